@@ -1,0 +1,14 @@
+# One place that sets the language standard, the warnings and the sanitizers for every target.
+function(skylift_target target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(SKYLIFT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(SKYLIFT_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
+                                            -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/routine.h"
+
+namespace sky {
+
+class GameObject;
+class Transform;
+class World;
+
+// A behaviour attached to an object. The world drives its steps:
+//   OnCreate   when the object is created (or first becomes active),
+//   OnEnable   whenever it becomes enabled on an active object; OnDisable when that ends,
+//   OnStart    once, before its first per-frame step,
+//   OnUpdate   every frame while enabled on an active object,
+//   OnContactBegin / OnContactStay  physics contacts (the second in every physics step),
+//   OnDestroy  when the object is removed at the end of the frame.
+// Derive through ComponentOf<T>, which supplies the copy used by template copies.
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an object active in the hierarchy, and not destroyed.
+  bool isActiveAndEnabled() const { return enableSent_; }
+
+  // Runs the routine at once up to its first wait; it then resumes in the frame loop.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+  int PendingRoutines() const;
+
+  virtual std::shared_ptr<Component> Clone() const = 0;
+
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnContactBegin(GameObject& /*other*/) {}
+  virtual void OnContactStay(GameObject& /*other*/) {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;     // OnCreate has run
+  bool enableSent_ = false;  // OnEnable has run without a matching OnDisable
+  bool started_ = false;     // OnStart has run
+  bool startQueued_ = false;
+  uint64_t order_ = 0;       // creation order in the world
+};
+
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+ public:
+  using Base::Base;
+  std::shared_ptr<Component> Clone() const override {
+    return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace sky

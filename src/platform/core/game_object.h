@@ -1,0 +1,131 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+
+namespace sky {
+
+class World;
+
+// A named object of a scene: tag, layer, active flag, a transform and its components.
+// Objects are made, copied and destroyed through the World.
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  GameObject(World& world, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  // Marked for removal at the end of this frame; counts as absent for finds and single instances.
+  bool destroyed() const { return destroyed_; }
+  bool persistent() const;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  World& world() const { return *world_; }
+
+  // Adds a component. Outside a scene build its creation and enable steps run at once.
+  template <class T, class... Args>
+  T& Add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+
+  // The first component of type T on this object, or null.
+  template <class T>
+  T* Get() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+
+  // The first T on this object or, failing that, on its active descendants (depth first).
+  template <class T>
+  T* GetInChildren(bool includeInactive = false) const {
+    if (T* t = Get<T>()) return t;
+    for (Transform* child : transform_.children()) {
+      const GameObject& c = child->gameObject();
+      if (!includeInactive && !c.activeSelf()) continue;
+      if (T* t = c.GetInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+
+  // Every T on this object and its (active, unless asked) descendants, depth first.
+  template <class T>
+  std::vector<T*> GetAllInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+  }
+
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  // Called by Transform when the parent changes: the active state may change with it.
+  void OnParentChanged();
+
+ private:
+  friend class World;
+
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* child : transform_.children()) {
+      const GameObject& c = child->gameObject();
+      if (!includeInactive && !c.activeSelf()) continue;
+      c.CollectInChildren(out, includeInactive);
+    }
+  }
+
+  void Attach(std::shared_ptr<Component> component);
+  void RefreshActive();
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyed_ = false;
+  bool persistent_ = false;
+  Transform transform_;
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T>
+std::weak_ptr<T> Ref<T>::MakeWeak(T* target) {
+  if constexpr (std::is_same_v<std::remove_const_t<T>, Transform>) {
+    auto owner = target->gameObject().weak_from_this().lock();
+    return owner ? std::shared_ptr<T>(owner, target) : std::weak_ptr<T>();
+  } else if constexpr (std::is_base_of_v<GameObject, T>) {
+    return std::static_pointer_cast<T>(target->weak_from_this().lock());
+  } else {
+    auto self = target->weak_from_this().lock();
+    return self ? std::shared_ptr<T>(self, target) : std::weak_ptr<T>();
+  }
+}
+
+}  // namespace sky

@@ -1,0 +1,46 @@
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sky {
+namespace {
+
+bool g_echo = true;
+std::vector<LogCapture*>& Captures() {
+  static std::vector<LogCapture*> captures;
+  return captures;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::SetEcho(bool echo) { g_echo = echo; }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(text)});
+  if (!g_echo) return;
+  std::FILE* out = stdout;
+  std::fprintf(out, "%c %.*s\n", level == LogLevel::Info ? 'I' : 'E', static_cast<int>(text.size()),
+               text.data());
+  std::fflush(out);
+}
+
+LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::~LogCapture() { std::erase(Captures(), this); }
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) {
+    return line.level == level && line.text.find(text) != std::string::npos;
+  }));
+}
+
+int LogCapture::ErrorCount() const {
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
+}
+
+}  // namespace sky

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// The game's log: information and error lines. By default lines go to standard output as
+// "I text" / "E text"; a LogCapture collects them for tests.
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // When false, lines are not printed (captures still receive them).
+  static void SetEcho(bool echo);
+};
+
+// Collects every line written while it lives (nested captures each see every line).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool Contains(LogLevel level, std::string_view text) const;
+  bool ContainsInfo(std::string_view text) const { return Contains(LogLevel::Info, text); }
+  bool ContainsError(std::string_view text) const { return Contains(LogLevel::Error, text); }
+  int Count(LogLevel level, std::string_view text) const;
+  int ErrorCount() const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace sky

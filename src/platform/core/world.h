@@ -1,0 +1,159 @@
+#pragma once
+
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/pointer_input.h"
+#include "platform/core/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/time.h"
+#include "platform/core/utc_clock.h"
+#include "platform/core/world_system.h"
+
+namespace sky {
+
+class World;
+using SceneBuilder = std::function<void(World&)>;
+
+struct WorldConfig {
+  uint64_t seed = 1;
+  glm::vec2 screenSize{1080.0f, 1920.0f};
+};
+
+// The engine: owns the objects, the scenes, the frame clock, the random generator, the pointer, the
+// routines and the systems, and steps them in the frame order of the design.
+class World {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
+  explicit World(WorldConfig config = {});
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  // --- objects
+  GameObject& Create(std::string name, Transform* parent = nullptr);
+  // Deep copy of a template tree (objects and components), placed at a world pose under a parent.
+  // The copy is active even when the template is not; its creation and enable steps run at once.
+  GameObject& Copy(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                   Transform* parent = nullptr);
+  // Same, keeping the original's local pose under the new parent.
+  GameObject& Copy(const GameObject& original, Transform* parent = nullptr);
+  // The object and its descendants are removed at the end of the frame.
+  void Destroy(GameObject& object);
+  // The root of the object survives scene loads.
+  void KeepAcrossScenes(GameObject& object);
+
+  // The first component of type T on a live object active in the hierarchy.
+  template <class T>
+  T* FindFirst() const {
+    for (const auto& o : objects_) {
+      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      if (T* t = o->Get<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+  // A live object by name (active or not), or null.
+  GameObject* FindByName(std::string_view name) const;
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+
+  // --- scenes
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Takes effect at the end of the frame; an unknown name is an error line and nothing else.
+  void LoadScene(std::string_view name);
+  // Loads at once (start-up, tests): old scene objects go, the new scene is built.
+  void LoadSceneNow(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  // True while a scene builder runs: creation steps wait for the end of the build.
+  bool building() const { return buildDepth_ > 0; }
+
+  // --- frame
+  // One frame of dt game seconds (unscaled defaults to dt).
+  void Step(float dt, float unscaledDt = -1.0f);
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  PointerInput& input() { return input_; }
+  UtcClock& clock() { return clock_; }
+  glm::vec2 screenSize() const { return screenSize_; }
+  void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- systems: made on first use, stepped in the order they were made.
+  template <class T>
+  T& System() {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    systems_.push_back(std::make_unique<T>(*this));
+    systemIndex_[std::type_index(typeid(T))] = systems_.size() - 1;
+    return static_cast<T&>(*systems_.back());
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+
+  // Removes the destroyed objects now (normally done at the end of the frame).
+  void RemoveDestroyed();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Register(Component& component);
+  void RunCreation(Component& component);
+  void RefreshEnabled(Component& component);
+  void QueueStart(Component& component);
+  void RunStartSteps();
+  void RunUpdateSteps();
+  void RunFixedSteps(float dt);
+  void BuildScene(const std::string& name);
+  GameObject& CopyTree(const GameObject& original, Transform* parent, std::vector<Component*>& made);
+  void Remove(GameObject& object);
+  void DestroyAll();
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null entries are compacted away
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> buildQueue_;  // components added during a scene build
+  std::vector<GameObject*> destroyQueue_;
+  uint64_t nextOrder_ = 1;
+  int buildDepth_ = 0;
+  bool componentsDirty_ = false;
+
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::string sceneName_;
+  std::string pendingScene_;
+
+  Time time_;
+  float fixedAccumulator_ = 0.0f;
+  Random random_;
+  PointerInput input_;
+  UtcClock clock_;
+  glm::vec2 screenSize_;
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::map<std::type_index, size_t> systemIndex_;
+};
+
+}  // namespace sky
