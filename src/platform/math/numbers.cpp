@@ -33,14 +33,26 @@ int32_t Numbers::ClampToInt32(int64_t value) {
   return static_cast<int32_t>(value);
 }
 
-int32_t Numbers::RoundToInt(float value) { return RoundToInt(static_cast<double>(value)); }
-int32_t Numbers::RoundToInt(double value) { return SaturateToInt32(RoundHalfToEven(value)); }
+int32_t Numbers::RoundToInt(float value) {
+  return RoundToInt(static_cast<double>(value));
+}
+int32_t Numbers::RoundToInt(double value) {
+  return SaturateToInt32(RoundHalfToEven(value));
+}
 
-int32_t Numbers::FloorToInt(float value) { return FloorToInt(static_cast<double>(value)); }
-int32_t Numbers::FloorToInt(double value) { return SaturateToInt32(std::floor(value)); }
+int32_t Numbers::FloorToInt(float value) {
+  return FloorToInt(static_cast<double>(value));
+}
+int32_t Numbers::FloorToInt(double value) {
+  return SaturateToInt32(std::floor(value));
+}
 
-int32_t Numbers::TruncToInt(float value) { return TruncToInt(static_cast<double>(value)); }
-int32_t Numbers::TruncToInt(double value) { return SaturateToInt32(value); }
+int32_t Numbers::TruncToInt(float value) {
+  return TruncToInt(static_cast<double>(value));
+}
+int32_t Numbers::TruncToInt(double value) {
+  return SaturateToInt32(value);
+}
 
 int32_t Numbers::SaturatingAdd(int32_t a, int32_t b) {
   return ClampToInt32(static_cast<int64_t>(a) + static_cast<int64_t>(b));

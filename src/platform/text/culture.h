@@ -8,8 +8,8 @@
 
 namespace sky {
 
-// A moment in UTC. Any std::chrono::sys_time of a coarser or equal resolution converts to it implicitly.
-using UtcTime = std::chrono::system_clock::time_point;
+// A moment in UTC to the microsecond (the same alias as the game's clock, platform/core/utc_clock.h).
+using UtcTime = std::chrono::sys_time<std::chrono::microseconds>;
 
 // Number and date texts of the game's culture. The game runs in one culture everywhere: the invariant
 // one ('.' as the decimal separator, no digit grouping), so a text that one device writes reads back on
@@ -35,9 +35,9 @@ class Culture {
   // unknown pattern writes an error line and gives the default form.
   static std::string FormatNumber(float value, std::string_view pattern);
 
-  // The default text of a 32-bit float: the fewest digits that read back as the same float, plain
-  // ("20", "0.75", "123456790", "0.0001") unless the decimal exponent needs more than 9 places or lies
-  // below -4, where it turns to "1E+10", "1.5E-05".
+  // The default text of a 32-bit float: the fewest digits that read back as the same float. Plain
+  // ("20", "0.75", "123456790", "0.0001") while the size lies from 1E-04 to below 1E+09; beyond that
+  // mantissa and exponent ("1E+10", "1.5E-05", "3.4028235E+38").
   static std::string FormatFloat(float value);
 
   // Text typed by a player or read from a file: optional surrounding white space, an optional '+' or
@@ -57,9 +57,9 @@ class Culture {
   static std::string FormatIso8601(UtcTime time);
 
   // Reads both forms above and the usual ISO 8601 variants: "YYYY-MM-DD", 'T' or a space,
-  // "hh:mm[:ss[.fraction]]", then nothing (UTC), "Z", or an offset "+hh:mm", "+hhmm", "+hh".
-  // Anything else, an impossible date (February 30th), or a moment outside the clock's range (about
-  // 1678 to 2262) gives nullopt.
+  // "hh:mm[:ss[.fraction]]" (digits past the microsecond dropped), then nothing (UTC), "Z", or an
+  // offset "+hh:mm", "+hhmm", "+hh". Anything else, or an impossible date (February 30th), gives
+  // nullopt.
   static std::optional<UtcTime> ParseDateTime(std::string_view text);
   static std::optional<UtcTime> ParseIso8601(std::string_view text) { return ParseDateTime(text); }
 };

@@ -1,0 +1,162 @@
+#include "platform/storage/preference_store.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "platform/core/log.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/json_file.h"
+
+namespace sky {
+namespace {
+
+// A float as the double nearest its shortest text, so that a dump shows 0.1 rather than
+// 0.10000000149011612.
+double ToShortDouble(float value) {
+  char buffer[32];
+  auto [end, to_error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double number = value;
+  std::from_chars(buffer, end, number);
+  return number;
+}
+
+nlohmann::json ToJsonValue(const PreferenceValue& value) {
+  if (const auto* number = std::get_if<int32_t>(&value)) return *number;
+  if (const auto* number = std::get_if<float>(&value)) return ToShortDouble(*number);
+  return std::get<std::string>(value);
+}
+
+// Same type and same bits: -0.0 replacing 0.0 is a change worth saving.
+bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* x = std::get_if<float>(&a)) {
+    return std::bit_cast<uint32_t>(*x) == std::bit_cast<uint32_t>(std::get<float>(b));
+  }
+  return a == b;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& data_directory)
+    : file_(data_directory / kFileName) {
+  Load();
+}
+
+void PreferenceStore::Load() {
+  values_.clear();
+  dirty_ = false;
+  if (file_.empty() || !FileIo::FileExists(file_)) return;
+  std::optional<std::string> text = FileIo::ReadWholeFile(file_);
+  if (!text) {
+    JsonFile::MoveAsideUnreadable(file_, "the file cannot be read");
+    return;
+  }
+  std::string error;
+  std::optional<PreferenceFile::Parsed> parsed = PreferenceFile::Parse(*text, &error);
+  if (!parsed) {
+    JsonFile::MoveAsideUnreadable(file_, error);
+    return;
+  }
+  for (const std::string& line : parsed->skipped) Log::Error(line);
+  values_ = std::move(parsed->values);
+}
+
+bool PreferenceStore::Save() {
+  if (!dirty_) return true;
+  if (file_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  if (!FileIo::WriteFileAtomic(file_, PreferenceFile::Format(values_))) {
+    Log::Error("Preferences not saved; they stay in memory until the next save");
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t default_value) const {
+  const PreferenceValue* value = Find(key);
+  const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr;
+  return number ? *number : default_value;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float default_value) const {
+  const PreferenceValue* value = Find(key);
+  const float* number = value ? std::get_if<float>(value) : nullptr;
+  return number ? *number : default_value;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view default_value) const {
+  const PreferenceValue* value = Find(key);
+  const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+  return text ? *text : std::string(default_value);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+  Put(key, value);
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Error("Preference \"" + std::string(key) +
+               "\" cannot hold a float that is not finite; kept as it was");
+    return;
+  }
+  Put(key, value);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  Put(key, std::string(value));
+}
+
+void PreferenceStore::Put(std::string_view key, PreferenceValue value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+  } else if (!SameValue(it->second, value)) {
+    it->second = std::move(value);
+  } else {
+    return;
+  }
+  dirty_ = true;
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+  return Find(key) != nullptr;
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
+}
+
+void PreferenceStore::DeleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  return keys;
+}
+
+const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+nlohmann::json PreferenceStore::ToJson() const {
+  nlohmann::json document = nlohmann::json::object();
+  for (const auto& [key, value] : values_) document.emplace(key, ToJsonValue(value));
+  return document;
+}
+
+}  // namespace sky

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/storage/preference_file.h"
+
+namespace sky {
+
+// The persistent key-value store of small values (coins, stage, clocks). Values live in memory; Save()
+// makes every write so far durable with an atomic replace of one JSON file, and writes nothing when
+// nothing changed since the last Save() or Load().
+// The file is "preferences.json" in the data directory (its format: PreferenceFile).
+class PreferenceStore {
+ public:
+  static constexpr std::string_view kFileName = "preferences.json";
+
+  // A store in memory only: Save() keeps nothing on disk.
+  PreferenceStore() = default;
+  // The store of `data_directory`/preferences.json, loaded at once.
+  explicit PreferenceStore(const std::filesystem::path& data_directory);
+
+  // Replaces the values in memory by the file's. No file: empty. A damaged file is moved aside with an
+  // error line and the store starts empty; an entry of a type the store does not keep is skipped with
+  // an error line.
+  void Load();
+
+  // Writes when anything changed. On failure (error line) the values stay in memory and the store
+  // stays changed, so the next Save() tries again. True when the values are on disk.
+  bool Save();
+
+  // A key that is absent or holds another type gives the default.
+  int32_t GetInt(std::string_view key, int32_t default_value = 0) const;
+  float GetFloat(std::string_view key, float default_value = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view default_value = {}) const;
+
+  // A write replaces the key whatever type it held. A float that is not finite cannot be stored: it is
+  // refused with an error line and the key keeps its value.
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Every key, in sorted order; the value under a key or nullptr.
+  std::vector<std::string> Keys() const;
+  const PreferenceValue* Find(std::string_view key) const;
+  // Every key -> its value, as written to disk (for state dumps).
+  nlohmann::json ToJson() const;
+
+  bool HasUnsavedChanges() const { return dirty_; }
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  void Put(std::string_view key, PreferenceValue value);
+
+  PreferenceMap values_;
+  std::filesystem::path file_;
+  bool dirty_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,292 @@
+#include "platform/storage/preference_store.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/scratch_directory.h"
+
+namespace sky {
+namespace {
+
+using testing::ReadText;
+using testing::ScratchDirectory;
+using testing::WriteText;
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FileIo::SetStepHook([this](AtomicWriteStep step) {
+      if (step == AtomicWriteStep::AfterTempCreated) ++writes_;
+      return true;
+    });
+  }
+  void TearDown() override { FileIo::SetStepHook(nullptr); }
+
+  std::filesystem::path File() const { return dir_ / std::string(PreferenceStore::kFileName); }
+
+  ScratchDirectory dir_;
+  int writes_ = 0;
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveANewStoreOnlyAfterSave) {
+  PreferenceStore store(dir_.path());
+  store.SetInt("Coins", 500);
+  store.SetString("LastIncomeTime", "2026-12-29 22:46:49");
+  EXPECT_FALSE(PreferenceStore(dir_.path()).HasKey("Coins"));
+
+  ASSERT_TRUE(store.Save());
+  PreferenceStore reopened(dir_.path());
+  EXPECT_EQ(reopened.GetInt("Coins", 0), 500);
+  EXPECT_EQ(reopened.GetString("LastIncomeTime"), "2026-12-29 22:46:49");
+  EXPECT_FALSE(reopened.HasUnsavedChanges());
+}
+
+TEST_F(PreferenceStoreTest, EveryTypedValueReadsBackExactly) {
+  const int32_t ints[] = {0, -200, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+  const float floats[] = {0.1f,
+                          20.0f,
+                          -0.0f,
+                          1e10f,
+                          123.456f,
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(),
+                          -std::numeric_limits<float>::min()};
+  const std::string texts[] = {"", "Возвращено {0} монет", "quote \" backslash \\ newline \n tab \t",
+                               std::string("nul\0byte", 8)};
+  {
+    PreferenceStore store(dir_.path());
+    for (int32_t i : ints) store.SetInt("int " + std::to_string(i), i);
+    for (float f : floats) store.SetFloat("float " + std::to_string(std::bit_cast<uint32_t>(f)), f);
+    for (size_t i = 0; i < std::size(texts); ++i) store.SetString("text " + std::to_string(i), texts[i]);
+    store.SetInt("", 7);  // even an empty key
+    ASSERT_TRUE(store.Save());
+  }
+  PreferenceStore store(dir_.path());
+  for (int32_t i : ints) EXPECT_EQ(store.GetInt("int " + std::to_string(i), 1), i);
+  for (float f : floats) {
+    float back = store.GetFloat("float " + std::to_string(std::bit_cast<uint32_t>(f)), 1.0f);
+    EXPECT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(f)) << f;
+  }
+  for (size_t i = 0; i < std::size(texts); ++i)
+    EXPECT_EQ(store.GetString("text " + std::to_string(i)), texts[i]);
+  EXPECT_EQ(store.GetInt(""), 7);
+}
+
+TEST_F(PreferenceStoreTest, FileHoldsIntegersFloatsAndTextsReadably) {
+  PreferenceStore store(dir_.path());
+  store.SetInt("Coins", 500);
+  store.SetFloat("ADSTimer_TotalTime", 20.0f);
+  store.SetFloat("Fraction", 0.1f);
+  store.SetString("Name", "x");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadText(File()),
+            "{\n"
+            "    \"ADSTimer_TotalTime\": 20.0,\n"
+            "    \"Coins\": 500,\n"
+            "    \"Fraction\": 0.1,\n"
+            "    \"Name\": \"x\"\n"
+            "}\n");
+}
+
+TEST_F(PreferenceStoreTest, KeyOfAnotherTypeReadsAsTheDefault) {
+  PreferenceStore store;
+  store.SetInt("Coins", 5);
+  EXPECT_EQ(store.GetFloat("Coins", 1.5f), 1.5f);
+  EXPECT_EQ(store.GetString("Coins", "none"), "none");
+  EXPECT_TRUE(store.HasKey("Coins"));
+
+  store.SetFloat("Coins", 2.0f);  // a write replaces the type
+  EXPECT_EQ(store.GetInt("Coins", -1), -1);
+  EXPECT_EQ(store.GetFloat("Coins", 0.0f), 2.0f);
+
+  EXPECT_EQ(store.GetInt("Absent", 42), 42);
+  EXPECT_EQ(store.GetString("Absent", "default"), "default");
+}
+
+TEST_F(PreferenceStoreTest, SaveWritesOnlyWhenSomethingChanged) {
+  PreferenceStore store(dir_.path());
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(writes_, 0) << "a fresh store has nothing to write";
+
+  store.SetInt("Coins", 500);
+  store.SetFloat("T", 1.5f);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(writes_, 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(writes_, 1) << "nothing changed since the last save";
+
+  store.SetInt("Coins", 500);
+  store.SetFloat("T", 1.5f);
+  store.DeleteKey("Absent");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(writes_, 1) << "writing the values already held changes nothing";
+
+  PreferenceStore reopened(dir_.path());
+  EXPECT_TRUE(reopened.Save());
+  EXPECT_EQ(writes_, 1) << "nothing changed since the load";
+
+  store.SetInt("Coins", 501);
+  store.SetInt("Coins", 500);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(writes_, 2) << "a change that was undone is still written once";
+}
+
+TEST_F(PreferenceStoreTest, DeletesAreSavedToo) {
+  PreferenceStore store(dir_.path());
+  store.SetInt("UnderConstruction", 1);
+  store.SetInt("PreConstructionCoins", 100);
+  store.SetInt("CurrentStage", 2);
+  ASSERT_TRUE(store.Save());
+
+  store.DeleteKey("UnderConstruction");
+  store.DeleteKey("PreConstructionCoins");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(PreferenceStore(dir_.path()).Keys(), std::vector<std::string>{"CurrentStage"});
+
+  store.DeleteAll();
+  EXPECT_TRUE(store.Keys().empty());
+  EXPECT_EQ(PreferenceStore(dir_.path()).GetInt("CurrentStage"), 2) << "DeleteAll is durable only after Save";
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(PreferenceStore(dir_.path()).Keys().empty());
+}
+
+TEST_F(PreferenceStoreTest, KeysAreListedInSortedOrder) {
+  PreferenceStore store;
+  store.SetInt("LastBlocks", 8);
+  store.SetString("LastIncomeTime", "t");
+  store.SetInt("Coins", 1);
+  store.SetFloat("ADSTimer_TotalTime", 0.0f);
+  EXPECT_EQ(store.Keys(),
+            (std::vector<std::string>{"ADSTimer_TotalTime", "Coins", "LastBlocks", "LastIncomeTime"}));
+  EXPECT_EQ(store.ToJson(), nlohmann::json::parse(R"({"ADSTimer_TotalTime": 0.0, "Coins": 1,
+                                                      "LastBlocks": 8, "LastIncomeTime": "t"})"));
+}
+
+TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndDefaultsFollow) {
+  const std::string cases[] = {"",
+                               "{",
+                               "{\"Coins\": 5",
+                               "{\"Coins\": 5,}",
+                               "garbage",
+                               "[1, 2]",
+                               "\"text\"",
+                               "null",
+                               std::string("\xff\xfe\0\x01", 4)};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    ScratchDirectory dir;
+    const std::filesystem::path file = dir / std::string(PreferenceStore::kFileName);
+    WriteText(file, text);
+
+    LogCapture log;
+    PreferenceStore store(dir.path());
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_EQ(store.GetInt("Coins", 0), 0);
+    EXPECT_TRUE(log.ContainsError("Unreadable file"));
+
+    std::set<std::string> entries = dir.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const std::filesystem::path aside = dir / *entries.begin();
+    EXPECT_TRUE(entries.begin()->starts_with("preferences.json.unreadable-")) << *entries.begin();
+    EXPECT_EQ(ReadText(aside), text);
+
+    // The next save starts a fresh file; the damaged one stays as it was.
+    store.SetInt("Coins", 500);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(PreferenceStore(dir.path()).GetInt("Coins"), 500);
+    EXPECT_EQ(ReadText(aside), text);
+  }
+}
+
+TEST_F(PreferenceStoreTest, EntryOfAnUnknownTypeIsSkippedWithAnErrorLine) {
+  WriteText(File(), R"({
+    "Coins": 5, "Time": 1.25, "Text": "t",
+    "List": [1], "Object": {}, "Null": null, "Flag": true,
+    "Big": 3000000000, "Negative": -3000000000, "Huge": 1e300
+  })");
+  LogCapture log;
+  PreferenceStore store(dir_.path());
+  EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Coins", "Text", "Time"}));
+  EXPECT_EQ(store.GetInt("Coins"), 5);
+  EXPECT_EQ(store.GetFloat("Time"), 1.25f);
+  EXPECT_EQ(log.ErrorCount(), 7);
+  for (const char* key : {"List", "Object", "Null", "Flag", "Big", "Negative", "Huge"}) {
+    EXPECT_TRUE(log.ContainsError("Preference \"" + std::string(key) + "\"")) << key;
+  }
+  EXPECT_EQ(dir_.Entries(), std::set<std::string>{"preferences.json"}) << "a readable file is not moved";
+}
+
+TEST_F(PreferenceStoreTest, FailedSaveKeepsTheValuesAndRetries) {
+  // Running as root, permissions do not stop a write; a folder whose parent is a regular file does.
+  WriteText(dir_ / "blocker", "");
+  const std::filesystem::path data = dir_ / "blocker" / "data";
+  PreferenceStore store(data);
+  store.SetInt("Coins", 500);
+
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.ContainsError("Preferences not saved"));
+  EXPECT_EQ(store.GetInt("Coins"), 500);
+  EXPECT_TRUE(store.HasUnsavedChanges());
+
+  std::filesystem::remove(dir_ / "blocker");
+  std::filesystem::create_directories(data);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  EXPECT_EQ(PreferenceStore(data).GetInt("Coins"), 500);
+}
+
+TEST_F(PreferenceStoreTest, FailedWriteStepKeepsTheOldPreferences) {
+  PreferenceStore store(dir_.path());
+  store.SetInt("Coins", 100);
+  ASSERT_TRUE(store.Save());
+
+  store.SetInt("Coins", 200);
+  FileIo::SetStepHook([](AtomicWriteStep step) { return step != AtomicWriteStep::AfterPartialWrite; });
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(PreferenceStore(dir_.path()).GetInt("Coins"), 100);
+
+  FileIo::SetStepHook(nullptr);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(PreferenceStore(dir_.path()).GetInt("Coins"), 200);
+}
+
+TEST_F(PreferenceStoreTest, NonFiniteFloatIsRefused) {
+  PreferenceStore store;
+  store.SetFloat("ADSTimer_TotalTime", 12.0f);
+  for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+    LogCapture log;
+    store.SetFloat("ADSTimer_TotalTime", bad);
+    EXPECT_TRUE(log.ContainsError("not finite"));
+    EXPECT_EQ(store.GetFloat("ADSTimer_TotalTime"), 12.0f);
+  }
+}
+
+TEST_F(PreferenceStoreTest, InMemoryStoreSavesNothing) {
+  PreferenceStore store;
+  store.SetInt("Coins", 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  EXPECT_EQ(writes_, 0);
+}
+
+TEST_F(PreferenceStoreTest, LoadReplacesUnsavedValuesByTheFile) {
+  PreferenceStore store(dir_.path());
+  store.SetInt("Coins", 100);
+  ASSERT_TRUE(store.Save());
+  store.SetInt("Coins", 999);
+  store.SetInt("Extra", 1);
+  store.Load();
+  EXPECT_EQ(store.GetInt("Coins"), 100);
+  EXPECT_FALSE(store.HasKey("Extra"));
+  EXPECT_FALSE(store.HasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace sky
