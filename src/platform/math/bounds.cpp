@@ -16,7 +16,9 @@ void Bounds::SetMinMax(glm::vec3 min, glm::vec3 max) {
   center = min + extents;
 }
 
-void Bounds::Encapsulate(glm::vec3 point) { SetMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+void Bounds::Encapsulate(glm::vec3 point) {
+  SetMinMax(glm::min(Min(), point), glm::max(Max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
   SetMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));

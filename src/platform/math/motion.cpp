@@ -105,15 +105,25 @@ int Clamp(int value, int lo, int hi) {
   return value;
 }
 
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+  return Clamp(value, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+float Lerp(float a, float b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 
-glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
-glm::vec3 LerpUnclamped(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
+glm::vec3 LerpUnclamped(glm::vec3 a, glm::vec3 b, float t) {
+  return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float value) {
   if (a == b) return 0.0f;
@@ -134,7 +144,9 @@ glm::quat Euler(float x, float y, float z) {
   return qy * qx * qz;
 }
 
-glm::quat Euler(glm::vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+glm::quat Euler(glm::vec3 degrees) {
+  return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 glm::vec3 EulerAngles(const glm::quat& rotation) {
   // The matrix of rotY * rotX * rotZ is glm's Y-X-Z Euler matrix.

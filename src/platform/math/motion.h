@@ -10,6 +10,8 @@
 // Axes: the world is right-handed with +Y up. An object's forward is its local +Z, its up is its
 // local +Y, and its local +X is up x forward, so every rotation here is a proper one:
 //   forward = rotation * (0, 0, 1), up = rotation * (0, 1, 0), side = rotation * (1, 0, 0).
+// Looking along an object's forward, its local +X lies on the left: a camera's screen right is
+// forward x up.
 // Angles are in degrees; a positive angle turns counter-clockwise about its axis seen from the
 // axis's tip (a yaw of +90 turns +Z toward +X; a pitch of +90 turns +Z toward -Y).
 namespace sky {

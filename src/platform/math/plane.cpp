@@ -12,7 +12,9 @@ Plane::Plane(glm::vec3 normal, glm::vec3 point) {
   distance_ = -glm::dot(normal_, point);
 }
 
-float Plane::GetDistanceToPoint(glm::vec3 point) const { return glm::dot(normal_, point) + distance_; }
+float Plane::GetDistanceToPoint(glm::vec3 point) const {
+  return glm::dot(normal_, point) + distance_;
+}
 
 std::optional<float> Plane::Raycast(const Ray& ray) const {
   const float along = glm::dot(ray.direction, normal_);

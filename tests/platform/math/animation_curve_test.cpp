@@ -39,7 +39,7 @@ TEST(AnimationCurve, EvaluatesCubicHermiteWithTangentsScaledByKeyInterval) {
 TEST(AnimationCurve, HoldsFirstAndLastValueOutsideTheKeys) {
   const AnimationCurve curve = TwoKeyCurve();
   const CurvePoint cases[] = {
-      {0.999f, 0.0f}, {0.0f, 0.0f}, {-100.0f, 0.0f}, {-kInf, 0.0f},
+      {0.999f, 0.0f}, {0.0f, 0.0f},  {-100.0f, 0.0f}, {-kInf, 0.0f},
       {3.001f, 1.0f}, {50.0f, 1.0f}, {kInf, 1.0f},
   };
   for (const CurvePoint& c : cases) {
@@ -96,8 +96,8 @@ TEST(AnimationCurve, LinearIsAStraightLineInEitherKeyOrder) {
   const CurvePoint cases[] = {
       {0.0f, 10.0f}, {2.0f, 10.0f}, {3.0f, 5.0f}, {4.0f, 0.0f}, {5.5f, -7.5f}, {6.0f, -10.0f}, {9.0f, -10.0f},
   };
-  for (const AnimationCurve& curve :
-       {AnimationCurve::Linear(2.0f, 10.0f, 6.0f, -10.0f), AnimationCurve::Linear(6.0f, -10.0f, 2.0f, 10.0f)}) {
+  for (const AnimationCurve& curve : {AnimationCurve::Linear(2.0f, 10.0f, 6.0f, -10.0f),
+                                      AnimationCurve::Linear(6.0f, -10.0f, 2.0f, 10.0f)}) {
     for (const CurvePoint& c : cases) {
       EXPECT_NEAR(curve.Evaluate(c.time), c.expected, 1e-5f) << "t = " << c.time;
     }
