@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "city_data/placed_building_record.h"
+#include "platform/core/component.h"
+#include "platform/core/single_instance.h"
+
+namespace sky {
+
+// The city in memory: the list of placed buildings and, beside it, the pending construction chosen in
+// the planning scene and read by the construction scene. One persistent instance; the list and
+// pendingCost live on in "buildings.json" in the data directory, the other fields in memory only.
+class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<BuildingData> {
+ public:
+  static constexpr const char* kSaveFileName = "buildings.json";
+  // The confirmation coins per citizen reached: the square root of 3 in single precision.
+  static constexpr float kConfirmationCoinsFactor = 1.7320508f;
+
+  BuildingData() = default;
+  // A copy carries the settings and its own copies of the records (records are never shared between
+  // two holders).
+  BuildingData(const BuildingData& other);
+
+  // -1 means that no type is chosen (written by the planning scene).
+  int32_t selectedBuildingTypeIndex = 0;
+  int32_t selectedGridX = 0;
+  int32_t selectedGridY = 0;
+  int32_t blockCount = 0;
+  int32_t quality = 0;
+  int32_t expectedPopulation = 0;
+  int32_t coins = 0;
+  int32_t pendingCost = 0;
+  std::vector<PlacedBuildingRecordPtr> placedBuildings;
+
+  // Pays the confirmation coins into the stored "Coins" (and flushes the preference store), appends
+  // the record without any test, and saves the file. A null record is an error line and nothing else.
+  void AddBuilding(PlacedBuildingRecordPtr record);
+  // Removes the first entry that is this very record (identity, not equal fields); saves either way.
+  void RemoveBuilding(const PlacedBuildingRecordPtr& record);
+  // Zeroes the pending-construction choices; coins, pendingCost and the list stay.
+  void ClearSelection();
+
+  // Writes "list" and "pendingCost" as pretty JSON through an atomic replace. False (with an error
+  // line) when the write failed, and (quietly) while no data directory is set; the city in memory is
+  // unchanged either way.
+  bool SaveToJson();
+  // Replaces the list (with new records) and pendingCost by the file's content. No file: nothing
+  // changes. A file that cannot be parsed is moved aside with an error line and nothing changes.
+  // A file that parses to something other than an object is moved aside too, and the city is empty.
+  // Members that are not int32 numbers saturate (fractions drop toward zero) or, when they are not
+  // numbers at all, are skipped, each with an error line.
+  void LoadFromJson();
+
+  void OnCreate() override;
+  // The recovery of a construction bought on credit that was left before its end.
+  void OnStart() override;
+
+ private:
+  // Before the app names a data directory the city lives in memory only, like the preference store.
+  bool HasDataDirectory() const;
+  std::filesystem::path SavePath() const;
+  void RecoverInterruptedConstruction();
+};
+
+}  // namespace sky

@@ -1,0 +1,148 @@
+#include "city_data/completion_window_ui.h"
+
+#include <string>
+
+#include "city_data/building_data.h"
+#include "construction/construction_manager.h"
+#include "construction/tower_manager.h"
+#include "construction_view/camera_and_drone_mover.h"
+#include "economy/coins_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/storage/preference_store.h"
+#include "platform/storage/storage_system.h"
+#include "platform/text/culture.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+namespace {
+
+void SetLabel(const Ref<UIText>& label, const std::string& text) {
+  if (UIText* t = label.get()) t->SetText(text);
+}
+
+}  // namespace
+
+CompletionWindowUI::CompletionWindowUI(const CompletionWindowUI& other)
+    : ComponentOf<CompletionWindowUI>(other),
+      SingleInstance<CompletionWindowUI>(),
+      panel(other.panel),
+      blocksText(other.blocksText),
+      qualityText(other.qualityText),
+      populationText(other.populationText),
+      profitText(other.profitText),
+      confirmButton(other.confirmButton),
+      rebuildButton(other.rebuildButton),
+      continueButton(other.continueButton),
+      pauseButton(other.pauseButton) {}
+
+void CompletionWindowUI::OnCreate() {
+  ClaimInstance(*this, /*persistent=*/false);
+}
+
+void CompletionWindowUI::OnStart() {
+  if (!panel) Log::Error("CompletionWindowUI: the panel is not linked; the result window cannot open");
+  if (GameObject* p = panel.get()) p->SetActive(false);
+  BindButtons();
+}
+
+void CompletionWindowUI::BindButtons() {
+  if (bound_) return;
+  bound_ = true;
+  // The buttons may outlive the window within a frame: each handler checks that it is still there.
+  Ref<CompletionWindowUI> self(this);
+  auto bind = [&self](const Ref<UIButton>& button, void (CompletionWindowUI::*handler)()) {
+    if (UIButton* b = button.get()) {
+      b->onClick.AddListener([self, handler] {
+        if (CompletionWindowUI* window = self.get()) (window->*handler)();
+      });
+    }
+  };
+  bind(confirmButton, &CompletionWindowUI::OnConfirm);
+  bind(rebuildButton, &CompletionWindowUI::OnRebuild);
+  bind(continueButton, &CompletionWindowUI::OnContinue);
+  bind(pauseButton, &CompletionWindowUI::OnPause);
+}
+
+bool CompletionWindowUI::isOpen() const {
+  const GameObject* p = panel.get();
+  return p && p->activeSelf();
+}
+
+void CompletionWindowUI::Show(PlacedBuildingRecordPtr record) {
+  if (isOpen()) return;  // the finishing runs call this every frame: the first record stays
+  if (!record) {
+    Log::Error("CompletionWindowUI.Show: no record to show");
+    return;
+  }
+  buildingRecord_ = std::move(record);
+  UpdateUI();
+  if (GameObject* p = panel.get()) p->SetActive(true);
+}
+
+void CompletionWindowUI::UpdateUI() {
+  const PlacedBuildingRecord& r = *buildingRecord_;
+  SetLabel(blocksText, Culture::FormatInt(r.blockCount));
+  SetLabel(qualityText, Culture::FormatInt(r.quality) + "%");
+  SetLabel(populationText, Culture::FormatInt(r.actualPopulation));
+  const float perMinute = CalculateProfit() * 60.0f;
+  SetLabel(profitText, Culture::FormatFixed(perMinute, 2) + " / min");
+}
+
+float CompletionWindowUI::CalculateProfit() const {
+  const PlacedBuildingRecord& r = *buildingRecord_;
+  // The type factor is formed in 64 bits so that the largest index cannot overflow.
+  const float typeFactor = static_cast<float>(static_cast<int64_t>(r.buildingTypeIndex) + 1);
+  return (static_cast<float>(r.quality) / 100.0f) *
+         (static_cast<float>(r.actualPopulation) * CoinsManager::IncomePerCitizenPerSecond) * typeFactor;
+}
+
+void CompletionWindowUI::OnConfirm() {
+  if (!buildingRecord_ || confirmed_) return;
+  confirmed_ = true;  // one building per result, even if the button fires twice before the scene goes
+  if (BuildingData* data = BuildingData::Instance()) {
+    // A confirmed result is a finished purchase, also when it was confirmed from the pause: the credit
+    // marks go before the building is added, so the next start refunds nothing.
+    PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+    prefs.DeleteKey("UnderConstruction");
+    prefs.DeleteKey("PreConstructionCoins");
+    prefs.Save();
+    data->AddBuilding(buildingRecord_);
+  } else {
+    Log::Error("CompletionWindowUI: no city data to add the building to");
+  }
+  world().LoadScene("PlanningScene");
+}
+
+void CompletionWindowUI::OnContinue() {
+  if (GameObject* p = panel.get()) p->SetActive(false);
+}
+
+void CompletionWindowUI::OnPause() {
+  if (ConstructionManager* manager = ConstructionManager::Instance()) manager->PauseAndShowStatus();
+}
+
+void CompletionWindowUI::OnRebuild() {
+  // The rewarded placement shows its advertisement and calls Rebuild() with the reward. Until the
+  // game has that placement there is never an advertisement to show, and the window stays as it is.
+}
+
+void CompletionWindowUI::Rebuild() {
+  ConstructionManager* manager = ConstructionManager::Instance();
+  if (!manager) {
+    Log::Error("CompletionWindowUI.Rebuild: no construction to restart");
+    return;
+  }
+  // Cancels the finishing runs still waiting, so no record of the old tower reaches the window.
+  manager->StopAllRoutines();
+  if (TowerManager* tower = TowerManager::Instance()) {
+    tower->placedBlocks.clear();
+    tower->blockQualities.clear();
+  }
+  if (GameObject* p = panel.get()) p->SetActive(false);
+  if (CameraAndDroneMover* rig = world().FindFirst<CameraAndDroneMover>()) rig->ResetToInitialPosition();
+  manager->StartNewBuilding();
+}
+
+}  // namespace sky

@@ -1,0 +1,526 @@
+#include "city_data/building_data.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "city_data/city_test_world.h"
+#include "city_data/game_data_manager.h"
+#include "platform/core/log.h"
+
+namespace sky {
+namespace {
+
+using testing::CityTestWorld;
+using testing::ReadText;
+using testing::WriteText;
+
+PlacedBuildingRecordPtr MakeRecord(std::array<int32_t, 9> v) {
+  auto r = std::make_shared<PlacedBuildingRecord>();
+  r->buildingTypeIndex = v[0];
+  r->gridX = v[1];
+  r->gridZ = v[2];
+  r->blockCount = v[3];
+  r->quality = v[4];
+  r->expectedPopulation = v[5];
+  r->actualPopulation = v[6];
+  r->coins = v[7];
+  r->pendingCost = v[8];
+  return r;
+}
+
+std::array<int32_t, 9> Fields(const PlacedBuildingRecord& r) {
+  return {r.buildingTypeIndex, r.gridX, r.gridZ,      r.blockCount, r.quality, r.expectedPopulation,
+          r.actualPopulation,  r.coins, r.pendingCost};
+}
+
+BuildingData& AddCityData(World& world) {
+  GameObject& object = world.Create("CityData");
+  object.Add<GameDataManager>();
+  return object.Add<BuildingData>();
+}
+
+bool HasUnreadableCopy(const CityTestWorld& city) {
+  for (const std::string& name : city.Entries())
+    if (name.rfind("buildings.json.unreadable-", 0) == 0) return true;
+  return false;
+}
+
+// --- AddBuilding
+
+TEST(BuildingData, AddBuildingPaysFlooredRootThreeTimesPopulationIntoStoredCoins) {
+  struct Case {
+    int32_t population;
+    int32_t stored;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {77, 0, 133},                 // 133.37 rounded down
+      {80, 0, 138},                 // 138.56 rounded down, not to the nearest 139
+      {1, 0, 1},                    // 1.73
+      {0, 250, 250},                // nothing added
+      {77, -200, -67},              // a debt is paid down
+      {77, INT_MAX - 10, INT_MAX},  // saturates instead of wrapping
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.population);
+    CityTestWorld city;
+    city.prefs().SetInt("Coins", c.stored);
+    BuildingData& data = AddCityData(city.world());
+    auto record = MakeRecord({0, 0, 0, 1, 100, 10, c.population, 0, 0});
+    data.AddBuilding(record);
+    EXPECT_EQ(city.prefs().GetInt("Coins"), c.expected);
+    // Durable at once: the record is already in the save file.
+    EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), c.expected);
+  }
+}
+
+TEST(BuildingData, AddBuildingAppendsWithoutTestsAndSaves) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  auto first = MakeRecord({0, 1, 1, 3, 90, 30, 27, 0, 0});
+  auto sameCell = MakeRecord({1, 1, 1, 4, 80, 40, 32, 0, 0});
+  data.AddBuilding(first);
+  data.AddBuilding(sameCell);
+  data.AddBuilding(first);
+  ASSERT_EQ(data.placedBuildings.size(), 3u);
+  EXPECT_EQ(data.placedBuildings[0], first);
+  EXPECT_EQ(data.placedBuildings[1], sameCell);
+  EXPECT_EQ(data.placedBuildings[2], first);
+
+  city.Restart();
+  BuildingData& loaded = AddCityData(city.world());
+  EXPECT_EQ(loaded.placedBuildings.size(), 3u);
+}
+
+TEST(BuildingData, AddBuildingRefusesNullRecordWithErrorLine) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  LogCapture log;
+  data.AddBuilding(nullptr);
+  EXPECT_TRUE(data.placedBuildings.empty());
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_FALSE(city.prefs().HasKey("Coins"));
+}
+
+// --- RemoveBuilding
+
+TEST(BuildingData, RemoveBuildingComparesIdentityAndTakesOnlyTheFirstEntry) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  auto a = MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0});
+  auto b = MakeRecord({1, 2, 2, 3, 100, 30, 30, 0, 0});
+  data.AddBuilding(a);
+  data.AddBuilding(b);
+  data.AddBuilding(a);
+
+  // Equal fields, another object: nothing is removed, the file is still written.
+  std::filesystem::remove(city.SaveFile());
+  data.RemoveBuilding(MakeRecord(Fields(*a)));
+  EXPECT_EQ(data.placedBuildings, (std::vector<PlacedBuildingRecordPtr>{a, b, a}));
+  EXPECT_TRUE(std::filesystem::exists(city.SaveFile()));
+
+  data.RemoveBuilding(a);
+  EXPECT_EQ(data.placedBuildings, (std::vector<PlacedBuildingRecordPtr>{b, a}));
+  data.RemoveBuilding(nullptr);
+  EXPECT_EQ(data.placedBuildings.size(), 2u);
+
+  city.Restart();
+  BuildingData& loaded = AddCityData(city.world());
+  ASSERT_EQ(loaded.placedBuildings.size(), 2u);
+  EXPECT_EQ(loaded.placedBuildings[0]->buildingTypeIndex, 1);
+  EXPECT_EQ(loaded.placedBuildings[1]->buildingTypeIndex, 0);
+}
+
+// --- ClearSelection
+
+TEST(BuildingData, ClearSelectionZeroesTheChoiceButKeepsCoinsCostAndCity) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}));
+  data.selectedBuildingTypeIndex = -1;
+  data.selectedGridX = 3;
+  data.selectedGridY = 4;
+  data.blockCount = 7;
+  data.quality = 55;
+  data.expectedPopulation = 70;
+  data.coins = 12;
+  data.pendingCost = 300;
+  data.ClearSelection();
+  EXPECT_EQ(data.selectedBuildingTypeIndex, 0);  // not -1
+  EXPECT_EQ(data.selectedGridX, 0);
+  EXPECT_EQ(data.selectedGridY, 0);
+  EXPECT_EQ(data.blockCount, 0);
+  EXPECT_EQ(data.quality, 0);
+  EXPECT_EQ(data.expectedPopulation, 0);
+  EXPECT_EQ(data.coins, 12);
+  EXPECT_EQ(data.pendingCost, 300);
+  EXPECT_EQ(data.placedBuildings.size(), 1u);
+}
+
+// --- save file
+
+TEST(BuildingData, SaveWritesPrettyListAndPendingCostInFieldOrder) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  data.pendingCost = 420;
+  data.placedBuildings.push_back(MakeRecord({2, 3, 4, 5, 66, 50, 33, 0, 0}));
+  ASSERT_TRUE(data.SaveToJson());
+  EXPECT_EQ(ReadText(city.SaveFile()),
+            "{\n"
+            "    \"list\": [\n"
+            "        {\n"
+            "            \"buildingTypeIndex\": 2,\n"
+            "            \"gridX\": 3,\n"
+            "            \"gridZ\": 4,\n"
+            "            \"blockCount\": 5,\n"
+            "            \"quality\": 66,\n"
+            "            \"expectedPopulation\": 50,\n"
+            "            \"actualPopulation\": 33,\n"
+            "            \"coins\": 0,\n"
+            "            \"pendingCost\": 0\n"
+            "        }\n"
+            "    ],\n"
+            "    \"pendingCost\": 420\n"
+            "}\n");
+}
+
+TEST(BuildingData, CityWithoutBuildingsSavesEmptyListAndLastPrice) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  auto only = MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0});
+  data.AddBuilding(only);
+  data.pendingCost = 275;  // set by the planning scene without saving
+  data.RemoveBuilding(only);
+  EXPECT_EQ(ReadText(city.SaveFile()), "{\n    \"list\": [],\n    \"pendingCost\": 275\n}\n");
+}
+
+TEST(BuildingData, SaveAndLoadGiveNewRecordsWithTheSameValuesInOrder) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  const std::vector<std::array<int32_t, 9>> values = {
+      {0, 0, 1, 3, 100, 30, 30, 0, 0},
+      {1, 4, 2, 12, 77, 120, 92, 5, 6},
+      {8, INT_MAX, INT_MIN, -1, 0, 2147483647, -2147483647 - 1, 0, 0},
+  };
+  for (const auto& v : values) data.placedBuildings.push_back(MakeRecord(v));
+  data.pendingCost = -17;
+  ASSERT_TRUE(data.SaveToJson());
+  const std::vector<PlacedBuildingRecordPtr> before = data.placedBuildings;
+
+  data.pendingCost = 0;
+  data.LoadFromJson();
+  ASSERT_EQ(data.placedBuildings.size(), 3u);
+  for (size_t i = 0; i < values.size(); ++i) {
+    EXPECT_NE(data.placedBuildings[i], before[i]) << "a load makes new records";
+    EXPECT_EQ(Fields(*data.placedBuildings[i]), values[i]);
+  }
+  EXPECT_EQ(data.pendingCost, -17);
+}
+
+TEST(BuildingData, MissingFileLeavesTheCityInMemory) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  EXPECT_TRUE(data.placedBuildings.empty());
+  EXPECT_EQ(data.pendingCost, 0);
+  auto record = MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0});
+  data.placedBuildings.push_back(record);
+  data.pendingCost = 9;
+  LogCapture log;
+  data.LoadFromJson();
+  EXPECT_EQ(data.placedBuildings, (std::vector<PlacedBuildingRecordPtr>{record}));
+  EXPECT_EQ(data.pendingCost, 9);
+  EXPECT_EQ(log.ErrorCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(city.SaveFile()));
+}
+
+TEST(BuildingData, DamagedFileIsMovedAsideAndTheCityStartsEmpty) {
+  const std::string damaged[] = {
+      "{\n    \"list\": [\n        {\n            \"buildingTypeIndex\": 2,\n",  // truncated
+      "",                                                                        // emptied
+      "{\"list\": [}, \"pendingCost\": 5}",                                      // garbage
+      "\xff\xfe{",
+  };
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text);
+    CityTestWorld city;
+    WriteText(city.SaveFile(), text);
+    LogCapture log;
+    BuildingData& data = AddCityData(city.world());
+    EXPECT_TRUE(data.placedBuildings.empty());
+    EXPECT_EQ(data.pendingCost, 0);
+    EXPECT_GE(log.ErrorCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(city.SaveFile()));
+    ASSERT_TRUE(HasUnreadableCopy(city));
+
+    // The next save writes a new file and leaves the damaged one where it was put.
+    data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}));
+    EXPECT_TRUE(std::filesystem::exists(city.SaveFile()));
+    EXPECT_TRUE(HasUnreadableCopy(city));
+  }
+}
+
+TEST(BuildingData, DamagedFileAtALaterLoadKeepsTheCityInMemory) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  auto record = MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0});
+  data.AddBuilding(record);
+  data.pendingCost = 60;
+  WriteText(city.SaveFile(), "{\"list\": [");
+  LogCapture log;
+  data.LoadFromJson();
+  EXPECT_EQ(data.placedBuildings, (std::vector<PlacedBuildingRecordPtr>{record}));
+  EXPECT_EQ(data.pendingCost, 60);
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_TRUE(HasUnreadableCopy(city));
+}
+
+TEST(BuildingData, FileThatIsNotAnObjectEmptiesTheCityAndIsMovedAside) {
+  for (const std::string text : {"null", "[1, 2]", "42", "\"city\""}) {
+    SCOPED_TRACE(text);
+    CityTestWorld city;
+    BuildingData& data = AddCityData(city.world());
+    data.placedBuildings.push_back(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}));
+    data.pendingCost = 8;
+    WriteText(city.SaveFile(), text);
+    LogCapture log;
+    data.LoadFromJson();
+    EXPECT_TRUE(data.placedBuildings.empty());
+    EXPECT_EQ(data.pendingCost, 0);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(HasUnreadableCopy(city));
+  }
+}
+
+TEST(BuildingData, ObjectWithoutListGivesEmptyCityAndItsPendingCost) {
+  CityTestWorld city;
+  WriteText(city.SaveFile(), "{\"pendingCost\": 35}");
+  BuildingData& data = AddCityData(city.world());
+  EXPECT_TRUE(data.placedBuildings.empty());
+  EXPECT_EQ(data.pendingCost, 35);
+}
+
+// Numbers the game never writes: out of int32 saturate, fractions drop toward zero, other types leave
+// the member at 0; each with an error line. Whole numbers in range read quietly whatever their form.
+TEST(BuildingData, LoadSaturatesOrSkipsMembersThatAreNotInt32) {
+  struct Case {
+    const char* json;
+    int32_t expected;
+    bool error;
+  };
+  const Case cases[] = {
+      {"12", 12, false},
+      {"-12", -12, false},
+      {"7.0", 7, false},
+      {"2147483647", INT_MAX, false},
+      {"-2147483648", INT_MIN, false},
+      {"2147483648", INT_MAX, true},
+      {"-2147483649", INT_MIN, true},
+      {"18446744073709551615", INT_MAX, true},
+      {"99999999999999999999999", INT_MAX, true},
+      {"-1e300", INT_MIN, true},
+      {"2.9", 2, true},
+      {"-2.9", -2, true},
+      {"\"5\"", 0, true},
+      {"true", 0, true},
+      {"null", 0, true},
+      {"[1]", 0, true},
+      {"{\"v\": 1}", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    CityTestWorld city;
+    WriteText(city.SaveFile(), std::string("{\"list\": [{\"buildingTypeIndex\": 1, \"gridX\": ") + c.json +
+                                   ", \"quality\": 50}], \"pendingCost\": " + c.json + "}");
+    LogCapture log;
+    BuildingData& data = AddCityData(city.world());
+    ASSERT_EQ(data.placedBuildings.size(), 1u);
+    EXPECT_EQ(data.placedBuildings[0]->gridX, c.expected);
+    EXPECT_EQ(data.placedBuildings[0]->buildingTypeIndex, 1);
+    EXPECT_EQ(data.placedBuildings[0]->quality, 50);
+    EXPECT_EQ(data.pendingCost, c.expected);
+    EXPECT_EQ(log.ErrorCount(), c.error ? 2 : 0);
+    EXPECT_TRUE(std::filesystem::exists(city.SaveFile())) << "a readable file stays in place";
+  }
+}
+
+TEST(BuildingData, LoadSkipsEntriesThatAreNotRecords) {
+  CityTestWorld city;
+  WriteText(city.SaveFile(),
+            "{\"list\": [{\"gridX\": 1}, 5, null, {\"gridX\": 2, \"unknown\": \"x\"}], \"pendingCost\": 3}");
+  LogCapture log;
+  BuildingData& data = AddCityData(city.world());
+  ASSERT_EQ(data.placedBuildings.size(), 2u);
+  EXPECT_EQ(data.placedBuildings[0]->gridX, 1);
+  EXPECT_EQ(data.placedBuildings[1]->gridX, 2);
+  EXPECT_EQ(data.pendingCost, 3);
+  EXPECT_EQ(log.ErrorCount(), 2);
+
+  WriteText(city.SaveFile(), "{\"list\": {\"gridX\": 1}, \"pendingCost\": 4}");
+  log.Clear();
+  data.LoadFromJson();
+  EXPECT_TRUE(data.placedBuildings.empty());
+  EXPECT_EQ(data.pendingCost, 4);
+  EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// --- lifetime
+
+void BuildCityScene(World& world) {
+  AddCityData(world);
+  world.Create("Marker");
+}
+
+TEST(BuildingData, SecondSceneKeepsTheFirstInstanceAndItsData) {
+  CityTestWorld city;
+  World& world = city.world();
+  world.RegisterScene("PlanningScene", BuildCityScene);
+  world.RegisterScene("ConstructionScene", BuildCityScene);
+  world.LoadSceneNow("PlanningScene");
+  city.Step();
+  BuildingData* first = BuildingData::Instance();
+  GameDataManager* firstManager = GameDataManager::Instance();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(firstManager, nullptr);
+  EXPECT_EQ(firstManager->Data(), first);
+  first->selectedBuildingTypeIndex = 2;
+  first->selectedGridX = 3;
+  first->selectedGridY = 4;
+  first->blockCount = 9;
+  first->expectedPopulation = 90;
+  first->pendingCost = 500;
+  auto record = MakeRecord({1, 1, 1, 3, 100, 30, 30, 0, 0});
+  first->placedBuildings.push_back(record);
+
+  // The newcomer must neither load this file nor run the start-up refund.
+  WriteText(city.SaveFile(), "{\"list\": [], \"pendingCost\": 1}");
+  city.prefs().SetInt("UnderConstruction", 1);
+  city.prefs().SetInt("PreConstructionCoins", 40);
+  LogCapture log;
+  world.LoadScene("ConstructionScene");
+  city.Step(3);
+
+  EXPECT_EQ(world.sceneName(), "ConstructionScene");
+  EXPECT_EQ(BuildingData::Instance(), first);
+  EXPECT_EQ(GameDataManager::Instance(), firstManager);
+  EXPECT_EQ(world.FindAll<BuildingData>().size(), 1u);
+  EXPECT_EQ(world.FindAll<GameDataManager>().size(), 1u);
+  EXPECT_EQ(first->selectedBuildingTypeIndex, 2);
+  EXPECT_EQ(first->selectedGridX, 3);
+  EXPECT_EQ(first->selectedGridY, 4);
+  EXPECT_EQ(first->blockCount, 9);
+  EXPECT_EQ(first->expectedPopulation, 90);
+  EXPECT_EQ(first->pendingCost, 500);
+  EXPECT_EQ(first->placedBuildings, (std::vector<PlacedBuildingRecordPtr>{record}));
+  EXPECT_EQ(city.prefs().GetInt("UnderConstruction"), 1);
+  EXPECT_FALSE(log.ContainsInfo("Возвращено 40 монет"));
+}
+
+TEST(BuildingData, RestartForgetsTheChoiceAndRestoresTheCityAndPrice) {
+  CityTestWorld city;
+  BuildingData& data = AddCityData(city.world());
+  data.selectedBuildingTypeIndex = 2;
+  data.blockCount = 9;
+  data.pendingCost = 330;
+  data.AddBuilding(MakeRecord({1, 1, 1, 3, 100, 30, 30, 0, 0}));
+  city.Restart();
+  BuildingData& next = AddCityData(city.world());
+  EXPECT_EQ(next.selectedBuildingTypeIndex, 0);
+  EXPECT_EQ(next.blockCount, 0);
+  EXPECT_EQ(next.pendingCost, 330);
+  ASSERT_EQ(next.placedBuildings.size(), 1u);
+}
+
+// --- the start-up refund of a construction left on credit
+
+TEST(BuildingData, SetUpRefundsAConstructionLeftOnCredit) {
+  CityTestWorld city;
+  // Balance 100, price 300 on credit: -200 stored when the game was closed mid-construction.
+  city.prefs().SetInt("Coins", -200);
+  city.prefs().SetInt("PreConstructionCoins", 100);
+  city.prefs().SetInt("UnderConstruction", 1);
+  city.prefs().Save();
+  city.Restart();
+
+  LogCapture log;
+  AddCityData(city.world());
+  EXPECT_EQ(city.prefs().GetInt("Coins"), -200) << "the refund belongs to the set-up step";
+  city.Step();
+  EXPECT_TRUE(log.ContainsInfo("Возвращено 100 монет"));
+  const PreferenceStore disk = city.PrefsOnDisk();
+  EXPECT_EQ(disk.GetInt("Coins"), 100);
+  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
+  EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
+
+  // Once per run: a later frame or scene does not refund again.
+  city.prefs().SetInt("UnderConstruction", 1);
+  log.Clear();
+  city.Step(2);
+  EXPECT_EQ(log.Count(LogLevel::Info, "Возвращено 0 монет"), 0);
+}
+
+TEST(BuildingData, SetUpRefundsOnlyWhenTheCreditMarkIsOne) {
+  struct Case {
+    bool hasMark;
+    int32_t mark;
+    bool hasBefore;
+    int32_t expectedCoins;
+    const char* line;
+  };
+  const Case cases[] = {
+      {false, 0, true, 400, nullptr},  // paid from the balance: no mark
+      {true, 0, true, 400, nullptr},
+      {true, 2, true, 400, nullptr},
+      {true, 1, false, 0, "Возвращено 0 монет"},  // no balance noted: 0 is restored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    CityTestWorld city;
+    city.prefs().SetInt("Coins", 400);
+    if (c.hasMark) city.prefs().SetInt("UnderConstruction", c.mark);
+    if (c.hasBefore) city.prefs().SetInt("PreConstructionCoins", 700);
+    city.prefs().Save();
+    city.Restart();
+    LogCapture log;
+    AddCityData(city.world());
+    city.Step();
+    EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), c.expectedCoins);
+    if (c.line) {
+      EXPECT_TRUE(log.ContainsInfo(c.line));
+      EXPECT_FALSE(city.PrefsOnDisk().HasKey("UnderConstruction"));
+    } else {
+      EXPECT_TRUE(log.lines().empty());
+      EXPECT_EQ(city.PrefsOnDisk().HasKey("UnderConstruction"), c.hasMark);
+      EXPECT_EQ(city.PrefsOnDisk().HasKey("PreConstructionCoins"), c.hasBefore);
+    }
+  }
+}
+
+TEST(BuildingData, WithoutDataDirectoryTheCityLivesInMemoryOnly) {
+  World world;  // the app has not named a data directory yet
+  LogCapture log;
+  BuildingData& data = AddCityData(world);
+  data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}));
+  EXPECT_EQ(data.placedBuildings.size(), 1u);
+  EXPECT_FALSE(data.SaveToJson());
+  data.LoadFromJson();
+  EXPECT_EQ(data.placedBuildings.size(), 1u);
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST(BuildingData, CopyOwnsItsOwnRecords) {
+  BuildingData original;
+  original.pendingCost = 5;
+  original.placedBuildings.push_back(MakeRecord({1, 2, 3, 4, 5, 6, 7, 0, 0}));
+  BuildingData copy(original);
+  ASSERT_EQ(copy.placedBuildings.size(), 1u);
+  EXPECT_NE(copy.placedBuildings[0], original.placedBuildings[0]);
+  EXPECT_EQ(Fields(*copy.placedBuildings[0]), Fields(*original.placedBuildings[0]));
+  EXPECT_EQ(copy.pendingCost, 5);
+}
+
+}  // namespace
+}  // namespace sky
