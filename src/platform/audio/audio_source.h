@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/core/component.h"
+
+namespace sky {
+
+class AudioClip;
+class AudioOutput;
+
+// A place sounds come from, with its own volume. PlayOneShot starts a clip that overlaps whatever
+// the source already plays; Play starts the source's own clip (looping with `loop`), replacing the
+// previous run of it. Every sound of the source plays at its volume scale times the source's
+// volume, following later volume changes. A source that is disabled or on an inactive object is
+// silent: it plays nothing new, and disabling it stops what it plays.
+class AudioSource : public ComponentOf<AudioSource> {
+ public:
+  AudioSource() = default;
+  // Copies the settings; a copy plays nothing yet.
+  AudioSource(const AudioSource& other);
+
+  std::shared_ptr<const AudioClip> clip;
+  bool loop = false;
+  bool playOnEnable = false;  // start `clip` each time the source becomes enabled
+
+  float volume() const { return volume_; }
+  // Held in [0, 1].
+  void SetVolume(float volume);
+
+  void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1.0f);
+  void Play();
+  // Stops every sound of the source.
+  void Stop();
+  // Whether `clip` (started by Play) is still playing.
+  bool isPlaying() const;
+
+  void OnEnable() override;
+  void OnDisable() override { Stop(); }
+
+ private:
+  struct Voice {
+    VoiceId id = 0;
+    float scale = 1.0f;
+  };
+  AudioOutput* output() const;
+  void Forget();
+
+  float volume_ = 1.0f;
+  Voice main_;
+  std::vector<Voice> oneShots_;
+};
+
+}  // namespace sky

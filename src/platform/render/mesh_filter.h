@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/render/mesh.h"
+
+namespace sky {
+
+// The mesh an object shows; its MeshRenderer on the same object draws it. Copies of a template share
+// the mesh.
+class MeshFilter : public ComponentOf<MeshFilter> {
+ public:
+  MeshFilter() = default;
+  explicit MeshFilter(std::shared_ptr<const Mesh> mesh_in) : mesh(std::move(mesh_in)) {}
+
+  std::shared_ptr<const Mesh> mesh;
+};
+
+}  // namespace sky

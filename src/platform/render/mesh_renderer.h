@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/math/bounds.h"
+#include "platform/render/color.h"
+#include "platform/render/mesh.h"
+
+namespace sky {
+
+// Draws the mesh of the MeshFilter on the same object in one colour (multiplied with the mesh's
+// vertex colours). Each renderer holds its own colour: setting it never changes another object,
+// copies of the same template included. A disabled renderer is not drawn.
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+ public:
+  MeshRenderer() = default;
+  explicit MeshRenderer(Color color) : color_(color) {}
+
+  Color color() const { return color_; }
+  void SetColor(Color color) { color_ = color; }
+
+  // The mesh of this object's MeshFilter, or null.
+  const Mesh* mesh() const;
+
+  // The world-space axis-aligned box around the mesh's local box carried by the object's
+  // local-to-world matrix (rotations and scales of the parents included). Without a mesh: a box of
+  // size zero at the object's world position.
+  Bounds worldBounds() const;
+
+ private:
+  Color color_{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace sky

@@ -1,0 +1,160 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_input_field.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_slider.h"
+
+namespace sky {
+namespace {
+
+template <class T>
+T* Enabled(const GameObject& object) {
+  T* t = object.Get<T>();
+  return t && t->enabled() ? t : nullptr;
+}
+
+bool HasControl(const GameObject& o) {
+  return Enabled<UIButton>(o) || Enabled<UIInputField>(o) || Enabled<UISlider>(o);
+}
+
+bool TakesPointer(const GameObject& o) {
+  const UIImage* image = Enabled<UIImage>(o);
+  return (image && image->raycastTarget) || HasControl(o);
+}
+
+void CollectShown(Transform& t, std::vector<UIRect*>& out) {
+  GameObject& o = t.gameObject();
+  if (o.destroyed() || !o.activeInHierarchy()) return;
+  if (UIRect* rect = o.Get<UIRect>()) out.push_back(rect);
+  for (Transform* child : t.children()) CollectShown(*child, out);
+}
+
+bool UnderAnotherCanvas(const Canvas& canvas) {
+  for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
+    if (t->gameObject().Get<Canvas>()) return true;
+  return false;
+}
+
+}  // namespace
+
+std::vector<UIRect*> EventSystem::ShownRects() const {
+  std::vector<Canvas*> canvases = world().FindAll<Canvas>();
+  std::erase_if(canvases, [](const Canvas* c) { return UnderAnotherCanvas(*c); });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UIRect*> out;
+  for (Canvas* canvas : canvases) CollectShown(canvas->transform(), out);
+  return out;
+}
+
+EventSystem::Hit EventSystem::HitAt(glm::vec2 screenPoint) const {
+  const std::vector<UIRect*> shown = ShownRects();
+  Hit hit;
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    GameObject& o = (*it)->gameObject();
+    if (TakesPointer(o) && (*it)->ContainsScreenPoint(screenPoint)) {
+      hit.element = &o;
+      break;
+    }
+  }
+  // The press goes to the nearest control at or above the element, inside its canvas.
+  for (Transform* t = hit.element ? &hit.element->transform() : nullptr; t; t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    if (HasControl(o)) {
+      hit.button = Enabled<UIButton>(o);
+      hit.field = Enabled<UIInputField>(o);
+      hit.slider = Enabled<UISlider>(o);
+      break;
+    }
+    if (o.Get<Canvas>()) break;
+  }
+  return hit;
+}
+
+GameObject* EventSystem::RaycastAt(glm::vec2 screenPoint) const {
+  return HitAt(screenPoint).element;
+}
+
+bool EventSystem::IsPointerOverUI() const {
+  if (routed_) return overUI_;
+  return HitAt(world().input().state().position).element != nullptr;
+}
+
+void EventSystem::OnInput() {
+  const PointerState& pointer = world().input().state();
+  const Hit hit = HitAt(pointer.position);
+  overUI_ = hit.element != nullptr;
+  routed_ = true;
+  if (pointer.pressBegan) Press(hit);
+  if (pointer.pressBegan || pointer.held) DragSlider(pointer.position);
+  if (UIButton* button = pressedButton_.get()) button->SetPressed(pointer.held && hit.button == button);
+  if (pointer.released) Release(hit);
+}
+
+void EventSystem::Press(const Hit& hit) {
+  SetFocus(hit.field && hit.field->interactable() ? hit.field : nullptr);
+  pressedButton_ = hit.button && hit.button->interactable() ? Ref<UIButton>(hit.button) : Ref<UIButton>();
+  draggedSlider_ = hit.slider && hit.slider->interactable() ? Ref<UISlider>(hit.slider) : Ref<UISlider>();
+}
+
+void EventSystem::DragSlider(glm::vec2 screenPoint) {
+  UISlider* slider = draggedSlider_.get();
+  if (!slider) return;
+  const UIRect* rect = slider->gameObject().Get<UIRect>();
+  if (!slider->isActiveAndEnabled() || !slider->interactable() || !rect) {
+    draggedSlider_.reset();
+    return;
+  }
+  const Rect r = rect->ScreenRect();
+  if (r.size.x <= 0.0f) return;
+  slider->SetNormalizedValue((screenPoint.x - r.min.x) / r.size.x);
+}
+
+void EventSystem::Release(const Hit& hit) {
+  draggedSlider_.reset();
+  UIButton* button = pressedButton_.get();
+  pressedButton_.reset();
+  if (!button) return;
+  button->SetPressed(false);
+  if (hit.button == button) button->Click();
+}
+
+UIInputField* EventSystem::focusedField() {
+  UIInputField* field = focused_.get();
+  if (field && (!field->isActiveAndEnabled() || !field->interactable())) {
+    SetFocus(nullptr);
+    return nullptr;
+  }
+  return field;
+}
+
+void EventSystem::SetFocus(UIInputField* field) {
+  UIInputField* old = focused_.get();
+  if (old == field) return;
+  if (old) old->SetFocused(false);
+  focused_ = Ref<UIInputField>(field);
+  if (field) field->SetFocused(true);
+}
+
+bool EventSystem::TypeText(std::string_view text) {
+  UIInputField* field = focusedField();
+  if (!field) return false;
+  field->TypeText(text);
+  return true;
+}
+
+bool EventSystem::DeleteBackward() {
+  UIInputField* field = focusedField();
+  if (!field) return false;
+  field->DeleteBackward();
+  return true;
+}
+
+}  // namespace sky

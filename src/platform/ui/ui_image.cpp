@@ -1,0 +1,16 @@
+#include "platform/ui/ui_image.h"
+
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_button.h"
+
+namespace sky {
+
+Color UIImage::shownColor() const {
+  // Asked rather than pushed, so the order in which a button and its image were added, or the
+  // button's state was set, does not matter.
+  if (const UIButton* button = gameObject().Get<UIButton>(); button && button->targetImage() == this)
+    return color_ * button->tint();
+  return color_ * tint_;
+}
+
+}  // namespace sky

@@ -1,0 +1,36 @@
+#include "platform/ui/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+
+namespace sky {
+namespace {
+
+TEST(Canvas, ScaleKeepsTheWholeReferenceScreenInView) {
+  struct Case {
+    glm::vec2 screen;
+    float scale;
+    glm::vec2 size;  // canvas units
+  };
+  const Case cases[] = {
+      {{1080, 1920}, 1.0f, {1080, 1920}},
+      {{540, 960}, 0.5f, {1080, 1920}},
+      {{1080, 2400}, 1.0f, {1080, 2400}},           // a taller phone gains height
+      {{1440, 1920}, 1.0f, {1440, 1920}},           // a wider tablet gains width
+      {{1920, 1080}, 0.5625f, {3413.3333f, 1920}},  // landscape: height decides
+      {{0, 0}, 1.0f, {0, 0}},                       // no screen yet: no division by zero
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.SetScreenSize(c.screen);
+    const Canvas& canvas = world.Create("Canvas").Add<Canvas>();
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), c.scale) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(canvas.size().x, c.size.x, 1e-2f);
+    EXPECT_NEAR(canvas.size().y, c.size.y, 1e-2f);
+    EXPECT_EQ(canvas.screenRect(), (Rect{{0, 0}, c.screen}));
+  }
+}
+
+}  // namespace
+}  // namespace sky
