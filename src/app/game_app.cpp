@@ -1,0 +1,108 @@
+#include "app/game_app.h"
+
+#include <chrono>
+
+#include "app/placeholder_scenes.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/storage/data_directory.h"
+#include "platform/storage/storage_system.h"
+
+namespace sky {
+
+namespace {
+constexpr const char* kFirstScene = "PlanningScene";
+constexpr const char* kConstructionScene = "ConstructionScene";
+}  // namespace
+
+GameSettings GameSettings::FromOptions(const CommandLineOptions& options) {
+  GameSettings s;
+  s.seed = options.seed.value_or(kDefaultSeed);
+  s.screenSize = glm::vec2(static_cast<float>(options.screen.x), static_cast<float>(options.screen.y));
+  s.dataDir = options.dataDir;
+  s.simulatedClock = options.headless;
+  s.utcStart = options.utcStart;
+  s.construct = options.construct;
+  s.ads = options.ads;
+  s.frameReportSeconds = options.frameReportSeconds;
+  return s;
+}
+
+GameApp::GameApp(GameSettings settings, GameContent content)
+    : settings_(std::move(settings)), content_(std::move(content)) {
+  if (settings_.frameReportSeconds) frameReport_.emplace(*settings_.frameReportSeconds);
+}
+
+GameApp::~GameApp() = default;
+
+bool GameApp::Start() {
+  const DataDirectory directory = DataDirectory::Open(settings_.dataDir);
+  if (!directory.ok()) return false;
+  dataDirectory_ = directory.path();
+  return Launch(settings_.utcStart.value_or(UtcClock::RealNow()), settings_.construct.has_value());
+}
+
+bool GameApp::Restart() {
+  if (!world_) return false;
+  const UtcTime now = world_->clock().Now();
+  // The old world goes first, so that its single instances are gone before the new scene claims them.
+  world_.reset();
+  return Launch(now, false);
+}
+
+bool GameApp::Launch(UtcTime clockStart, bool construct) {
+  ++launches_;
+  MakeWorld(clockStart);
+  if (LoadFirstScene(construct)) return true;
+  world_.reset();
+  return false;
+}
+
+void GameApp::MakeWorld(UtcTime clockStart) {
+  world_ = std::make_unique<World>(WorldConfig{settings_.seed, settings_.screenSize});
+  if (settings_.simulatedClock) {
+    world_->clock().Simulate(clockStart);
+  } else {
+    world_->clock().UseRealClock();
+  }
+  HandOverDataDirectory();
+  if (content_.prepareWorld) content_.prepareWorld(*world_, settings_);
+  if (content_.registerScenes) {
+    content_.registerScenes(*world_);
+  } else {
+    PlaceholderScenes::Register(*world_);
+  }
+}
+
+bool GameApp::LoadFirstScene(bool construct) {
+  if (construct) {
+    if (!world_->HasScene(kConstructionScene) || !content_.startConstruction) {
+      Log::Error("--construct: the construction scene is not part of this build yet.");
+      return false;
+    }
+    return content_.startConstruction(*world_, *settings_.construct) && !world_->sceneName().empty();
+  }
+  if (!world_->HasScene(kFirstScene)) {
+    Log::Error(std::string("The first scene \"") + kFirstScene + "\" is not registered.");
+    return false;
+  }
+  world_->LoadSceneNow(kFirstScene);
+  return true;
+}
+
+void GameApp::HandOverDataDirectory() {
+  // The preference store loads here, before any scene reads it.
+  world_->System<StorageSystem>().SetDataDirectory(dataDirectory_);
+}
+
+void GameApp::Step(float dt, float unscaledDt) {
+  if (!world_) return;
+  const auto began = std::chrono::steady_clock::now();
+  world_->Step(dt, unscaledDt);
+  if (frameReport_) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    frameReport_->Record(dt, took.count());
+  }
+}
+
+}  // namespace sky

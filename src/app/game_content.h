@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/autoplay.h"
+#include "app/command_line.h"
+#include "app/script_services.h"
+#include "app/state_dump.h"
+
+namespace sky {
+
+class World;
+struct GameSettings;
+
+// Everything the app takes from the game: the scenes, the --construct start, the dump members, the
+// script's helpers and the built-in player. Default() is the one place where the game's folders are
+// plugged into the app.
+struct GameContent {
+  // Registers every scene on a new world.
+  std::function<void(World&)> registerScenes;
+  // Makes the services the first scene expects (called after the data directory is set, before any
+  // scene is built).
+  std::function<void(World&, const GameSettings&)> prepareWorld;
+  // --construct: sets up the pending construction and loads the construction scene; false with an
+  // error line when it cannot.
+  std::function<bool(World&, const ConstructRequest&)> startConstruction;
+  // Adds the game's members to the dump.
+  std::function<void(StateDump&)> addDumpMembers;
+  // Fills the runner's UI, planning and ads helpers.
+  std::function<void(ScriptServices&)> addScriptServices;
+  // The built-in player for --autoplay N.
+  std::function<std::unique_ptr<Autoplay>(int32_t constructions)> makeAutoplay;
+
+  static GameContent Default();
+
+  StateDump MakeDump() const;
+  ScriptServices MakeScriptServices() const;
+  std::unique_ptr<Autoplay> MakeAutoplay(int32_t constructions) const;
+};
+
+}  // namespace sky

@@ -1,0 +1,60 @@
+#include "app/ui_script_services.h"
+
+#include <string>
+
+#include "app/script_services.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_input_field.h"
+#include "platform/ui/ui_query.h"
+#include "platform/ui/ui_rect.h"
+
+namespace sky {
+namespace {
+
+std::optional<glm::vec2> ShownElementCentre(World& world, std::string_view name, std::string* why) {
+  GameObject* element = UiQuery::FindShown(world, name);
+  if (!element) {
+    *why = "no UI element of that name is shown";
+    return std::nullopt;
+  }
+  // A press lands on whatever is drawn on top: a covered element cannot be clicked.
+  if (!UiQuery::IsReachable(world, *element)) {
+    const glm::vec2 centre = element->Get<UIRect>()->ScreenRect().center();
+    const GameObject* cover = world.System<EventSystem>().RaycastAt(centre);
+    *why = cover ? "covered by " + cover->name() : std::string("it does not take the pointer");
+    return std::nullopt;
+  }
+  return UiQuery::ScreenCenter(world, name);
+}
+
+bool PointerOverUi(World& world, glm::vec2 point) {
+  return world.System<EventSystem>().RaycastAt(point) != nullptr;
+}
+
+bool TypeIntoFocusedField(World& world, std::string_view name, std::string_view text, std::string* why) {
+  EventSystem& events = world.System<EventSystem>();
+  UIInputField* field = events.focusedField();
+  if (!field || field->gameObject().name() != name) {
+    *why = "the input field did not take the focus";
+    return false;
+  }
+  // A tap on a field that already had the focus keeps its caret; `type` always replaces the text.
+  if (!field->allSelected()) {
+    events.SetFocus(nullptr);
+    events.SetFocus(field);
+  }
+  events.TypeText(text);
+  return true;
+}
+
+}  // namespace
+
+void UiScriptServices::Add(ScriptServices& services) {
+  services.shownElementCentre = ShownElementCentre;
+  services.pointerOverUi = PointerOverUi;
+  services.typeText = TypeIntoFocusedField;
+}
+
+}  // namespace sky

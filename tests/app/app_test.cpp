@@ -1,0 +1,153 @@
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+
+namespace sky {
+namespace {
+
+using testing::ProcessResult;
+using testing::RunShell;
+using testing::ShellQuote;
+using testing::TempDir;
+
+std::vector<std::string> Lines(const std::string& text, std::string_view prefix) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+nlohmann::json OnlyState(const ProcessResult& run) {
+  const auto states = Lines(run.output, "STATE ");
+  EXPECT_EQ(states.size(), 1u) << run.output;
+  if (states.size() != 1) return nullptr;
+  return nlohmann::json::parse(states[0].substr(6), nullptr, false);
+}
+
+// The real binary, headless on a fresh data directory with a fixed clock and seed.
+class AppBinary : public ::testing::Test {
+ protected:
+  std::string Skylift(const std::string& arguments) const {
+    return ShellQuote(SKYLIFT_BINARY) + " --data-dir " + ShellQuote(data_.path().string()) + " " + arguments;
+  }
+  // Feeds the script through standard input.
+  ProcessResult Play(const std::string& script, const std::string& arguments = "") const {
+    return RunShell("printf %s " + ShellQuote(script) + " | " +
+                    Skylift("--headless --seed 4 --utc-start 2026-06-01T10:00:00Z --script - " + arguments));
+  }
+
+  TempDir data_;
+};
+
+TEST_F(AppBinary, ScriptFromStandardInputDumpsTheFrameAndQuits) {
+  const ProcessResult run = Play("frames 10\ndump\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const nlohmann::json state = OnlyState(run);
+  EXPECT_EQ(state["frame"], 10);
+  EXPECT_EQ(state["scene"], "PlanningScene");
+  EXPECT_EQ(state["utc"], "2026-06-01T10:00:00.183Z");
+  EXPECT_TRUE(state.contains("construction"));
+}
+
+TEST_F(AppBinary, FailingExpectExitsOneNamingTheLine) {
+  const ProcessResult run = Play("# check\nframes 3\nexpect frame == 4\ndump\n");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("E line 3: expect frame == 4 failed: frame is 3"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(Lines(run.output, "STATE ").empty()) << run.output;
+}
+
+TEST_F(AppBinary, UnknownCommandExitsTwoNamingTheLineBeforeAnythingRuns) {
+  const ProcessResult run = Play("dump\nframes 2\nfly 3\n");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("E line 3: unknown command \"fly\""), std::string::npos) << run.output;
+  EXPECT_TRUE(Lines(run.output, "STATE ").empty()) << run.output;
+}
+
+TEST_F(AppBinary, ClickOnAnElementThatIsNotShownIsAnErrorLineAndTheScriptGoesOn) {
+  const ProcessResult run = Play("click ParamsConfirmButton\nframes 1\ndump\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("E line 1: click ParamsConfirmButton: "), std::string::npos) << run.output;
+  EXPECT_EQ(OnlyState(run)["frame"], 1);  // no press was made: only the one frame
+}
+
+TEST_F(AppBinary, SameScriptAndSeedGiveTheSameDump) {
+  const std::string script = "frames 7\nwait 0.25\nclock 60\ndump\n";
+  const ProcessResult first = Play(script);
+  const ProcessResult second = Play(script);
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(Lines(first.output, "STATE "), Lines(second.output, "STATE "));
+  EXPECT_EQ(OnlyState(first)["frame"], 22);
+}
+
+TEST_F(AppBinary, ScriptFileEndsAsQuitWhenItHasNoQuit) {
+  const std::filesystem::path file = data_.path() / "play.txt";
+  std::ofstream(file) << "frames 1\r\ndump\r\n";
+  const ProcessResult run = RunShell(Skylift("--headless --script " + ShellQuote(file.string())));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(OnlyState(run)["frame"], 1);
+}
+
+TEST_F(AppBinary, RestartInAScriptStartsTheGameAgain) {
+  const ProcessResult run =
+      Play("frames 5\nrestart\nexpect frame == 0\nexpect scene == PlanningScene\ndump\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(OnlyState(run)["utc"], "2026-06-01T10:00:00.116Z");  // 6 + 1 frames of the clock
+}
+
+TEST_F(AppBinary, BadCommandLinesExitTwoWithAnErrorLine) {
+  const std::vector<std::string> bad = {
+      "--seed abc",      "--screen 10",       "--seed 99999999999999999999999",         "--script", "--bogus",
+      "--construct 1 x", "--utc-start never", "--headless --script /no/such/script.txt"};
+  for (const std::string& arguments : bad) {
+    const ProcessResult run = RunShell(Skylift(arguments + " </dev/null"));
+    EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
+    EXPECT_EQ(Lines(run.output, "E ").size(), 1u) << arguments << "\n" << run.output;
+  }
+}
+
+TEST_F(AppBinary, WithoutAScriptRunsForAfterSecondsAndDumps) {
+  const ProcessResult run = RunShell(Skylift("--headless --after 1 --utc-start 2026-06-01T10:00:00Z"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(OnlyState(run)["frame"], 60);
+}
+
+TEST_F(AppBinary, WithoutTheWindowItSaysSoAndRunsHeadless) {
+  const ProcessResult run = RunShell(Skylift("--screen 720x1280"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("I The window is not built yet"), std::string::npos) << run.output;
+  EXPECT_EQ(OnlyState(run)["frame"], 0);
+}
+
+TEST_F(AppBinary, HelpListsTheOptions) {
+  const ProcessResult run = RunShell(Skylift("--help"));
+  EXPECT_EQ(run.status, 0);
+  for (const char* option :
+       {"--headless", "--script", "--seed", "--screen", "--construct", "--utc-start", "--autoplay", "--ads"})
+    EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(AppBinary, ScreenshotNeedsTheWindow) {
+  const ProcessResult run = RunShell(Skylift("--headless --screenshot shot.png"));
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("E --screenshot"), std::string::npos) << run.output;
+}
+
+TEST_F(AppBinary, ConstructWithoutTheConstructionSceneExitsTwo) {
+  const ProcessResult run = RunShell(Skylift("--headless --construct 0 5"));
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("E --construct"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace sky
