@@ -1,0 +1,201 @@
+// Physics costs: one fixed step of the construction tower through PhysicsWorld beside the same step
+// in bare Bullet (the ratio is the adapter's overhead), and a tap's ray cast against the planning grid.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace sky {
+namespace {
+
+constexpr int kTowerBlocks = 50;
+constexpr float kStep = 0.02f;
+constexpr int kStepsPerDrop = 120;  // the falling block starts again above the tower's top this often
+constexpr float kFloorThickness = 1.0f;
+constexpr float kFloorSize = 40.0f;
+const glm::vec3 kDropAboveTop(0.2f, 1.3f, 0.0f);
+
+// The tower sways about Z by up to 1 degree, as the tower manager makes it.
+float SwayRadians(int step) {
+  return 0.017453292f * std::sin(step * kStep);
+}
+
+class ContactCounter : public ComponentOf<ContactCounter> {
+ public:
+  int64_t begins = 0;
+  int64_t stays = 0;
+  void OnContactBegin(GameObject&) override { ++begins; }
+  void OnContactStay(GameObject&) override { ++stays; }
+};
+
+void BM_TowerStep_PhysicsWorld(benchmark::State& state) {
+  World world;
+  PhysicsWorld& physics = world.System<PhysicsWorld>();
+  GameObject& floor = world.Create("Floor");
+  floor.transform().SetLocalPosition(glm::vec3(0.0f, -kFloorThickness * 0.5f, 0.0f));
+  floor.Add<BoxCollider>(glm::vec3(kFloorSize, kFloorThickness, kFloorSize));
+  GameObject& root = world.Create("TowerRoot");
+  GameObject* top = nullptr;
+  for (int i = 0; i < kTowerBlocks; ++i) {
+    GameObject& block = world.Create("Block", &root.transform());
+    block.transform().SetLocalPosition(glm::vec3(0.0f, 0.5f + i, 0.0f));
+    block.Add<RigidBody>(true);
+    block.Add<BoxCollider>();
+    top = &block;
+  }
+  GameObject& falling = world.Create("Falling");
+  RigidBody& body = falling.Add<RigidBody>();
+  falling.Add<BoxCollider>();
+  ContactCounter& counter = falling.Add<ContactCounter>();
+
+  int step = 0;
+  for (auto _ : state) {
+    if (step % kStepsPerDrop == 0) {
+      const glm::vec3 start = top->transform().position() + kDropAboveTop;
+      falling.transform().SetPositionAndRotation(start, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      body.SetVelocity(glm::vec3(0.0f));
+      body.SetAngularVelocity(glm::vec3(0.0f));
+    }
+    root.transform().SetLocalRotation(glm::angleAxis(SwayRadians(step), glm::vec3(0.0f, 0.0f, 1.0f)));
+    physics.OnFixedStep(kStep);
+    ++step;
+  }
+  state.counters["stays/step"] = static_cast<double>(counter.stays) / step;
+  state.counters["begins/drop"] = static_cast<double>(counter.begins) * kStepsPerDrop / step;
+}
+BENCHMARK(BM_TowerStep_PhysicsWorld);
+
+// The same scene straight in Bullet, configured as PhysicsWorld configures it.
+struct BareTower {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btBoxShape unitBox{btVector3(0.5f, 0.5f, 0.5f)};
+  btBoxShape floorBox{btVector3(kFloorSize * 0.5f, kFloorThickness * 0.5f, kFloorSize * 0.5f)};
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btRigidBody*> blocks;
+  std::vector<btTransform> localPoses;
+  btRigidBody* falling = nullptr;
+
+  BareTower() {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    world.setForceUpdateAllAabbs(false);
+    btRigidBody& floor = Add(floorBox, 0.0f, btVector3(0.0f, -kFloorThickness * 0.5f, 0.0f));
+    world.addRigidBody(&floor, btBroadphaseProxy::StaticFilter,
+                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    for (int i = 0; i < kTowerBlocks; ++i) {
+      const btVector3 at(0.0f, 0.5f + i, 0.0f);
+      btRigidBody& block = Add(unitBox, 0.0f, at);
+      block.setCollisionFlags((block.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                              btCollisionObject::CF_KINEMATIC_OBJECT);
+      block.forceActivationState(DISABLE_DEACTIVATION);
+      world.addRigidBody(&block, btBroadphaseProxy::StaticFilter,
+                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+      blocks.push_back(&block);
+      localPoses.emplace_back(btQuaternion::getIdentity(), at);
+    }
+    falling = &Add(unitBox, 1.0f, btVector3(0.0f, kTowerBlocks + kDropAboveTop.y, 0.0f));
+    falling->forceActivationState(DISABLE_DEACTIVATION);
+    world.addRigidBody(falling, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  }
+
+  btRigidBody& Add(btBoxShape& shape, float mass, const btVector3& at) {
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (mass > 0.0f) shape.calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+    info.m_startWorldTransform.setOrigin(at);
+    info.m_friction = 0.6f;
+    info.m_angularDamping = 0.05f;
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    return *bodies.back();
+  }
+};
+
+void BM_TowerStep_BareBullet(benchmark::State& state) {
+  BareTower tower;
+  int step = 0;
+  int64_t touching = 0;
+  for (auto _ : state) {
+    if (step % kStepsPerDrop == 0) {
+      const btVector3 above(kDropAboveTop.x, kDropAboveTop.y, kDropAboveTop.z);
+      const btTransform start(btQuaternion::getIdentity(),
+                              tower.blocks.back()->getWorldTransform().getOrigin() + above);
+      tower.falling->setCenterOfMassTransform(start);
+      tower.falling->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+      tower.falling->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    const btTransform root(btQuaternion(btVector3(0.0f, 0.0f, 1.0f), SwayRadians(step)));
+    for (size_t i = 0; i < tower.blocks.size(); ++i)
+      tower.blocks[i]->setWorldTransform(root * tower.localPoses[i]);
+    tower.world.stepSimulation(kStep, 1, kStep);
+    btTransform pose = tower.falling->getWorldTransform();
+    benchmark::DoNotOptimize(pose);
+    for (int m = 0; m < tower.dispatcher.getNumManifolds(); ++m) {
+      const btPersistentManifold& manifold = *tower.dispatcher.getManifoldByIndexInternal(m);
+      for (int p = 0; p < manifold.getNumContacts(); ++p)
+        if (manifold.getContactPoint(p).getDistance() <= PhysicsWorld::kContactDistance) {
+          ++touching;
+          break;
+        }
+    }
+    ++step;
+  }
+  state.counters["stays/step"] = static_cast<double>(touching) / step;
+}
+BENCHMARK(BM_TowerStep_BareBullet);
+
+// The planning grid: 11 x 11 cells over a water plane, cast at from the planning camera's corner.
+constexpr int kGrid = 11;
+const glm::vec3 kEye(5.0f - 1.48f, 8.19f, 5.0f - 5.54f);
+
+std::vector<Ray> CellRays() {
+  std::vector<Ray> rays;
+  for (int x = 0; x < kGrid; ++x)
+    for (int z = 0; z < kGrid; ++z) rays.emplace_back(kEye, glm::vec3(x, 0.05f, z) - kEye);
+  return rays;
+}
+
+void BM_Raycast_121Cells(benchmark::State& state) {
+  World world;
+  PhysicsWorld& physics = world.System<PhysicsWorld>();
+  for (int x = 0; x < kGrid; ++x)
+    for (int z = 0; z < kGrid; ++z) {
+      GameObject& cell = world.Create("Cell_" + std::to_string(x) + "_" + std::to_string(z));
+      cell.transform().SetLocalPosition(glm::vec3(x, 0.0f, z));
+      cell.Add<BoxCollider>(glm::vec3(0.9f, 0.1f, 0.9f));
+    }
+  GameObject& water = world.Create("Water");
+  water.SetLayer(kWaterLayer);
+  water.transform().SetLocalPosition(glm::vec3(5.0f, -0.5f, 5.0f));
+  water.Add<BoxCollider>(glm::vec3(60.0f, 0.1f, 60.0f));
+  physics.OnFixedStep(kStep);
+  const std::vector<Ray> rays = CellRays();
+  size_t i = 0;
+  int64_t hits = 0;
+  for (auto _ : state) {
+    std::optional<RaycastHit> hit = physics.Raycast(rays[i], kDefaultRaycastLayers);
+    hits += hit.has_value() && hit->object != &water;
+    benchmark::DoNotOptimize(hit);
+    i = i + 1 == rays.size() ? 0 : i + 1;
+  }
+  state.counters["cellHits"] = benchmark::Counter(static_cast<double>(hits) / state.iterations());
+}
+BENCHMARK(BM_Raycast_121Cells);
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,40 @@
+#include "platform/physics/box_collider.h"
+
+#include <glm/common.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_filter.h"
+
+namespace sky {
+
+void BoxCollider::FitToBounds(const Bounds& localBounds) {
+  center = localBounds.center;
+  size = localBounds.Size();
+}
+
+bool BoxCollider::FitToMesh() {
+  const MeshFilter* filter = gameObject().Get<MeshFilter>();
+  if (!filter || !filter->mesh) {
+    Log::Error("BoxCollider of \"" + gameObject().name() + "\" has no mesh to fit.");
+    return false;
+  }
+  FitToBounds(filter->mesh->bounds());
+  return true;
+}
+
+Bounds BoxCollider::worldBounds() const {
+  return Bounds(center, glm::abs(size) * 0.5f).Transformed(transform().localToWorld());
+}
+
+void BoxCollider::OnEnable() {
+  world().System<PhysicsWorld>().Attach(*this);
+}
+
+void BoxCollider::OnDisable() {
+  if (PhysicsWorld* physics = world().FindSystem<PhysicsWorld>()) physics->Detach(*this);
+}
+
+}  // namespace sky
