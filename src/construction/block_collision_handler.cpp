@@ -1,0 +1,82 @@
+#include "construction/block_collision_handler.h"
+
+#include <cmath>
+
+#include "construction/construction_manager.h"
+#include "construction/tower_manager.h"
+#include "platform/core/world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace sky {
+
+void BlockCollisionHandler::OnCreate() {
+  if (!gameObject().Get<RigidBody>()) gameObject().Add<RigidBody>();
+}
+
+bool BlockCollisionHandler::IsTowerContact(const GameObject& other) const {
+  if (other.CompareTag("Tower")) return true;
+  const TowerManager* tower = TowerManager::Instance();
+  const Transform* root = tower ? tower->towerRoot.get() : nullptr;
+  if (!root) return false;
+  const Transform& t = other.transform();
+  return &t == root || t.IsChildOf(*root);
+}
+
+void BlockCollisionHandler::OnContactBegin(GameObject& other) {
+  if (tryDestroy || hasLanded) return;
+  if (IsTowerContact(other)) PlayTouchSound();
+}
+
+void BlockCollisionHandler::OnContactStay(GameObject& other) {
+  if (tryDestroy) return;
+  const RigidBody* body = gameObject().Get<RigidBody>();
+  if (hasLanded && body && body->isKinematic()) return;
+  if (IsTowerContact(other)) {
+    if (IsBelowLastBlock() || IsTooFar()) {
+      StartRoutine(DestroyBlockAfterDelay());
+      return;
+    }
+    Land();
+  }
+  if (other.CompareTag("Floor")) StartRoutine(DestroyBlockAfterDelay());
+}
+
+void BlockCollisionHandler::Land() {
+  hasLanded = true;
+  gameObject().SetTag("Tower");
+  if (RigidBody* body = gameObject().Get<RigidBody>()) body->SetKinematic(true);
+  TowerManager* tower = TowerManager::Instance();
+  if (!tower) return;
+  tower->AddBlockToTower(transform());
+  tower->EvaluateBlockPlacement(transform());
+}
+
+bool BlockCollisionHandler::IsBelowLastBlock() const {
+  const TowerManager* tower = TowerManager::Instance();
+  if (!tower || tower->placedBlocks.empty()) return false;
+  const Transform* last = tower->placedBlocks.back().get();
+  if (!last) return false;
+  const float y = transform().position().y;
+  const float lastY = last->position().y;
+  return y < lastY || std::fabs(y - lastY) < kMinHeightAboveLast;
+}
+
+bool BlockCollisionHandler::IsTooFar() const {
+  const TowerManager* tower = TowerManager::Instance();
+  if (!tower || tower->placedBlocks.empty()) return false;
+  const Transform* last = tower->placedBlocks.back().get();
+  if (!last) return false;
+  const glm::vec3 p = transform().position();
+  const glm::vec3 l = last->position();
+  return std::fabs(p.x - l.x) > kMaxLateralOffset || std::fabs(p.z - l.z) > kMaxLateralOffset;
+}
+
+Routine BlockCollisionHandler::DestroyBlockAfterDelay() {
+  // Set before the wait: a block is given up once and counts as one miss at most.
+  tryDestroy = true;
+  co_await WaitSeconds(destroyDelay);
+  if (ConstructionManager* manager = ConstructionManager::Instance()) manager->OnMiss();
+  world().Destroy(gameObject());
+}
+
+}  // namespace sky

@@ -1,0 +1,49 @@
+#include "construction/block_drop_controller.h"
+
+#include "construction/block_collision_handler.h"
+#include "construction/drone_block_spawner.h"
+#include "construction/drone_movement_controller.h"
+#include "construction/tower_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/event_system.h"
+
+namespace sky {
+
+void BlockDropController::OnCreate() {
+  DroneBlockSpawner* own = gameObject().Get<DroneBlockSpawner>();
+  if (!own) own = &gameObject().Add<DroneBlockSpawner>();
+  spawner_ = Ref<DroneBlockSpawner>(own);
+}
+
+void BlockDropController::OnUpdate() {
+  if (world().System<EventSystem>().IsPointerOverUI()) return;
+  if (!world().input().state().pressBegan) return;
+  TowerManager* tower = TowerManager::Instance();
+  if (!tower || !tower->DropEnabled()) return;
+  DropCurrentBlock();
+}
+
+void BlockDropController::DropCurrentBlock() {
+  DroneBlockSpawner* own = spawner_.get();
+  GameObject* block = own ? own->GetCurrentBlock() : nullptr;
+  if (!block || block->destroyed()) return;
+
+  block->transform().SetParent(nullptr, true);
+  if (RigidBody* body = block->Get<RigidBody>()) {
+    body->SetKinematic(false);
+    // Without a drone to follow, the block falls straight down.
+    const DroneMovementController* drone = droneMover.get();
+    const glm::vec3 d = drone ? drone->GetMovementDirection() : glm::vec3(0.0f);
+    const float m = dropForceMultiplier;
+    body->AddVelocityChange(glm::vec3(d.x * m, d.y * m - 1.0f, d.z * m));
+  }
+  if (BoxCollider* collider = block->Get<BoxCollider>()) collider->SetEnabled(true);
+  if (!block->Get<BlockCollisionHandler>()) block->Add<BlockCollisionHandler>();
+  if (TowerManager* tower = TowerManager::Instance()) tower->RegisterNewFlyingBlock(block);
+  if (DroneMovementController* drone = droneMover.get()) drone->OnBlockDropped();
+}
+
+}  // namespace sky

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sky {
+
+class GameDataManager;
+class TowerManager;
+class UIText;
+
+// The live quality and population labels of the construction scene: a running preview of the
+// result while the tower grows.
+class BuildingStatusUI : public ComponentOf<BuildingStatusUI> {
+ public:
+  Ref<UIText> qualityText;
+  Ref<UIText> populationText;
+  // The average block quality last computed, from 0.1 to 1.
+  float quality = 1.0f;
+
+  void OnStart() override;
+
+  void UpdateText();
+  void UpdateQualityText();
+
+ private:
+  void UpdatePopulationText();
+
+  Ref<TowerManager> towerManager_;
+  Ref<GameDataManager> gameDataManager_;
+};
+
+}  // namespace sky

@@ -1,0 +1,204 @@
+#include "construction/construction_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "city_data/building_data.h"
+#include "city_data/completion_window_ui.h"
+#include "city_data/game_data_manager.h"
+#include "city_data/placed_building_record.h"
+#include "construction/drone_block_spawner.h"
+#include "construction/drone_movement_controller.h"
+#include "construction/tower_manager.h"
+#include "construction_view/camera_and_drone_mover.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/math/numbers.h"
+#include "platform/storage/storage_system.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_slider.h"
+
+namespace sky {
+
+namespace {
+
+BuildingData* PendingConstruction() {
+  GameDataManager* manager = GameDataManager::Instance();
+  BuildingData* data = manager ? manager->Data() : nullptr;
+  if (!data) Log::Error("ConstructionManager: no game data holds the pending construction.");
+  return data;
+}
+
+}  // namespace
+
+void ConstructionManager::OnCreate() {
+  ClaimInstanceReplacing(*this);
+}
+
+void ConstructionManager::OnStart() {
+  BuildingData* data = PendingConstruction();
+  if (data) {
+    totalBlocks = data->blockCount;
+    if (DroneBlockSpawner* s = spawner.get()) {
+      s->currentBuildingIndex = data->selectedBuildingTypeIndex;
+      s->middleBlockCount = std::max(0, data->blockCount - 2);
+    }
+  }
+  if (TowerManager* tower = towerManager.get()) tower->placedBlocks.clear();
+  ClearTower();
+  if (UISlider* slider = progressSlider.get()) {
+    slider->SetMaxValue(static_cast<float>(totalBlocks));
+    slider->SetValue(0.0f);
+  }
+  if (lifeImages.empty()) return;
+  originalLifeColors.assign(lifeImages.size(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  for (size_t i = 0; i < lifeImages.size(); ++i)
+    if (UIImage* image = lifeImages[i].get()) originalLifeColors[i] = image->color();
+  UpdateLifeUI();
+}
+
+void ConstructionManager::OnUpdate() {
+  const TowerManager* tower = towerManager.get();
+  const int32_t placed = tower ? static_cast<int32_t>(tower->placedBlocks.size()) : 0;
+  if (UISlider* slider = progressSlider.get()) slider->SetValue(static_cast<float>(placed));
+  // Deliberately blind to `done`: while the sum holds, every frame starts another finishing run, so
+  // a result window closed with "continue" opens again with a fresh record.
+  if (placed + missCount >= totalBlocks) {
+    done = true;
+    StartRoutine(FinishBuilding());
+  }
+}
+
+void ConstructionManager::UpdateLifeUI() {
+  const int64_t lit = static_cast<int64_t>(maxMisses) - missCount;
+  for (size_t i = 0; i < lifeImages.size(); ++i) {
+    UIImage* image = lifeImages[i].get();
+    if (!image) continue;
+    const bool isLit = static_cast<int64_t>(i) < lit;
+    const glm::vec4 original = i < originalLifeColors.size() ? originalLifeColors[i] : image->color();
+    image->SetColor(isLit ? original : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  }
+}
+
+void ConstructionManager::OnMiss() {
+  ++missCount;
+  Log::Info("Промах #" + std::to_string(missCount) + "/" + std::to_string(maxMisses));
+  UpdateLifeUI();
+  if (missCount > maxMisses) {
+    done = true;
+    StartRoutine(FinishBuilding());
+  }
+}
+
+void ConstructionManager::AddHealth() {
+  if (missCount == 0) return;
+  --missCount;
+  Log::Info("Добавлена жизнь — минус один промах");
+  UpdateLifeUI();
+}
+
+void ConstructionManager::Finish() {
+  done = true;
+  StartRoutine(FinishBuilding());
+}
+
+float ConstructionManager::AverageQuality() const {
+  const TowerManager* tower = towerManager.get();
+  if (!tower || tower->blockQualities.empty()) return 1.0f;
+  float sum = 0.0f;
+  for (float q : tower->blockQualities) sum += q;
+  return sum / static_cast<float>(tower->blockQualities.size());
+}
+
+Routine ConstructionManager::FinishBuilding() {
+  co_await WaitSeconds(kFinishDelaySeconds);
+
+  // From here on the construction no longer counts as interrupted.
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  prefs.DeleteKey("UnderConstruction");
+  prefs.DeleteKey("PreConstructionCoins");
+  prefs.Save();
+
+  BuildingData* data = PendingConstruction();
+  if (!data) co_return;
+  const float average = AverageQuality();
+  auto record = std::make_shared<PlacedBuildingRecord>();
+  record->buildingTypeIndex = data->selectedBuildingTypeIndex;
+  record->gridX = data->selectedGridX;
+  record->gridZ = data->selectedGridY;
+  record->blockCount = data->blockCount;
+  record->quality = Numbers::RoundToInt(average * 100.0f);
+  record->expectedPopulation = data->expectedPopulation;
+  record->actualPopulation = Numbers::RoundToInt(average * static_cast<float>(data->expectedPopulation));
+  if (CompletionWindowUI* window = completionWindowUI.get())
+    window->Show(record);
+  else
+    Log::Error("ConstructionManager: completionWindowUI is not assigned.");
+
+  if (CameraAndDroneMover* rig = world().FindFirst<CameraAndDroneMover>()) rig->ShowFullTower();
+}
+
+void ConstructionManager::PauseAndShowStatus() {
+  BuildingData* data = PendingConstruction();
+  if (!data) return;
+  const float average = AverageQuality();
+  const TowerManager* tower = towerManager.get();
+  const int32_t scored = tower ? static_cast<int32_t>(tower->blockQualities.size()) : 0;
+  // The first block never carries a quality entry, so a paused tower always shows the halved value.
+  const float q = scored < data->blockCount ? average * 0.5f : average;
+  // The share of planned blocks: 0/0 for an empty plan is NaN and rounds to 0.
+  const float share = static_cast<float>(scored) / static_cast<float>(data->blockCount);
+
+  auto record = std::make_shared<PlacedBuildingRecord>();
+  record->buildingTypeIndex = data->selectedBuildingTypeIndex;
+  record->gridX = data->selectedGridX;
+  record->gridZ = data->selectedGridY;
+  record->blockCount = scored;
+  record->quality = Numbers::RoundToInt(q * 100.0f);
+  record->expectedPopulation = data->expectedPopulation;
+  record->actualPopulation = Numbers::RoundToInt(q * (share * static_cast<float>(data->expectedPopulation)));
+
+  done = true;
+  if (CompletionWindowUI* window = completionWindowUI.get())
+    window->Show(record);
+  else
+    Log::Error("ConstructionManager: completionWindowUI is not assigned.");
+}
+
+bool ConstructionManager::CanContinueBuilding() const {
+  const TowerManager* tower = towerManager.get();
+  return tower && !tower->placedBlocks.empty() && done;
+}
+
+void ConstructionManager::ResumeBuilding() {
+  if (!CanContinueBuilding()) return;
+  done = false;
+  if (DroneMovementController* drone = droneMovementController.get()) drone->SetState(DroneState::MovingTo2);
+  if (DroneBlockSpawner* s = spawner.get()) s->SpawnNewBlock();
+}
+
+void ConstructionManager::StartNewBuilding() {
+  if (TowerManager* tower = towerManager.get()) {
+    tower->placedBlocks.clear();
+    tower->blockQualities.clear();
+  }
+  ClearTower();
+  if (DroneMovementController* drone = droneMovementController.get()) drone->SetState(DroneState::MovingTo2);
+  if (DroneBlockSpawner* s = spawner.get()) {
+    s->currentStage = 0;
+    s->SpawnNewBlock();
+  }
+  done = false;
+  missCount = 0;
+  if (UISlider* slider = progressSlider.get()) slider->SetValue(0.0f);
+  UpdateLifeUI();
+}
+
+void ConstructionManager::ClearTower() {
+  TowerManager* tower = towerManager.get();
+  Transform* root = tower ? tower->towerRoot.get() : nullptr;
+  if (!root) return;
+  for (Transform* child : std::vector<Transform*>(root->children())) world().Destroy(child->gameObject());
+}
+
+}  // namespace sky

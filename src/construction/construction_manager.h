@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/core/single_instance.h"
+
+namespace sky {
+
+class CompletionWindowUI;
+class DroneBlockSpawner;
+class DroneMovementController;
+class TowerManager;
+class UIImage;
+class UISlider;
+
+// The controller of one construction: takes the pending construction, counts misses against the
+// lives, shows the progress, ends the construction (placed + missed blocks reach the plan, the lives
+// run out, or the drone stays without a block) and hands the scored record to the result window.
+// A newcomer replaces the current instance. Its set-up must run before the drone's, which hangs the
+// first block with the building type set here: create it earlier in the scene.
+class ConstructionManager : public ComponentOf<ConstructionManager>,
+                            public SingleInstance<ConstructionManager> {
+ public:
+  static constexpr double kFinishDelaySeconds = 0.5;
+
+  Ref<DroneBlockSpawner> spawner;
+  Ref<TowerManager> towerManager;
+  Ref<CompletionWindowUI> completionWindowUI;
+  Ref<DroneMovementController> droneMovementController;
+  // "Жизни и прогресс"
+  int32_t maxMisses = 3;
+  Ref<UISlider> progressSlider;
+  std::vector<Ref<UIImage>> lifeImages;
+
+  // Run-time state.
+  std::vector<glm::vec4> originalLifeColors;
+  int32_t totalBlocks = 0;
+  bool done = false;
+  int32_t missCount = 0;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+  void OnMiss();
+  void AddHealth();
+  void Finish();
+  void PauseAndShowStatus();
+  bool CanContinueBuilding() const;
+  void ResumeBuilding();
+  void StartNewBuilding();
+
+ private:
+  Routine FinishBuilding();
+  void UpdateLifeUI();
+  void ClearTower();
+  float AverageQuality() const;
+};
+
+}  // namespace sky

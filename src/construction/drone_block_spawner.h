@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+
+namespace sky {
+
+// Hangs the building's blocks under the drone one at a time (first, middles, roof) from the
+// catalogue's templates, and ends the construction once no block has hung for 1.5 s.
+class DroneBlockSpawner : public ComponentOf<DroneBlockSpawner> {
+ public:
+  static constexpr float kIdleSecondsBeforeFinish = 1.5f;
+
+  // Spawn Settings: new blocks hang as children of this point.
+  Ref<Transform> spawnPoint;
+  // Building Sequence
+  int32_t currentBuildingIndex = 0;
+  // Blocks hung so far in this construction; 0 means the next one is the first block.
+  int32_t currentStage = 0;
+  int32_t middleBlockCount = 3;
+
+  DroneBlockSpawner() = default;
+  // A copy takes the settings and the stage; the hanging block stays with the original.
+  DroneBlockSpawner(const DroneBlockSpawner& other)
+      : ComponentOf<DroneBlockSpawner>(other),
+        spawnPoint(other.spawnPoint),
+        currentBuildingIndex(other.currentBuildingIndex),
+        currentStage(other.currentStage),
+        middleBlockCount(other.middleBlockCount) {}
+
+  void OnUpdate() override;
+
+  // Hangs the block due for currentStage, if any is due and its template exists.
+  void SpawnNewBlock();
+  // The hanging block (or null), which the spawner forgets.
+  GameObject* GetCurrentBlock();
+  // Moves on to the next building type from its first block.
+  void StartNewBuilding();
+
+  // Read-only views of the run-time state.
+  GameObject* currentBlock() const { return currentBlock_.get(); }
+  float blockSpawnTimer() const { return blockSpawnTimer_; }
+
+ private:
+  void CenterBlock(GameObject& block);
+
+  Ref<GameObject> currentBlock_;
+  float blockSpawnTimer_ = 0.0f;
+};
+
+}  // namespace sky

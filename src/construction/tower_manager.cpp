@@ -1,0 +1,107 @@
+#include "construction/tower_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "construction/block_collision_handler.h"
+#include "construction/building_status_ui.h"
+#include "construction/construction_manager.h"
+#include "construction/drone_movement_controller.h"
+#include "construction_view/camera_and_drone_mover.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/math/motion.h"
+#include "platform/render/particle_effect.h"
+#include "platform/text/culture.h"
+
+namespace sky {
+
+void TowerManager::OnCreate() {
+  ClaimInstance(*this, false);
+}
+
+void TowerManager::OnUpdate() {
+  shakeTimer_ += world().time().deltaTime * shakeFrequency;
+  Transform* root = towerRoot.get();
+  if (!root) return;
+  root->SetRotation(Euler(0.0f, 0.0f, shakeAmplitude_ * std::sin(shakeTimer_)));
+}
+
+bool TowerManager::DropEnabled() {
+  const DroneMovementController* drone = droneController.get();
+  if (!drone || drone->currentState != DroneState::MovingBetween2And3) return false;
+  GameObject* block = lastBlock.get();
+  if (!block || block->destroyed()) {
+    lastBlock.reset();
+    return true;
+  }
+  const BlockCollisionHandler* handler = block->Get<BlockCollisionHandler>();
+  if (!handler || handler->hasLanded || handler->tryDestroy) {
+    lastBlock.reset();
+    return true;
+  }
+  // The block released before is still falling.
+  return false;
+}
+
+void TowerManager::RegisterNewFlyingBlock(GameObject* block) {
+  lastBlock = Ref<GameObject>(block);
+}
+
+void TowerManager::AddBlockToTower(Transform& block) {
+  if (!placedBlocks.empty()) {
+    const Transform* below = placedBlocks.back().get();
+    const glm::vec3 position = block.position();
+    if (!below) {
+      Log::Error("TowerManager: the last placed block no longer exists; the new block is not scored.");
+    } else {
+      const glm::vec3 last = below->position();
+      const float dx = std::fabs(last.x - position.x);
+      float x = position.x;
+      float quality = 1.0f;
+      if (dx <= kSnapDistance) {
+        x = last.x;
+        PullIntoLine(last, position);
+      } else {
+        quality = 1.0f - 0.9f * std::min(dx / kWorstOffset, 1.0f);
+      }
+      blockQualities.push_back(quality);
+      block.SetPosition(glm::vec3(x, position.y, position.z));
+    }
+  }
+  block.SetParent(towerRoot.get(), true);
+  placedBlocks.push_back(Ref<Transform>(&block));
+  if (CameraAndDroneMover* rig = mover.get()) {
+    rig->SetBlockHeight(&block.gameObject());
+    rig->MoveUp();
+  }
+  if (BuildingStatusUI* status = statusUI.get()) status->UpdateText();
+}
+
+void TowerManager::PullIntoLine(const glm::vec3& below, const glm::vec3& position) {
+  if (ParticleEffect* effect = particleSystems.get()) {
+    effect->transform().SetPosition(glm::vec3(below.x, position.y, position.z));
+    effect->Play();
+  }
+  PlayMergeSound();
+  if (ConstructionManager* manager = ConstructionManager::Instance()) manager->AddHealth();
+  Log::Info("CORRECTEDX");
+}
+
+void TowerManager::EvaluateBlockPlacement(Transform& newBlock) {
+  if (placedBlocks.size() < 2) return;
+  const Transform* below = placedBlocks[placedBlocks.size() - 2].get();
+  if (!below) return;
+  const glm::vec3 b = below->position();
+  const glm::vec3 n = newBlock.position();
+  const float off = std::max(std::fabs(b.x - n.x), std::fabs(b.z - n.z));
+  if (off <= stabilityThreshold)
+    shakeAmplitude_ =
+        std::max(minShakeAmplitude, shakeAmplitude_ - (stabilityThreshold - off) * shakeSensitivity);
+  else
+    shakeAmplitude_ = std::min(maxShakeAmplitude, shakeAmplitude_ + off * shakeSensitivity);
+  Log::Info("Shake Amplitude: " + Culture::FormatFloat(shakeAmplitude_));
+}
+
+}  // namespace sky

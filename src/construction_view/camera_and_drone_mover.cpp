@@ -1,0 +1,101 @@
+#include "construction_view/camera_and_drone_mover.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "construction_view/parallax_mover.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/math/bounds.h"
+#include "platform/math/motion.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace sky {
+
+void CameraAndDroneMover::OnStart() {
+  // All three lines first: a scene missing several links says so at once.
+  if (!droneTransform) Log::Error("Drone Transform is not assigned.");
+  if (!cameraTransform) Log::Error("Camera Transform is not assigned.");
+  if (!towerRoot) Log::Error("Tower Root is not assigned.");
+  Camera* camera = cameraTransform ? cameraTransform->gameObject().Get<Camera>() : nullptr;
+  cam = Ref<Camera>(camera);
+  if (!camera) Log::Error("No Camera component found on cameraTransform.");
+  if (droneTransform) initialDronePos = droneTransform->position();
+  if (cameraTransform) initialCameraPos = cameraTransform->position();
+  targetDronePosition = initialDronePos;
+  targetCameraPosition = initialCameraPos;
+  shouldMove = false;
+}
+
+void CameraAndDroneMover::OnUpdate() {
+  if (!shouldMove) return;
+  Transform* drone = droneTransform.get();
+  Transform* camera = cameraTransform.get();
+  if (!drone || !camera) return;
+  const float step = moveSpeed * world().time().deltaTime;
+  drone->SetPosition(MoveTowards(drone->position(), targetDronePosition, step));
+  camera->SetPosition(MoveTowards(camera->position(), targetCameraPosition, step));
+  if (glm::distance(drone->position(), targetDronePosition) < kArrivedDistance &&
+      glm::distance(camera->position(), targetCameraPosition) < kArrivedDistance)
+    shouldMove = false;
+}
+
+void CameraAndDroneMover::MoveUp() {
+  if (ParallaxMover* backdrop = pmover.get()) backdrop->MoveDown();
+  targetDronePosition.y += blockHeight;
+  targetCameraPosition.y += blockHeight;
+  shouldMove = true;
+}
+
+void CameraAndDroneMover::SetBlockHeight(GameObject* block) {
+  if (!block) {
+    Log::Error("Block is null.");
+    return;
+  }
+  const MeshFilter* filter = block->GetInChildren<MeshFilter>();
+  if (!filter || !filter->mesh) {
+    Log::Error("No MeshFilter found on block.");
+    return;
+  }
+  // Only the block's own local scale counts, not that of the mesh's holder or of the parents.
+  blockHeight = filter->mesh->bounds().Size().y * block->transform().localScale().y;
+}
+
+void CameraAndDroneMover::ShowFullTower() {
+  const Camera* camera = cam.get();
+  const Transform* root = towerRoot.get();
+  if (!camera || !root) return;
+
+  Bounds box(root->position(), glm::vec3(0.0f));
+  for (const MeshRenderer* renderer : root->gameObject().GetAllInChildren<MeshRenderer>())
+    box.Encapsulate(renderer->worldBounds());
+
+  const glm::vec3 size = box.Size();
+  const float width = size.x + 2.0f * towerMargin;
+  const float height = size.y + 2.0f * towerMargin;
+  const float tv = std::tan(camera->fieldOfView * kDegToRad * 0.5f);
+  const float ah = std::atan(camera->aspect() * tv);
+  const float th = std::tan((ah + ah) * 0.5f);
+  const float dV = height / (2.0f * tv) * kFramingSlack;
+  const float dH = width / (2.0f * th) * kFramingSlack;
+  const float distance = dV > dH ? dV : dH;
+
+  targetCameraPosition = box.center - distance * camera->transform().forward();
+  if (const Transform* drone = droneTransform.get()) targetDronePosition = drone->position();
+  moveSpeed = kFramingSpeed;
+  shouldMove = true;
+}
+
+void CameraAndDroneMover::ResetToInitialPosition() {
+  if (Transform* drone = droneTransform.get()) drone->SetPosition(initialDronePos);
+  if (Transform* camera = cameraTransform.get()) camera->SetPosition(initialCameraPos);
+  shouldMove = false;
+  targetDronePosition = initialDronePos;
+  targetCameraPosition = initialCameraPos;
+  blockHeight = 1.0f;
+}
+
+}  // namespace sky

@@ -1,0 +1,330 @@
+#include "construction/construction_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "construction/construction_test_scene.h"
+#include "platform/core/log.h"
+
+namespace sky {
+namespace {
+
+using testing::ConstructionPlan;
+using testing::ConstructionTestScene;
+using testing::kBlack;
+using testing::kLifeColors;
+
+// Frames from a call between frames to the frame in which its 0.5 s wait is over.
+constexpr int kFinishFrames = 30;
+
+TEST(ConstructionManager, SetUpHandsThePlanToTheSpawner) {
+  struct Case {
+    int32_t blockCount;
+    int32_t typeIndex;
+    int32_t middleBlocks;
+  };
+  for (const Case c : {Case{10, 0, 8}, Case{3, 2, 1}, Case{2, 0, 0}, Case{1, 1, 0}, Case{0, 0, 0}}) {
+    SCOPED_TRACE(c.blockCount);
+    ConstructionTestScene scene(ConstructionPlan{.blockCount = c.blockCount, .typeIndex = c.typeIndex});
+    scene.Step();
+    EXPECT_EQ(scene.manager->totalBlocks, c.blockCount);
+    EXPECT_EQ(scene.rig.spawner->currentBuildingIndex, c.typeIndex);
+    EXPECT_EQ(scene.rig.spawner->middleBlockCount, c.middleBlocks);
+    EXPECT_EQ(scene.slider->maxValue(), static_cast<float>(c.blockCount));
+    EXPECT_EQ(scene.slider->value(), 0.0f);
+    // The drone's set-up hung the first block of that type after the controller's set-up.
+    EXPECT_EQ(scene.rig.spawner->currentStage, 1);
+  }
+}
+
+TEST(ConstructionManager, SetUpClearsWhateverStoodUnderTheTowerRoot) {
+  ConstructionTestScene scene(ConstructionPlan{.leftoverBlocks = 3});
+  scene.tower->placedBlocks.push_back(Ref<Transform>(scene.towerRoot->child(0)));
+  scene.Step();
+  EXPECT_TRUE(scene.tower->placedBlocks.empty());
+  EXPECT_EQ(scene.towerRoot->childCount(), 0u);
+  EXPECT_EQ(scene.world().FindByName("Leftover0"), nullptr);
+}
+
+TEST(ConstructionManager, PlanOfNoBlocksEndsInTheFirstFrame) {
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = 0});
+  scene.Step();
+  EXPECT_TRUE(scene.manager->done);
+  EXPECT_FALSE(scene.window->isOpen());
+  scene.StepSeconds(0.5);
+  ASSERT_TRUE(scene.window->isOpen());
+  EXPECT_EQ(scene.window->shownRecord()->blockCount, 0);
+  EXPECT_EQ(scene.window->shownRecord()->quality, 100);
+}
+
+TEST(ConstructionManager, MissesDarkenLivesFromTheTopAndTheMissAfterTheLastLifeEnds) {
+  ConstructionTestScene scene;
+  scene.Step();
+  const glm::vec4 r = kLifeColors[0], g = kLifeColors[1], b = kLifeColors[2];
+  EXPECT_EQ(scene.LifeColors(), (std::vector<glm::vec4>{r, g, b}));
+
+  const std::vector<std::vector<glm::vec4>> afterMiss = {
+      {r, g, kBlack}, {r, kBlack, kBlack}, {kBlack, kBlack, kBlack}, {kBlack, kBlack, kBlack}};
+  LogCapture log;
+  for (int miss = 1; miss <= 4; ++miss) {
+    SCOPED_TRACE(miss);
+    scene.manager->OnMiss();
+    EXPECT_EQ(scene.manager->missCount, miss);
+    EXPECT_TRUE(log.ContainsInfo("Промах #" + std::to_string(miss) + "/3"));
+    EXPECT_EQ(scene.LifeColors(), afterMiss[miss - 1]);
+    EXPECT_EQ(scene.manager->done, miss == 4);
+    scene.Step();
+  }
+  EXPECT_EQ(scene.manager->PendingRoutines(), 1);
+  scene.StepSeconds(0.5);
+  EXPECT_TRUE(scene.window->isOpen());
+}
+
+TEST(ConstructionManager, LifeGivenBackRelightsTheImageTheMissDarkened) {
+  ConstructionTestScene scene;
+  scene.Step();
+  LogCapture log;
+  scene.manager->AddHealth();  // nothing to give back yet
+  EXPECT_EQ(scene.manager->missCount, 0);
+  EXPECT_FALSE(log.ContainsInfo("Добавлена жизнь — минус один промах"));
+
+  scene.manager->OnMiss();
+  scene.manager->OnMiss();
+  scene.manager->AddHealth();
+  EXPECT_EQ(scene.manager->missCount, 1);
+  EXPECT_EQ(log.Count(LogLevel::Info, "Добавлена жизнь — минус один промах"), 1);
+  EXPECT_EQ(scene.LifeColors(), (std::vector<glm::vec4>{kLifeColors[0], kLifeColors[1], kBlack}));
+}
+
+TEST(ConstructionManager, ImagesBeyondTheLivesStayBlack) {
+  ConstructionTestScene scene(ConstructionPlan{.lifeImageCount = 5});
+  scene.manager->maxMisses = 3;
+  scene.Step();
+  EXPECT_EQ(scene.LifeColors(),
+            (std::vector<glm::vec4>{kLifeColors[0], kLifeColors[1], kLifeColors[2], kBlack, kBlack}));
+  // The colours kept are the scene's, so a life given back returns in its own colour.
+  ASSERT_EQ(scene.manager->originalLifeColors.size(), 5u);
+  EXPECT_EQ(scene.manager->originalLifeColors[4], kLifeColors[4]);
+}
+
+TEST(ConstructionManager, FinishedRecordAveragesTheQualitiesAndRoundsHalvesToEven) {
+  struct Case {
+    std::vector<float> qualities;
+    int32_t expectedPopulation;
+    int32_t quality;
+    int32_t population;
+  };
+  const Case cases[] = {
+      {{1.0f, 0.5f, 0.8f}, 100, 77, 77},
+      {{}, 100, 100, 100},  // only the first block landed: average 1
+      {{}, 37, 100, 37},
+      {{0.825f}, 100, 82, 82},  // 82.5 goes to the even neighbour
+      {{0.835f}, 100, 84, 84},  // 83.5 likewise
+      {{0.5f}, 35, 50, 18},     // 17.5 -> 18
+      {{0.5f}, 33, 50, 16},     // 16.5 -> 16
+      {{0.1f, 0.1f}, 10, 10, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quality);
+    ConstructionTestScene scene(ConstructionPlan{.expectedPopulation = c.expectedPopulation});
+    scene.Step();
+    scene.tower->blockQualities = c.qualities;
+    scene.manager->Finish();
+    EXPECT_TRUE(scene.manager->done);
+    scene.Step(kFinishFrames);
+    ASSERT_TRUE(scene.window->isOpen());
+    const PlacedBuildingRecord& record = *scene.window->shownRecord();
+    EXPECT_EQ(record.quality, c.quality);
+    EXPECT_EQ(record.actualPopulation, c.population);
+    EXPECT_EQ(record.expectedPopulation, c.expectedPopulation);
+  }
+}
+
+TEST(ConstructionManager, FinishedRecordCarriesThePendingSiteAndThePlannedCount) {
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = 6, .typeIndex = 2, .gridX = 5, .gridY = 7});
+  scene.Step();
+  scene.manager->OnMiss();  // a missed block still counts in the plan
+  scene.tower->blockQualities = {0.9f};
+  scene.manager->Finish();
+  scene.Step(kFinishFrames);
+  ASSERT_TRUE(scene.window->isOpen());
+  const PlacedBuildingRecord& record = *scene.window->shownRecord();
+  EXPECT_EQ(record.buildingTypeIndex, 2);
+  EXPECT_EQ(record.gridX, 5);
+  EXPECT_EQ(record.gridZ, 7);
+  EXPECT_EQ(record.blockCount, 6);
+  EXPECT_EQ(record.coins, 0);
+  EXPECT_EQ(record.pendingCost, 0);
+}
+
+TEST(ConstructionManager, FinishWaitsHalfASecondThenClearsTheCreditMarksAndFramesTheTower) {
+  ConstructionTestScene scene;
+  scene.Step();
+  scene.prefs().SetInt("UnderConstruction", 1);
+  scene.prefs().SetInt("PreConstructionCoins", 500);
+  scene.prefs().SetInt("Coins", 20);
+  scene.manager->Finish();
+  scene.Step(kFinishFrames - 1);
+  EXPECT_FALSE(scene.window->isOpen());
+  EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
+  scene.Step();
+  EXPECT_TRUE(scene.window->isOpen());
+  EXPECT_FALSE(scene.prefs().HasKey("UnderConstruction"));
+  EXPECT_FALSE(scene.prefs().HasKey("PreConstructionCoins"));
+  EXPECT_FALSE(scene.prefs().HasUnsavedChanges());
+  EXPECT_EQ(PreferenceStore(scene.prefs().file().parent_path()).GetInt("Coins"), 20);
+  EXPECT_TRUE(scene.mover->shouldMove);
+  EXPECT_EQ(scene.mover->moveSpeed, 24.0f);
+}
+
+TEST(ConstructionManager, PauseShowsTheUnfinishedTowerWithHalvedQuality) {
+  struct Case {
+    std::vector<float> qualities;
+    int32_t blockCount;
+    int32_t shownBlocks;
+    int32_t quality;
+    int32_t population;
+  };
+  const Case cases[] = {
+      {{0.8f, 0.8f, 0.8f, 0.8f}, 10, 4, 40, 16},  // 5 standing: 0.4 x (0.4 x 100)
+      {{}, 10, 0, 50, 0},                         // nothing standing
+      {{1.0f, 1.0f, 1.0f}, 3, 3, 100, 100},       // as many entries as planned: not halved
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quality);
+    ConstructionTestScene scene(ConstructionPlan{.blockCount = c.blockCount, .expectedPopulation = 100});
+    scene.Step();
+    scene.prefs().SetInt("UnderConstruction", 1);
+    scene.tower->blockQualities = c.qualities;
+    scene.manager->PauseAndShowStatus();
+    EXPECT_TRUE(scene.manager->done);
+    ASSERT_TRUE(scene.window->isOpen());  // at once, without the wait
+    const PlacedBuildingRecord& record = *scene.window->shownRecord();
+    EXPECT_EQ(record.blockCount, c.shownBlocks);
+    EXPECT_EQ(record.quality, c.quality);
+    EXPECT_EQ(record.actualPopulation, c.population);
+    EXPECT_EQ(record.expectedPopulation, 100);
+    EXPECT_EQ(record.gridX, 3);
+    EXPECT_EQ(record.gridZ, 4);
+    // The pause leaves the credit marks and the camera alone.
+    EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
+    EXPECT_FALSE(scene.mover->shouldMove);
+    EXPECT_EQ(scene.manager->PendingRoutines(), 0);
+  }
+}
+
+TEST(ConstructionManager, HeldEndConditionStartsARunEveryFrameAndReopensAClosedWindow) {
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = 2});
+  scene.Step();
+  scene.AddPlacedBlock(glm::vec3(0.0f, 0.5f, 0.0f));
+  scene.tower->blockQualities = {};
+  scene.manager->OnMiss();  // 1 placed + 1 missed = 2 planned
+  scene.Step(5);
+  EXPECT_TRUE(scene.manager->done);
+  EXPECT_EQ(scene.manager->PendingRoutines(), 5);
+  EXPECT_FLOAT_EQ(scene.slider->value(), 1.0f);
+
+  // The first run started in the first of those frames.
+  scene.Step(kFinishFrames - 5);
+  EXPECT_FALSE(scene.window->isOpen());
+  scene.Step();
+  ASSERT_TRUE(scene.window->isOpen());
+  const PlacedBuildingRecordPtr first = scene.window->shownRecord();
+  // Later runs find the window open and change nothing.
+  scene.Step(3);
+  EXPECT_EQ(scene.window->shownRecord(), first);
+
+  scene.panel->SetActive(false);  // the continue button
+  scene.tower->blockQualities = {0.5f};
+  scene.Step();
+  ASSERT_TRUE(scene.window->isOpen());
+  EXPECT_NE(scene.window->shownRecord(), first);
+  EXPECT_EQ(scene.window->shownRecord()->quality, 50);
+}
+
+TEST(ConstructionManager, LifeGivenBackKeepsTheSumBelowThePlan) {
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = 2});
+  scene.Step();
+  scene.AddPlacedBlock(glm::vec3(0.0f, 0.5f, 0.0f));
+  scene.manager->OnMiss();
+  scene.manager->AddHealth();
+  scene.Step(3);
+  EXPECT_FALSE(scene.manager->done);
+  EXPECT_EQ(scene.manager->PendingRoutines(), 0);
+}
+
+TEST(ConstructionManager, StartNewBuildingRestartsTheSameConstructionFromAnEmptyTower) {
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = 6, .typeIndex = 1});
+  scene.Step();
+  Transform& placed = scene.AddPlacedBlock(glm::vec3(0.0f, 0.5f, 0.0f));
+  scene.AddPlacedBlock(glm::vec3(0.1f, 1.5f, 0.3f));
+  scene.tower->EvaluateBlockPlacement(*scene.tower->placedBlocks.back());
+  const float sway = scene.tower->shakeAmplitude();
+  ASSERT_NE(sway, 1.0f);
+  scene.tower->blockQualities = {0.7f};
+  scene.manager->OnMiss();
+  scene.manager->OnMiss();
+  scene.manager->PauseAndShowStatus();
+  scene.rig.drone->SetState(DroneState::MovingTo4);
+  if (GameObject* hanging = scene.rig.spawner->GetCurrentBlock()) scene.world().Destroy(*hanging);
+  scene.rig.spawner->currentStage = 4;
+
+  scene.manager->StartNewBuilding();
+  EXPECT_TRUE(scene.tower->placedBlocks.empty());
+  EXPECT_TRUE(scene.tower->blockQualities.empty());
+  EXPECT_TRUE(placed.gameObject().destroyed());
+  EXPECT_EQ(scene.rig.drone->currentState, DroneState::MovingTo2);
+  EXPECT_EQ(scene.rig.spawner->currentStage, 1);
+  ASSERT_NE(scene.rig.spawner->currentBlock(), nullptr);
+  EXPECT_EQ(scene.rig.spawner->currentBlock()->name(), "First");
+  EXPECT_FALSE(scene.manager->done);
+  EXPECT_EQ(scene.manager->missCount, 0);
+  EXPECT_EQ(scene.slider->value(), 0.0f);
+  EXPECT_EQ(scene.LifeColors(), (std::vector<glm::vec4>{kLifeColors[0], kLifeColors[1], kLifeColors[2]}));
+  // The plan and the sway stay.
+  EXPECT_EQ(scene.manager->totalBlocks, 6);
+  EXPECT_EQ(scene.rig.spawner->currentBuildingIndex, 1);
+  EXPECT_EQ(scene.rig.spawner->middleBlockCount, 4);
+  EXPECT_EQ(scene.tower->shakeAmplitude(), sway);
+  scene.Step();
+  EXPECT_EQ(scene.towerRoot->childCount(), 0u);
+}
+
+TEST(ConstructionManager, ResumeNeedsAFinishedConstructionWithABlockStanding) {
+  struct Case {
+    int placed;
+    bool done;
+    bool resumes;
+  };
+  for (const Case c : {Case{0, true, false}, Case{1, false, false}, Case{1, true, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.placed << " " << c.done);
+    ConstructionTestScene scene;
+    scene.Step();
+    for (int i = 0; i < c.placed; ++i) scene.AddPlacedBlock(glm::vec3(0.0f, 0.5f + i, 0.0f));
+    scene.manager->done = c.done;
+    scene.rig.drone->SetState(DroneState::MovingTo4);
+    EXPECT_EQ(scene.manager->CanContinueBuilding(), c.resumes);
+    scene.manager->ResumeBuilding();
+    EXPECT_EQ(scene.manager->done, c.done && !c.resumes);
+    EXPECT_EQ(scene.rig.drone->currentState, c.resumes ? DroneState::MovingTo2 : DroneState::MovingTo4);
+    EXPECT_EQ(scene.rig.spawner->currentStage, c.resumes ? 2 : 1);
+  }
+}
+
+TEST(ConstructionManager, RebuildFromTheWindowCancelsTheWaitingRuns) {
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = 1});
+  scene.Step();
+  scene.AddPlacedBlock(glm::vec3(0.0f, 0.5f, 0.0f));
+  scene.Step(10);
+  ASSERT_GT(scene.manager->PendingRoutines(), 0);
+  scene.window->Rebuild();
+  EXPECT_EQ(scene.manager->PendingRoutines(), 0);
+  scene.StepSeconds(1.0);
+  EXPECT_FALSE(scene.window->isOpen());
+  EXPECT_FALSE(scene.manager->done);
+}
+
+}  // namespace
+}  // namespace sky
