@@ -185,6 +185,8 @@ void ConstructionManager::StartNewBuilding() {
   ClearTower();
   if (DroneMovementController* drone = droneMovementController.get()) drone->SetState(DroneState::MovingTo2);
   if (DroneBlockSpawner* s = spawner.get()) {
+    // A block still hanging from the old tower would stay under the drone beside the new first block.
+    if (GameObject* hanging = s->GetCurrentBlock()) world().Destroy(*hanging);
     s->currentStage = 0;
     s->SpawnNewBlock();
   }

@@ -292,6 +292,20 @@ TEST(ConstructionManager, StartNewBuildingRestartsTheSameConstructionFromAnEmpty
   EXPECT_EQ(scene.towerRoot->childCount(), 0u);
 }
 
+TEST(ConstructionManager, StartNewBuildingRemovesTheBlockStillHangingFromTheOldTower) {
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = 6});
+  scene.Step();
+  GameObject* old = scene.rig.spawner->currentBlock();
+  ASSERT_NE(old, nullptr);
+
+  scene.manager->StartNewBuilding();
+  EXPECT_TRUE(old->destroyed());
+  ASSERT_NE(scene.rig.spawner->currentBlock(), nullptr);
+  EXPECT_NE(scene.rig.spawner->currentBlock(), old);
+  scene.Step();
+  EXPECT_EQ(scene.rig.spawner->spawnPoint->childCount(), 1u);
+}
+
 TEST(ConstructionManager, ResumeNeedsAFinishedConstructionWithABlockStanding) {
   struct Case {
     int placed;
