@@ -28,20 +28,6 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::OnParentChanged() { RefreshActive(); }
 
-void GameObject::RefreshActive() {
-  const Transform* parent = transform_.parent();
-  const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
-  if (!world_->building()) {
-    for (size_t i = 0; i < components_.size(); ++i) {
-      // Copy the pointer: a step may add components to this object.
-      std::shared_ptr<Component> c = components_[i];
-      if (now) world_->RunCreation(*c);
-      world_->RefreshEnabled(*c);
-    }
-  }
-  for (Transform* child : std::vector<Transform*>(transform_.children())) child->gameObject().RefreshActive();
-}
+void GameObject::RefreshActive() { world_->RefreshHierarchy(*this); }
 
 }  // namespace sky

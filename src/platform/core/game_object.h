@@ -83,7 +83,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
-  // Called by Transform when the parent changes: the active state may change with it.
+  // Called by Transform when the parent changes: the active and destroyed states may change with it.
   void OnParentChanged();
 
  private:
@@ -109,7 +109,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool destroyed_ = false;
+  bool destroyed_ = false;         // destroyed itself or under a destroyed ancestor
+  bool destroyRequested_ = false;  // World::Destroy was called on this very object
+  bool removing_ = false;          // taken in the current round of end-of-frame removal
   bool persistent_ = false;
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;

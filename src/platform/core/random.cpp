@@ -1,5 +1,7 @@
 #include "platform/core/random.h"
 
+#include <algorithm>
+
 namespace sky {
 
 int32_t Random::Range(int32_t a, int32_t b) {
@@ -19,6 +21,10 @@ float Random::Value() {
   return static_cast<float>(static_cast<double>(bits) / 16777215.0);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+  // a + (b - a) can round past b: hold the result inside the ends it must include.
+  const float v = a + (b - a) * Value();
+  return std::clamp(v, std::min(a, b), std::max(a, b));
+}
 
 }  // namespace sky

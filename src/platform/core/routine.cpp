@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
 namespace sky {
 namespace {
 // Game time is a sum of float frame durations; allow for its rounding when a wait is due.
@@ -56,6 +59,8 @@ void RoutineScheduler::ResumeDue(double now) {
     const Entry& e = entries_[i];
     if (!e.handle || e.cancelled || e.running) continue;
     if (e.resumeAt - kTimeSlack > now) continue;
+    // A doomed owner's routines wait for its removal, which stops them (or for its rescue).
+    if (e.owner && e.owner->gameObject().destroyed()) continue;
     Resume(i, now);
   }
   Compact();

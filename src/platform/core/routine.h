@@ -67,7 +67,7 @@ class RoutineScheduler {
 
   void Start(Component* owner, Routine routine, double now);
   void StopAll(const Component* owner);
-  // Resume every routine whose wait has elapsed at game time now.
+  // Resume every routine whose wait has elapsed at game time now, except those of destroyed objects.
   void ResumeDue(double now);
   int PendingCount(const Component* owner) const;
   int PendingCount() const;

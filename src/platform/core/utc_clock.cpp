@@ -10,7 +10,12 @@ UtcTime UtcClock::RealNow() {
 
 void UtcClock::Advance(double seconds) {
   if (!simulated_ || !std::isfinite(seconds)) return;
-  now_ += std::chrono::microseconds(static_cast<long long>(std::llround(seconds * 1e6)));
+  const double micros = seconds * 1e6 + carry_;
+  // Past the range of the clock a step is nonsense: ignore it rather than overflow.
+  if (std::abs(micros) > 9.0e18) return;
+  const long long whole = std::llround(micros);
+  carry_ = micros - static_cast<double>(whole);
+  now_ += std::chrono::microseconds(whole);
 }
 
 }  // namespace sky

@@ -16,6 +16,7 @@ class UtcClock {
   void Simulate(UtcTime start) {
     simulated_ = true;
     now_ = start;
+    carry_ = 0.0;
   }
   bool simulated() const { return simulated_; }
   UtcTime Now() const { return simulated_ ? now_ : RealNow(); }
@@ -25,6 +26,7 @@ class UtcClock {
  private:
   bool simulated_ = false;
   UtcTime now_{};
+  double carry_ = 0.0;  // microseconds below the clock's resolution, kept so frames add up exactly
 };
 
 }  // namespace sky

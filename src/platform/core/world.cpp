@@ -1,6 +1,8 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/core/log.h"
 
@@ -53,89 +55,99 @@ void World::RefreshEnabled(Component& c) {
   }
 }
 
+void World::RefreshHierarchy(GameObject& root) {
+  // First settle the flags of the whole tree, so that every step sent below sees the final state.
+  std::vector<GameObject*> changed;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    const Transform* parentTransform = o->transform().parent();
+    const GameObject* parent = parentTransform ? &parentTransform->gameObject() : nullptr;
+    const bool active = o->activeSelf_ && (!parent || parent->activeInHierarchy_);
+    // Leaving a destroyed parent before the end of the frame saves an object; joining one dooms it.
+    const bool doomed = o->destroyRequested_ || (parent && parent->destroyed_);
+    if (active == o->activeInHierarchy_ && doomed == o->destroyed_) continue;
+    o->activeInHierarchy_ = active;
+    o->destroyed_ = doomed;
+    changed.push_back(o);
+    const auto& children = o->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* o : changed) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      // Copy the pointer: a step may add components to this object.
+      std::shared_ptr<Component> c = o->components_[i];
+      // During a build, creation waits for the end of the build; live components still follow.
+      if (buildDepth_ == 0) RunCreation(*c);
+      RefreshEnabled(*c);
+    }
+  }
+}
+
 void World::QueueStart(Component& c) {
   if (c.started_ || c.startQueued_) return;
   c.startQueued_ = true;
   pendingStart_.push_back(&c);
 }
 
-GameObject& World::CopyTree(const GameObject& original, Transform* parent, std::vector<Component*>& made) {
+void World::WakeBuilt(size_t mark) {
+  if (buildDepth_ > 0) return;
+  mark = std::min(mark, buildQueue_.size());
+  std::vector<Component*> queued(buildQueue_.begin() + static_cast<std::ptrdiff_t>(mark), buildQueue_.end());
+  buildQueue_.resize(mark);
+  for (Component* c : queued) {
+    RunCreation(*c);
+    RefreshEnabled(*c);
+  }
+}
+
+GameObject& World::CopyTree(const GameObject& original) {
+  // The copy joins its parent only once it is complete, so copying under the template's own
+  // descendant cannot feed on itself.
   GameObject& copy = Create(original.name(), nullptr);
   copy.SetTag(original.tag());
   copy.SetLayer(original.layer());
   copy.transform().SetLocalPosition(original.transform().localPosition());
   copy.transform().SetLocalRotation(original.transform().localRotation());
   copy.transform().SetLocalScale(original.transform().localScale());
-  if (parent) copy.transform().SetParent(parent, false);
   copy.activeSelf_ = original.activeSelf();
   copy.RefreshActive();
-  for (const auto& component : original.components()) {
-    std::shared_ptr<Component> clone = component->Clone();
-    made.push_back(clone.get());
-    copy.Attach(std::move(clone));
-  }
-  for (const Transform* child : original.transform().children())
-    CopyTree(child->gameObject(), &copy.transform(), made);
+  for (const auto& component : original.components()) copy.Attach(component->Clone());
+  for (const Transform* child : std::vector<Transform*>(original.transform().children()))
+    CopyTree(child->gameObject()).transform().SetParent(&copy.transform(), false);
   return copy;
 }
 
 GameObject& World::Copy(const GameObject& original, Transform* parent) {
-  ++buildDepth_;
   const size_t mark = buildQueue_.size();
-  std::vector<Component*> made;
-  GameObject& copy = CopyTree(original, parent, made);
+  ++buildDepth_;
+  GameObject& copy = CopyTree(original);
+  if (parent) copy.transform().SetParent(parent, false);
   copy.activeSelf_ = true;
   copy.RefreshActive();
   --buildDepth_;
-  if (buildDepth_ == 0) {
-    std::vector<Component*> queued(buildQueue_.begin() + static_cast<std::ptrdiff_t>(mark), buildQueue_.end());
-    buildQueue_.resize(mark);
-    for (Component* c : queued) {
-      RunCreation(*c);
-      RefreshEnabled(*c);
-    }
-  }
+  WakeBuilt(mark);
   return copy;
 }
 
 GameObject& World::Copy(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
   // Place the root before its components wake, so their creation steps see the final pose.
+  const size_t mark = buildQueue_.size();
   ++buildDepth_;
   GameObject& copy = Copy(original, parent);
   copy.transform().SetPositionAndRotation(position, rotation);
   --buildDepth_;
-  if (buildDepth_ == 0) {
-    std::vector<Component*> queued;
-    queued.swap(buildQueue_);
-    for (Component* c : queued) {
-      RunCreation(*c);
-      RefreshEnabled(*c);
-    }
-  }
+  WakeBuilt(mark);
   return copy;
 }
 
 void World::Destroy(GameObject& object) {
-  if (object.destroyed_) return;
-  std::vector<GameObject*> stack{&object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->destroyed_ = true;
-    for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
-  }
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
   destroyQueue_.push_back(&object);
   // Disabling at once ends physics contacts and per-frame steps of the doomed objects.
-  stack.push_back(&object);
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      std::shared_ptr<Component> c = o->components_[i];
-      RefreshEnabled(*c);
-    }
-    for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
-  }
+  RefreshHierarchy(object);
 }
 
 void World::KeepAcrossScenes(GameObject& object) {
@@ -151,29 +163,42 @@ GameObject* World::FindByName(std::string_view name) const {
 }
 
 void World::RemoveDestroyed() {
+  if (stepping_) return;
   while (!destroyQueue_.empty()) {
     destroyQueue_.clear();
     std::vector<std::shared_ptr<GameObject>> doomed;
-    for (const auto& o : objects_)
-      if (o->destroyed_) doomed.push_back(o);
+    for (const auto& o : objects_) {
+      if (!o->destroyed_) continue;
+      o->removing_ = true;
+      doomed.push_back(o);
+    }
+    // A destroy step may destroy more objects: those are taken in the next round.
     for (const auto& o : doomed)
       for (size_t i = 0; i < o->components_.size(); ++i) {
         std::shared_ptr<Component> c = o->components_[i];
         if (c->created_) c->OnDestroy();
-        routines_.StopAll(c.get());
       }
-    // A step above may have destroyed more objects: those are taken in the next round.
-    std::erase_if(components_, [](Component* c) { return c->owner_->destroyed_; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->owner_->destroyed_; });
-    std::erase_if(buildQueue_, [](Component* c) { return c->owner_->destroyed_; });
-    for (const auto& o : doomed) {
+    for (const auto& o : doomed)
+      for (const auto& c : o->components_) routines_.StopAll(c.get());
+    const auto removing = [](const Component* c) { return c->owner_->removing_; };
+    std::erase_if(components_, removing);
+    std::erase_if(pendingStart_, removing);
+    std::erase_if(buildQueue_, removing);
+    for (const auto& o : doomed)
       for (auto& s : systems_) s->OnObjectRemoved(*o);
+    for (const auto& o : doomed) {
       Transform& t = o->transform();
-      if (t.parent() && !t.parent()->gameObject().destroyed_) t.SetParent(nullptr, false);
-      for (Transform* child : std::vector<Transform*>(t.children()))
-        if (!child->gameObject().destroyed_) child->SetParent(nullptr, true);
+      if (t.parent() && !t.parent()->gameObject().removing_) t.SetParent(nullptr, false);
+      for (Transform* child : std::vector<Transform*>(t.children())) {
+        GameObject& late = child->gameObject();
+        if (late.removing_) continue;
+        // Put under a doomed parent during a destroy step: it goes in the next round.
+        late.destroyRequested_ = true;
+        destroyQueue_.push_back(&late);
+        child->SetParent(nullptr, true);
+      }
     }
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->removing_; });
     // doomed releases the last owners here; links to them now read as absent.
   }
 }
@@ -214,18 +239,12 @@ void World::BuildScene(const std::string& name) {
     if (!o->transform().parent() && !o->persistent_) Destroy(*o);
   RemoveDestroyed();
   sceneName_ = name;
+  const size_t mark = buildQueue_.size();
   ++buildDepth_;
   scenes_.find(name)->second(*this);
   --buildDepth_;
-  if (buildDepth_ == 0) {
-    std::vector<Component*> queued;
-    queued.swap(buildQueue_);
-    // Every object of the scene runs its creation and enable steps, in scene order, before any set-up.
-    for (Component* c : queued) {
-      RunCreation(*c);
-      RefreshEnabled(*c);
-    }
-  }
+  // Every object of the scene runs its creation and enable steps, in scene order, before any set-up.
+  WakeBuilt(mark);
   // Single-instance newcomers that removed themselves go at once.
   RemoveDestroyed();
 }
@@ -261,6 +280,7 @@ void World::RunFixedSteps(float dt) {
 }
 
 void World::RunUpdateSteps() {
+  // Components made during this step wait for their set-up.
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
@@ -269,7 +289,12 @@ void World::RunUpdateSteps() {
 }
 
 void World::Step(float dt, float unscaledDt) {
-  if (unscaledDt < 0.0f) unscaledDt = dt;
+  // A broken frame duration would poison the clock and the physics accumulator for good.
+  if (!std::isfinite(dt) || dt < 0.0f) {
+    Log::Error("Frame duration " + std::to_string(dt) + " is not a valid time; the frame runs as 0 s.");
+    dt = 0.0f;
+  }
+  if (!(unscaledDt >= 0.0f) || !std::isfinite(unscaledDt)) unscaledDt = dt;
   for (auto& s : systems_) s->OnFrameBegin();
   for (auto& s : systems_) s->OnInput();
   time_.deltaTime = dt;
@@ -277,10 +302,13 @@ void World::Step(float dt, float unscaledDt) {
   time_.time += dt;
   time_.realtimeSinceStartup += unscaledDt;
   ++time_.frameCount;
+  // While the steps run, removal waits for the end of the frame: the loops hold plain pointers.
+  stepping_ = true;
   RunStartSteps();
   RunFixedSteps(dt);
   RunUpdateSteps();
   routines_.ResumeDue(time_.time);
+  stepping_ = false;
   RemoveDestroyed();
   if (!pendingScene_.empty()) {
     std::string next;

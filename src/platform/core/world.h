@@ -88,7 +88,8 @@ class World {
   bool building() const { return buildDepth_ > 0; }
 
   // --- frame
-  // One frame of dt game seconds (unscaled defaults to dt).
+  // One frame of dt game seconds (unscaled defaults to dt). A negative or non-finite dt is an error
+  // line and a frame of 0 s.
   void Step(float dt, float unscaledDt = -1.0f);
   const Time& time() const { return time_; }
   Random& random() { return random_; }
@@ -113,7 +114,8 @@ class World {
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
   }
 
-  // Removes the destroyed objects now (normally done at the end of the frame).
+  // Removes the destroyed objects now (normally done at the end of the frame). Called from inside a
+  // frame's steps (as LoadSceneNow does), the removal waits for the end of that frame.
   void RemoveDestroyed();
 
  private:
@@ -123,23 +125,24 @@ class World {
   void Register(Component& component);
   void RunCreation(Component& component);
   void RefreshEnabled(Component& component);
+  void RefreshHierarchy(GameObject& root);
   void QueueStart(Component& component);
+  void WakeBuilt(size_t mark);
   void RunStartSteps();
   void RunUpdateSteps();
   void RunFixedSteps(float dt);
   void BuildScene(const std::string& name);
-  GameObject& CopyTree(const GameObject& original, Transform* parent, std::vector<Component*>& made);
-  void Remove(GameObject& object);
+  GameObject& CopyTree(const GameObject& original);
   void DestroyAll();
 
   std::vector<std::shared_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order; null entries are compacted away
+  std::vector<Component*> components_;  // creation order; entries leave with their objects
   std::vector<Component*> pendingStart_;
   std::vector<Component*> buildQueue_;  // components added during a scene build
   std::vector<GameObject*> destroyQueue_;
   uint64_t nextOrder_ = 1;
   int buildDepth_ = 0;
-  bool componentsDirty_ = false;
+  bool stepping_ = false;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string sceneName_;

@@ -1,0 +1,131 @@
+#include "platform/core/game_object.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/world.h"
+
+namespace sky {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Marker : public ComponentOf<Marker> {
+ public:
+  explicit Marker(std::string label = "") : label(std::move(label)) {}
+  std::string label;
+};
+
+class SpecialMarker : public ComponentOf<SpecialMarker, Marker> {
+ public:
+  using ComponentOf<SpecialMarker, Marker>::ComponentOf;
+};
+
+// Adds a companion component from its own creation step, as a lazily wired behaviour does.
+class Builder : public ComponentOf<Builder> {
+ public:
+  void OnCreate() override { gameObject().Add<Marker>("added in creation"); }
+};
+
+std::vector<std::string> Labels(const std::vector<Marker*>& markers) {
+  std::vector<std::string> out;
+  for (const Marker* m : markers) out.push_back(m->label);
+  return out;
+}
+
+TEST(GameObject, GetFindsTheFirstComponentOfATypeOrADerivedType) {
+  World world;
+  GameObject& o = world.Create("o");
+  EXPECT_EQ(o.Get<Marker>(), nullptr);
+  SpecialMarker& special = o.Add<SpecialMarker>("special");
+  o.Add<Marker>("plain");
+  EXPECT_EQ(o.Get<Marker>(), &special);
+  EXPECT_EQ(o.Get<SpecialMarker>(), &special);
+  EXPECT_EQ(o.components().size(), 2u);
+}
+
+TEST(GameObject, GetInChildrenLooksAtItselfFirstThenDepthFirstSkippingInactiveDescendants) {
+  World world;
+  GameObject& root = world.Create("root");
+  GameObject& off = world.Create("off", &root.transform());
+  off.Add<Marker>("off");
+  off.SetActive(false);
+  GameObject& a = world.Create("a", &root.transform());
+  GameObject& a1 = world.Create("a1", &a.transform());
+  a1.Add<Marker>("a1");
+  GameObject& b = world.Create("b", &root.transform());
+  b.Add<Marker>("b");
+
+  EXPECT_EQ(root.GetInChildren<Marker>()->label, "a1");
+  EXPECT_EQ(root.GetInChildren<Marker>(true)->label, "off");
+  EXPECT_THAT(Labels(root.GetAllInChildren<Marker>()), ElementsAre("a1", "b"));
+  EXPECT_THAT(Labels(root.GetAllInChildren<Marker>(true)), ElementsAre("off", "a1", "b"));
+
+  root.Add<Marker>("root");
+  EXPECT_EQ(root.GetInChildren<Marker>()->label, "root");
+  EXPECT_THAT(Labels(off.GetAllInChildren<Marker>()), ElementsAre("off"));
+}
+
+TEST(GameObject, ActiveInHierarchyFollowsEveryAncestor) {
+  World world;
+  GameObject& root = world.Create("root");
+  GameObject& mid = world.Create("mid", &root.transform());
+  GameObject& leaf = world.Create("leaf", &mid.transform());
+
+  root.SetActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_TRUE(leaf.activeSelf());
+  mid.SetActive(false);
+  root.SetActive(true);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  mid.SetActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+
+  // Moving under an inactive parent deactivates; moving out activates again.
+  GameObject& shelf = world.Create("shelf");
+  shelf.SetActive(false);
+  mid.transform().SetParent(&shelf.transform());
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  mid.transform().SetParent(nullptr);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
+TEST(GameObject, ComponentAddedInACreationStepIsCreatedToo) {
+  World world;
+  GameObject& o = world.Create("o");
+  o.Add<Builder>();
+  ASSERT_EQ(o.components().size(), 2u);
+  EXPECT_TRUE(o.components()[1]->isActiveAndEnabled());
+}
+
+TEST(GameObject, PersistenceBelongsToTheRoot) {
+  World world;
+  GameObject& root = world.Create("root");
+  GameObject& child = world.Create("child", &root.transform());
+  EXPECT_FALSE(child.persistent());
+  world.KeepAcrossScenes(child);
+  EXPECT_TRUE(root.persistent());
+  EXPECT_TRUE(child.persistent());
+}
+
+TEST(GameObject, TagsAndLayersAreKeptAsGiven) {
+  World world;
+  GameObject& o = world.Create("o");
+  EXPECT_EQ(o.tag(), "Untagged");
+  EXPECT_EQ(o.layer(), 0);
+  o.SetTag("Floor");
+  o.SetLayer(4);
+  EXPECT_TRUE(o.CompareTag("Floor"));
+  EXPECT_FALSE(o.CompareTag("Tower"));
+  EXPECT_EQ(o.layer(), 4);
+  o.SetName("renamed");
+  EXPECT_EQ(world.FindByName("renamed"), &o);
+  EXPECT_THAT(Labels(o.GetAllInChildren<Marker>()), IsEmpty());
+}
+
+}  // namespace
+}  // namespace sky
