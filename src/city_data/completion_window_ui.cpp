@@ -42,7 +42,6 @@ void CompletionWindowUI::OnCreate() {
 }
 
 void CompletionWindowUI::OnStart() {
-  if (!panel) Log::Error("CompletionWindowUI: the panel is not linked; the result window cannot open");
   if (GameObject* p = panel.get()) p->SetActive(false);
   BindButtons();
 }
@@ -109,8 +108,6 @@ void CompletionWindowUI::OnConfirm() {
     prefs.DeleteKey("PreConstructionCoins");
     prefs.Save();
     data->AddBuilding(buildingRecord_);
-  } else {
-    Log::Error("CompletionWindowUI: no city data to add the building to");
   }
   world().LoadScene("PlanningScene");
 }

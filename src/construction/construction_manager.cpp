@@ -22,11 +22,11 @@ namespace sky {
 
 namespace {
 
+// The planning scene always leaves both holders alive; without them there is nothing to build, and
+// the operation that needs them is skipped quietly.
 BuildingData* PendingConstruction() {
   GameDataManager* manager = GameDataManager::Instance();
-  BuildingData* data = manager ? manager->Data() : nullptr;
-  if (!data) Log::Error("ConstructionManager: no game data holds the pending construction.");
-  return data;
+  return manager ? manager->Data() : nullptr;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void ConstructionManager::OnStart() {
     totalBlocks = data->blockCount;
     if (DroneBlockSpawner* s = spawner.get()) {
       s->currentBuildingIndex = data->selectedBuildingTypeIndex;
-      s->middleBlockCount = std::max(0, data->blockCount - 2);
+      s->middleBlockCount = std::max(0, Numbers::SaturatingSubtract(data->blockCount, 2));
     }
   }
   if (TowerManager* tower = towerManager.get()) tower->placedBlocks.clear();
@@ -130,10 +130,7 @@ Routine ConstructionManager::FinishBuilding() {
   record->quality = Numbers::RoundToInt(average * 100.0f);
   record->expectedPopulation = data->expectedPopulation;
   record->actualPopulation = Numbers::RoundToInt(average * static_cast<float>(data->expectedPopulation));
-  if (CompletionWindowUI* window = completionWindowUI.get())
-    window->Show(record);
-  else
-    Log::Error("ConstructionManager: completionWindowUI is not assigned.");
+  if (CompletionWindowUI* window = completionWindowUI.get()) window->Show(record);
 
   if (CameraAndDroneMover* rig = world().FindFirst<CameraAndDroneMover>()) rig->ShowFullTower();
 }
@@ -159,10 +156,7 @@ void ConstructionManager::PauseAndShowStatus() {
   record->actualPopulation = Numbers::RoundToInt(q * (share * static_cast<float>(data->expectedPopulation)));
 
   done = true;
-  if (CompletionWindowUI* window = completionWindowUI.get())
-    window->Show(record);
-  else
-    Log::Error("ConstructionManager: completionWindowUI is not assigned.");
+  if (CompletionWindowUI* window = completionWindowUI.get()) window->Show(record);
 }
 
 bool ConstructionManager::CanContinueBuilding() const {

@@ -53,9 +53,9 @@ void TowerManager::AddBlockToTower(Transform& block) {
   if (!placedBlocks.empty()) {
     const Transform* below = placedBlocks.back().get();
     const glm::vec3 position = block.position();
-    if (!below) {
-      Log::Error("TowerManager: the last placed block no longer exists; the new block is not scored.");
-    } else {
+    // A block below that something else removed leaves nothing to score against: the new block
+    // joins the tower unscored.
+    if (below) {
       const glm::vec3 last = below->position();
       const float dx = std::fabs(last.x - position.x);
       float x = position.x;

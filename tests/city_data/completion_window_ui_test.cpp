@@ -254,6 +254,29 @@ TEST(CompletionWindowUI, ConfirmAddsTheShownRecordAsAFinishedPurchaseAndLoadsPla
   EXPECT_EQ(BuildingData::Instance()->placedBuildings.size(), 1u);
 }
 
+TEST(CompletionWindowUI, MissingPanelOrCityDataSaysNothing) {
+  {
+    // Without a panel the labels are still filled.
+    ResultScene scene;
+    scene.window->panel.reset();
+    LogCapture log;
+    scene.city.Step();
+    scene.window->Show(MakeRecord(0, 8, 77, 77));
+    EXPECT_EQ(scene.qualityText->text(), "77%");
+    EXPECT_EQ(log.ErrorCount(), 0);
+  }
+  // Without city data the confirmation still returns to the planning scene.
+  ResultScene scene;
+  scene.city.Step();
+  scene.window->Show(MakeRecord(0, 8, 77, 77));
+  scene.city.world().Destroy(*scene.city.world().FindByName("CityData"));
+  LogCapture log;
+  scene.confirmButton->Click();
+  scene.city.Step();
+  EXPECT_EQ(scene.city.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 TEST(CompletionWindowUI, RebuildButtonWithoutAdvertisementLeavesTheWindowAsItIs) {
   ResultScene scene;
   scene.city.Step();

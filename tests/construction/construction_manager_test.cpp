@@ -37,6 +37,11 @@ TEST(ConstructionManager, SetUpHandsThePlanToTheSpawner) {
     // The drone's set-up hung the first block of that type after the controller's set-up.
     EXPECT_EQ(scene.rig.spawner->currentStage, 1);
   }
+  // A nonsense plan far below zero still gives no middle blocks, without wrapping around.
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = INT32_MIN});
+  scene.Step();
+  EXPECT_EQ(scene.rig.spawner->middleBlockCount, 0);
+  EXPECT_TRUE(scene.manager->done);
 }
 
 TEST(ConstructionManager, SetUpClearsWhateverStoodUnderTheTowerRoot) {
@@ -177,6 +182,36 @@ TEST(ConstructionManager, FinishWaitsHalfASecondThenClearsTheCreditMarksAndFrame
   EXPECT_EQ(PreferenceStore(scene.prefs().file().parent_path()).GetInt("Coins"), 20);
   EXPECT_TRUE(scene.mover->shouldMove);
   EXPECT_EQ(scene.mover->moveSpeed, 24.0f);
+}
+
+TEST(ConstructionManager, MissingResultWindowOrCityDataIsSkippedWithoutAWord) {
+  {
+    // No window linked: the finishing run still clears the credit marks and frames the tower.
+    ConstructionTestScene scene;
+    scene.manager->completionWindowUI.reset();
+    LogCapture log;
+    scene.Step();
+    scene.prefs().SetInt("UnderConstruction", 1);
+    scene.manager->PauseAndShowStatus();
+    EXPECT_TRUE(scene.manager->done);
+    scene.manager->Finish();
+    scene.Step(kFinishFrames);
+    EXPECT_FALSE(scene.window->isOpen());
+    EXPECT_FALSE(scene.prefs().HasKey("UnderConstruction"));
+    EXPECT_TRUE(scene.mover->shouldMove);
+    EXPECT_EQ(log.ErrorCount(), 0);
+  }
+  // No city data: there is nothing to build, and nothing is said about it.
+  ConstructionTestScene scene;
+  GameObject* city = scene.world().FindByName("CityData");
+  ASSERT_NE(city, nullptr);
+  scene.world().Destroy(*city);
+  LogCapture log;
+  scene.Step();
+  scene.manager->PauseAndShowStatus();
+  scene.StepSeconds(1.0);
+  EXPECT_FALSE(scene.window->isOpen());
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST(ConstructionManager, PauseShowsTheUnfinishedTowerWithHalvedQuality) {

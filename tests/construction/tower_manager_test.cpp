@@ -80,6 +80,21 @@ TEST(TowerManager, QualityFallsWithTheOffsetAlongXFromTheBlockBelow) {
   }
 }
 
+TEST(TowerManager, BlockOnARemovedTopJoinsTheTowerUnscoredAndQuietly) {
+  StillTower scene;
+  Transform& first = scene.Land(glm::vec3(0.0f, 0.5f, 0.0f));
+  scene.world().Destroy(first.gameObject());
+  scene.Step();  // gone at the end of the frame
+  LogCapture log;
+  Transform& block = scene.Land(glm::vec3(0.7f, 1.5f, 0.0f));
+  EXPECT_TRUE(scene.tower->blockQualities.empty());
+  EXPECT_EQ(block.position(), glm::vec3(0.7f, 1.5f, 0.0f));
+  EXPECT_EQ(block.parent(), scene.towerRoot);
+  EXPECT_EQ(scene.tower->placedBlocks.size(), 2u);
+  EXPECT_EQ(scene.tower->shakeAmplitude(), 1.0f);
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 TEST(TowerManager, PulledInBlockPlaysTheBurstThereAndGivesALifeBack) {
   StillTower scene;
   scene.manager->OnMiss();
