@@ -1,11 +1,224 @@
 #include "app/autoplay.h"
 
+#include <cmath>
+#include <string>
+
+#include "city_data/completion_window_ui.h"
+#include "city_data/placed_building_record.h"
+#include "construction/block_drop_controller.h"
+#include "construction/construction_manager.h"
+#include "construction/drone_block_spawner.h"
+#include "construction/drone_movement_controller.h"
+#include "construction/tower_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_query.h"
 
 namespace sky {
+namespace {
 
-bool Autoplay::BeforeFrame(World& /*world*/) {
-  Log::Info("Autoplay: no built-in player in this build; nothing to play.");
+constexpr const char* kConstructionScene = "ConstructionScene";
+constexpr const char* kPlanningScene = "PlanningScene";
+// A tap lets the block go in the frame it is made; the fall begins with the next physics step.
+constexpr float kReleaseDelay = 1.0f / 60.0f;
+
+int Sign(float v) {
+  return v > 1e-5f ? 1 : (v < -1e-5f ? -1 : 0);
+}
+
+// The box of what an object shows, or a point at its position.
+Bounds SeenBounds(const GameObject& object) {
+  if (const MeshRenderer* renderer = object.GetInChildren<MeshRenderer>()) return renderer->worldBounds();
+  return Bounds(object.transform().position(), glm::vec3(0.0f));
+}
+
+}  // namespace
+
+bool Autoplay::BeforeFrame(World& world) {
+  if (releaseNext_) {
+    world.input().Release();
+    releaseNext_ = false;
+    return true;
+  }
+  if (world.sceneName() != scene_) {
+    scene_ = world.sceneName();
+    resultSeen_ = false;
+    constructionSeconds_ = 0.0;
+    ForgetSweep();
+  }
+  if (scene_ == kConstructionScene) return Construction(world);
+  if (scene_ == kPlanningScene) return Planning(world);
+  return Stop("Autoplay: no construction to play in scene \"" + scene_ + "\"");
+}
+
+bool Autoplay::Construction(World& world) {
+  const CompletionWindowUI* window = CompletionWindowUI::Instance();
+  if (window && window->isOpen() && window->shownRecord()) return Finished(world);
+  resultSeen_ = false;
+  constructionSeconds_ += world.time().deltaTime;
+  if (constructionSeconds_ > kMaxConstructionSeconds) {
+    Log::Error("Autoplay: the construction did not end within " +
+               std::to_string(static_cast<int>(kMaxConstructionSeconds)) + " s; stopping");
+    return false;
+  }
+  if (ShouldDrop(world)) {
+    if (const auto point = FreePoint(world)) Press(world, *point);
+    ForgetSweep();
+  }
+  return true;
+}
+
+bool Autoplay::Finished(World& world) {
+  if (!resultSeen_) {
+    resultSeen_ = true;
+    ++finished_;
+    std::string line = "Autoplay: construction " + std::to_string(finished_) + " of " +
+                       std::to_string(constructions_) + " finished";
+    if (const CompletionWindowUI* window = CompletionWindowUI::Instance()) {
+      const PlacedBuildingRecord& r = *window->shownRecord();
+      line += ": " + std::to_string(r.blockCount) + " blocks, quality " + std::to_string(r.quality) + "%, " +
+              std::to_string(r.actualPopulation) + " citizens";
+    }
+    Log::Info(line);
+  }
+  if (finished_ >= constructions_)
+    return Stop("Autoplay: played " + std::to_string(finished_) + " constructions");
+  Click(world, "ResultConfirmButton");
+  return true;
+}
+
+bool Autoplay::Planning(World& world) {
+  if (Click(world, "NextConstructionButton")) return true;
+  return Stop("Autoplay: the planning scene offers no way to start a construction; played " +
+              std::to_string(finished_) + " of " + std::to_string(constructions_));
+}
+
+bool Autoplay::ShouldDrop(World& world) {
+  const ConstructionManager* manager = ConstructionManager::Instance();
+  const DroneBlockSpawner* spawner = manager ? manager->spawner.get() : nullptr;
+  const DroneMovementController* drone = manager ? manager->droneMovementController.get() : nullptr;
+  const GameObject* block = spawner ? spawner->currentBlock() : nullptr;
+  const BlockDropController* dropper = world.FindFirst<BlockDropController>();
+  const std::optional<Top> top = SeeTop();
+  if (!block || block->destroyed() || !drone || drone->currentState != DroneState::MovingBetween2And3 ||
+      !dropper || !top) {
+    ForgetSweep();
+    return false;
+  }
+  const float dt = world.time().deltaTime;
+  sweepSeconds_ += dt;
+
+  // Which way the block travels, and since when.
+  const float x = block->transform().position().x;
+  const int direction = seenBlock_ ? Sign(x - blockX_) : 0;
+  if (direction != 0 && direction == direction_) {
+    ++steadyFrames_;
+  } else {
+    direction_ = direction;
+    steadyFrames_ = 0;
+    seenError_ = false;
+  }
+  seenBlock_ = true;
+  blockX_ = x;
+
+  // How the top sways: velocity and acceleration from the last frames.
+  if (top->blocks != topBlocks_) {
+    topBlocks_ = top->blocks;
+    topSamples_ = 0;
+  }
+  if (topSamples_ > 0 && dt > 0.0f) {
+    const float velocity = (top->x - topX_) / dt;
+    topAcceleration_ = topSamples_ > 1 ? (velocity - topVelocity_) / dt : 0.0f;
+    topVelocity_ = velocity;
+  } else {
+    topVelocity_ = topAcceleration_ = 0.0f;
+  }
+  ++topSamples_;
+  topX_ = top->x;
+  if (direction_ == 0 || steadyFrames_ < kSteadyFrames) return false;
+
+  // The fall from the block's bottom to the top of the tower, thrown down at 1 unit per second.
+  const float height = SeenBounds(*block).Min().y - top->surface;
+  const float g = -world.System<PhysicsWorld>().gravity().y;
+  if (height <= 0.0f || g <= 0.0f) return false;
+  constexpr float kDownThrow = 1.0f;
+  const float fall = (-kDownThrow + std::sqrt(kDownThrow * kDownThrow + 2.0f * g * height)) / g;
+  const float landing = x + static_cast<float>(direction_) * dropper->dropForceMultiplier * fall;
+  const float t = fall + kReleaseDelay;
+  const float target = top->x + topVelocity_ * t + 0.5f * topAcceleration_ * t * t;
+  const float error = landing - target;
+
+  const bool patient = sweepSeconds_ < kPatienceSeconds;
+  const float aim = patient ? kAim : kLooseAim;
+  // Inside the aim, wait for the frame that comes closest.
+  const bool closing = seenError_ && std::fabs(error + (error - lastError_)) < std::fabs(error);
+  seenError_ = true;
+  lastError_ = error;
+  return std::fabs(error) <= aim && (!patient || !closing);
+}
+
+std::optional<Autoplay::Top> Autoplay::SeeTop() {
+  const TowerManager* tower = TowerManager::Instance();
+  if (!tower) return std::nullopt;
+  Top top;
+  top.blocks = tower->placedBlocks.size();
+  if (!tower->placedBlocks.empty()) {
+    if (const Transform* last = tower->placedBlocks.back().get()) {
+      top.x = last->position().x;
+      top.surface = SeenBounds(last->gameObject()).Max().y;
+      return top;
+    }
+  }
+  const Transform* root = tower->towerRoot.get();
+  if (!root) return std::nullopt;
+  top.x = root->position().x;
+  top.surface = root->position().y;
+  return top;
+}
+
+bool Autoplay::Click(World& world, std::string_view name) {
+  GameObject* element = UiQuery::FindShown(world, name);
+  if (!element || !UiQuery::IsReachable(world, *element)) return false;
+  const auto centre = UiQuery::ScreenCenter(world, name);
+  if (!centre) return false;
+  Press(world, *centre);
+  return true;
+}
+
+std::optional<glm::vec2> Autoplay::FreePoint(World& world) {
+  const EventSystem& events = world.System<EventSystem>();
+  const glm::vec2 screen = world.screenSize();
+  const glm::vec2 centre = screen * 0.5f;
+  if (!events.RaycastAt(centre)) return centre;
+  constexpr int kColumns = 9, kRows = 16;
+  for (int row = kRows - 1; row >= 1; --row) {
+    for (int column = 1; column < kColumns; ++column) {
+      const glm::vec2 point(screen.x * static_cast<float>(column) / kColumns,
+                            screen.y * static_cast<float>(row) / kRows);
+      if (!events.RaycastAt(point)) return point;
+    }
+  }
+  return std::nullopt;
+}
+
+void Autoplay::Press(World& world, glm::vec2 point) {
+  world.input().Press(point);
+  releaseNext_ = true;
+}
+
+void Autoplay::ForgetSweep() {
+  sweepSeconds_ = 0.0;
+  seenBlock_ = false;
+  direction_ = 0;
+  steadyFrames_ = 0;
+  seenError_ = false;
+}
+
+bool Autoplay::Stop(std::string_view why) {
+  Log::Info(why);
   return false;
 }
 

@@ -1,28 +1,93 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace sky {
 
 class World;
 
-// The built-in player of --autoplay N: plays N constructions through the same pointer input a player
-// uses. This base plays nothing; the construction scene brings the real one.
+// The built-in player of --autoplay N: plays N constructions through the same pointer input a
+// person uses (a press over no UI element drops the block, a press and release on a button clicks
+// it), and reads only what a person sees: the hanging block and which way it moves, whether the
+// drone is sweeping, where the top of the tower is and how it sways, and which window is open. It
+// knows the game's rules a player learns: the throw along the drone's motion and the fall.
+//
+// Each frame (before it runs) it either presses, releases the press of the frame before, or waits:
+// - construction scene, drone sweeping with a block: it predicts where the block would land if let go
+//   now and where the swaying top of the tower will be then, and taps at the frame where the two meet
+//   best (any landing on the tower will do after kPatienceSeconds of sweeping);
+// - result window open: one more construction finished; it clicks "ResultConfirmButton" while
+//   constructions remain, and stops otherwise (the window stays open for a script to read);
+// - planning scene: it clicks "NextConstructionButton" when the scene has one (the stand-in planning
+//   scene does), and stops otherwise, since it cannot plan a building yet.
+// It also stops, with an error line, when one construction runs longer than kMaxConstructionSeconds.
 class Autoplay {
  public:
+  // How close predicted landing and tower top must come for a tap (pulled into line below 0.2).
+  static constexpr float kAim = 0.06f;
+  static constexpr double kPatienceSeconds = 15.0;
+  static constexpr float kLooseAim = 0.9f;
+  // The drone measures its direction over its last 0.1 s: after a turn, the throw follows the new
+  // direction only once it has held for two of those samples.
+  static constexpr int kSteadyFrames = 14;
+  static constexpr double kMaxConstructionSeconds = 900.0;
+
   explicit Autoplay(int32_t constructions) : constructions_(constructions) {}
   Autoplay(const Autoplay&) = delete;
   Autoplay& operator=(const Autoplay&) = delete;
   virtual ~Autoplay() = default;
 
   int32_t constructions() const { return constructions_; }
+  // Result windows reached so far.
+  int32_t finished() const { return finished_; }
 
   // Called before every frame: sets this frame's pointer through world.input(). False once the player
   // has nothing more to play; the run then goes on without it.
   virtual bool BeforeFrame(World& world);
 
  private:
+  struct Top {
+    float x = 0.0f;
+    float surface = 0.0f;
+    size_t blocks = 0;
+  };
+
+  bool Construction(World& world);
+  bool Planning(World& world);
+  bool Finished(World& world);
+  bool ShouldDrop(World& world);
+  // The tower's top as a person sees it: the last landed block, else the plinth under the root.
+  static std::optional<Top> SeeTop();
+  bool Click(World& world, std::string_view name);
+  static std::optional<glm::vec2> FreePoint(World& world);
+  void Press(World& world, glm::vec2 point);
+  void ForgetSweep();
+  bool Stop(std::string_view why);
+
   int32_t constructions_;
+  int32_t finished_ = 0;
+  bool releaseNext_ = false;
+  bool resultSeen_ = false;
+  std::string scene_;
+  double constructionSeconds_ = 0.0;
+  // What the player has watched during this sweep.
+  double sweepSeconds_ = 0.0;
+  bool seenBlock_ = false;
+  float blockX_ = 0.0f;
+  int direction_ = 0;
+  int steadyFrames_ = 0;
+  size_t topBlocks_ = 0;
+  int topSamples_ = 0;
+  float topX_ = 0.0f;
+  float topVelocity_ = 0.0f;
+  float topAcceleration_ = 0.0f;
+  bool seenError_ = false;
+  float lastError_ = 0.0f;
 };
 
 }  // namespace sky

@@ -2,11 +2,11 @@
 
 #include <chrono>
 
-#include "app/placeholder_scenes.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/storage_system.h"
+#include "scenes/scene_registry.h"
 
 namespace sky {
 
@@ -70,7 +70,7 @@ void GameApp::MakeWorld(UtcTime clockStart) {
   if (content_.registerScenes) {
     content_.registerScenes(*world_);
   } else {
-    PlaceholderScenes::Register(*world_);
+    RegisterScenes(*world_);
   }
 }
 

@@ -1,16 +1,26 @@
 #include "app/game_content.h"
 
-#include "app/placeholder_scenes.h"
+#include "app/city_dump_members.h"
+#include "app/construction_dump_members.h"
 #include "app/ui_dump_members.h"
 #include "app/ui_script_services.h"
 #include "platform/core/world.h"
+#include "scenes/construction_scene.h"
+#include "scenes/scene_registry.h"
 
 namespace sky {
 
 GameContent GameContent::Default() {
   GameContent content;
-  content.registerScenes = [](World& world) { PlaceholderScenes::Register(world); };
-  content.addDumpMembers = [](StateDump& dump) { UiDumpMembers::Add(dump); };
+  content.registerScenes = RegisterScenes;
+  content.startConstruction = [](World& world, const ConstructRequest& request) {
+    return ConstructionScene::StartWithPending(world, request.type, request.blocks);
+  };
+  content.addDumpMembers = [](StateDump& dump) {
+    UiDumpMembers::Add(dump);
+    CityDumpMembers::Add(dump);
+    ConstructionDumpMembers::Add(dump);
+  };
   content.addScriptServices = [](ScriptServices& services) { UiScriptServices::Add(services); };
   return content;
 }

@@ -143,10 +143,15 @@ TEST_F(AppBinary, ScreenshotNeedsTheWindow) {
   EXPECT_NE(run.output.find("E --screenshot"), std::string::npos) << run.output;
 }
 
-TEST_F(AppBinary, ConstructWithoutTheConstructionSceneExitsTwo) {
-  const ProcessResult run = RunShell(Skylift("--headless --construct 0 5"));
-  EXPECT_EQ(run.status, 2) << run.output;
-  EXPECT_NE(run.output.find("E --construct"), std::string::npos) << run.output;
+TEST_F(AppBinary, ConstructStartsInTheConstructionSceneWithThatPendingConstruction) {
+  const ProcessResult run = RunShell(Skylift("--headless --seed 4 --construct 3 5"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  const nlohmann::json state = OnlyState(run);
+  EXPECT_EQ(state["scene"], "ConstructionScene");
+  EXPECT_EQ(state["pending"]["selectedBuildingTypeIndex"], 3);
+  EXPECT_EQ(state["pending"]["blockCount"], 5);
+  EXPECT_EQ(state["pending"]["expectedPopulation"], 50);
+  EXPECT_EQ(state["construction"]["totalBlocks"], 5);
 }
 
 }  // namespace

@@ -137,7 +137,9 @@ TEST_F(GameAppTest, ConstructStartsInTheConstructionSceneOnlyAtTheFirstLaunch) {
 
 TEST_F(GameAppTest, ConstructWithoutAConstructionSceneFailsWithAnErrorLine) {
   settings_.construct = ConstructRequest{0, 5};
-  GameApp game(settings_);
+  GameContent content;
+  content.registerScenes = [](World& world) { world.RegisterScene("PlanningScene", [](World&) {}); };
+  GameApp game(settings_, content);
   LogCapture log;
   EXPECT_FALSE(game.Start());
   EXPECT_FALSE(game.running());

@@ -1,0 +1,52 @@
+#include "scenes/building_templates.h"
+
+#include "city_data/building_type_library.h"
+#include "construction/block_collision_handler.h"
+#include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/art/building_art.h"
+
+namespace sky {
+
+void BuildingTemplates::Fill(World& world, BuildingTypeLibrary& library) {
+  Transform& parent = library.transform();
+  for (int type = 0; type < BuildingArt::kTypeCount; ++type) {
+    const std::string prefix = "Type" + std::to_string(type) + "_";
+    library.firstBlocks.emplace_back(
+        &MakeBlock(world, prefix + "FirstBlock", parent, BuildingArt::FirstBlock(type)));
+    library.middleBlocks.emplace_back(
+        &MakeBlock(world, prefix + "MiddleBlock", parent, BuildingArt::MiddleBlock(type)));
+    library.roofBlocks.emplace_back(
+        &MakeBlock(world, prefix + "RoofBlock", parent, BuildingArt::RoofBlock(type)));
+    library.completedBuildings.emplace_back(
+        &MakeCompletedBuilding(world, prefix + "Building", parent, BuildingArt::CompletedBuilding(type)));
+    library.frameColors.push_back(BuildingArt::Style(type).frameColor);
+  }
+}
+
+GameObject& BuildingTemplates::MakeBlock(World& world, const std::string& name, Transform& parent,
+                                         std::shared_ptr<const Mesh> mesh) {
+  GameObject& block = world.Create(name, &parent);
+  block.SetActive(false);
+  block.Add<MeshFilter>(std::move(mesh));
+  block.Add<MeshRenderer>();
+  block.Add<RigidBody>(/*kinematic=*/true);
+  block.Add<BoxCollider>().FitToMesh();
+  block.Add<BlockCollisionHandler>();
+  return block;
+}
+
+GameObject& BuildingTemplates::MakeCompletedBuilding(World& world, const std::string& name, Transform& parent,
+                                                     std::shared_ptr<const Mesh> mesh) {
+  GameObject& model = world.Create(name, &parent);
+  model.SetActive(false);
+  model.Add<MeshFilter>(std::move(mesh));
+  model.Add<MeshRenderer>();
+  model.Add<BoxCollider>().FitToMesh();
+  return model;
+}
+
+}  // namespace sky

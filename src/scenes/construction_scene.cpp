@@ -1,0 +1,366 @@
+#include "scenes/construction_scene.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "city_data/building_data.h"
+#include "city_data/completion_window_ui.h"
+#include "construction/block_drop_controller.h"
+#include "construction/building_status_ui.h"
+#include "construction/construction_manager.h"
+#include "construction/drone_block_spawner.h"
+#include "construction/drone_movement_controller.h"
+#include "construction/tower_manager.h"
+#include "construction_view/back_image_mov.h"
+#include "construction_view/camera_and_drone_mover.h"
+#include "construction_view/parallax_mover.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/math/motion.h"
+#include "platform/math/numbers.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_text.h"
+#include "scenes/art/drone_art.h"
+#include "scenes/art/scenery_art.h"
+#include "scenes/persistent_objects.h"
+#include "scenes/ui_builder.h"
+
+namespace sky {
+
+namespace {
+
+constexpr Color kInk{0.13f, 0.14f, 0.17f, 1.0f};
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kMutedInk{0.42f, 0.44f, 0.48f, 1.0f};
+constexpr Color kLifeColor{0.93f, 0.26f, 0.30f, 1.0f};
+constexpr float kHudInset = 36.0f;
+
+GameObject& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
+                       glm::vec3 position, Transform* parent = nullptr) {
+  GameObject& object = world.Create(name, parent);
+  object.transform().SetPosition(position);
+  object.Add<MeshFilter>(std::move(mesh));
+  object.Add<MeshRenderer>();
+  return object;
+}
+
+UiPlacement TopLeft(glm::vec2 position, glm::vec2 size) {
+  return {{0.0f, 1.0f}, {0.0f, 1.0f}, position, size};
+}
+
+UiPlacement TopRight(glm::vec2 position, glm::vec2 size) {
+  return {{1.0f, 1.0f}, {1.0f, 1.0f}, position, size};
+}
+
+}  // namespace
+
+// What the builders make and Link connects.
+struct ConstructionScene::Parts {
+  ConstructionManager* manager = nullptr;
+  TowerManager* tower = nullptr;
+  Transform* towerRoot = nullptr;
+  ParticleEffect* particles = nullptr;
+  GameObject* rig = nullptr;
+  std::array<Transform*, 4> points{};
+  DroneMovementController* drone = nullptr;
+  DroneBlockSpawner* spawner = nullptr;
+  BlockDropController* dropper = nullptr;
+  Transform* spawnPoint = nullptr;
+  GameObject* camera = nullptr;
+  CameraAndDroneMover* mover = nullptr;
+  ParallaxMover* parallax = nullptr;
+  Transform* hud = nullptr;
+  UISlider* slider = nullptr;
+  std::vector<UIImage*> lives;
+  BuildingStatusUI* status = nullptr;
+  UIText* qualityText = nullptr;
+  UIText* populationText = nullptr;
+  UIButton* pauseButton = nullptr;
+  CompletionWindowUI* window = nullptr;
+};
+
+AnimationCurve ConstructionScene::SweepCurve() {
+  return AnimationCurve({{0.0f, 0.35f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.35f, 0.0f, 0.0f}});
+}
+
+void ConstructionScene::Build(World& world) {
+  PersistentObjects::Create(world);
+  Parts p;
+  // The controller first: its set-up hands the building type to the spawner before the drone's
+  // set-up hangs the first block.
+  p.manager = &world.Create("ConstructionManager").Add<ConstructionManager>();
+  BuildSite(world, p);
+  p.tower = &world.Create("TowerManager").Add<TowerManager>();
+  BuildDrone(world, p);
+  BuildCamera(world, p);
+  BuildBackdrop(world, p);
+  BuildHud(world, p);
+  BuildResultWindow(world, p);
+  Link(p);
+}
+
+void ConstructionScene::BuildSite(World& world, Parts& p) {
+  GameObject& sun = world.Create("Sun");
+  sun.transform().SetRotation(Euler(50.0f, 200.0f, 0.0f));
+  sun.Add<DirectionalLight>();
+
+  // The floor's top is at height 0 and reaches far beyond any throw.
+  GameObject& floor =
+      MeshObject(world, "Floor", SceneryArt::Ground(), {0.0f, -SceneryArt::kGroundSize.y * 0.5f, 0.0f});
+  floor.SetTag("Floor");
+  floor.Add<BoxCollider>(SceneryArt::kGroundSize);
+
+  // The plinth the first block lands on. It stands beside the tower root, never under it: the
+  // construction's set-up clears everything under the root.
+  GameObject& base = MeshObject(world, "TowerBase", SceneryArt::TowerBase(),
+                                {0.0f, kTowerRootPosition.y - SceneryArt::kBaseSize.y * 0.5f, 0.0f});
+  base.SetTag("Tower");
+  base.Add<BoxCollider>(SceneryArt::kBaseSize);
+
+  GameObject& root = world.Create("TowerRoot");
+  root.transform().SetPosition(kTowerRootPosition);
+  p.towerRoot = &root.transform();
+
+  GameObject& particles = world.Create("MergeParticles");
+  particles.transform().SetPosition(kTowerRootPosition);
+  p.particles = &particles.Add<ParticleEffect>();
+  p.particles->burstCount = 36;
+
+  MeshObject(world, "Trees", SceneryArt::Trees(), glm::vec3(0.0f));
+  GameObject& skyline = MeshObject(world, "Skyline", SceneryArt::Skyline(), {0.0f, 0.0f, -80.0f});
+  skyline.Add<BackImageMov>().m = 4.0f;
+}
+
+void ConstructionScene::BuildDrone(World& world, Parts& p) {
+  p.rig = &world.Create("DroneRig");
+  p.rig->transform().SetPosition(kRigStart);
+  const std::array<glm::vec3, 4> locals = {kPoint1, kPoint2, kPoint3, kPoint4};
+  for (size_t i = 0; i < locals.size(); ++i) {
+    GameObject& point = world.Create("Point" + std::to_string(i + 1), &p.rig->transform());
+    point.transform().SetLocalPosition(locals[i]);
+    p.points[i] = &point.transform();
+  }
+  GameObject& drone = world.Create("Drone", &p.rig->transform());
+  drone.transform().SetLocalPosition(kPoint1);
+  drone.Add<MeshFilter>(DroneArt::Drone());
+  drone.Add<MeshRenderer>();
+  GameObject& spawn = world.Create("SpawnPoint", &drone.transform());
+  spawn.transform().SetLocalPosition({0.0f, -kSpawnDrop, 0.0f});
+  p.spawnPoint = &spawn.transform();
+  // Spawner and drop share the drone's object; the drop steps before the flight in every frame.
+  p.spawner = &drone.Add<DroneBlockSpawner>();
+  p.dropper = &drone.Add<BlockDropController>();
+  p.drone = &drone.Add<DroneMovementController>();
+}
+
+void ConstructionScene::BuildCamera(World& world, Parts& p) {
+  GameObject& camera = world.Create("MainCamera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition(kCameraPosition);
+  camera.transform().SetRotation(Euler(kCameraEuler));
+  Camera& lens = camera.Add<Camera>();
+  lens.fieldOfView = kFieldOfView;
+  lens.farClip = 600.0f;
+  p.camera = &camera;
+  p.mover = &world.Create("CameraRig").Add<CameraAndDroneMover>();
+}
+
+void ConstructionScene::BuildBackdrop(World& world, Parts& p) {
+  GameObject& canvas = UiBuilder::Canvas(world, "BackdropCanvas", -1);
+  Transform& root = canvas.transform();
+  // The sky in three bands, lighter toward the horizon; the lowest one reaches the screen's bottom
+  // whatever its height.
+  Transform& sky = UiBuilder::Fill(world, "BackdropSky", root).transform();
+  UiBuilder::Image(world, "SkyLow", sky, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {4000, 4000}},
+                   {0.74f, 0.87f, 0.97f, 1});
+  UiBuilder::Image(world, "SkyMiddle", sky, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 1200}},
+                   {0.54f, 0.75f, 0.94f, 1});
+  UiBuilder::Image(world, "SkyHigh", sky, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 650}},
+                   {0.36f, 0.60f, 0.88f, 1});
+
+  Transform& clouds = UiBuilder::Fill(world, "BackdropClouds", root).transform();
+  const std::array<glm::vec3, 5> puffs = {
+      {{-300, 1500, 260}, {250, 1580, 340}, {420, 1330, 220}, {-420, 1260, 300}, {60, 1400, 200}}};
+  for (size_t i = 0; i < puffs.size(); ++i) {
+    const glm::vec3 c = puffs[i];
+    UiBuilder::Image(world, "Cloud" + std::to_string(i), clouds,
+                     {{0.5f, 0.0f}, {0.5f, 0.5f}, {c.x, c.y}, {c.z, c.z * 0.38f}}, {1, 1, 1, 0.85f}, false,
+                     c.z * 0.19f);
+  }
+  Transform& hills = UiBuilder::Fill(world, "BackdropHills", root).transform();
+  UiBuilder::Image(world, "HillFar", hills, {{0.3f, 0.0f}, {0.5f, 0.5f}, {0, 1230}, {1500, 260}},
+                   {0.55f, 0.70f, 0.62f, 1}, false, 130.0f);
+  UiBuilder::Image(world, "HillNear", hills, {{0.75f, 0.0f}, {0.5f, 0.5f}, {0, 1210}, {1300, 220}},
+                   {0.50f, 0.66f, 0.55f, 1}, false, 110.0f);
+
+  p.parallax = &canvas.Add<ParallaxMover>();
+  p.parallax->layers = {Ref<UIRect>(sky.gameObject().Get<UIRect>()),
+                        Ref<UIRect>(clouds.gameObject().Get<UIRect>()),
+                        Ref<UIRect>(hills.gameObject().Get<UIRect>())};
+  p.parallax->baseParallaxSpeed = 10.0f;
+  p.parallax->speedStep = 200.0f;
+  p.parallax->maxOffset = 600.0f;
+}
+
+void ConstructionScene::BuildHud(World& world, Parts& p) {
+  GameObject& canvas = UiBuilder::Canvas(world, "HudCanvas", 0);
+  Transform& root = canvas.transform();
+  p.hud = &root;
+  UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 270}},
+                   {0.07f, 0.09f, 0.15f, 0.35f});
+
+  p.pauseButton = &UiBuilder::Button(world, "PauseButton", root, TopLeft({kHudInset, -kHudInset}, {104, 104}),
+                                     {0.25f, 0.28f, 0.36f, 0.9f}, "II", 52.0f);
+
+  GameObject& slider = UiBuilder::Element(world, "ProgressSlider", root,
+                                          {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});
+  p.slider = &slider.Add<UISlider>();
+  p.slider->SetWholeNumbers(true);
+  p.slider->SetInteractable(false);
+  p.slider->fillColor = {0.36f, 0.80f, 0.42f, 1.0f};
+
+  for (int i = 0; i < 3; ++i) {
+    p.lives.push_back(&UiBuilder::Image(
+        world, "Life_" + std::to_string(i), root,
+        TopLeft({kHudInset + 92.0f * static_cast<float>(i), -168.0f}, {76, 76}), kLifeColor, false, 38.0f));
+  }
+
+  UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -150.0f}, {280, 40}), "Citizens",
+                   34.0f, kWhite, TextAlignment::MiddleRight);
+  p.populationText = &UiBuilder::Label(world, "PopulationText", root, TopRight({-380.0f, -186.0f}, {280, 64}),
+                                       "0", 60.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -150.0f}, {300, 40}), "Quality",
+                   34.0f, kWhite, TextAlignment::MiddleRight);
+  p.qualityText = &UiBuilder::Label(world, "QualityText", root, TopRight({-kHudInset, -186.0f}, {300, 64}),
+                                    "100%", 60.0f, kWhite, TextAlignment::MiddleRight);
+  p.status = &world.Create("BuildingStatus").Add<BuildingStatusUI>();
+}
+
+void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
+  // The window dims the whole screen, so no tap reaches the drone while it is open.
+  GameObject& panel = UiBuilder::Fill(world, "ResultWindow", *p.hud);
+  panel.Add<UIImage>(Color(0.0f, 0.0f, 0.0f, 0.55f));
+  Transform& card = UiBuilder::Image(world, "ResultCard", panel.transform(),
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1120}},
+                                     {0.98f, 0.97f, 0.94f, 1.0f}, true, 48.0f)
+                        .transform();
+  UiBuilder::Label(world, "ResultTitle", card, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {800, 100}},
+                   "Building finished", 72.0f, kInk);
+
+  struct Row {
+    const char* caption;
+    const char* captionName;
+    const char* valueName;
+    const char* initial;
+  };
+  const std::array<Row, 4> rows = {{{"Blocks", "ResultBlocksCaption", "ResultBlocksText", "0"},
+                                    {"Quality", "ResultQualityCaption", "ResultQualityText", "0%"},
+                                    {"Citizens", "ResultPopulationCaption", "ResultPopulationText", "0"},
+                                    {"Income", "ResultProfitCaption", "ResultProfitText", "0.00 / min"}}};
+  std::array<UIText*, 4> values{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const float y = -220.0f - 130.0f * static_cast<float>(i);
+    UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}), rows[i].caption, 50.0f,
+                     kMutedInk, TextAlignment::MiddleLeft);
+    values[i] = &UiBuilder::Label(world, rows[i].valueName, card, TopRight({-70.0f, y}, {420, 90}),
+                                  rows[i].initial, 60.0f, kInk, TextAlignment::MiddleRight);
+  }
+
+  UIButton& confirm = UiBuilder::Button(world, "ResultConfirmButton", card,
+                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 220}, {760, 130}},
+                                        {0.27f, 0.68f, 0.35f, 1.0f}, "Confirm", 60.0f);
+  UIButton& rebuild = UiBuilder::Button(world, "ResultRebuildButton", card,
+                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, 120}},
+                                        {0.25f, 0.50f, 0.85f, 1.0f}, "Rebuild (ad)", 44.0f);
+  UIButton& resume = UiBuilder::Button(world, "ResultContinueButton", card,
+                                       {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, 120}},
+                                       {0.55f, 0.57f, 0.60f, 1.0f}, "Continue", 44.0f);
+
+  // Closed from the start (its set-up closes it too), so nothing sees it open before the first frame.
+  panel.SetActive(false);
+  p.window = &world.Create("ResultWindowUI").Add<CompletionWindowUI>();
+  CompletionWindowUI& w = *p.window;
+  w.panel = Ref<GameObject>(&panel);
+  w.blocksText = Ref<UIText>(values[0]);
+  w.qualityText = Ref<UIText>(values[1]);
+  w.populationText = Ref<UIText>(values[2]);
+  w.profitText = Ref<UIText>(values[3]);
+  w.confirmButton = Ref<UIButton>(&confirm);
+  w.rebuildButton = Ref<UIButton>(&rebuild);
+  w.continueButton = Ref<UIButton>(&resume);
+}
+
+void ConstructionScene::Link(Parts& p) {
+  DroneMovementController& drone = *p.drone;
+  drone.point1 = Ref<Transform>(p.points[0]);
+  drone.point2 = Ref<Transform>(p.points[1]);
+  drone.point3 = Ref<Transform>(p.points[2]);
+  drone.point4 = Ref<Transform>(p.points[3]);
+  drone.moveSpeedBetween = kSweepSpeed;
+  drone.moveSpeedTravel = kTravelSpeed;
+  drone.dSpawner = Ref<DroneBlockSpawner>(p.spawner);
+  drone.speedCurveTravel = SweepCurve();
+
+  p.spawner->spawnPoint = Ref<Transform>(p.spawnPoint);
+  p.dropper->droneMover = Ref<DroneMovementController>(p.drone);
+  p.dropper->dropForceMultiplier = kDropForceMultiplier;
+
+  TowerManager& tower = *p.tower;
+  tower.mover = Ref<CameraAndDroneMover>(p.mover);
+  tower.towerRoot = Ref<Transform>(p.towerRoot);
+  tower.droneController = Ref<DroneMovementController>(p.drone);
+  tower.statusUI = Ref<BuildingStatusUI>(p.status);
+  tower.particleSystems = Ref<ParticleEffect>(p.particles);
+
+  CameraAndDroneMover& mover = *p.mover;
+  mover.droneTransform = Ref<Transform>(&p.rig->transform());
+  mover.cameraTransform = Ref<Transform>(&p.camera->transform());
+  mover.towerRoot = Ref<Transform>(p.towerRoot);
+  mover.pmover = Ref<ParallaxMover>(p.parallax);
+
+  p.status->qualityText = Ref<UIText>(p.qualityText);
+  p.status->populationText = Ref<UIText>(p.populationText);
+  p.window->pauseButton = Ref<UIButton>(p.pauseButton);
+
+  ConstructionManager& manager = *p.manager;
+  manager.spawner = Ref<DroneBlockSpawner>(p.spawner);
+  manager.towerManager = Ref<TowerManager>(p.tower);
+  manager.completionWindowUI = Ref<CompletionWindowUI>(p.window);
+  manager.droneMovementController = Ref<DroneMovementController>(p.drone);
+  manager.maxMisses = 3;
+  manager.progressSlider = Ref<UISlider>(p.slider);
+  for (UIImage* life : p.lives) manager.lifeImages.emplace_back(life);
+}
+
+bool ConstructionScene::StartWithPending(World& world, int32_t typeIndex, int32_t blocks) {
+  if (!world.HasScene(kName)) {
+    Log::Error(std::string("--construct: the scene \"") + kName + "\" is not registered.");
+    return false;
+  }
+  world.LoadSceneNow(kName);
+  // The city data was made (or kept) with the scene; the pending construction goes in before any
+  // set-up step reads it.
+  BuildingData* data = BuildingData::Instance();
+  if (!data) {
+    Log::Error("--construct: no city data to hold the pending construction.");
+    return false;
+  }
+  data->selectedBuildingTypeIndex = typeIndex;
+  data->selectedGridX = 0;
+  data->selectedGridY = 0;
+  data->blockCount = blocks;
+  data->expectedPopulation = Numbers::SaturatingMultiply(kCitizensPerBlock, blocks);
+  return true;
+}
+
+}  // namespace sky

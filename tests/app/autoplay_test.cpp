@@ -1,0 +1,106 @@
+#include "app/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include "city_data/building_data.h"
+#include "city_data/completion_window_ui.h"
+#include "construction/construction_manager.h"
+#include "construction/tower_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "scenes/scene_test_game.h"
+
+namespace sky {
+namespace {
+
+using testing::SceneTestGame;
+
+// Lets the player run until it has nothing more to play, at most `seconds` of game time.
+int64_t PlayUntilDone(SceneTestGame& game, Autoplay& player, double seconds = 600.0) {
+  int64_t frames = 0;
+  while (frames < static_cast<int64_t>(seconds * 60.0) && player.BeforeFrame(game.world())) {
+    game.Step();
+    ++frames;
+  }
+  return frames;
+}
+
+TEST(Autoplay, PlaysAConstructionToItsResultWindowLandingEveryBlock) {
+  SceneTestGame game(7, ConstructRequest{0, 10});
+  ASSERT_TRUE(game.started());
+  game.Step();
+  Autoplay player(1);
+  LogCapture log;
+  PlayUntilDone(game, player);
+  EXPECT_EQ(player.finished(), 1);
+  const CompletionWindowUI* window = CompletionWindowUI::Instance();
+  ASSERT_TRUE(window && window->isOpen() && window->shownRecord());
+  EXPECT_EQ(TowerManager::Instance()->placedBlocks.size(), 10u);
+  EXPECT_EQ(ConstructionManager::Instance()->missCount, 0);
+  // It aims for the pull into line.
+  EXPECT_GE(window->shownRecord()->quality, 90);
+  EXPECT_TRUE(log.ContainsInfo("Autoplay: construction 1 of 1 finished"));
+  // One construction asked for: the window stays open for whoever reads it next.
+  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
+}
+
+// The player taps like a person: a press on a UI element never drops, so it taps beside the panel
+// that covers the middle of the screen, and never presses the button under it.
+TEST(Autoplay, TapsBesideWhatCoversTheScreenAndNeverOnIt) {
+  SceneTestGame game(11, ConstructRequest{1, 4});
+  ASSERT_TRUE(game.started());
+  World& world = game.world();
+  GameObject& canvas = world.Create("CoverCanvas");
+  canvas.Add<Canvas>().sortingOrder = 5;
+  GameObject& cover = world.Create("Cover", &canvas.transform());
+  UIRect& rect = cover.Add<UIRect>();
+  rect.sizeDelta = {900.0f, 1000.0f};
+  cover.Add<UIImage>();
+  int clicks = 0;
+  cover.Add<UIButton>().onClick.AddListener([&clicks] { ++clicks; });
+  game.Step();
+
+  Autoplay player(1);
+  PlayUntilDone(game, player);
+  EXPECT_EQ(player.finished(), 1);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(TowerManager::Instance()->placedBlocks.size(), 4u);
+}
+
+TEST(Autoplay, ConfirmsEachResultAndStartsTheNextConstructionWhileMoreAreAsked) {
+  SceneTestGame game(5, ConstructRequest{2, 3});
+  ASSERT_TRUE(game.started());
+  game.Step();
+  Autoplay player(3);
+  PlayUntilDone(game, player, 900.0);
+  EXPECT_EQ(player.finished(), 3);
+  const BuildingData& data = *BuildingData::Instance();
+  // The first two were confirmed into the city, each on its own cell; the third waits in its window.
+  ASSERT_EQ(data.placedBuildings.size(), 2u);
+  EXPECT_EQ(data.placedBuildings[0]->gridX, 0);
+  EXPECT_EQ(data.placedBuildings[1]->gridX, 1);
+  EXPECT_EQ(data.placedBuildings[1]->buildingTypeIndex, 2);
+  EXPECT_EQ(data.placedBuildings[1]->blockCount, 3);
+  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
+  EXPECT_TRUE(CompletionWindowUI::Instance()->isOpen());
+}
+
+TEST(Autoplay, StopsWhenTheSceneOffersNothingToPlay) {
+  SceneTestGame game(5);
+  ASSERT_TRUE(game.started());
+  game.world().RegisterScene("Elsewhere", [](World& w) { w.Create("Nothing"); });
+  game.world().LoadSceneNow("Elsewhere");
+  game.Step();
+  Autoplay player(1);
+  LogCapture log;
+  EXPECT_FALSE(player.BeforeFrame(game.world()));
+  EXPECT_EQ(player.finished(), 0);
+  EXPECT_TRUE(log.ContainsInfo("Autoplay: no construction to play"));
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,73 @@
+#pragma once
+
+// The real game, headless, for the scene tests: the app's own content (scenes, dump, script
+// helpers) on a fresh data directory with a fixed seed and clock, stepped at 60 frames a second.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+#include "app/app_test_support.h"
+#include "app/game_app.h"
+#include "app/game_content.h"
+#include "app/state_dump.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui_query.h"
+
+namespace sky::testing {
+
+class SceneTestGame {
+ public:
+  explicit SceneTestGame(uint64_t seed, std::optional<ConstructRequest> construct = std::nullopt)
+      : content_(GameContent::Default()), dump_(content_.MakeDump()) {
+    Log::SetEcho(false);
+    GameSettings settings;
+    settings.seed = seed;
+    settings.dataDir = dir_.path() / "data";
+    settings.utcStart = UtcTime(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
+    settings.construct = construct;
+    game_ = std::make_unique<GameApp>(settings, content_);
+    started_ = game_->Start();
+  }
+  ~SceneTestGame() { Log::SetEcho(true); }
+  SceneTestGame(const SceneTestGame&) = delete;
+  SceneTestGame& operator=(const SceneTestGame&) = delete;
+
+  bool started() const { return started_; }
+  GameApp& game() { return *game_; }
+  World& world() { return game_->world(); }
+  const std::filesystem::path& dataDirectory() const { return game_->dataDirectory(); }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) game_->StepHeadless();
+  }
+  nlohmann::json State() { return dump_.Capture(world()); }
+
+  // A tap as a person makes it: pressed in one frame, released in the next.
+  void Tap(glm::vec2 point) {
+    world().input().Press(point);
+    Step();
+    world().input().Release();
+    Step();
+  }
+  // A tap on the named UI element; false when it is not shown.
+  bool Click(std::string_view name) {
+    const auto centre = UiQuery::ScreenCenter(world(), name);
+    if (!centre) return false;
+    Tap(*centre);
+    return true;
+  }
+
+ private:
+  TempDir dir_;
+  GameContent content_;
+  StateDump dump_;
+  std::unique_ptr<GameApp> game_;
+  bool started_ = false;
+};
+
+}  // namespace sky::testing
