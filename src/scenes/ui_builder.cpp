@@ -3,7 +3,6 @@
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -12,9 +11,6 @@
 namespace sky {
 
 GameObject& UiBuilder::Canvas(World& world, const std::string& name, int sortingOrder) {
-  // The event system is made on first use; a scene whose code never asks for it would get canvases
-  // whose buttons nobody presses.
-  world.System<EventSystem>();
   GameObject& object = world.Create(name);
   object.SetLayer(kUILayer);
   object.Add<sky::Canvas>().sortingOrder = sortingOrder;

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "platform/core/world.h"
+#include "platform/ui/event_system.h"
 
 namespace sky {
+
+void Canvas::OnCreate() { world().System<EventSystem>(); }
 
 float Canvas::scaleFactor() const {
   const glm::vec2 screen = world().screenSize();

@@ -21,6 +21,9 @@ class Canvas : public ComponentOf<Canvas> {
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   int sortingOrder = 0;
 
+  // A canvas needs someone to route the pointer to its widgets: it makes the world's event system.
+  void OnCreate() override;
+
   float scaleFactor() const;
   // The whole screen, in pixels.
   Rect screenRect() const;

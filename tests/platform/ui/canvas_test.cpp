@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sky {
 namespace {
@@ -30,6 +33,31 @@ TEST(Canvas, ScaleKeepsTheWholeReferenceScreenInView) {
     EXPECT_NEAR(canvas.size().y, c.size.y, 1e-2f);
     EXPECT_EQ(canvas.screenRect(), (Rect{{0, 0}, c.screen}));
   }
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(Canvas, ButtonsClickWithoutAnyoneAskingForTheEventSystem) {
+  World world;
+  GameObject& canvas = world.Create("Canvas");
+  canvas.Add<Canvas>();
+  GameObject& button = world.Create("Button", &canvas.transform());
+  UIRect& rect = button.Add<UIRect>();
+  rect.sizeDelta = {400.0f, 200.0f};
+  button.Add<UIImage>();
+  int clicks = 0;
+  button.Add<UIButton>().onClick.AddListener([&] { ++clicks; });
+  world.Step(1.0f / 60.0f);
+
+  world.input().Press({540.0f, 960.0f});
+  world.Step(1.0f / 60.0f);
+  world.input().Release();
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
