@@ -95,6 +95,7 @@ bool ParseOne(std::string_view arg, ArgumentCursor& in, CommandLineOptions& o) {
     const auto screen = ParseScreen(text);
     if (!screen) return in.Bad(arg, what, text);
     o.screen = *screen;
+    o.screenGiven = true;
   } else if (arg == "--construct") {
     ConstructRequest request;
     if (!in.Whole("--construct TYPE", 0, std::numeric_limits<int32_t>::max(), &whole)) return false;

@@ -34,6 +34,7 @@ struct CommandLineOptions {
   std::filesystem::path dataDir;      // empty: the usual search
   std::optional<uint64_t> seed;
   glm::ivec2 screen{1080, 1920};
+  bool screenGiven = false;  // --screen was on the command line (the window's own default differs)
   std::optional<ConstructRequest> construct;
   std::optional<UtcTime> utcStart;
   int32_t autoplay = 0;  // constructions for the built-in player

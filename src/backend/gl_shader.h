@@ -1,0 +1,34 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace sky {
+
+// One linked GL program. The sources carry no #version line: the context's header goes first, so
+// the same text runs on OpenGL ES 3.0 and on desktop GL 3.3 core.
+class GlShader {
+ public:
+  GlShader() = default;
+  GlShader(const GlShader&) = delete;
+  GlShader& operator=(const GlShader&) = delete;
+  ~GlShader();
+
+  // False, with the compiler's or linker's words in `error`, when the program cannot be built.
+  // Attributes are bound to the locations the vertex layouts use: see the Attribute enum.
+  bool Build(const char* header, const char* vertexSource, const char* fragmentSource, std::string* error);
+
+  GLuint id() const { return program_; }
+  void Use() const { glUseProgram(program_); }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+  enum Attribute : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kLocal = 4, kShape = 5 };
+
+ private:
+  static GLuint Compile(GLenum type, const char* header, const char* source, std::string* error);
+
+  GLuint program_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,48 @@
+#include "backend/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+
+namespace sky {
+
+std::unique_ptr<Renderer> Renderer::Create(const char* header, std::string* error) {
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  std::string sceneError;
+  if (!renderer->scene_.Init(header, &sceneError)) {
+    if (error) *error = "scene shaders: " + sceneError;
+    return nullptr;
+  }
+  if (!sceneError.empty()) Log::Error("Renderer: " + sceneError + "; drawing without shadows.");
+  std::string fontError;
+  if (!renderer->ui_.Init(header, error, &fontError)) return nullptr;
+  if (!fontError.empty()) Log::Error("Renderer: " + fontError + "; labels are not drawn.");
+  return renderer;
+}
+
+void Renderer::Draw(const World& world, glm::ivec2 size) {
+  const Camera* camera = Camera::Main(world);
+  if (camera) scene_.Prepare(world, *camera, size);
+  ui_.Prepare(world, size, world.time().realtimeSinceStartup);
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  if (!camera) {
+    glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ui_.DrawBackdrop(false);
+    ui_.DrawOverlay();
+    return;
+  }
+  // Every pixel gets the scene, the sky or an opaque backdrop: only depth needs clearing.
+  glClear(GL_DEPTH_BUFFER_BIT);
+  scene_.DrawOpaque(*camera);
+  if (!ui_.drawList().backdropCoversScreen()) scene_.DrawSky(*camera, size);
+  ui_.DrawBackdrop(true);
+  scene_.DrawTransparent(*camera);
+  scene_.DrawParticles(world, *camera);
+  ui_.DrawOverlay();
+}
+
+}  // namespace sky

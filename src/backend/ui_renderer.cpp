@@ -1,0 +1,154 @@
+#include "backend/ui_renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/world.h"
+
+namespace sky {
+namespace {
+
+const char* kVertex = R"(
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+in vec2 aLocal;
+in vec3 aShape;
+uniform vec2 uScreen;
+uniform float uDepth;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec3 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, uDepth, 1.0);
+}
+)";
+
+// A negative radius marks a glyph; otherwise the distance to a rounded rectangle's edge gives a
+// one-pixel soft border.
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec3 vShape;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float a;
+  if (vShape.z < 0.0) {
+    a = texture(uAtlas, vUv).r;
+  } else {
+    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    a = clamp(0.5 - d, 0.0, 1.0);
+  }
+  a *= vColor.a;
+  if (a <= 0.002) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (atlas_) glDeleteTextures(1, &atlas_);
+}
+
+bool UiRenderer::Init(const char* header, std::string* error, std::string* fontError) {
+  if (!shader_.Build(header, kVertex, kFragment, error)) return false;
+  screen_ = shader_.Uniform("uScreen");
+  atlasUniform_ = shader_.Uniform("uAtlas");
+  depth_ = shader_.Uniform("uDepth");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  using V = UiDrawList::Vertex;
+  const GLsizei stride = sizeof(V);
+  const auto attribute = [stride](GLuint index, GLint size, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  };
+  attribute(GlShader::kPosition, 2, offsetof(V, position));
+  attribute(GlShader::kUv, 2, offsetof(V, uv));
+  attribute(GlShader::kColor, 4, offsetof(V, color));
+  attribute(GlShader::kLocal, 2, offsetof(V, local));
+  attribute(GlShader::kShape, 3, offsetof(V, shape));
+  glBindVertexArray(0);
+  if (!font_.Load(FontAtlas::DefaultPath(FontAtlas::Face::Regular),
+                  FontAtlas::DefaultPath(FontAtlas::Face::Bold), fontError)) {
+    return true;
+  }
+  UploadAtlas();
+  return true;
+}
+
+void UiRenderer::UploadAtlas() {
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.size().x, font_.size().y, 0, GL_RED, GL_UNSIGNED_BYTE,
+               font_.pixels().data());
+  // Labels are drawn well below the bake size on a phone: mip levels keep them from shimmering.
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void UiRenderer::Prepare(const World& world, glm::ivec2 viewport, double seconds) {
+  viewport_ = viewport;
+  drawList_.Build(world, &font_, seconds);
+  const auto& vertices = drawList_.vertices();
+  if (vertices.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const size_t bytes = vertices.size() * sizeof(UiDrawList::Vertex);
+  if (bytes > capacity_) {
+    capacity_ = std::max(bytes, capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+}
+
+void UiRenderer::DrawBackdrop(bool behindScene) {
+  DrawRange(0, drawList_.backdropCount(), behindScene);
+}
+
+void UiRenderer::DrawOverlay() {
+  DrawRange(drawList_.backdropCount(), drawList_.vertices().size() - drawList_.backdropCount(), false);
+}
+
+void UiRenderer::DrawRange(size_t first, size_t count, bool behindScene) {
+  if (count == 0) return;
+  if (behindScene) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  shader_.Use();
+  glUniform2f(screen_, static_cast<float>(std::max(viewport_.x, 1)),
+              static_cast<float>(std::max(viewport_.y, 1)));
+  glUniform1f(depth_, behindScene ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glUniform1i(atlasUniform_, 0);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace sky

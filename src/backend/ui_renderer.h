@@ -1,0 +1,49 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "backend/font_atlas.h"
+#include "backend/gl_shader.h"
+#include "backend/ui_draw_list.h"
+
+namespace sky {
+
+class World;
+
+// Draws the UI draw list: one vertex upload and at most two draw calls a frame (the backdrop behind
+// the scene, the rest over it), rounded rectangles and glyphs in one shader with the font atlas.
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+  ~UiRenderer();
+
+  // Without the font the UI still draws, with no texts (the reason goes to `fontError`).
+  bool Init(const char* shaderHeader, std::string* error, std::string* fontError);
+
+  // Gathers this frame's UI and uploads it.
+  void Prepare(const World& world, glm::ivec2 viewport, double seconds);
+  // Behind the scene: with `behindScene`, on the far plane, where no opaque mesh is drawn.
+  void DrawBackdrop(bool behindScene);
+  void DrawOverlay();
+
+  const UiDrawList& drawList() const { return drawList_; }
+
+ private:
+  void DrawRange(size_t first, size_t count, bool behindScene);
+  void UploadAtlas();
+
+  GlShader shader_;
+  GLint screen_ = -1, atlasUniform_ = -1, depth_ = -1;
+  GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
+  size_t capacity_ = 0;
+  glm::ivec2 viewport_{1, 1};
+  FontAtlas font_;
+  UiDrawList drawList_;
+};
+
+}  // namespace sky

@@ -1,0 +1,154 @@
+#include "backend/windowed_host.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "backend/renderer.h"
+#include "backend/screenshot.h"
+#include "backend/sdl_audio_mixer.h"
+#include "backend/sdl_input.h"
+#include "backend/window.h"
+#include "platform/audio/audio_output.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace sky {
+namespace {
+
+constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+
+std::string ScreenshotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[64];
+  std::strftime(text, sizeof text, "screenshot-%Y%m%d-%H%M%S.png", &utc);
+  return text;
+}
+
+}  // namespace
+
+struct WindowedHost::Impl {
+  WindowedHostConfig config;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  SdlInput input;
+  FrameStats stats;
+  std::filesystem::path screenshotDirectory;
+  FrameStats::Clock::time_point frameBegan{};
+  FrameStats::Clock::time_point lastSwap{};
+  bool swapped = false;
+  int64_t presented = 0;
+};
+
+std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& config, std::string* error) {
+  auto impl = std::make_unique<Impl>();
+  impl->config = config;
+  // Some minutes of frames without growing the list mid-run.
+  if (config.measureFrames) impl->stats.Reserve(size_t{1} << 16);
+  WindowConfig windowConfig;
+  windowConfig.size = config.windowSize;
+  impl->window = Window::Open(windowConfig, error);
+  if (!impl->window) return nullptr;
+  std::string renderError;
+  impl->renderer = Renderer::Create(impl->window->shaderHeader(), &renderError);
+  if (!impl->renderer) {
+    if (error) *error = "the renderer cannot start: " + renderError;
+    return nullptr;
+  }
+  return std::unique_ptr<WindowedHost>(new WindowedHost(std::move(impl)));
+}
+
+WindowedHost::WindowedHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WindowedHost::~WindowedHost() {
+  impl_.reset();
+  SDL_Quit();
+}
+
+glm::ivec2 WindowedHost::drawableSize() const {
+  return impl_->window->drawableSize();
+}
+
+void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotDirectory) {
+  impl_->screenshotDirectory = screenshotDirectory;
+  world.SetScreenSize(glm::vec2(drawableSize()));
+  // Without a device the world keeps its recording mixer and the game plays silent.
+  if (auto mixer = SdlAudioMixer::Open()) world.System<AudioOutput>().SetMixer(std::move(mixer));
+}
+
+void WindowedHost::PollEvents(World* world) {
+  const glm::vec2 points(impl_->window->pointSize());
+  const glm::vec2 pixels(impl_->window->drawableSize());
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) impl_->input.Handle(event, world, points, pixels);
+}
+
+void WindowedHost::WaitForEvents(int timeoutMs) {
+  SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+bool WindowedHost::quitRequested() const {
+  return impl_->input.quitRequested();
+}
+
+bool WindowedHost::minimized() const {
+  const Uint32 flags = SDL_GetWindowFlags(impl_->window->handle());
+  return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void WindowedHost::BeginFrame(World& world, bool feedPointer) {
+  impl_->frameBegan = FrameStats::Clock::now();
+  const glm::vec2 size(drawableSize());
+  if (size.x > 0.0f && size.y > 0.0f && size != world.screenSize()) world.SetScreenSize(size);
+  PointerFeed& pointer = impl_->input.pointer();
+  if (feedPointer) {
+    pointer.ApplyTo(world.input());
+  } else {
+    pointer.Clear();
+  }
+}
+
+bool WindowedHost::Present(const World& world, const std::filesystem::path* capture) {
+  Impl& m = *impl_;
+  const glm::ivec2 size = drawableSize();
+  m.renderer->Draw(world, size);
+  if (m.config.measureFrames) glFinish();
+  const auto drawn = FrameStats::Clock::now();
+  bool ok = true;
+  if (capture) ok = Screenshot::Write(size, *capture);
+  if (m.input.TakeScreenshotRequest()) Screenshot::Write(size, m.screenshotDirectory / ScreenshotName());
+  m.window->Swap();
+  const auto swapped = FrameStats::Clock::now();
+  if (!m.window->vsync()) {
+    // No vsync: keep to about 60 frames a second instead of spinning.
+    const double since =
+        m.swapped ? std::chrono::duration<double>(swapped - m.lastSwap).count() : kPacedFrameSeconds;
+    if (since < kPacedFrameSeconds) SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - since) * 1000.0));
+  }
+  const auto now = FrameStats::Clock::now();
+  const double cpuMs = std::chrono::duration<double, std::milli>(drawn - m.frameBegan).count();
+  const double realSeconds = m.swapped ? std::chrono::duration<double>(now - m.lastSwap).count() : 0.0;
+  if (m.swapped) m.stats.Record(cpuMs, realSeconds);
+  m.stats.MarkFirstFrame(swapped);
+  m.lastSwap = now;
+  m.swapped = true;
+  ++m.presented;
+  return ok;
+}
+
+Image WindowedHost::Render(const World& world) {
+  const glm::ivec2 size = drawableSize();
+  impl_->renderer->Draw(world, size);
+  return Screenshot::Capture(size);
+}
+
+FrameStats& WindowedHost::stats() {
+  return impl_->stats;
+}
+
+int64_t WindowedHost::framesPresented() const {
+  return impl_->presented;
+}
+
+}  // namespace sky

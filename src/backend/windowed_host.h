@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+
+#include "backend/frame_stats.h"
+#include "backend/image.h"
+
+namespace sky {
+
+class World;
+
+struct WindowedHostConfig {
+  glm::ivec2 windowSize{540, 960};  // points; portrait by default
+  // Wait for the GPU at the end of each frame, so the frame figures hold the whole cost.
+  bool measureFrames = false;
+};
+
+// Everything the windowed game needs from the machine, behind one SDL-free face: the window and
+// its GL context, the renderer, the sound device, mouse, touch and keys, pacing and screenshots.
+// The app's frame loop drives it: PollEvents, BeginFrame, the world's step, Present.
+class WindowedHost {
+ public:
+  // Null, with the reason, when there is no display or no usable GL.
+  static std::unique_ptr<WindowedHost> Open(const WindowedHostConfig& config, std::string* error);
+
+  WindowedHost(const WindowedHost&) = delete;
+  WindowedHost& operator=(const WindowedHost&) = delete;
+  ~WindowedHost();
+
+  glm::ivec2 drawableSize() const;
+
+  // Hands the world the screen size and the sound device (again for each new world: a restart
+  // makes one). F12 screenshots go to `screenshotDirectory`.
+  void Attach(World& world, const std::filesystem::path& screenshotDirectory);
+
+  // Takes the waiting events: keys and text act on the world at once (when there is one), pointer
+  // events wait for the next BeginFrame.
+  void PollEvents(World* world);
+  // Sleeps until an event arrives or the timeout passes (a minimised window draws nothing).
+  void WaitForEvents(int timeoutMs);
+  bool quitRequested() const;
+  bool minimized() const;
+
+  // Before the world's step: the screen follows the drawable size, and the player's pointer events
+  // reach the world unless a script or the built-in player has the pointer (`feedPointer` false:
+  // the events are dropped).
+  void BeginFrame(World& world, bool feedPointer);
+  // After the step: draws the frame, writes it to `capture` when given (false if that failed),
+  // swaps, and keeps to about 60 frames a second when the swap does not wait for the display.
+  bool Present(const World& world, const std::filesystem::path* capture = nullptr);
+
+  // Draws the world and reads the picture back without showing it (for tests and tools).
+  Image Render(const World& world);
+
+  FrameStats& stats();
+  int64_t framesPresented() const;
+
+ private:
+  struct Impl;
+  explicit WindowedHost(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sky

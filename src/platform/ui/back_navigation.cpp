@@ -1,0 +1,33 @@
+#include "platform/ui/back_navigation.h"
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+
+namespace sky {
+
+void BackNavigation::SetHandler(Component& owner, Handler handler) {
+  owner_ = Ref<Component>(owner);
+  handler_ = std::move(handler);
+}
+
+void BackNavigation::ClearHandler() {
+  owner_.reset();
+  handler_ = nullptr;
+}
+
+bool BackNavigation::hasHandler() const {
+  const Component* owner = owner_.get();
+  return handler_ && owner && !owner->gameObject().destroyed();
+}
+
+bool BackNavigation::Back() {
+  if (!hasHandler()) {
+    ClearHandler();
+    return false;
+  }
+  // A copy: the handler may replace itself while it runs.
+  const Handler handler = handler_;
+  return handler();
+}
+
+}  // namespace sky

@@ -1,0 +1,61 @@
+#include "platform/ui/back_navigation.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+
+namespace sky {
+namespace {
+
+class Marker : public ComponentOf<Marker> {};
+
+TEST(BackNavigation, KeyDoesNothingUntilASceneRegistersWhatItDoes) {
+  World world;
+  BackNavigation& back = world.System<BackNavigation>();
+  EXPECT_FALSE(back.hasHandler());
+  EXPECT_FALSE(back.Back());
+
+  GameObject& window = world.Create("Window");
+  Marker& owner = window.Add<Marker>();
+  int closes = 0;
+  back.SetHandler(owner, [&] {
+    if (!window.activeSelf()) return false;
+    window.SetActive(false);
+    ++closes;
+    return true;
+  });
+  EXPECT_TRUE(back.Back());
+  EXPECT_FALSE(back.Back()) << "the handler says when there was nothing left to close";
+  EXPECT_EQ(closes, 1);
+}
+
+TEST(BackNavigation, HandlerGoesWithItsOwner) {
+  World world;
+  BackNavigation& back = world.System<BackNavigation>();
+  GameObject& scene = world.Create("SceneObject");
+  int calls = 0;
+  back.SetHandler(scene.Add<Marker>(), [&] { return ++calls > 0; });
+  world.Destroy(scene);
+  EXPECT_FALSE(back.Back()) << "a destroyed owner's handler no longer runs";
+  world.Step(1.0f / 60.0f);
+  EXPECT_FALSE(back.Back());
+  EXPECT_FALSE(back.hasHandler());
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(BackNavigation, HandlerMayReplaceItselfWhileRunning) {
+  World world;
+  BackNavigation& back = world.System<BackNavigation>();
+  Marker& owner = world.Create("Owner").Add<Marker>();
+  int second = 0;
+  back.SetHandler(owner, [&] {
+    back.SetHandler(owner, [&] { return ++second > 0; });
+    return true;
+  });
+  EXPECT_TRUE(back.Back());
+  EXPECT_TRUE(back.Back());
+  EXPECT_EQ(second, 1);
+}
+
+}  // namespace
+}  // namespace sky
