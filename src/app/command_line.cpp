@@ -157,7 +157,7 @@ std::string CommandLine::Usage() {
          "  --script FILE|-          play a script (- reads standard input)\n"
          "  --data-dir DIR           the folder of the save file and the preferences\n"
          "  --seed N                 seed of all randomness\n"
-         "  --screen WxH             screen size in pixels (default 1080x1920)\n"
+         "  --screen WxH             screen size in pixels (default 1080x1920 headless, a 540x960 window)\n"
          "  --construct TYPE BLOCKS  start in the construction scene with that construction\n"
          "  --utc-start ISO8601      start of the simulated wall clock (headless)\n"
          "  --autoplay N             let the built-in player play N constructions\n"

@@ -25,6 +25,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
+#include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -44,6 +45,8 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kMutedInk{0.42f, 0.44f, 0.48f, 1.0f};
 constexpr Color kLifeColor{0.93f, 0.26f, 0.30f, 1.0f};
 constexpr float kHudInset = 36.0f;
+// 48 density-independent pixels on the 1080-unit-wide canvas of a 360 dp wide phone.
+constexpr float kMinTouch = 150.0f;
 
 GameObject& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
                        glm::vec3 position, Transform* parent = nullptr) {
@@ -216,10 +219,10 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   GameObject& canvas = UiBuilder::Canvas(world, "HudCanvas", 0);
   Transform& root = canvas.transform();
   p.hud = &root;
-  UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 270}},
+  UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
                    {0.07f, 0.09f, 0.15f, 0.35f});
 
-  p.pauseButton = &UiBuilder::Button(world, "PauseButton", root, TopLeft({kHudInset, -kHudInset}, {104, 104}),
+  p.pauseButton = &UiBuilder::Button(world, "PauseButton", root, TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
                                      {0.25f, 0.28f, 0.36f, 0.9f}, "II", 52.0f);
 
   GameObject& slider = UiBuilder::Element(world, "ProgressSlider", root,
@@ -232,7 +235,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   for (int i = 0; i < 3; ++i) {
     p.lives.push_back(&UiBuilder::Image(
         world, "Life_" + std::to_string(i), root,
-        TopLeft({kHudInset + 92.0f * static_cast<float>(i), -168.0f}, {76, 76}), kLifeColor, false, 38.0f));
+        TopLeft({kHudInset + 92.0f * static_cast<float>(i), -206.0f}, {76, 76}), kLifeColor, false, 38.0f));
   }
 
   UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -150.0f}, {280, 40}), "Citizens",
@@ -277,13 +280,13 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   }
 
   UIButton& confirm = UiBuilder::Button(world, "ResultConfirmButton", card,
-                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 220}, {760, 130}},
+                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 240}, {760, kMinTouch}},
                                         {0.27f, 0.68f, 0.35f, 1.0f}, "Confirm", 60.0f);
   UIButton& rebuild = UiBuilder::Button(world, "ResultRebuildButton", card,
-                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, 120}},
+                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, kMinTouch}},
                                         {0.25f, 0.50f, 0.85f, 1.0f}, "Rebuild (ad)", 44.0f);
   UIButton& resume = UiBuilder::Button(world, "ResultContinueButton", card,
-                                       {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, 120}},
+                                       {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, kMinTouch}},
                                        {0.55f, 0.57f, 0.60f, 1.0f}, "Continue", 44.0f);
 
   // Closed from the start (its set-up closes it too), so nothing sees it open before the first frame.
@@ -298,6 +301,14 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   w.confirmButton = Ref<UIButton>(&confirm);
   w.rebuildButton = Ref<UIButton>(&rebuild);
   w.continueButton = Ref<UIButton>(&resume);
+
+  // The back key closes an open result window the way its continue button does.
+  world.System<BackNavigation>().SetHandler(w, [&w] {
+    UIButton* close = w.continueButton.get();
+    if (!w.isOpen() || !close) return false;
+    close->Click();
+    return true;
+  });
 }
 
 void ConstructionScene::Link(Parts& p) {

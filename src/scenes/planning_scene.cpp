@@ -38,7 +38,7 @@ void PlanningScene::Build(World& world) {
                    {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 200}}, "The city grid is on its way", 56.0f,
                    Color(0.13f, 0.14f, 0.17f, 1.0f));
   UIButton& next = UiBuilder::Button(world, "NextConstructionButton", canvas.transform(),
-                                     {{0.5f, 0.4f}, {0.5f, 0.5f}, {0, 0}, {760, 140}},
+                                     {{0.5f, 0.4f}, {0.5f, 0.5f}, {0, 0}, {760, 150}},
                                      Color(0.27f, 0.68f, 0.35f, 1.0f), "Build another", 60.0f);
   World* w = &world;
   next.onClick.AddListener([w] { StartNextConstruction(*w); });

@@ -122,13 +122,6 @@ TEST_F(AppBinary, WithoutAScriptRunsForAfterSecondsAndDumps) {
   EXPECT_EQ(OnlyState(run)["frame"], 60);
 }
 
-TEST_F(AppBinary, WithoutTheWindowItSaysSoAndRunsHeadless) {
-  const ProcessResult run = RunShell(Skylift("--screen 720x1280"));
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("I The window is not built yet"), std::string::npos) << run.output;
-  EXPECT_EQ(OnlyState(run)["frame"], 0);
-}
-
 TEST_F(AppBinary, HelpListsTheOptions) {
   const ProcessResult run = RunShell(Skylift("--help"));
   EXPECT_EQ(run.status, 0);

@@ -37,6 +37,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
 #include "scene_test_game.h"
@@ -249,6 +250,28 @@ TEST_F(ConstructionSceneTest, EveryTypeHasItsBlockTemplatesAndAFinishedModel) {
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(model->Get<MeshRenderer>() && model->Get<MeshFilter>() && model->Get<BoxCollider>());
     EXPECT_EQ(model->Get<RigidBody>(), nullptr);
+  }
+}
+
+TEST_F(ConstructionSceneTest, TheBackKeyClosesTheOpenResultWindowLikeItsContinueButton) {
+  BackNavigation& back = world().System<BackNavigation>();
+  EXPECT_FALSE(back.Back());  // nothing open: the key does nothing
+
+  CompletionWindowUI* window = CompletionWindowUI::Instance();
+  ASSERT_NE(window, nullptr);
+  window->Show(std::make_shared<PlacedBuildingRecord>());
+  ASSERT_TRUE(window->isOpen());
+  EXPECT_TRUE(back.Back());
+  EXPECT_FALSE(window->isOpen());
+  EXPECT_EQ(world().sceneName(), "ConstructionScene");
+}
+
+TEST_F(ConstructionSceneTest, EveryButtonIsAtLeastFortyEightDensityIndependentPixelsTall) {
+  // On a 360 dp wide phone the 1080-unit canvas has three units a dp.
+  for (const char* name : {"PauseButton", "ResultConfirmButton", "ResultRebuildButton", "ResultContinueButton"}) {
+    const UIRect* rect = Named<UIRect>(world(), name);
+    ASSERT_NE(rect, nullptr) << name;
+    EXPECT_GE(rect->sizeDelta.y, 144.0f) << name;
   }
 }
 
