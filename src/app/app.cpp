@@ -26,25 +26,7 @@ int App::Run() {
   return RunHeadless();
 }
 
-std::optional<Script> App::LoadScript() const {
-  std::string text;
-  if (*options_.script == "-") {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    text = all.str();
-  } else {
-    const auto file = FileIo::ReadWholeFile(*options_.script);
-    if (!file) {
-      Log::Error("Script \"" + *options_.script + "\" cannot be read.");
-      return std::nullopt;
-    }
-    text = *file;
-  }
-  std::string error;
-  auto script = Script::Parse(text, &error);
-  if (!script) Log::Error(error);
-  return script;
-}
+std::optional<Script> App::LoadScript() const { return Script::Load(*options_.script); }
 
 void App::RunAutoplay(GameApp& game) const {
   if (options_.autoplay <= 0) return;

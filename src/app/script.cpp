@@ -1,9 +1,13 @@
 #include "app/script.h"
 
+#include <iostream>
 #include <limits>
+#include <sstream>
 #include <utility>
 
 #include "app/argument_value.h"
+#include "platform/core/log.h"
+#include "platform/storage/file_io.h"
 
 namespace sky {
 namespace {
@@ -249,6 +253,26 @@ std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
     }
     script.commands_.push_back(std::move(command));
   }
+  return script;
+}
+
+std::optional<Script> Script::Load(const std::string& source) {
+  std::string text;
+  if (source == "-") {
+    std::ostringstream all;
+    all << std::cin.rdbuf();
+    text = all.str();
+  } else {
+    const auto file = FileIo::ReadWholeFile(source);
+    if (!file) {
+      Log::Error("Script \"" + source + "\" cannot be read.");
+      return std::nullopt;
+    }
+    text = *file;
+  }
+  std::string error;
+  auto script = Parse(text, &error);
+  if (!script) Log::Error(error);
   return script;
 }
 

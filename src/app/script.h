@@ -61,6 +61,8 @@ class Script {
 
   // The commands, or nullopt and "line N: why" in `error`.
   static std::optional<Script> Parse(std::string_view text, std::string* error);
+  // Reads a script file (or standard input for "-") and parses it; a failure is an error line.
+  static std::optional<Script> Load(const std::string& source);
 
   const std::vector<ScriptCommand>& commands() const { return commands_; }
 

@@ -22,26 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::optional<Script> LoadScript(const std::string& source) {
-  std::string text;
-  if (source == "-") {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    text = all.str();
-  } else {
-    const auto file = FileIo::ReadWholeFile(source);
-    if (!file) {
-      Log::Error("Script \"" + source + "\" cannot be read.");
-      return std::nullopt;
-    }
-    text = *file;
-  }
-  std::string error;
-  auto script = Script::Parse(text, &error);
-  if (!script) Log::Error(error);
-  return script;
-}
-
 // What ends a windowed run besides closing the window.
 struct Goals {
   bool capture = false;
@@ -154,7 +134,7 @@ int RunScript(GameApp& game, Session& session, const GameContent& content, const
 int WindowedApp::Run(const CommandLineOptions& options, const GameContent& content) {
   std::optional<Script> script;
   if (options.script) {
-    script = LoadScript(*options.script);
+    script = Script::Load(*options.script);
     if (!script) return kExitUsage;
   }
   WindowedHostConfig config;
