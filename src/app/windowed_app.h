@@ -12,7 +12,8 @@ namespace sky {
 //                      and its exit status is the run's;
 //   --screenshot FILE  the frame drawn once --after SECONDS (default 0) of play have passed goes to a
 //                      PNG, and the run ends with 0 (a failed write: 1);
-//   --frame-report S   after S seconds of play one FRAMES line with the frame figures, then the end;
+//   --frame-report S   after S seconds of play one FRAMES line with the frame figures, then the end
+//                      (the frames are not paced meanwhile: the rate is what the machine can draw);
 //   --after SECONDS    alone: the run ends after that much play.
 // Without a display the run says how to play headless and ends with 2.
 class WindowedApp {

@@ -2,7 +2,9 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
+#include <glm/common.hpp>
 #include <iterator>
 
 namespace sky {
@@ -117,6 +119,28 @@ float FontAtlas::Width(Face face, std::string_view utf8) const {
   float width = 0.0f;
   for (size_t i = 0; i < utf8.size();) width += Get(face, NextCodepoint(utf8, i)).advance;
   return width;
+}
+
+std::vector<uint8_t> FontAtlas::HalfSize(const std::vector<uint8_t>& coverage, glm::ivec2 size) {
+  const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
+  std::vector<uint8_t> out(static_cast<size_t>(half.x) * static_cast<size_t>(half.y));
+  if (size.x <= 0 || size.y <= 0 ||
+      coverage.size() < static_cast<size_t>(size.x) * static_cast<size_t>(size.y))
+    return out;
+  const auto at = [&](int x, int y) {
+    return static_cast<unsigned>(
+        coverage[static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)]);
+  };
+  for (int y = 0; y < half.y; ++y) {
+    const int y0 = std::min(2 * y, size.y - 1), y1 = std::min(2 * y + 1, size.y - 1);
+    for (int x = 0; x < half.x; ++x) {
+      const int x0 = std::min(2 * x, size.x - 1), x1 = std::min(2 * x + 1, size.x - 1);
+      const unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+      out[static_cast<size_t>(y) * static_cast<size_t>(half.x) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>((sum + 2) / 4);
+    }
+  }
+  return out;
 }
 
 char32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {

@@ -44,6 +44,11 @@ class FontAtlas {
   // Width of a UTF-8 text in bake pixels (one line: breaks are not looked at).
   float Width(Face face, std::string_view utf8) const;
 
+  // The next mip level of a coverage bitmap: half the size in each direction (at least 1), each
+  // texel the rounded mean of the 2x2 block above it (clamped at an odd edge). Made on the CPU:
+  // software GL takes far longer to make the levels itself.
+  static std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& coverage, glm::ivec2 size);
+
   // The next character of UTF-8 text at `i`, moving `i` past it; a malformed sequence gives U+FFFD
   // and moves one byte.
   static char32_t NextCodepoint(std::string_view utf8, size_t& i);

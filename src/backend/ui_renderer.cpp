@@ -1,6 +1,8 @@
 #include "backend/ui_renderer.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
+#include <vector>
 
 #include "platform/core/world.h"
 
@@ -93,10 +95,15 @@ void UiRenderer::UploadAtlas() {
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.size().x, font_.size().y, 0, GL_RED, GL_UNSIGNED_BYTE,
-               font_.pixels().data());
   // Labels are drawn well below the bake size on a phone: mip levels keep them from shimmering.
-  glGenerateMipmap(GL_TEXTURE_2D);
+  glm::ivec2 size = font_.size();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, font_.pixels().data());
+  std::vector<uint8_t> level = font_.pixels();
+  for (GLint index = 1; size.x > 1 || size.y > 1; ++index) {
+    level = FontAtlas::HalfSize(level, size);
+    size = glm::max(size / 2, glm::ivec2(1));
+    glTexImage2D(GL_TEXTURE_2D, index, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -57,7 +57,12 @@ bool Window::Create(const WindowConfig& config, bool gles, std::string* error) {
   }
   gles_ = gles;
   // Xvfb and some drivers refuse a swap interval; the frame loop then paces itself.
-  vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  if (config.vsync) {
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  } else {
+    SDL_GL_SetSwapInterval(0);
+    vsync_ = false;
+  }
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   Log::Info(std::string("Window: ") + (version ? version : "?") + " on " + (renderer ? renderer : "?") +

@@ -13,6 +13,8 @@ namespace sky {
 struct WindowConfig {
   glm::ivec2 size{540, 960};  // window points; the drawable may hold more pixels on a high-DPI screen
   std::string title = "Skylift";
+  // Off for the frame figures: swaps then show at once, so the rate is what the machine can draw.
+  bool vsync = true;
 };
 
 // The game window and its GL context: OpenGL ES 3.0 where the driver has it, else desktop GL 3.3

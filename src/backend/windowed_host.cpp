@@ -48,6 +48,7 @@ std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& confi
   if (config.measureFrames) impl->stats.Reserve(size_t{1} << 16);
   WindowConfig windowConfig;
   windowConfig.size = config.windowSize;
+  windowConfig.vsync = !config.measureFrames;
   impl->window = Window::Open(windowConfig, error);
   if (!impl->window) return nullptr;
   std::string renderError;
@@ -120,7 +121,7 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   if (m.input.TakeScreenshotRequest()) Screenshot::Write(size, m.screenshotDirectory / ScreenshotName());
   m.window->Swap();
   const auto swapped = FrameStats::Clock::now();
-  if (!m.window->vsync()) {
+  if (!m.window->vsync() && !m.config.measureFrames) {
     // No vsync: keep to about 60 frames a second instead of spinning.
     const double since =
         m.swapped ? std::chrono::duration<double>(swapped - m.lastSwap).count() : kPacedFrameSeconds;

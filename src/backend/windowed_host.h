@@ -14,7 +14,8 @@ class World;
 
 struct WindowedHostConfig {
   glm::ivec2 windowSize{540, 960};  // points; portrait by default
-  // Wait for the GPU at the end of each frame, so the frame figures hold the whole cost.
+  // Wait for the GPU at the end of each frame, so the frame figures hold the whole cost, and neither
+  // wait for the display nor sleep to pace the frames, so the rate is what the machine can draw.
   bool measureFrames = false;
 };
 
@@ -49,7 +50,8 @@ class WindowedHost {
   // the events are dropped).
   void BeginFrame(World& world, bool feedPointer);
   // After the step: draws the frame, writes it to `capture` when given (false if that failed),
-  // swaps, and keeps to about 60 frames a second when the swap does not wait for the display.
+  // swaps, and keeps to about 60 frames a second when the swap does not wait for the display (not
+  // while measuring frames).
   bool Present(const World& world, const std::filesystem::path* capture = nullptr);
 
   // Draws the world and reads the picture back without showing it (for tests and tools).

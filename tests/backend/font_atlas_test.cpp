@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace sky {
 namespace {
@@ -92,6 +94,64 @@ TEST_F(FontAtlasBaked, WidthsAddUpAndBoldIsWider) {
   EXPECT_EQ(atlas_->Width(Face::Regular, ""), 0.0f);
   // A line is the bake size from ascent to descent.
   EXPECT_NEAR(atlas_->ascent(Face::Regular) - atlas_->descent(Face::Regular), FontAtlas::kBakeSize, 0.5f);
+}
+
+TEST(FontAtlas, HalfSizeAveragesEachTwoByTwoBlock) {
+  struct Case {
+    const char* name;
+    glm::ivec2 size;
+    std::vector<uint8_t> coverage;
+    glm::ivec2 halfSize;
+    std::vector<uint8_t> expected;
+  };
+  const Case cases[] = {
+      // Rows run left to right: (0+255+0+255)/4 rounds to 128, (10+20+30+41)/4 rounds to 25.
+      {"two blocks", {4, 2}, {0, 255, 10, 20, 0, 255, 30, 41}, {2, 1}, {128, 25}},
+      {"rounds half up", {2, 2}, {1, 1, 0, 0}, {1, 1}, {1}},
+      {"full and empty stay so", {2, 4}, {255, 255, 255, 255, 0, 0, 0, 0}, {1, 2}, {255, 0}},
+      // An odd edge: the last column is its own neighbour at width 1, left out at width 3.
+      {"one column", {1, 4}, {100, 200, 0, 50}, {1, 2}, {150, 25}},
+      {"odd width", {3, 2}, {0, 40, 255, 80, 120, 255}, {1, 1}, {60}},
+      {"one texel", {1, 1}, {77}, {1, 1}, {77}},
+      // A bitmap shorter than its size: blank, never a read past the end.
+      {"short input", {4, 4}, {255, 255}, {2, 2}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> half = FontAtlas::HalfSize(c.coverage, c.size);
+    EXPECT_EQ(half.size(), static_cast<size_t>(c.halfSize.x * c.halfSize.y)) << c.name;
+    EXPECT_EQ(half, c.expected) << c.name;
+  }
+}
+
+TEST_F(FontAtlasBaked, MipLevelsKeepTheInkWhereTheGlyphsAre) {
+  // Each level holds the same coverage on a quarter of the texels, and a glyph's ink stays in its
+  // box: a wrong row stride or a shifted block would move or lose it.
+  const auto inkIn = [](const std::vector<uint8_t>& pixels, glm::ivec2 size, glm::ivec2 lo, glm::ivec2 hi) {
+    double sum = 0.0;
+    for (int y = std::max(lo.y, 0); y < std::min(hi.y, size.y); ++y)
+      for (int x = std::max(lo.x, 0); x < std::min(hi.x, size.x); ++x)
+        sum += pixels[static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)];
+    return sum;
+  };
+  std::vector<uint8_t> level = atlas_->pixels();
+  glm::ivec2 size = atlas_->size();
+  const double total = inkIn(level, size, {0, 0}, size);
+  const FontAtlas::Glyph& w = atlas_->Get(Face::Bold, U'W');
+  const glm::ivec2 lo(glm::vec2(size) * w.uvMin), hi(glm::vec2(size) * w.uvMax);
+  const double glyph = inkIn(level, size, lo, hi);
+  ASSERT_GT(glyph, 0.0);
+  for (int step = 1; step <= 3; ++step) {
+    level = FontAtlas::HalfSize(level, size);
+    size /= 2;
+    ASSERT_EQ(level.size(), static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    const double scale = static_cast<double>(1 << (2 * step));
+    EXPECT_NEAR(inkIn(level, size, {0, 0}, size) * scale / total, 1.0, 0.02) << "level " << step;
+    // The box rounded outward to whole texels; from the third level on, neighbours share them.
+    if (step > 2) continue;
+    const int d = 1 << step;
+    const double inBox = inkIn(level, size, lo / d, (hi + d - 1) / d) * scale;
+    EXPECT_NEAR(inBox / glyph, 1.0, 0.05) << "level " << step;
+  }
 }
 
 TEST(FontAtlas, MissingFontIsAnErrorAndBoldFallsBackToRegular) {
