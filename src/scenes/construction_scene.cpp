@@ -15,6 +15,7 @@
 #include "construction_view/back_image_mov.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "construction_view/parallax_mover.h"
+#include "construction_view/spinner.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
@@ -157,6 +158,13 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
   drone.transform().SetLocalPosition(kPoint1);
   drone.Add<MeshFilter>(DroneArt::Drone());
   drone.Add<MeshRenderer>();
+  for (size_t i = 0; i < DroneArt::kRotorHubs.size(); ++i) {
+    GameObject& rotor = MeshObject(world, "Rotor_" + std::to_string(i), DroneArt::Rotor(), glm::vec3(0.0f),
+                                   &drone.transform());
+    rotor.transform().SetLocalPosition(DroneArt::kRotorHubs[i]);
+    // Neighbouring rotors turn opposite ways, as a real quadcopter's do.
+    rotor.Add<Spinner>().degreesPerSecond = (i % 3 == 0) ? 900.0f : -900.0f;
+  }
   GameObject& spawn = world.Create("SpawnPoint", &drone.transform());
   spawn.transform().SetLocalPosition({0.0f, -kSpawnDrop, 0.0f});
   p.spawnPoint = &spawn.transform();

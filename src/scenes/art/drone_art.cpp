@@ -9,7 +9,6 @@ std::shared_ptr<const Mesh> MakeDrone() {
   const Color body(0.22f, 0.24f, 0.28f, 1.0f);
   const Color stripe(0.98f, 0.78f, 0.18f, 1.0f);
   const Color arm(0.35f, 0.37f, 0.40f, 1.0f);
-  const Color rotor(0.78f, 0.82f, 0.86f, 1.0f);
   const Color light(0.95f, 0.25f, 0.22f, 1.0f);
   MeshBuilder b;
   b.AddBox({0.0f, 0.0f, 0.0f}, {1.1f, 0.28f, 0.8f}, body);
@@ -22,7 +21,6 @@ std::shared_ptr<const Mesh> MakeDrone() {
   for (float x : {-0.8f, 0.8f}) {
     for (float z : {-0.5f, 0.5f}) {
       b.AddCylinder({x, 0.04f, z}, 0.07f, 0.07f, 0.14f, 8, arm);
-      b.AddCylinder({x, 0.18f, z}, 0.4f, 0.4f, 0.025f, 16, rotor);
     }
   }
   b.AddBox({0.5f, -0.1f, 0.41f}, {0.06f, 0.06f, 0.02f}, light);
@@ -34,6 +32,21 @@ std::shared_ptr<const Mesh> MakeDrone() {
 }
 
 }  // namespace
+
+std::shared_ptr<const Mesh> MakeRotor() {
+  const Color blade(0.80f, 0.84f, 0.88f, 1.0f);
+  const Color hub(0.22f, 0.24f, 0.28f, 1.0f);
+  MeshBuilder b;
+  b.AddBox({0.0f, 0.0f, 0.0f}, {0.8f, 0.02f, 0.09f}, blade);
+  b.AddBox({0.0f, 0.0f, 0.0f}, {0.09f, 0.02f, 0.8f}, blade);
+  b.AddBox({0.0f, 0.01f, 0.0f}, {0.1f, 0.04f, 0.1f}, hub);
+  return b.Build();
+}
+
+std::shared_ptr<const Mesh> DroneArt::Rotor() {
+  static const std::shared_ptr<const Mesh> mesh = MakeRotor();
+  return mesh;
+}
 
 std::shared_ptr<const Mesh> DroneArt::Drone() {
   static const std::shared_ptr<const Mesh> mesh = MakeDrone();
