@@ -11,4 +11,11 @@ function(skylift_target target)
                                             -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  # Coverage hooks for the fuzz targets; the fuzzer runtime itself is linked only into them, and the
+  # sanitizer runtime that every other program links gives the hooks their do-nothing defaults.
+  if(SKYLIFT_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                             -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
 endfunction()

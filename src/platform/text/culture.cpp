@@ -143,9 +143,13 @@ std::optional<UtcTime> ToUtcTime(const DateTimeFields& f) {
   if (!date.ok()) return std::nullopt;
   int64_t total = int64_t{sys_days{date}.time_since_epoch().count()} * 86400 + f.hour * 3600 + f.minute * 60 +
                   f.second - int64_t{f.offset_minutes} * 60;
-  // Four-digit years lie far inside the clock's range; the check keeps that true for any UtcTime.
-  constexpr int64_t kLimit = std::chrono::duration_cast<seconds>(UtcTime::duration::max()).count() - 1;
-  if (total >= kLimit || total <= -kLimit) return std::nullopt;
+  // An offset can carry a four-digit local date out of the years 0000..9999 in UTC; such a moment
+  // would be written with a year that does not read back, so it is refused like an impossible date.
+  constexpr int64_t kFirst =
+      int64_t{sys_days{std::chrono::year{0} / 1 / 1}.time_since_epoch().count()} * 86400;
+  constexpr int64_t kEnd =
+      int64_t{sys_days{std::chrono::year{10000} / 1 / 1}.time_since_epoch().count()} * 86400;
+  if (total < kFirst || total >= kEnd) return std::nullopt;
   return UtcTime{} + std::chrono::duration_cast<UtcTime::duration>(seconds{total}) +
          std::chrono::duration_cast<UtcTime::duration>(std::chrono::nanoseconds{f.nanoseconds});
 }

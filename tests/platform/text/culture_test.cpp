@@ -297,6 +297,37 @@ TEST(Culture, DateTimeGarbageGivesNothing) {
   }
 }
 
+// An offset that carries the moment out of the years 0000..9999 in UTC gave a time whose text
+// ("-001-12-31T23:00:00.000Z", "10000-01-01...") did not read back; found by fuzz/culture_fuzz.
+TEST(Culture, DateTimeReadsOnlyMomentsWhoseTextReadsBack) {
+  const char* refused[] = {
+      "0000-01-01T00:00+01:00",
+      "0000-01-01 00:59:59+01",
+      "9999-12-31T23:59:59-14:00",
+      "9999-12-31T23:59:59.9999999-00:01",
+  };
+  for (const char* text : refused) {
+    EXPECT_EQ(Culture::ParseDateTime(text), std::nullopt) << text;
+  }
+  struct Case {
+    const char* text;
+    UtcTime expected;
+  };
+  const Case edges[] = {
+      {"0000-01-01T00:00:00Z", At(year{0} / 1 / 1, 0h, 0min, 0s)},
+      {"0000-01-01T01:00+01:00", At(year{0} / 1 / 1, 0h, 0min, 0s)},
+      {"9999-12-31T23:59:59.999Z", At(year{9999} / 12 / 31, 23h, 59min, 59s, 999ms)},
+      {"9999-12-31T23:59:59+14:00", At(year{9999} / 12 / 31, 9h, 59min, 59s)},
+  };
+  for (const Case& c : edges) {
+    SCOPED_TRACE(c.text);
+    const auto time = Culture::ParseDateTime(c.text);
+    ASSERT_EQ(time, c.expected);
+    EXPECT_EQ(Culture::ParseDateTime(Culture::FormatIso8601(*time)), floor<milliseconds>(*time));
+    EXPECT_EQ(Culture::ParseDateTime(Culture::FormatDateTime(*time)), floor<seconds>(*time));
+  }
+}
+
 TEST(Culture, EveryCutOfAValidDateTimeIsSafe) {
   const std::string full = "2026-12-29T22:46:49.250+01:30";
   int parsed = 0;

@@ -1,0 +1,93 @@
+// Arbitrary bytes as "buildings.json" in a data directory: BuildingData loads it (or moves it aside)
+// without a crash, and a city that loaded saves and loads back to the same records.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city_data/building_data.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/storage/storage_system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Harness {
+  fs::path dir;
+  std::unique_ptr<sky::World> world;
+  sky::BuildingData* data = nullptr;
+};
+
+Harness& TheHarness() {
+  static Harness* harness = [] {
+    auto* h = new Harness;
+    std::string pattern = (fs::temp_directory_path() / "skylift_save_fuzz_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    h->dir = pattern;
+    h->world = std::make_unique<sky::World>();
+    h->world->System<sky::StorageSystem>().SetDataDirectory(h->dir);
+    h->data = &h->world->Create("CityData").Add<sky::BuildingData>();
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(TheHarness().dir, ec);
+    });
+    return h;
+  }();
+  return *harness;
+}
+
+std::vector<std::array<int32_t, 9>> Records(const sky::BuildingData& data) {
+  std::vector<std::array<int32_t, 9>> out;
+  for (const auto& r : data.placedBuildings) {
+    if (!r) continue;
+    out.push_back({r->buildingTypeIndex, r->gridX, r->gridZ, r->blockCount, r->quality, r->expectedPopulation,
+                   r->actualPopulation, r->coins, r->pendingCost});
+  }
+  return out;
+}
+
+// Files moved aside by earlier inputs would pile up over millions of runs.
+void ClearDirectory(const fs::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  sky::Log::SetEcho(false);
+  TheHarness();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  Harness& h = TheHarness();
+  ClearDirectory(h.dir);
+  {
+    std::ofstream out(h.dir / sky::BuildingData::kSaveFileName, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  }
+  h.data->placedBuildings.clear();
+  h.data->pendingCost = 0;
+  h.data->LoadFromJson();
+
+  const auto loaded = Records(*h.data);
+  const int32_t cost = h.data->pendingCost;
+  if (!h.data->SaveToJson()) return 0;
+  h.data->placedBuildings.clear();
+  h.data->pendingCost = 0;
+  h.data->LoadFromJson();
+  if (Records(*h.data) != loaded || h.data->pendingCost != cost) {
+    std::fprintf(stderr, "save_file_fuzz: the saved city does not load back the same\n");
+    std::abort();
+  }
+  return 0;
+}
