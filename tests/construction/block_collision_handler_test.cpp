@@ -19,8 +19,7 @@ struct ContactScene : ConstructionTestScene {
     Step();
   }
   BlockCollisionHandler& Released(glm::vec3 position) {
-    GameObject& block =
-        world().Copy(*library->GetMiddleBlock(0), position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    GameObject& block = MiddleBlockAt(position);
     RigidBody* body = block.Get<RigidBody>();
     body->useGravity = false;
     block.Get<BoxCollider>()->SetEnabled(false);
@@ -144,8 +143,7 @@ TEST(BlockCollisionHandler, FallingBlocksLandOnTheBaseOrAreLostOnTheFloor) {
   ConstructionTestScene scene;
   scene.Step();
   auto drop = [&](glm::vec3 position) -> BlockCollisionHandler& {
-    GameObject& block =
-        scene.world().Copy(*scene.library->GetMiddleBlock(0), position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    GameObject& block = scene.MiddleBlockAt(position);
     return block.Add<BlockCollisionHandler>();
   };
   BlockCollisionHandler& first = drop(glm::vec3(0.3f, 3.0f, 0.0f));

@@ -97,8 +97,7 @@ TEST(BlockDropController, TapWhileTravellingOrWhileTheLastBlockFallsDoesNothing)
     EXPECT_NE(scene.Hanging(), nullptr) << static_cast<int>(state);
   }
   SweepScene scene;
-  GameObject& falling = scene.world().Copy(*scene.library->GetMiddleBlock(0), glm::vec3(20.0f, 50.0f, 0.0f),
-                                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  GameObject& falling = scene.MiddleBlockAt(glm::vec3(20.0f, 50.0f, 0.0f));
   falling.Add<BlockCollisionHandler>();
   scene.tower->RegisterNewFlyingBlock(&falling);
   scene.Tap();

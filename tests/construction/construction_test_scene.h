@@ -92,6 +92,11 @@ class ConstructionTestScene {
 
   // Parts of the scene.
   BuildingData* data = nullptr;
+  // A copy of the middle-block template at a world position, as a drop would release it.
+  GameObject& MiddleBlockAt(glm::vec3 position) {
+    return world().Copy(*library->GetMiddleBlock(0), position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
+
   BuildingTypeLibrary* library = nullptr;
   ConstructionManager* manager = nullptr;
   TowerManager* tower = nullptr;

@@ -25,8 +25,7 @@ struct StillTower : ConstructionTestScene {
   }
   // A released block (a copy of the middle template), held still by the test.
   Transform& Block(glm::vec3 position) {
-    GameObject& block =
-        world().Copy(*library->GetMiddleBlock(0), position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    GameObject& block = MiddleBlockAt(position);
     block.Get<RigidBody>()->SetKinematic(true);
     return block.transform();
   }
