@@ -1,6 +1,6 @@
 #include "backend/pointer_feed.h"
 
-#include "platform/core/pointer_input.h"
+#include "platform/input/pointer_input.h"
 
 namespace sky {
 

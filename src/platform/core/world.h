@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/core/pointer_input.h"
+#include "platform/input/pointer_input.h"
 #include "platform/core/random.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"

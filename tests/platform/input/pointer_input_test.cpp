@@ -1,4 +1,4 @@
-#include "platform/core/pointer_input.h"
+#include "platform/input/pointer_input.h"
 
 #include <gtest/gtest.h>
 
