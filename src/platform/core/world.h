@@ -56,9 +56,15 @@ class World {
   // The first component of type T on a live object active in the hierarchy.
   template <class T>
   T* FindFirst() const {
+    return FindFirstWhere<T>([](const T&) { return true; });
+  }
+  // The first T on a live active object that satisfies pred, without building a list.
+  template <class T, class Pred>
+  T* FindFirstWhere(Pred&& pred) const {
     for (const auto& o : objects_) {
       if (o->destroyed() || !o->activeInHierarchy()) continue;
-      if (T* t = o->Get<T>()) return t;
+      for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
     }
     return nullptr;
   }

@@ -116,13 +116,11 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screenPoint) const {
 }
 
 Camera* Camera::Main(const World& world) {
-  Camera* first = nullptr;
-  for (Camera* camera : world.FindAll<Camera>()) {
-    if (!camera->isActiveAndEnabled()) continue;
-    if (camera->gameObject().CompareTag("MainCamera")) return camera;
-    if (!first) first = camera;
-  }
-  return first;
+  // Drawn and ray-cast every frame: look the camera up without building a list.
+  if (Camera* tagged = world.FindFirstWhere<Camera>(
+          [](const Camera& c) { return c.isActiveAndEnabled() && c.gameObject().CompareTag("MainCamera"); }))
+    return tagged;
+  return world.FindFirstWhere<Camera>([](const Camera& c) { return c.isActiveAndEnabled(); });
 }
 
 }  // namespace sky

@@ -6,9 +6,7 @@
 namespace sky {
 
 DirectionalLight* RenderSettings::sun() const {
-  for (DirectionalLight* light : world().FindAll<DirectionalLight>())
-    if (light->isActiveAndEnabled()) return light;
-  return nullptr;
+  return world().FindFirstWhere<DirectionalLight>([](const DirectionalLight& l) { return l.isActiveAndEnabled(); });
 }
 
 }  // namespace sky
