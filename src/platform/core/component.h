@@ -7,6 +7,7 @@
 
 namespace sky {
 
+class CopyLinks;
 class GameObject;
 class Transform;
 class World;
@@ -41,6 +42,9 @@ class Component : public std::enable_shared_from_this<Component> {
   int PendingRoutines() const;
 
   virtual std::shared_ptr<Component> Clone() const = 0;
+  // Runs on a fresh copy of a template tree, after the whole tree is copied and before any creation
+  // step: a component re-points its links into the template to the copy's own parts.
+  virtual void RemapLinks(const CopyLinks& /*links*/) {}
 
   virtual void OnCreate() {}
   virtual void OnEnable() {}

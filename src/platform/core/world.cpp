@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/copy_links.h"
 #include "platform/core/log.h"
 
 namespace sky {
@@ -102,7 +103,7 @@ void World::WakeBuilt(size_t mark) {
   }
 }
 
-GameObject& World::CopyTree(const GameObject& original) {
+GameObject& World::CopyTree(const GameObject& original, CopyLinks& links) {
   // The copy joins its parent only once it is complete, so copying under the template's own
   // descendant cannot feed on itself.
   GameObject& copy = Create(original.name(), nullptr);
@@ -113,16 +114,20 @@ GameObject& World::CopyTree(const GameObject& original) {
   copy.transform().SetLocalScale(original.transform().localScale());
   copy.activeSelf_ = original.activeSelf();
   copy.RefreshActive();
+  links.Add(original, copy);
   for (const auto& component : original.components()) copy.Attach(component->Clone());
   for (const Transform* child : std::vector<Transform*>(original.transform().children()))
-    CopyTree(child->gameObject()).transform().SetParent(&copy.transform(), false);
+    CopyTree(child->gameObject(), links).transform().SetParent(&copy.transform(), false);
   return copy;
 }
 
 GameObject& World::Copy(const GameObject& original, Transform* parent) {
   const size_t mark = buildQueue_.size();
   ++buildDepth_;
-  GameObject& copy = CopyTree(original);
+  CopyLinks links;
+  GameObject& copy = CopyTree(original, links);
+  for (const auto& [from, to] : links.pairs())
+    for (const auto& component : to->components()) component->RemapLinks(links);
   if (parent) copy.transform().SetParent(parent, false);
   copy.activeSelf_ = true;
   copy.RefreshActive();

@@ -20,6 +20,8 @@
 
 namespace sky {
 
+class CopyLinks;
+
 class World;
 using SceneBuilder = std::function<void(World&)>;
 
@@ -44,6 +46,7 @@ class World {
   GameObject& Create(std::string name, Transform* parent = nullptr);
   // Deep copy of a template tree (objects and components), placed at a world pose under a parent.
   // The copy is active even when the template is not; its creation and enable steps run at once.
+  // Links between objects of the tree are re-pointed inside the copy (Component::RemapLinks).
   GameObject& Copy(const GameObject& original, glm::vec3 position, glm::quat rotation,
                    Transform* parent = nullptr);
   // Same, keeping the original's local pose under the new parent.
@@ -138,7 +141,7 @@ class World {
   void RunUpdateSteps();
   void RunFixedSteps(float dt);
   void BuildScene(const std::string& name);
-  GameObject& CopyTree(const GameObject& original);
+  GameObject& CopyTree(const GameObject& original, CopyLinks& links);
   void DestroyAll();
 
   std::vector<std::shared_ptr<GameObject>> objects_;
