@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "city_data/preference_keys.h"
+#include "economy/coins_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
@@ -138,10 +140,10 @@ void BuildingData::AddBuilding(PlacedBuildingRecordPtr record) {
     return;
   }
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  const int32_t stored = prefs.GetInt("Coins", 0);
+  const int32_t stored = prefs.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
   const int32_t bonus =
       Numbers::FloorToInt(static_cast<float>(record->actualPopulation) * kConfirmationCoinsFactor);
-  prefs.SetInt("Coins", Numbers::SaturatingAdd(stored, bonus));
+  prefs.SetInt(PreferenceKeys::kCoins, Numbers::SaturatingAdd(stored, bonus));
   // The record is in the save file from the next line on: its coins must not wait for a later flush.
   prefs.Save();
   placedBuildings.push_back(std::move(record));
@@ -208,15 +210,25 @@ void BuildingData::LoadFromJson() {
 
 void BuildingData::RecoverInterruptedConstruction() {
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  if (prefs.GetInt("UnderConstruction", 0) != 1) return;
-  const int32_t restored = prefs.GetInt("PreConstructionCoins", 0);
-  // The balance as the coin manager stores it (SaveCoins: write and flush); a coin manager that starts
-  // after this step takes it from there.
-  prefs.SetInt("Coins", restored);
-  prefs.Save();
+  if (prefs.GetInt(PreferenceKeys::kUnderConstruction, PreferenceKeys::kDefaultUnderConstruction) != 1)
+    return;
+  const int32_t restored =
+      prefs.GetInt(PreferenceKeys::kPreConstructionCoins, PreferenceKeys::kDefaultPreConstructionCoins);
+  if (CoinsManager* coins = CoinsManager::Instance()) {
+    // A coin manager that started before this step already holds (and shows) the balance it read: the
+    // refund must replace that, or its next income update would store the old balance again.
+    coins->Coins = restored;
+    coins->SaveCoins();
+    coins->UpdateUI();
+  } else {
+    // The balance as the coin manager stores it (SaveCoins: write and flush); a coin manager that
+    // starts after this step takes it from there.
+    prefs.SetInt(PreferenceKeys::kCoins, restored);
+    prefs.Save();
+  }
   Log::Info("Возвращено " + std::to_string(restored) + " монет");
-  prefs.DeleteKey("UnderConstruction");
-  prefs.DeleteKey("PreConstructionCoins");
+  prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
+  prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
   prefs.Save();
 }
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "ads/rewarded_ads.h"
 #include "city_data/building_data.h"
+#include "city_data/preference_keys.h"
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "construction_view/camera_and_drone_mover.h"
@@ -104,8 +106,8 @@ void CompletionWindowUI::OnConfirm() {
     // A confirmed result is a finished purchase, also when it was confirmed from the pause: the credit
     // marks go before the building is added, so the next start refunds nothing.
     PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-    prefs.DeleteKey("UnderConstruction");
-    prefs.DeleteKey("PreConstructionCoins");
+    prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
+    prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
     prefs.Save();
     data->AddBuilding(buildingRecord_);
   }
@@ -121,8 +123,9 @@ void CompletionWindowUI::OnPause() {
 }
 
 void CompletionWindowUI::OnRebuild() {
-  // The rewarded placement shows its advertisement and calls Rebuild() with the reward. Until the
-  // game has that placement there is never an advertisement to show, and the window stays as it is.
+  // The rewarded placement shows its advertisement and calls Rebuild() with the reward; without a
+  // loaded advertisement nothing happens and the window stays as it is.
+  if (RewardedADS* rewarded = RewardedADS::Instance()) rewarded->ShowRewardedAd();
 }
 
 void CompletionWindowUI::Rebuild() {

@@ -1,12 +1,69 @@
 #pragma once
 
+#include <cstdint>
+
+#include "city_data/preference_keys.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/single_instance.h"
+
 namespace sky {
 
-// The coin balance, income and prices. For now only the income rate that the result window shares
-// with the income update; the balance, the income clock and the labels come with the planning scene.
-struct CoinsManager {
-  // One coin per 600 citizens per second.
+class UIText;
+
+// The player's coin balance and everything counted in coins: the income the city's citizens earn every
+// second (also while the game was closed), the expected population and price of a planned building,
+// payments, and credit when a payment exceeds the balance. Lives in the planning scene only; each new
+// one takes the balance from the stored "Coins", and every change made here is stored at once.
+class CoinsManager : public ComponentOf<CoinsManager>, public SingleInstance<CoinsManager> {
+ public:
+  // One coin per 600 citizens per second, at 100% quality in building type 0.
   static constexpr float IncomePerCitizenPerSecond = 1.0f / 600.0f;
+  // Seconds between income updates while the scene runs.
+  static constexpr float incomeInterval = 1.0f;
+  static constexpr const char* CoinsKey = PreferenceKeys::kCoins;
+  static constexpr const char* FirstLaunchKey = PreferenceKeys::kFirstLaunch;
+  static constexpr const char* LastIncomeTimeKey = PreferenceKeys::kLastIncomeTime;
+  // The balance of a brand-new game.
+  static constexpr int32_t kFirstLaunchCoins = 500;
+  static constexpr float kCitizensPerBlock = 10.0f;
+  // Coins per planned citizen: the square root of 3 in single precision.
+  static constexpr float kPriceFactor = 1.7320508f;
+
+  // The balance; negative after a credit. Writing it neither stores nor shows it (SaveCoins, UpdateUI).
+  int32_t Coins = 0;
+  Ref<UIText> coinsText;  // balance and last income
+  Ref<UIText> priceText;  // optional: price of the building being planned
+  Ref<UIText> popsText;   // population of the city
+  // Share of the income withheld while the balance is negative, as a fraction (0.2 is 20%).
+  float debtPenaltyPercent = 0.2f;
+  float incomeTimer = 0.0f;  // seconds since the last per-frame income update
+  float lastIncome = 0.0f;   // the last update's amount, after the debt penalty, before rounding
+
+  // Credits the income of the time since the stored "LastIncomeTime" and refreshes the labels.
+  void UpdateIncome();
+  // The city's population; also shown in popsText.
+  int32_t CalculateTotalPopulation();
+  static int32_t CalculateExpectedPopulation(int32_t blocks);
+  static int32_t CalculateBuildingPrice(int32_t population);
+  // "Price: {0}" in priceText, when it is linked.
+  void UpdatePriceUI(int32_t price);
+  // Pays when the balance covers the cost; otherwise opens the credit window for it and pays nothing.
+  void SpendCoins(int32_t cost);
+  // Pays even below zero, stores and shows the balance, and logs the credit.
+  void TakeCredit(int32_t cost);
+  // Writes "Coins" and flushes the preference store.
+  void SaveCoins();
+  // Balance with the last income, and the population.
+  void UpdateUI();
+  bool HasEnoughCoins(int32_t cost) const { return Coins >= cost; }
+  // Adds to the balance, stores and shows it.
+  void RefundCoins(int32_t amount);
+  static float GetIncomePerCitizenPerSecond() { return IncomePerCitizenPerSecond; }
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate() override;
 };
 
 }  // namespace sky

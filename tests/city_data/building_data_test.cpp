@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "city_data/city_test_world.h"
 #include "city_data/game_data_manager.h"
+#include "economy/coins_manager.h"
 #include "platform/core/log.h"
+#include "platform/ui/ui_text.h"
 
 namespace sky {
 namespace {
@@ -497,6 +500,41 @@ TEST(BuildingData, SetUpRefundsOnlyWhenTheCreditMarkIsOne) {
       EXPECT_EQ(city.PrefsOnDisk().HasKey("PreConstructionCoins"), c.hasBefore);
     }
   }
+}
+
+TEST(BuildingData, SetUpRefundReachesACoinManagerThatStartedFirst) {
+  CityTestWorld city;
+  city.world().clock().Simulate(std::chrono::sys_days{std::chrono::year{2024} / 3 / 1});
+  city.prefs().SetInt("FirstLaunch", 1);
+  city.prefs().SetInt("Coins", -200);
+  city.prefs().SetString("LastIncomeTime", "2024-02-29 23:00:00");
+  city.prefs().SetInt("PreConstructionCoins", 100);
+  city.prefs().SetInt("UnderConstruction", 1);
+  city.prefs().Save();
+  city.Restart();
+  city.world().clock().Simulate(std::chrono::sys_days{std::chrono::year{2024} / 3 / 1});
+
+  // The coin manager is made first, so its set-up (which takes -200 and pays the hour) runs first.
+  World& world = city.world();
+  CoinsManager& coins = world.Create("CoinsManager").Add<CoinsManager>();
+  UIText& label = world.Create("CoinsText").Add<UIText>("-");
+  coins.coinsText = label;
+  coins.popsText = world.Create("PopsText").Add<UIText>("-");
+  BuildingData& data = AddCityData(world);
+  auto record = MakeRecord({0, 0, 0, 60, 100, 600, 6000, 0, 0});  // 10 coins a second
+  data.placedBuildings.push_back(record);
+  LogCapture log;
+  city.Step();
+  EXPECT_TRUE(log.ContainsInfo("Возвращено 100 монет"));
+  EXPECT_EQ(coins.Coins, 100) << "the restored balance replaces what the coin manager read";
+  EXPECT_EQ(label.text().substr(0, 6), "100   ");
+  EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), 100);
+
+  // Its next income update builds on the restored balance, not on the debt it read at its start.
+  for (int i = 0; i < 70; ++i) city.Step();
+  EXPECT_GE(coins.Coins, 110);
+  EXPECT_LE(coins.Coins, 120);
+  EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), coins.Coins);
 }
 
 TEST(BuildingData, WithoutDataDirectoryTheCityLivesInMemoryOnly) {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace sky {
+
+// Every key the game keeps in the preference store, in one place, so that a writer and its readers
+// can never drift apart by a typo. The comments say who writes a key and what it reads as while it is
+// absent (a fresh install, or after DebugConsoleUI::DelAll()).
+struct PreferenceKeys {
+  // int: the coin balance. Absent: 0. Written by CoinsManager after every change (500 at the first
+  // start) and by BuildingData::AddBuilding (the confirmation coins).
+  static constexpr const char* kCoins = "Coins";
+  // int 1: the game has been started before. Only its presence counts.
+  static constexpr const char* kFirstLaunch = "FirstLaunch";
+  // text: UTC time of the last income update, in Culture::FormatDateTime form. Absent: now.
+  static constexpr const char* kLastIncomeTime = "LastIncomeTime";
+  // int: 1 while a construction bought on credit has not reached its end. Absent: 0.
+  static constexpr const char* kUnderConstruction = "UnderConstruction";
+  // int: the balance before the last confirmed construction was paid. Absent: 0.
+  static constexpr const char* kPreConstructionCoins = "PreConstructionCoins";
+  // int: block count of the last construction started. Absent: the current minimum block count.
+  static constexpr const char* kLastBlocks = "LastBlocks";
+  // int: constructions started so far (paces the interstitial). Absent: 0.
+  static constexpr const char* kConstructionCount = "ConstructionCount";
+  // int: index of the city stage. Absent: 0.
+  static constexpr const char* kCurrentStage = "CurrentStage";
+  // float: counted play time in seconds for the play-time interstitial. Absent: 0.
+  static constexpr const char* kAdsTotalTime = "ADSTimer_TotalTime";
+
+  static constexpr int32_t kDefaultCoins = 0;
+  static constexpr int32_t kDefaultUnderConstruction = 0;
+  static constexpr int32_t kDefaultPreConstructionCoins = 0;
+  static constexpr int32_t kDefaultConstructionCount = 0;
+  static constexpr int32_t kDefaultCurrentStage = 0;
+  static constexpr float kDefaultAdsTotalTime = 0.0f;
+
+  enum class Type { Int, Float, Text };
+  struct Entry {
+    const char* key;
+    Type type;
+  };
+
+  // The whole table, in the order of the list above (state dumps list the keys that exist).
+  static constexpr std::array<Entry, 9> kAll = {{
+      {kCoins, Type::Int},
+      {kFirstLaunch, Type::Int},
+      {kLastIncomeTime, Type::Text},
+      {kUnderConstruction, Type::Int},
+      {kPreConstructionCoins, Type::Int},
+      {kLastBlocks, Type::Int},
+      {kConstructionCount, Type::Int},
+      {kCurrentStage, Type::Int},
+      {kAdsTotalTime, Type::Float},
+  }};
+};
+
+}  // namespace sky

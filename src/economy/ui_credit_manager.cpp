@@ -1,0 +1,86 @@
+#include "economy/ui_credit_manager.h"
+
+#include <utility>
+
+#include "economy/coins_manager.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui_button.h"
+
+namespace sky {
+
+UICreditManager::UICreditManager(const UICreditManager& other)
+    : ComponentOf<UICreditManager>(other),
+      SingleInstance<UICreditManager>(),
+      creditWindow(other.creditWindow),
+      confirmButton(other.confirmButton),
+      cancelButton(other.cancelButton) {}
+
+void UICreditManager::OnCreate() {
+  ClaimInstance(*this, /*persistent=*/false);
+}
+
+void UICreditManager::OnStart() {
+  SetWindowActive(false);
+  BindButtons();
+}
+
+void UICreditManager::BindButtons() {
+  if (bound_) return;
+  bound_ = true;
+  // The buttons may outlive the window within a frame: each handler checks that it is still there.
+  Ref<UICreditManager> self(this);
+  auto bind = [&self](const Ref<UIButton>& button, void (UICreditManager::*handler)()) {
+    if (UIButton* b = button.get()) {
+      b->onClick.AddListener([self, handler] {
+        if (UICreditManager* window = self.get()) (window->*handler)();
+      });
+    }
+  };
+  bind(confirmButton, &UICreditManager::OnCreditConfirm);
+  bind(cancelButton, &UICreditManager::OnCreditCancel);
+}
+
+bool UICreditManager::isOpen() const {
+  const GameObject* window = creditWindow.get();
+  return window && window->activeSelf();
+}
+
+void UICreditManager::SetWindowActive(bool active) {
+  if (GameObject* window = creditWindow.get()) window->SetActive(active);
+}
+
+void UICreditManager::ShowCreditWindow(int32_t cost, Action onConfirm) {
+  onCreditConfirmed_ = std::move(onConfirm);
+  pendingCost_ = cost;
+  SetWindowActive(true);
+}
+
+void UICreditManager::ShowCreditWindow(int32_t cost) {
+  // A credit for a bare amount runs nothing afterwards: an action stored for an earlier, cancelled
+  // offer (a construction, a demolition) must not ride along on this one.
+  onCreditConfirmed_ = nullptr;
+  pendingCost_ = cost;
+  SetWindowActive(true);
+}
+
+void UICreditManager::OnCreditConfirm() {
+  CoinsManager* coins = CoinsManager::Instance();
+  if (coins) coins->TakeCredit(pendingCost_);
+  SetWindowActive(false);
+  if (!coins) {
+    // Without a balance to charge, running the action would hand out the purchase for free.
+    Log::Error("UICreditManager.OnCreditConfirm: no CoinsManager to take the credit");
+    return;
+  }
+  if (!onCreditConfirmed_) return;
+  // Run a copy: the action may open the window again with a new action, which replaces the stored one
+  // while this one is still running.
+  const Action action = onCreditConfirmed_;
+  action();
+}
+
+void UICreditManager::OnCreditCancel() {
+  SetWindowActive(false);
+}
+
+}  // namespace sky

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/single_instance.h"
+
+namespace sky {
+
+class UIButton;
+
+// The planning scene's credit window. A caller that wants to pay more than the balance holds opens it
+// with the amount and with what to do once the money is there; confirming takes the amount as a
+// credit (the balance may go below zero) and then runs that action, cancelling only closes it.
+// The window does not compare the amount with the balance: the caller decides when to offer credit.
+class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstance<UICreditManager> {
+ public:
+  using Action = std::function<void()>;
+
+  UICreditManager() = default;
+  // Copies the links; the amount, the action and the button bindings belong to the original.
+  UICreditManager(const UICreditManager& other);
+
+  // The window's visible part: the window is open exactly while this object is active.
+  Ref<GameObject> creditWindow;
+  // The window's controls ("CreditConfirmButton", "CreditCancelButton"), bound at set-up to
+  // OnCreditConfirm and OnCreditCancel. Either may be left unset when the scene binds it itself.
+  Ref<UIButton> confirmButton;
+  Ref<UIButton> cancelButton;
+
+  // Stores the amount and the action (a second call before a confirmation replaces both) and opens.
+  void ShowCreditWindow(int32_t cost, Action onConfirm);
+  // Stores the amount, drops any stored action, and opens.
+  void ShowCreditWindow(int32_t cost);
+  // Takes the stored amount as credit, closes the window, then runs the stored action (which stays
+  // stored). With no coin manager in the scene nothing is taken, nothing runs and the window closes.
+  void OnCreditConfirm();
+  // Closes the window; nothing is paid and nothing runs.
+  void OnCreditCancel();
+
+  bool isOpen() const;
+  int32_t pendingCost() const { return pendingCost_; }
+  bool hasPendingAction() const { return static_cast<bool>(onCreditConfirmed_); }
+
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  void SetWindowActive(bool active);
+  void BindButtons();
+
+  int32_t pendingCost_ = 0;
+  Action onCreditConfirmed_;
+  bool bound_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,84 @@
+#include "city_data/debug_console_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "city_data/building_data.h"
+#include "city_data/city_test_world.h"
+#include "city_data/game_data_manager.h"
+#include "city_data/preference_keys.h"
+#include "economy/coins_manager.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+namespace {
+
+using testing::CityTestWorld;
+using testing::ReadText;
+
+const UtcTime kStart = std::chrono::sys_days{std::chrono::year{2024} / 3 / 1};
+
+void StoreEveryKey(PreferenceStore& prefs) {
+  prefs.SetInt(PreferenceKeys::kCoins, 4321);
+  prefs.SetInt(PreferenceKeys::kFirstLaunch, 1);
+  prefs.SetString(PreferenceKeys::kLastIncomeTime, "2024-02-29 12:00:00");
+  prefs.SetInt(PreferenceKeys::kUnderConstruction, 1);
+  prefs.SetInt(PreferenceKeys::kPreConstructionCoins, 99);
+  prefs.SetInt(PreferenceKeys::kLastBlocks, 12);
+  prefs.SetInt(PreferenceKeys::kConstructionCount, 7);
+  prefs.SetInt(PreferenceKeys::kCurrentStage, 3);
+  prefs.SetFloat(PreferenceKeys::kAdsTotalTime, 120.0f);
+  prefs.Save();
+}
+
+TEST(DebugConsoleUI, DelAllDeletesEveryKeyWithoutFlushingOrTouchingTheCity) {
+  CityTestWorld city;
+  StoreEveryKey(city.prefs());
+  GameObject& object = city.world().Create("CityData");
+  object.Add<GameDataManager>();
+  BuildingData& data = object.Add<BuildingData>();
+  data.AddBuilding(std::make_shared<PlacedBuildingRecord>());
+  city.prefs().Save();
+  const std::string saved = ReadText(city.SaveFile());
+
+  DebugConsoleUI& console = city.world().Create("DebugConsole").Add<DebugConsoleUI>();
+  console.DelAll();
+  for (const PreferenceKeys::Entry& entry : PreferenceKeys::kAll) {
+    SCOPED_TRACE(entry.key);
+    EXPECT_FALSE(city.prefs().HasKey(entry.key));
+    EXPECT_TRUE(city.PrefsOnDisk().HasKey(entry.key)) << "not flushed by DelAll";
+  }
+  EXPECT_EQ(city.prefs().GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins), 0);
+  EXPECT_EQ(ReadText(city.SaveFile()), saved);
+  EXPECT_EQ(data.placedBuildings.size(), 1u);
+}
+
+TEST(DebugConsoleUI, AfterDelAllAndAFlushTheNextStartIsAFirstStart) {
+  CityTestWorld city;
+  city.world().clock().Simulate(kStart);
+  StoreEveryKey(city.prefs());
+  GameObject& object = city.world().Create("CityData");
+  object.Add<GameDataManager>();
+  object.Add<BuildingData>().AddBuilding(std::make_shared<PlacedBuildingRecord>());
+  city.world().Create("DebugConsole").Add<DebugConsoleUI>().DelAll();
+  city.prefs().Save();
+
+  city.Restart();
+  city.world().clock().Simulate(kStart);
+  GameObject& again = city.world().Create("CityData");
+  again.Add<GameDataManager>();
+  BuildingData& data = again.Add<BuildingData>();
+  CoinsManager& coins = city.world().Create("CoinsManager").Add<CoinsManager>();
+  coins.coinsText = city.world().Create("CoinsText").Add<UIText>("-");
+  coins.popsText = city.world().Create("PopsText").Add<UIText>("-");
+  city.Step();
+  EXPECT_EQ(coins.Coins, 500);
+  EXPECT_EQ(city.prefs().GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage), 0);
+  EXPECT_FALSE(city.prefs().HasKey(PreferenceKeys::kUnderConstruction));
+  EXPECT_EQ(data.placedBuildings.size(), 1u) << "the city in the save file stays";
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,55 @@
+#include "economy/advance_button.h"
+
+#include <gtest/gtest.h>
+
+#include "economy/economy_test_scene.h"
+#include "economy/progression_manager.h"
+#include "platform/ui/ui_button.h"
+
+namespace sky {
+namespace {
+
+using testing::EconomyTestScene;
+
+TEST(AdvanceButton, ClickOpensTheStageWindowOfTheLiveManager) {
+  EconomyTestScene scene;
+  scene.SetBalance(700);
+  EXPECT_EQ(scene.advanceButton->onClick.listenerCount(), 1u);
+  scene.advanceButton->Click();
+  EXPECT_TRUE(scene.stageWindow->activeSelf());
+  EXPECT_EQ(scene.progression->requiredCoins(), 500);
+
+  // After a reload the same kind of button reaches the new scene's manager.
+  scene.Reload();
+  EXPECT_FALSE(scene.stageWindow->activeSelf());
+  scene.advanceButton->Click();
+  EXPECT_TRUE(scene.stageWindow->activeSelf());
+}
+
+TEST(AdvanceButton, FindsAManagerCreatedAfterIt) {
+  EconomyTestScene scene({.withStageWindow = false});
+  GameObject& buttonObject = scene.world().Create("AdvanceButton");
+  UIButton& button = buttonObject.Add<UIButton>();
+  buttonObject.Add<AdvanceButton>();
+  scene.Step();
+  button.Click();  // no manager yet: nothing happens
+
+  GameObject& panel = scene.world().Create("StageWindow");
+  ProgressionManager& m = scene.world().Create("ProgressionManager").Add<ProgressionManager>();
+  m.confirmationPanel = Ref<GameObject>(&panel);
+  m.Init();
+  EXPECT_FALSE(panel.activeSelf());
+  button.Click();
+  EXPECT_TRUE(panel.activeSelf());
+}
+
+TEST(AdvanceButton, WithoutAButtonOnItsObjectDoesNothing) {
+  EconomyTestScene scene;
+  GameObject& o = scene.world().Create("Loose");
+  o.Add<AdvanceButton>();
+  scene.Step();
+  EXPECT_FALSE(scene.stageWindow->activeSelf());
+}
+
+}  // namespace
+}  // namespace sky

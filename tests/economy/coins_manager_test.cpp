@@ -1,0 +1,427 @@
+#include "economy/coins_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "city_data/building_data.h"
+#include "city_data/city_test_world.h"
+#include "city_data/game_data_manager.h"
+#include "economy/ui_credit_manager.h"
+#include "platform/core/log.h"
+#include "platform/text/culture.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using testing::CityTestWorld;
+
+// A whole second, so that the stored text of the start time reads back exactly.
+const UtcTime kStart = std::chrono::sys_days{std::chrono::year{2024} / 3 / 1} + hours{9};
+
+UtcTime After(double secondsLater) {
+  return kStart + microseconds(std::llround(secondsLater * 1e6));
+}
+
+// A planning scene cut down to the coin manager, its three labels and the city data, on a simulated
+// clock that starts at kStart.
+class CoinsScene {
+ public:
+  CoinsScene() { city.world().clock().Simulate(kStart); }
+
+  // The stored state of a game that has been started before.
+  void StoreStartedGame(int32_t coins, const std::string& lastIncomeTime) {
+    city.prefs().SetInt("FirstLaunch", 1);
+    city.prefs().SetInt("Coins", coins);
+    city.prefs().SetString("LastIncomeTime", lastIncomeTime);
+  }
+  void StoreStartedGame(int32_t coins, UtcTime lastIncome) {
+    StoreStartedGame(coins, Culture::FormatDateTime(lastIncome));
+  }
+
+  BuildingData& Data() {
+    if (!data) {
+      GameObject& object = city.world().Create("CityData");
+      object.Add<GameDataManager>();
+      data = &object.Add<BuildingData>();
+    }
+    return *data;
+  }
+  void AddRecord(int32_t type, int32_t quality, int32_t population) {
+    auto record = std::make_shared<PlacedBuildingRecord>();
+    record->buildingTypeIndex = type;
+    record->quality = quality;
+    record->actualPopulation = population;
+    Data().placedBuildings.push_back(record);
+  }
+
+  // Creates the coin manager and runs its set-up step (one frame).
+  CoinsManager& Start(bool withPriceText = true) {
+    Data();
+    World& world = city.world();
+    GameObject& object = world.Create("CoinsManager");
+    coinsText = &world.Create("CoinsText").Add<UIText>("-");
+    popsText = &world.Create("PopsText").Add<UIText>("-");
+    coins = &object.Add<CoinsManager>();
+    coins->coinsText = coinsText;
+    coins->popsText = popsText;
+    if (withPriceText) {
+      priceText = &world.Create("PriceText").Add<UIText>("-");
+      coins->priceText = priceText;
+    }
+    city.Step();
+    return *coins;
+  }
+
+  // Frames of 1/60 s until the coin manager has run `count` more per-frame income updates.
+  void RunIncomeUpdates(int count) {
+    for (int i = 0; i < count; ++i) {
+      city.Step();
+      while (coins->incomeTimer != 0.0f) city.Step();
+    }
+  }
+
+  std::string StoredIncomeTime() { return city.prefs().GetString("LastIncomeTime"); }
+
+  CityTestWorld city;
+  BuildingData* data = nullptr;
+  CoinsManager* coins = nullptr;
+  UIText* coinsText = nullptr;
+  UIText* popsText = nullptr;
+  UIText* priceText = nullptr;
+};
+
+// --- start
+
+TEST(CoinsManager, FirstStartGives500AndStampsTheIncomeClock) {
+  CoinsScene scene;
+  scene.AddRecord(0, 100, 6000);  // would earn 10 coins a second, but nothing is credited yet
+  CoinsManager& coins = scene.Start();
+  EXPECT_EQ(CoinsManager::Instance(), &coins);
+  EXPECT_EQ(coins.Coins, 500);
+  EXPECT_EQ(coins.lastIncome, 0.0f);
+  EXPECT_EQ(scene.coinsText->text(), "500   + 0");
+  EXPECT_EQ(scene.popsText->text(), "6000");
+  const PreferenceStore disk = scene.city.PrefsOnDisk();
+  EXPECT_EQ(disk.GetInt("FirstLaunch", 0), 1);
+  EXPECT_EQ(disk.GetInt("Coins"), 500);
+  EXPECT_EQ(disk.GetString("LastIncomeTime"), "2024-03-01 09:00:00");
+}
+
+TEST(CoinsManager, NextStartTakesStoredBalanceAndCreditsTheTimeInBetween) {
+  CoinsScene scene;
+  scene.AddRecord(0, 100, 6000);
+  scene.Start();
+  scene.city.Restart();
+  scene.city.world().clock().Simulate(After(60.0));
+  scene.data = nullptr;
+  scene.AddRecord(0, 100, 6000);
+  CoinsManager& coins = scene.Start();
+  EXPECT_EQ(coins.Coins, 500 + 600);
+  EXPECT_EQ(scene.coinsText->text(), "1100   + 600");
+}
+
+// --- income for the time the game was closed
+
+TEST(CoinsManager, OfflineIncomeFollowsQualityPopulationTypeAndDebt) {
+  struct Record {
+    int32_t type, quality, population;
+  };
+  struct Case {
+    const char* what;
+    Record records[2];
+    int recordCount;
+    int32_t stored;
+    double elapsed;
+    float income;  // lastIncome, before rounding
+    int32_t expected;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"an hour", {{0, 100, 100}}, 1, 0, 3600.0, 600.0f, 600, "600   + 600"},
+      {"an hour in debt", {{0, 100, 100}}, 1, -100, 3600.0, 480.0f, 380, "380   + 480"},
+      {"debt repaid by the update", {{0, 100, 100}}, 1, -1, 3600.0, 480.0f, 479, "479   + 480"},
+      {"a third rounds down", {{0, 80, 1000}}, 1, 10, 1.0, 1.3333334f, 11, "11   + 1"},
+      {"a second and a half", {{0, 80, 1000}}, 1, 10, 1.5, 2.0f, 12, "12   + 2"},
+      {"exactly a half adds nothing", {{0, 100, 300}}, 1, 10, 1.0, 0.5f, 10, "10   + 0"},
+      {"two and a half adds two", {{0, 100, 1500}}, 1, 10, 1.0, 2.5f, 12, "12   + 2"},
+      {"type index multiplies", {{0, 77, 77}, {1, 100, 250}}, 2, 0, 60.0, 55.929005f, 56, "56   + 56"},
+      {"a week in one update", {{0, 100, 100}}, 1, 0, 7 * 86400.0, 100800.0f, 100800, "100800   + 100800"},
+      {"no buildings", {}, 0, 42, 3600.0, 0.0f, 42, "42   + 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoinsScene scene;
+    scene.StoreStartedGame(c.stored, kStart);
+    for (int i = 0; i < c.recordCount; ++i) {
+      scene.AddRecord(c.records[i].type, c.records[i].quality, c.records[i].population);
+    }
+    scene.city.world().clock().Simulate(After(c.elapsed));
+    CoinsManager& coins = scene.Start();
+    EXPECT_NEAR(coins.lastIncome, c.income, std::abs(c.income) * 1e-6f);
+    EXPECT_EQ(coins.Coins, c.expected);
+    EXPECT_EQ(scene.coinsText->text(), c.label);
+    const PreferenceStore disk = scene.city.PrefsOnDisk();
+    EXPECT_EQ(disk.GetInt("Coins"), c.expected);
+    EXPECT_EQ(disk.GetString("LastIncomeTime"), Culture::FormatDateTime(After(c.elapsed)));
+  }
+}
+
+TEST(CoinsManager, HugeGapOrCitySaturatesTheBalanceInsteadOfWrapping) {
+  struct Case {
+    int32_t stored;
+    const char* lastIncomeTime;
+  };
+  const Case cases[] = {
+      {0, "2000-01-01 00:00:00"},
+      {INT_MAX - 5, "2024-03-01 08:59:00"},
+      {0, "0001-01-01 00:00:00"},  // a clock that once read year 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lastIncomeTime);
+    CoinsScene scene;
+    scene.StoreStartedGame(c.stored, c.lastIncomeTime);
+    scene.AddRecord(8, 100, INT_MAX);
+    scene.AddRecord(INT_MAX, 100, INT_MAX);  // a damaged type index: no overflow either
+    CoinsManager& coins = scene.Start();
+    EXPECT_EQ(coins.Coins, INT_MAX);
+    EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), INT_MAX);
+  }
+}
+
+TEST(CoinsManager, ClockSetBackPaysNothingUntilItPassesTheStoredTime) {
+  CoinsScene scene;
+  const UtcTime stored = After(3600.0);  // the clock was an hour ahead when the game was closed
+  scene.StoreStartedGame(250, stored);
+  scene.AddRecord(0, 100, 6000);  // 10 coins a second
+  scene.city.prefs().Save();
+  CoinsManager& coins = scene.Start();
+  EXPECT_EQ(coins.Coins, 250);
+  EXPECT_EQ(coins.lastIncome, 0.0f);
+  EXPECT_EQ(scene.coinsText->text(), "250   + 0");
+  EXPECT_EQ(scene.StoredIncomeTime(), Culture::FormatDateTime(stored)) << "the stored time is kept";
+
+  scene.RunIncomeUpdates(3);
+  EXPECT_EQ(coins.Coins, 250);
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetString("LastIncomeTime"), Culture::FormatDateTime(stored));
+
+  // Once the clock has passed the stored time, only the time since then is paid.
+  scene.city.world().clock().Simulate(stored + seconds(2));
+  scene.RunIncomeUpdates(1);
+  EXPECT_GE(coins.Coins, 250 + 20);
+  EXPECT_LE(coins.Coins, 250 + 40);
+}
+
+TEST(CoinsManager, UnreadableOrMissingIncomeTimeCountsAsNowAndIsReplaced) {
+  const char* texts[] = {"garbage", "", "2024-02-30 10:00:00", nullptr};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text ? text : "(absent)");
+    CoinsScene scene;
+    scene.StoreStartedGame(70, text ? text : "");
+    if (!text) scene.city.prefs().DeleteKey("LastIncomeTime");
+    scene.AddRecord(0, 100, 6000);  // 10 coins a second
+    // A start 0.25 s past a whole second: what a missing key reads as (the text of now) drops it.
+    scene.city.world().clock().Simulate(After(0.25));
+    CoinsManager& coins = scene.Start();
+    EXPECT_LE(coins.Coins, 70 + 3) << "nothing is paid for a time that is not known";
+    const int32_t afterStart = coins.Coins;
+
+    // The running game earns again from the first update on.
+    scene.RunIncomeUpdates(2);
+    EXPECT_TRUE(Culture::ParseDateTime(scene.city.PrefsOnDisk().GetString("LastIncomeTime")).has_value());
+    EXPECT_GE(coins.Coins, afterStart + 20);
+  }
+}
+
+// --- income while the scene runs
+
+TEST(CoinsManager, SmallCityEarnsNothingWhileTheGameRuns) {
+  CoinsScene scene;
+  scene.StoreStartedGame(300, kStart);
+  scene.AddRecord(0, 100, 100);  // a sixth of a coin a second
+  CoinsManager& coins = scene.Start();
+  for (int update = 0; update < 5; ++update) {
+    scene.RunIncomeUpdates(1);
+    // Each update measures between 1 and 2 s (the stored text drops the fraction): 0.17 to 0.33.
+    EXPECT_GT(coins.lastIncome, 0.16f);
+    EXPECT_LT(coins.lastIncome, 0.34f);
+    EXPECT_EQ(coins.Coins, 300);
+    EXPECT_EQ(scene.coinsText->text(), "300   + 0");
+    EXPECT_EQ(scene.StoredIncomeTime(), Culture::FormatDateTime(scene.city.world().clock().Now()));
+  }
+}
+
+TEST(CoinsManager, RunningCityIsPaidOncePerSecondOfGameTime) {
+  CoinsScene scene;
+  scene.StoreStartedGame(0, kStart);
+  scene.AddRecord(0, 100, 6000);  // 10 coins a second
+  CoinsManager& coins = scene.Start();
+  ASSERT_EQ(coins.Coins, 0);
+  const int64_t startFrame = scene.city.world().time().frameCount;
+  int32_t before = coins.Coins;
+  for (int update = 0; update < 4; ++update) {
+    scene.RunIncomeUpdates(1);
+    const int32_t paid = coins.Coins - before;
+    before = coins.Coins;
+    EXPECT_GE(paid, 10);
+    EXPECT_LE(paid, 20);
+    EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + " + Culture::FormatInt(paid));
+    EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), coins.Coins);
+  }
+  // One update a second: the timer restarts from 0, it does not keep the part above the interval.
+  const int64_t frames = scene.city.world().time().frameCount - startFrame;
+  EXPECT_GE(frames, 4 * 60);
+  EXPECT_LE(frames, 4 * 61);
+}
+
+TEST(CoinsManager, LabelsShowTheCityPopulation) {
+  CoinsScene scene;
+  scene.StoreStartedGame(5, kStart);
+  scene.AddRecord(0, 100, 77);
+  scene.AddRecord(3, 50, 250);
+  CoinsManager& coins = scene.Start();
+  EXPECT_EQ(coins.CalculateTotalPopulation(), 327);
+  EXPECT_EQ(scene.popsText->text(), "327");
+  scene.AddRecord(0, 100, INT_MAX);
+  EXPECT_EQ(coins.CalculateTotalPopulation(), INT_MAX);
+  EXPECT_EQ(scene.popsText->text(), "2147483647");
+}
+
+// --- formulas
+
+TEST(CoinsManager, ExpectedPopulationAndPriceTable) {
+  struct Case {
+    int32_t blocks, population, price;
+  };
+  const Case cases[] = {
+      {8, 80, 139},     // 138.56
+      {10, 100, 173},   // 173.21
+      {25, 250, 433},   // 433.01
+      {1, 10, 17},      // 17.32
+      {0, 0, 0},        // nothing
+      {60, 600, 1039},  // 1039.23
+      {-3, -30, -52},   // -51.96
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    EXPECT_EQ(CoinsManager::CalculateExpectedPopulation(c.blocks), c.population);
+    EXPECT_EQ(CoinsManager::CalculateBuildingPrice(c.population), c.price);
+  }
+  EXPECT_EQ(CoinsManager::CalculateBuildingPrice(1), 2);  // 1.73 to the nearest
+  EXPECT_EQ(CoinsManager::CalculateExpectedPopulation(INT_MAX), INT_MAX);
+  EXPECT_EQ(CoinsManager::CalculateExpectedPopulation(INT_MIN), INT_MIN);
+  EXPECT_EQ(CoinsManager::CalculateBuildingPrice(INT_MAX), INT_MAX);
+  EXPECT_EQ(CoinsManager::GetIncomePerCitizenPerSecond(), 1.0f / 600.0f);
+}
+
+TEST(CoinsManager, PriceLabelIsOptional) {
+  CoinsScene scene;
+  CoinsManager& coins = scene.Start();
+  coins.UpdatePriceUI(139);
+  EXPECT_EQ(scene.priceText->text(), "Price: 139");
+
+  coins.priceText = nullptr;
+  coins.UpdatePriceUI(173);  // nothing to show it in, and no harm done
+  EXPECT_EQ(scene.priceText->text(), "Price: 139");
+}
+
+// --- payments
+
+TEST(CoinsManager, SpendCoinsPaysTheWholeBalanceAndStoresIt) {
+  CoinsScene scene;
+  scene.StoreStartedGame(139, kStart);
+  CoinsManager& coins = scene.Start();
+  coins.SpendCoins(139);
+  EXPECT_EQ(coins.Coins, 0);
+  EXPECT_EQ(scene.coinsText->text(), "0   + 0");
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins", -1), 0);
+}
+
+TEST(CoinsManager, SpendCoinsBeyondTheBalanceOpensTheCreditWindowAndPaysNothing) {
+  {
+    CoinsScene scene;
+    scene.StoreStartedGame(100, kStart);
+    World& world = scene.city.world();
+    GameObject& window = world.Create("CreditWindow");
+    window.SetActive(false);
+    UICreditManager& credit = world.Create("CreditManager").Add<UICreditManager>();
+    credit.creditWindow = window;
+    CoinsManager& coins = scene.Start();
+    coins.SpendCoins(300);
+    EXPECT_EQ(coins.Coins, 100);
+    EXPECT_EQ(scene.city.prefs().GetInt("Coins"), 100);
+    EXPECT_TRUE(credit.isOpen());
+    EXPECT_EQ(credit.pendingCost(), 300);
+  }
+  {
+    // Without a credit window the payment is simply refused.
+    CoinsScene scene;
+    scene.StoreStartedGame(100, kStart);
+    CoinsManager& coins = scene.Start();
+    coins.SpendCoins(300);
+    EXPECT_EQ(coins.Coins, 100);
+  }
+}
+
+TEST(CoinsManager, TakeCreditGoesBelowZeroStoresAndLogs) {
+  CoinsScene scene;
+  scene.StoreStartedGame(100, kStart);
+  CoinsManager& coins = scene.Start();
+  LogCapture log;
+  coins.TakeCredit(300);
+  EXPECT_EQ(coins.Coins, -200);
+  EXPECT_EQ(scene.coinsText->text(), "-200   + 0");
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), -200);
+  EXPECT_TRUE(log.ContainsInfo("Взят кредит. Текущий баланс: -200, Штраф за долг: 20%"));
+
+  coins.debtPenaltyPercent = 0.35f;
+  coins.TakeCredit(INT_MAX);  // no lower limit, but no wrap-around either
+  EXPECT_EQ(coins.Coins, INT_MIN);
+  EXPECT_TRUE(log.ContainsInfo("Взят кредит. Текущий баланс: -2147483648, Штраф за долг: 35%"));
+}
+
+TEST(CoinsManager, RefundAndDirectWritesOfTheBalance) {
+  CoinsScene scene;
+  scene.StoreStartedGame(10, kStart);
+  CoinsManager& coins = scene.Start();
+  coins.RefundCoins(90);
+  EXPECT_EQ(coins.Coins, 100);
+  EXPECT_EQ(scene.coinsText->text(), "100   + 0");
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), 100);
+  EXPECT_TRUE(coins.HasEnoughCoins(100));
+  EXPECT_FALSE(coins.HasEnoughCoins(101));
+
+  // Writing the balance neither stores nor shows it; SaveCoins and UpdateUI do.
+  coins.Coins = 1000;
+  EXPECT_EQ(scene.city.prefs().GetInt("Coins"), 100);
+  EXPECT_EQ(scene.coinsText->text(), "100   + 0");
+  coins.SaveCoins();
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), 1000);
+  coins.UpdateUI();
+  EXPECT_EQ(scene.coinsText->text(), "1000   + 0");
+}
+
+// --- lifetime
+
+TEST(CoinsManager, SecondCoinManagerRemovesItself) {
+  CoinsScene scene;
+  CoinsManager& first = scene.Start();
+  World& world = scene.city.world();
+  GameObject& other = world.Create("OtherCoins");
+  other.Add<CoinsManager>().Coins = 7;
+  scene.city.Step();
+  EXPECT_EQ(CoinsManager::Instance(), &first);
+  EXPECT_EQ(world.FindAll<CoinsManager>().size(), 1u);
+  EXPECT_EQ(first.Coins, 500);
+}
+
+}  // namespace
+}  // namespace sky
