@@ -1,0 +1,163 @@
+#include "planning/building_info_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "city_data/building_data.h"
+#include "economy/coins_manager.h"
+#include "economy/ui_credit_manager.h"
+#include "planning/grid_manager.h"
+#include "platform/core/log.h"
+#include "platform/math/numbers.h"
+#include "platform/text/culture.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+namespace {
+
+void SetLabel(const Ref<UIText>& label, std::string text) {
+  if (UIText* t = label.get()) t->SetText(std::move(text));
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
+bool IsShown(const Ref<GameObject>& object) {
+  const GameObject* o = object.get();
+  return o && o->activeSelf();
+}
+
+}  // namespace
+
+BuildingInfoUI::BuildingInfoUI(const BuildingInfoUI& other)
+    : ComponentOf<BuildingInfoUI>(other),
+      panel(other.panel),
+      typeText(other.typeText),
+      qualityText(other.qualityText),
+      populationText(other.populationText),
+      profitText(other.profitText),
+      deleteButton(other.deleteButton),
+      confirmationPanel(other.confirmationPanel),
+      confirmationText(other.confirmationText),
+      confirmDeleteButton(other.confirmDeleteButton),
+      cancelDeleteButton(other.cancelDeleteButton) {}
+
+void BuildingInfoUI::OnStart() {
+  SetShown(panel, false);
+  SetShown(confirmationPanel, false);
+  if (bound_) return;
+  bound_ = true;
+  // The buttons may outlive the window within a frame: each handler checks that it is still there.
+  Ref<BuildingInfoUI> self(this);
+  auto bind = [&self](const Ref<UIButton>& button, void (BuildingInfoUI::*handler)()) {
+    if (UIButton* b = button.get()) {
+      b->onClick.AddListener([self, handler] {
+        if (BuildingInfoUI* window = self.get()) (window->*handler)();
+      });
+    }
+  };
+  bind(deleteButton, &BuildingInfoUI::OnDeleteButtonClicked);
+  bind(confirmDeleteButton, &BuildingInfoUI::OnConfirmDeleteClicked);
+  bind(cancelDeleteButton, &BuildingInfoUI::OnCancelDeleteClicked);
+}
+
+bool BuildingInfoUI::isOpen() const {
+  return IsShown(panel);
+}
+
+bool BuildingInfoUI::isConfirming() const {
+  return IsShown(confirmationPanel);
+}
+
+void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
+  if (!record) {
+    Log::Error("BuildingInfoUI.ShowInfo: no building to show");
+    return;
+  }
+  currentRecord = std::move(record);
+  const PlacedBuildingRecord& r = *currentRecord;
+  // A confirmation left open names the cost of the building shown before: it goes, so that the cost
+  // on screen always belongs to the building that a confirmation would demolish.
+  SetShown(confirmationPanel, false);
+
+  // The type factor is formed in 64 bits so that the largest index cannot overflow.
+  const int64_t shownType = static_cast<int64_t>(r.buildingTypeIndex) + 1;  // players count from 1
+  SetLabel(typeText, "Type: " + Culture::FormatInt(shownType));
+  SetLabel(qualityText, "Quality: " + Culture::FormatInt(r.quality) + "%");
+  SetLabel(populationText, "Population: " + Culture::FormatInt(r.actualPopulation) + "/" +
+                               Culture::FormatInt(r.expectedPopulation));
+  const float perMinute =
+      (((static_cast<float>(r.quality) / 100.0f) *
+        (static_cast<float>(r.actualPopulation) * CoinsManager::IncomePerCitizenPerSecond)) *
+       static_cast<float>(shownType)) *
+      60.0f;
+  SetLabel(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
+  SetShown(panel, true);
+}
+
+void BuildingInfoUI::OnDeleteButtonClicked() {
+  if (!currentRecord) return;
+  deletionCost = Numbers::RoundToInt(static_cast<float>(currentRecord->actualPopulation) * CostPerPopulation);
+  SetLabel(confirmationText, "Cost: " + Culture::FormatInt(deletionCost));
+  SetShown(confirmationPanel, true);
+}
+
+void BuildingInfoUI::OnConfirmDeleteClicked() {
+  if (!currentRecord) return;
+  SetShown(confirmationPanel, false);
+
+  CoinsManager* coins = CoinsManager::Instance();
+  if (!coins) {
+    Log::Error("BuildingInfoUI: no CoinsManager to pay the demolition");
+    return;
+  }
+  if (coins->Coins < deletionCost) {
+    UICreditManager* credit = UICreditManager::Instance();
+    if (!credit) {
+      Log::Error("BuildingInfoUI: no UICreditManager to offer a credit");
+      return;
+    }
+    // The credit pays for this building: the action demolishes it even if the window shows another
+    // one, or none, by the time the player accepts.
+    Ref<BuildingInfoUI> self(this);
+    PlacedBuildingRecordPtr record = currentRecord;
+    credit->ShowCreditWindow(deletionCost, [self, record] {
+      if (BuildingInfoUI* window = self.get()) window->DeleteBuilding(record);
+    });
+    return;
+  }
+  coins->SpendCoins(deletionCost);
+  DeleteBuilding(currentRecord);
+}
+
+void BuildingInfoUI::OnCancelDeleteClicked() {
+  SetShown(confirmationPanel, false);
+}
+
+void BuildingInfoUI::DeleteBuilding(const PlacedBuildingRecordPtr& record) {
+  if (!record) return;
+  BuildingData* data = BuildingData::Instance();
+  if (!data) {
+    Log::Error("BuildingInfoUI: no BuildingData to remove the building from");
+    return;
+  }
+  // Only a building that is still in the city has a model to remove: the cell may hold a new one.
+  const bool inCity = std::find(data->placedBuildings.begin(), data->placedBuildings.end(), record) !=
+                      data->placedBuildings.end();
+  data->RemoveBuilding(record);  // also saves the city file
+  if (inCity) {
+    if (GridManager* grid = GridManager::Instance()) grid->DestroyBuilding(record->gridX, record->gridZ);
+  }
+  if (CoinsManager* coins = CoinsManager::Instance()) coins->UpdateIncome();
+  CloseInfo();
+}
+
+void BuildingInfoUI::CloseInfo() {
+  SetShown(panel, false);
+  SetShown(confirmationPanel, false);
+  currentRecord.reset();
+}
+
+}  // namespace sky

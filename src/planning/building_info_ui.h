@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "city_data/placed_building_record.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+
+namespace sky {
+
+class UIButton;
+class UIText;
+
+// The info window of a placed building: type, quality, population and income per minute, and its
+// demolition for a fee of two coins per citizen (paid, or on credit when the coins are short).
+// Put this component on an object that stays active (the building taps look it up at their set-up);
+// `panel` is the window that opens and closes.
+class BuildingInfoUI : public ComponentOf<BuildingInfoUI> {
+ public:
+  static constexpr float CostPerPopulation = 2.0f;
+
+  BuildingInfoUI() = default;
+  // Copies the links; the shown record and the bindings belong to the original.
+  BuildingInfoUI(const BuildingInfoUI& other);
+
+  Ref<GameObject> panel;
+  Ref<UIText> typeText;
+  Ref<UIText> qualityText;
+  Ref<UIText> populationText;
+  Ref<UIText> profitText;
+  Ref<UIButton> deleteButton;
+  Ref<GameObject> confirmationPanel;
+  Ref<UIText> confirmationText;
+  Ref<UIButton> confirmDeleteButton;
+  Ref<UIButton> cancelDeleteButton;
+  // The record shown: the very object in the city's list, not a copy. Null while closed.
+  PlacedBuildingRecordPtr currentRecord;
+  int32_t deletionCost = 0;
+
+  void OnStart() override;
+
+  // Opens the window for a building (a tap on its model).
+  void ShowInfo(PlacedBuildingRecordPtr record);
+  // Closes the window and its confirmation (the close button; after a demolition).
+  void CloseInfo();
+
+  bool isOpen() const;
+  bool isConfirming() const;
+
+ private:
+  void OnDeleteButtonClicked();
+  void OnConfirmDeleteClicked();
+  void OnCancelDeleteClicked();
+  // Demolishes this record: out of the city (and its file), its model off the grid, income recomputed.
+  void DeleteBuilding(const PlacedBuildingRecordPtr& record);
+
+  bool bound_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,256 @@
+#include "planning/building_parameters_ui.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "ads/interstitial_ads.h"
+#include "city_data/building_data.h"
+#include "city_data/preference_keys.h"
+#include "economy/coins_manager.h"
+#include "economy/ui_credit_manager.h"
+#include "planning/building_selection_ui.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/math/numbers.h"
+#include "platform/storage/preference_store.h"
+#include "platform/storage/storage_system.h"
+#include "platform/text/culture.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_input_field.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+namespace {
+
+// The square root of 2 in single precision: the block floor grows by it with every building.
+constexpr float kSqrt2 = 1.4142135f;
+// An empty city asks for this many blocks.
+constexpr int32_t kLowestFloor = 8;
+// Quality-weighted blocks that add one block to the floor, before the division by the square root of 2.
+constexpr float kWeightedBlocksPerStep = 45.0f;
+// The interstitial falls on constructions whose number is a multiple of d, with d drawn anew from
+// 7 and 8 each time (the upper end of a whole-number draw is excluded).
+constexpr int32_t kAdPeriodLow = 7;
+constexpr int32_t kAdPeriodHighExcluded = 9;
+
+void SetLabel(const Ref<UIText>& label, std::string text) {
+  if (UIText* t = label.get()) t->SetText(std::move(text));
+}
+
+PreferenceStore& Prefs(World& world) {
+  return world.System<StorageSystem>().prefs();
+}
+
+}  // namespace
+
+BuildingParametersUI::BuildingParametersUI(const BuildingParametersUI& other)
+    : ComponentOf<BuildingParametersUI>(other),
+      blocksInput(other.blocksInput),
+      populationText(other.populationText),
+      profitText(other.profitText),
+      confirmButton(other.confirmButton),
+      selectionUI(other.selectionUI),
+      buildingTypeIndex(other.buildingTypeIndex),
+      blocks(other.blocks),
+      expectedPopulation(other.expectedPopulation),
+      price(other.price) {}
+
+void BuildingParametersUI::OnStart() {
+  const int32_t floor = GetMinBlocks();
+  blocks = std::max(floor, Prefs(world()).GetInt(BlocksPrefKey, floor));
+  // Written before the handlers are bound, so this first text does not recalculate.
+  WriteBlocks();
+
+  if (!bound_) {
+    bound_ = true;
+    // The field or the button may outlive the window within a frame: each handler checks it is there.
+    Ref<BuildingParametersUI> self(this);
+    if (UIInputField* field = blocksInput.get()) {
+      // The new text itself is not used: Recalc reads the field.
+      field->onValueChanged.AddListener([self](const std::string&) {
+        if (BuildingParametersUI* window = self.get()) window->Recalc();
+      });
+    }
+    if (UIButton* button = confirmButton.get()) {
+      button->onClick.AddListener([self] {
+        if (BuildingParametersUI* window = self.get()) window->OnConfirm();
+      });
+    }
+  }
+  gameObject().SetActive(false);
+}
+
+bool BuildingParametersUI::isOpen() const {
+  return gameObject().activeSelf();
+}
+
+void BuildingParametersUI::Show(int32_t buildingIndex) {
+  buildingTypeIndex = buildingIndex;
+  gameObject().SetActive(true);
+  UpdateCoinsUI();
+  // The field keeps the count of the last use in this scene (or of set-up): no reset here.
+  Recalc();
+}
+
+int32_t BuildingParametersUI::GetMinBlocks() const {
+  const BuildingData* data = BuildingData::Instance();
+  if (!data) return kLowestFloor;
+
+  // The city's blocks weighted by their quality. The product is formed in 64 bits: a record read from
+  // a damaged file must not overflow it.
+  int64_t weighted = 0;
+  for (const PlacedBuildingRecordPtr& record : data->placedBuildings) {
+    if (!record) continue;
+    const int64_t product = static_cast<int64_t>(record->blockCount) * record->quality;
+    weighted += Numbers::FloorToInt(static_cast<float>(product) / 100.0f);
+  }
+  const float s = static_cast<float>(weighted);
+  const int32_t a = Numbers::FloorToInt((s / kWeightedBlocksPerStep) / kSqrt2);
+  const float n = static_cast<float>(data->placedBuildings.size());
+  const float b = static_cast<float>(a) + (n * kSqrt2 + 8.0f);
+  return std::max(kLowestFloor, Numbers::FloorToInt(b));
+}
+
+void BuildingParametersUI::WriteBlocks() {
+  if (UIInputField* field = blocksInput.get()) field->SetText(Culture::FormatInt(blocks));
+}
+
+void BuildingParametersUI::Recalc() {
+  const int32_t floor = GetMinBlocks();
+  // Empty text, junk and numbers beyond the int32 range all fall back to the floor.
+  std::optional<int32_t> typed;
+  if (const UIInputField* field = blocksInput.get()) typed = Culture::ParseInt(field->text());
+  blocks = std::max(floor, typed.value_or(floor));
+  // A text that differs (below the floor, not a number) is one more change, which runs this again and
+  // then finds the text right: the field never stays empty or below the floor.
+  WriteBlocks();
+
+  CoinsManager* coins = CoinsManager::Instance();
+  expectedPopulation = CoinsManager::CalculateExpectedPopulation(blocks);
+  price = CoinsManager::CalculateBuildingPrice(expectedPopulation);
+
+  SetLabel(populationText, Culture::FormatInt(expectedPopulation));
+  // The type factor is formed in 64 bits so that the largest index cannot overflow.
+  const float typeFactor = static_cast<float>(static_cast<int64_t>(buildingTypeIndex) + 1);
+  const float perMinute =
+      ((static_cast<float>(expectedPopulation) * CoinsManager::IncomePerCitizenPerSecond) * typeFactor) *
+      60.0f;
+  SetLabel(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
+
+  if (coins) coins->UpdatePriceUI(price);
+}
+
+void BuildingParametersUI::UpdateCoinsUI() {
+  // The plain balance; the coin manager puts its own format back at its next refresh.
+  if (CoinsManager* coins = CoinsManager::Instance())
+    SetLabel(coins->coinsText, Culture::FormatInt(coins->Coins));
+}
+
+void BuildingParametersUI::AdjustInput(TargetType type, int32_t delta) {
+  if (type == TargetType::Blocks) {
+    // There is no upper limit, but the count saturates instead of wrapping to a negative one.
+    blocks = std::max(GetMinBlocks(), Numbers::SaturatingAdd(blocks, delta));
+    WriteBlocks();
+  }
+  Recalc();
+}
+
+void BuildingParametersUI::CloseMenu() {
+  if (BuildingSelectionUI* selection = selectionUI.get()) selection->CancelSelection();
+  gameObject().SetActive(false);
+}
+
+bool BuildingParametersUI::HasEnoughCoins(int32_t cost) const {
+  const CoinsManager* coins = CoinsManager::Instance();
+  return coins && coins->Coins >= cost;
+}
+
+void BuildingParametersUI::SpendCoins(int32_t cost) {
+  if (CoinsManager* coins = CoinsManager::Instance()) coins->SpendCoins(cost);
+}
+
+void BuildingParametersUI::OnConfirm() {
+  if (leaving_) return;  // the construction is already on its way
+  BuildingData* data = BuildingData::Instance();
+  CoinsManager* coins = CoinsManager::Instance();
+  if (!data || !coins) {
+    Log::Error("BuildingParametersUI.OnConfirm: no BuildingData or CoinsManager in the scene");
+    return;
+  }
+  // The type and the site were written by the type button and the cell pick.
+  data->blockCount = blocks;
+  data->expectedPopulation = expectedPopulation;
+  data->pendingCost = price;
+
+  PreferenceStore& prefs = Prefs(world());
+  prefs.SetInt(PreferenceKeys::kPreConstructionCoins, coins->Coins);
+
+  if (HasEnoughCoins(price)) {
+    SpendCoins(price);  // stores the balance and flushes, which also makes the mark above durable
+    ProceedToConstruction();
+    return;
+  }
+
+  UICreditManager* credit = UICreditManager::Instance();
+  if (!credit) {
+    Log::Error("BuildingParametersUI.OnConfirm: no UICreditManager to offer a credit");
+    return;
+  }
+  // The mark must be on disk before the credit can be taken: a construction left half-way is refunded
+  // at the next start from it.
+  prefs.SetInt(PreferenceKeys::kUnderConstruction, 1);
+  prefs.Save();
+
+  // The credit buys exactly what was confirmed, even if the window's values or the picked site change
+  // while the credit window is open.
+  Ref<BuildingParametersUI> self(this);
+  const int32_t type = buildingTypeIndex;
+  const int32_t count = blocks;
+  const int32_t population = expectedPopulation;
+  const int32_t siteX = data->selectedGridX;
+  const int32_t siteY = data->selectedGridY;
+  credit->ShowCreditWindow(price, [self, type, count, population, siteX, siteY] {
+    BuildingParametersUI* window = self.get();
+    if (!window) return;
+    window->buildingTypeIndex = type;
+    window->blocks = count;
+    window->expectedPopulation = population;
+    if (BuildingData* city = BuildingData::Instance()) {
+      city->selectedGridX = siteX;
+      city->selectedGridY = siteY;
+    }
+    window->ProceedToConstruction();
+  });
+}
+
+void BuildingParametersUI::ProceedToConstruction() {
+  if (leaving_) return;
+  leaving_ = true;
+
+  if (BuildingData* data = BuildingData::Instance()) {
+    // The construction is the type this window priced and showed; a type button clicked while the
+    // window was open must not turn it into another type, or into none at all.
+    data->selectedBuildingTypeIndex = buildingTypeIndex;
+    data->blockCount = blocks;
+    data->expectedPopulation = expectedPopulation;
+  }
+
+  PreferenceStore& prefs = Prefs(world());
+  prefs.SetInt(BlocksPrefKey, blocks);
+  const int32_t count = Numbers::SaturatingAdd(prefs.GetInt(ConstructionCountKey, 0), 1);
+  prefs.SetInt(ConstructionCountKey, count);
+
+  const int32_t period = world().random().Range(kAdPeriodLow, kAdPeriodHighExcluded);
+  if (count % period == 0) {
+    // Shows the loaded advertisement, if any; the scene load below does not wait for it.
+    if (InterstitialAds* ads = InterstitialAds::Instance()) ads->Show();
+  }
+
+  prefs.Save();
+  world().LoadScene("ConstructionScene");
+}
+
+}  // namespace sky

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+
+#include "city_data/preference_keys.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sky {
+
+class BuildingSelectionUI;
+class UIButton;
+class UIInputField;
+class UIText;
+
+// Which value of the parameters window an adjust button changes.
+enum class TargetType : int32_t {
+  Blocks = 0,
+};
+
+// The parameters window of a planned building: the player sets the block count (never below a floor
+// that grows with the city), sees the expected population, income per minute and price, and confirms.
+// Confirming pays (or offers a credit), writes the pending construction and loads the construction
+// scene. The window's own object must be active when the scene loads: its set-up hides it.
+class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
+ public:
+  static constexpr const char* BlocksPrefKey = PreferenceKeys::kLastBlocks;  // "LastBlocks"
+  static constexpr const char* ConstructionCountKey =
+      PreferenceKeys::kConstructionCount;  // "ConstructionCount"
+
+  BuildingParametersUI() = default;
+  // Copies the settings and links; the bindings belong to the original.
+  BuildingParametersUI(const BuildingParametersUI& other);
+
+  Ref<UIInputField> blocksInput;
+  Ref<UIText> populationText;
+  Ref<UIText> profitText;
+  Ref<UIButton> confirmButton;
+  Ref<BuildingSelectionUI> selectionUI;
+  int32_t buildingTypeIndex = 0;
+  int32_t blocks = 0;
+  int32_t expectedPopulation = 0;
+  int32_t price = 0;
+
+  void OnStart() override;
+
+  // Opens the window for a building type (the grid calls it when a lit cell is picked).
+  void Show(int32_t buildingIndex);
+  // Steps a value of the window (the plus and minus buttons).
+  void AdjustInput(TargetType type, int32_t delta);
+  // Closes the window and drops the chosen type (the window's close button).
+  void CloseMenu();
+
+  bool isOpen() const;
+
+ private:
+  int32_t MinBlocks() const { return GetMinBlocks(); }
+  int32_t GetMinBlocks() const;
+  void Recalc();
+  void UpdateCoinsUI();
+  void OnConfirm();
+  void ProceedToConstruction();
+  bool HasEnoughCoins(int32_t cost) const;
+  void SpendCoins(int32_t cost);
+  void WriteBlocks();
+
+  bool bound_ = false;
+  bool leaving_ = false;  // the construction scene is on its way: a further confirm must not pay again
+};
+
+}  // namespace sky

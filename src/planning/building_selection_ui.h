@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/color.h"
+
+namespace sky {
+
+class GridCellSelector;
+class UIButton;
+
+// The row of building type buttons of the planning scene. A click chooses a type and lights the cells
+// it may stand on; a second click on the chosen type drops the choice. Each button carries its type's
+// number (counted from 1), so a player who cannot tell the colours apart still knows the buttons.
+class BuildingSelectionUI : public ComponentOf<BuildingSelectionUI> {
+ public:
+  // One button per building type, in type order: button i chooses type index i.
+  std::vector<Ref<UIButton>> buildingButtons;
+  Ref<GridCellSelector> gridSelector;
+  // The colour of each button's image as it was at set-up, in button order.
+  std::vector<Color> originalButtonColors;
+  Color selectedColor{0.0f, 1.0f, 0.0f, 1.0f};
+
+  void OnStart() override;
+
+  // Shows the buttons of the types the city's stage allows and hides the others.
+  void UpdateButtonAvailability();
+  // Drops the chosen type: no type, grid selection off, every button back to its own colour.
+  void CancelSelection();
+
+ private:
+  void UpdateButtonHighlights(int32_t selectedIdx);
+  void OnBuildingButtonClicked(int32_t index);
+  void ShowTypeNumbers();
+
+  bool bound_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,50 @@
+#include "planning/cell_controller.h"
+
+#include <cmath>
+
+#include "platform/core/copy_links.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace sky {
+
+void CellController::RemapLinks(const CopyLinks& links) {
+  // A copied cell must light its own frame, never the template's.
+  links.Remap(frameMesh);
+}
+
+void CellController::Init(int32_t x_in, int32_t y_in) {
+  x = x_in;
+  y = y_in;
+  if (MeshRenderer* frame = frameMesh.get()) initialScale = frame->transform().localScale();
+  DisableHighlight();
+}
+
+void CellController::SetHighlight(Color color) {
+  MeshRenderer* frame = frameMesh.get();
+  if (!frame) return;
+  frame->SetColor(color);
+  frame->gameObject().SetActive(true);
+  isHighlighted = true;
+  pulseTimer = 0.0f;
+}
+
+void CellController::DisableHighlight() {
+  MeshRenderer* frame = frameMesh.get();
+  if (!frame) return;
+  frame->gameObject().SetActive(false);
+  frame->transform().SetLocalScale(initialScale);
+  isHighlighted = false;
+}
+
+void CellController::OnUpdate() {
+  if (!isHighlighted) return;
+  MeshRenderer* frame = frameMesh.get();
+  if (!frame) return;
+  pulseTimer += world().time().deltaTime * pulseSpeed;
+  const float s = 1.0f + std::sin(pulseTimer) * pulseScaleFactor;
+  frame->transform().SetLocalScale(initialScale * s);
+}
+
+}  // namespace sky

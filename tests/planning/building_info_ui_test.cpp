@@ -1,0 +1,238 @@
+#include "planning/building_info_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "planning/planning_ui_test_scene.h"
+#include "platform/storage/scratch_directory.h"
+
+namespace sky {
+namespace {
+
+using testing::PlanningUiTestScene;
+using testing::ReadText;
+
+bool InCity(const PlanningUiTestScene& scene, const PlacedBuildingRecordPtr& record) {
+  const auto& list = scene.data->placedBuildings;
+  return std::find(list.begin(), list.end(), record) != list.end();
+}
+
+size_t RecordsInFile(const PlanningUiTestScene& scene) {
+  return nlohmann::json::parse(ReadText(scene.city.SaveFile())).at("list").size();
+}
+
+TEST(BuildingInfoUI, BothPanelsAreHiddenAfterSetUp) {
+  PlanningUiTestScene scene;
+  EXPECT_FALSE(scene.infoWindow->activeSelf());
+  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+  EXPECT_EQ(scene.info->currentRecord, nullptr);
+}
+
+TEST(BuildingInfoUI, ShowInfoFillsTheLabelsWithTheTypeCountedFromOne) {
+  struct Case {
+    int32_t type, quality, population, blocks;
+    const char *typeText, *qualityText, *populationText, *profitText;
+  };
+  const Case cases[] = {
+      {0, 100, 80, 8, "Type: 1", "Quality: 100%", "Population: 80/80", "8.0 / min"},
+      {0, 50, 80, 8, "Type: 1", "Quality: 50%", "Population: 80/80", "4.0 / min"},
+      {1, 90, 72, 8, "Type: 2", "Quality: 90%", "Population: 72/80", "13.0 / min"},
+      {8, 0, 0, 13, "Type: 9", "Quality: 0%", "Population: 0/130", "0.0 / min"},
+      {2, 77, 1234, 150, "Type: 3", "Quality: 77%", "Population: 1234/1500", "285.1 / min"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profitText);
+    PlanningUiTestScene scene;
+    PlacedBuildingRecordPtr record = scene.AddBuilding(c.type, 1, 2, c.blocks, c.quality, c.population);
+    scene.info->ShowInfo(record);
+    EXPECT_TRUE(scene.infoWindow->activeSelf());
+    EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+    EXPECT_EQ(scene.info->currentRecord, record);
+    EXPECT_EQ(scene.infoType->text(), c.typeText);
+    EXPECT_EQ(scene.infoQuality->text(), c.qualityText);
+    EXPECT_EQ(scene.infoPopulation->text(), c.populationText);
+    EXPECT_EQ(scene.infoProfit->text(), c.profitText);
+  }
+}
+
+TEST(BuildingInfoUI, HugeRecordDoesNotOverflow) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr record = scene.AddBuilding(INT32_MAX, 0, 0, 1, 100, INT32_MAX);
+  scene.info->ShowInfo(record);
+  EXPECT_EQ(scene.infoType->text(), "Type: 2147483648");
+  EXPECT_NE(scene.infoProfit->text()[0], '-');
+  scene.infoDelete->Click();
+  EXPECT_EQ(scene.info->deletionCost, INT32_MAX);  // saturates
+}
+
+TEST(BuildingInfoUI, DeleteButtonNamesTwoCoinsPerCitizen) {
+  struct Case {
+    int32_t population;
+    const char* cost;
+  };
+  const Case cases[] = {{0, "Cost: 0"}, {77, "Cost: 154"}, {150, "Cost: 300"}, {1000001, "Cost: 2000002"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cost);
+    PlanningUiTestScene scene;
+    scene.info->ShowInfo(scene.AddBuilding(0, 0, 0, 10, 100, c.population));
+    scene.infoDelete->Click();
+    EXPECT_TRUE(scene.deleteConfirmation->activeSelf());
+    EXPECT_EQ(scene.deleteCost->text(), c.cost);
+  }
+}
+
+TEST(BuildingInfoUI, DemolitionWithExactlyTheCostPaysRemovesAndSaves) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr keep = scene.AddBuilding(0, 0, 0, 4, 100, 40);
+  PlacedBuildingRecordPtr gone = scene.AddBuilding(1, 1, 0, 15, 100, 150);
+  scene.SetBalance(300);
+  scene.info->ShowInfo(gone);
+  scene.infoDelete->Click();
+  scene.deleteConfirm->Click();
+
+  EXPECT_EQ(scene.coins->Coins, 0);
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins", -1), 0);
+  EXPECT_FALSE(scene.creditWindow->activeSelf());
+  EXPECT_FALSE(InCity(scene, gone));
+  EXPECT_TRUE(InCity(scene, keep));
+  // The file no longer holds it, even if the game were closed now.
+  EXPECT_EQ(RecordsInFile(scene), 1u);
+  // The income was recomputed: the city's population is the remaining building's.
+  EXPECT_EQ(scene.popsText->text(), "40");
+  EXPECT_FALSE(scene.infoWindow->activeSelf());
+  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+  EXPECT_EQ(scene.info->currentRecord, nullptr);
+
+  // The model leaves at the end of the frame; the other one stays.
+  scene.Step();
+  EXPECT_EQ(scene.ModelOn(1, 0), nullptr);
+  EXPECT_NE(scene.ModelOn(0, 0), nullptr);
+}
+
+TEST(BuildingInfoUI, EmptyBuildingCostsNothing) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr record = scene.AddBuilding(0, 2, 2, 8, 0, 0);
+  scene.SetBalance(0);
+  scene.info->ShowInfo(record);
+  scene.infoDelete->Click();
+  scene.deleteConfirm->Click();
+  EXPECT_FALSE(scene.creditWindow->activeSelf());
+  EXPECT_FALSE(InCity(scene, record));
+  EXPECT_EQ(scene.coins->Coins, 0);
+}
+
+TEST(BuildingInfoUI, ShortOfTheCostOffersACreditAndRefusalChangesNothing) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr record = scene.AddBuilding(0, 1, 1, 15, 100, 150);
+  scene.SetBalance(299);
+  scene.info->ShowInfo(record);
+  scene.infoDelete->Click();
+  scene.deleteConfirm->Click();
+
+  EXPECT_TRUE(scene.creditWindow->activeSelf());
+  EXPECT_EQ(scene.credit->pendingCost(), 300);
+  EXPECT_TRUE(scene.infoWindow->activeSelf());
+  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+
+  scene.creditCancel->Click();
+  scene.Step();
+  EXPECT_EQ(scene.coins->Coins, 299);
+  EXPECT_TRUE(InCity(scene, record));
+  EXPECT_NE(scene.ModelOn(1, 1), nullptr);
+  EXPECT_TRUE(scene.infoWindow->activeSelf());
+  EXPECT_EQ(scene.info->currentRecord, record);
+  EXPECT_EQ(RecordsInFile(scene), 1u);
+}
+
+TEST(BuildingInfoUI, AcceptedCreditDemolishesBelowZero) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr record = scene.AddBuilding(0, 1, 1, 3, 100, 25);
+  scene.SetBalance(20);
+  scene.info->ShowInfo(record);
+  scene.infoDelete->Click();
+  scene.deleteConfirm->Click();
+  scene.creditConfirm->Click();
+  EXPECT_EQ(scene.coins->Coins, -30);
+  EXPECT_FALSE(InCity(scene, record));
+  EXPECT_EQ(RecordsInFile(scene), 0u);
+  EXPECT_FALSE(scene.infoWindow->activeSelf());
+  scene.Step();
+  EXPECT_EQ(scene.ModelOn(1, 1), nullptr);
+}
+
+TEST(BuildingInfoUI, CreditDemolishesTheBuildingItPaidForEvenIfAnotherIsShownNow) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr paidFor = scene.AddBuilding(0, 0, 0, 15, 100, 150);
+  PlacedBuildingRecordPtr other = scene.AddBuilding(0, 3, 3, 4, 100, 40);
+  scene.SetBalance(0);
+  scene.info->ShowInfo(paidFor);
+  scene.infoDelete->Click();
+  scene.deleteConfirm->Click();
+  ASSERT_TRUE(scene.creditWindow->activeSelf());
+
+  scene.info->ShowInfo(other);
+  scene.creditConfirm->Click();
+  EXPECT_EQ(scene.coins->Coins, -300);
+  EXPECT_FALSE(InCity(scene, paidFor));
+  EXPECT_TRUE(InCity(scene, other));
+  scene.Step();
+  EXPECT_EQ(scene.ModelOn(0, 0), nullptr);
+  EXPECT_NE(scene.ModelOn(3, 3), nullptr);
+}
+
+TEST(BuildingInfoUI, CreditAcceptedAfterTheWindowClosedStillDemolishes) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr record = scene.AddBuilding(0, 2, 0, 15, 100, 150);
+  scene.SetBalance(10);
+  scene.info->ShowInfo(record);
+  scene.infoDelete->Click();
+  scene.deleteConfirm->Click();
+  scene.infoClose->Click();
+  scene.creditConfirm->Click();
+  EXPECT_EQ(scene.coins->Coins, -290);
+  EXPECT_FALSE(InCity(scene, record));
+}
+
+TEST(BuildingInfoUI, CancelClosesOnlyTheConfirmation) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr record = scene.AddBuilding(0, 1, 1, 15, 100, 150);
+  scene.SetBalance(1000);
+  scene.info->ShowInfo(record);
+  scene.infoDelete->Click();
+  scene.deleteCancel->Click();
+  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+  EXPECT_TRUE(scene.infoWindow->activeSelf());
+  EXPECT_EQ(scene.info->currentRecord, record);
+  EXPECT_EQ(scene.coins->Coins, 1000);
+  EXPECT_TRUE(InCity(scene, record));
+}
+
+TEST(BuildingInfoUI, ShowingAnotherBuildingClosesAnOpenConfirmation) {
+  PlanningUiTestScene scene;
+  PlacedBuildingRecordPtr big = scene.AddBuilding(0, 0, 0, 15, 100, 150);
+  PlacedBuildingRecordPtr small = scene.AddBuilding(0, 1, 0, 4, 100, 40);
+  scene.info->ShowInfo(big);
+  scene.infoDelete->Click();
+  scene.info->ShowInfo(small);
+  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+  scene.infoDelete->Click();
+  EXPECT_EQ(scene.deleteCost->text(), "Cost: 80");
+}
+
+TEST(BuildingInfoUI, CloseInfoForgetsTheBuilding) {
+  PlanningUiTestScene scene;
+  scene.info->ShowInfo(scene.AddBuilding(0, 0, 0, 10, 100, 100));
+  scene.infoDelete->Click();
+  scene.infoClose->Click();
+  EXPECT_FALSE(scene.infoWindow->activeSelf());
+  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+  EXPECT_EQ(scene.info->currentRecord, nullptr);
+  EXPECT_EQ(scene.data->placedBuildings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,343 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/interstitial_ads.h"
+#include "city_data/building_data.h"
+#include "city_data/building_type_library.h"
+#include "city_data/city_test_world.h"
+#include "city_data/game_data_manager.h"
+#include "economy/coins_manager.h"
+#include "economy/progression_manager.h"
+#include "economy/ui_credit_manager.h"
+#include "planning/building_clickable.h"
+#include "planning/building_info_ui.h"
+#include "planning/building_parameters_ui.h"
+#include "planning/building_selection_ui.h"
+#include "planning/cell_controller.h"
+#include "planning/grid_cell_selector.h"
+#include "planning/grid_manager.h"
+#include "planning/input_adjust_button.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/core/world.h"
+#include "platform/math/numbers.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_input_field.h"
+#include "platform/ui/ui_text.h"
+#include "scenes/ui_builder.h"
+
+namespace sky::testing {
+
+// The planning scene's windows of building choice, parameters and info, with the parts they talk to
+// (coins, credit, stage, grid, models) and the scene contract's names. Built as a registered scene so
+// that every link is set before the creation steps run, as in the game. "ConstructionScene" is a
+// stand-in holding one marker object.
+class PlanningUiTestScene {
+ public:
+  static constexpr const char* kSceneName = "PlanningScene";
+  static constexpr const char* kConstructionScene = "ConstructionScene";
+  static constexpr int kTypeButtons = 9;
+  static constexpr int32_t kMinusStep = -1;
+  static constexpr int32_t kPlusStep = 5;
+
+  struct Options {
+    bool withParametersWindow = true;
+    bool withInterstitial = false;
+  };
+
+  PlanningUiTestScene() : PlanningUiTestScene(Options{}) {}
+  explicit PlanningUiTestScene(Options options) : options_(options) { Start(); }
+
+  World& world() { return city.world(); }
+  PreferenceStore& prefs() { return city.prefs(); }
+  void Step(int frames = 1) { city.Step(frames); }
+
+  // Loads the planning scene again within the same run (the way back from a construction).
+  void Reload() {
+    world().LoadSceneNow(kSceneName);
+    data = BuildingData::Instance();  // the city data of the first load lives on
+    Step();
+  }
+
+  // The balance, stored as if the player had earned it.
+  void SetBalance(int32_t balance) {
+    coins->Coins = balance;
+    coins->SaveCoins();
+  }
+
+  // A building of the city, written to its file, with a marked model on its cell as the grid
+  // manager would place it.
+  PlacedBuildingRecordPtr AddBuilding(int32_t type, int32_t x, int32_t z, int32_t blocks, int32_t quality,
+                                      int32_t population) {
+    auto r = std::make_shared<PlacedBuildingRecord>();
+    r->buildingTypeIndex = type;
+    r->gridX = x;
+    r->gridZ = z;
+    r->blockCount = blocks;
+    r->quality = quality;
+    r->expectedPopulation = Numbers::SaturatingMultiply(blocks, 10);
+    r->actualPopulation = population;
+    data->placedBuildings.push_back(r);
+    data->SaveToJson();
+    GameObject& model = world().Create("Model_" + std::to_string(x) + "_" + std::to_string(z), buildings);
+    BuildingClickable& marker = model.Add<BuildingClickable>();
+    marker.gridX = x;
+    marker.gridZ = z;
+    return r;
+  }
+
+  GameObject* ModelOn(int32_t x, int32_t z) const {
+    for (Transform* child : buildings->children()) {
+      const BuildingClickable* marker = child->gameObject().Get<BuildingClickable>();
+      if (marker && marker->gridX == x && marker->gridZ == z && !child->gameObject().destroyed())
+        return &child->gameObject();
+    }
+    return nullptr;
+  }
+
+  // One edit of the block field as a player makes it: focus (which selects the whole text), then type.
+  void TypeBlocks(const std::string& text) {
+    EventSystem& events = world().System<EventSystem>();
+    events.SetFocus(nullptr);  // a fresh press on the field selects its whole text again
+    events.SetFocus(blocksInput);
+    if (text.empty()) {
+      events.DeleteBackward();
+    } else {
+      events.TypeText(text);
+    }
+  }
+
+  // Chooses a type and picks a cell the way the grid does after a tap on a lit cell.
+  void ChooseAndPick(int type, int32_t x, int32_t y) {
+    typeButtons[static_cast<size_t>(type)]->Click();
+    data->selectedGridX = x;
+    data->selectedGridY = y;
+    grid->EnableSelection(false);
+    parameters->Show(data->selectedBuildingTypeIndex);
+  }
+
+  bool InConstructionScene() { return world().FindByName("ConstructionMarker") != nullptr; }
+  bool CellLit(int32_t x, int32_t y) const {
+    const CellController* cell = grid->CellAt(x, y);
+    return cell && cell->isHighlighted;
+  }
+  int LitCells() const {
+    int lit = 0;
+    for (int32_t x = 0; x < grid->gridSize; ++x)
+      for (int32_t y = 0; y < grid->gridSize; ++y) lit += CellLit(x, y) ? 1 : 0;
+    return lit;
+  }
+
+  static Color ButtonColor(int i) { return {0.1f * static_cast<float>(i), 0.2f, 0.9f, 1.0f}; }
+  static Color FrameColor(int i) { return {1.0f, 0.1f * static_cast<float>(i), 0.0f, 1.0f}; }
+
+  CityTestWorld city;
+  BuildingData* data = nullptr;
+  CoinsManager* coins = nullptr;
+  UIText* coinsText = nullptr;
+  UIText* priceText = nullptr;
+  UIText* popsText = nullptr;
+  UICreditManager* credit = nullptr;
+  GameObject* creditWindow = nullptr;
+  UIButton* creditConfirm = nullptr;
+  UIButton* creditCancel = nullptr;
+  ProgressionManager* progression = nullptr;
+  UIButton* stageConfirm = nullptr;
+  GridCellSelector* grid = nullptr;
+  Transform* buildings = nullptr;
+  GridManager* gridManager = nullptr;
+  BuildingSelectionUI* selection = nullptr;
+  std::vector<UIButton*> typeButtons;
+  BuildingParametersUI* parameters = nullptr;
+  GameObject* parametersWindow = nullptr;
+  UIInputField* blocksInput = nullptr;
+  UIButton* minusButton = nullptr;
+  UIButton* plusButton = nullptr;
+  UIText* populationText = nullptr;
+  UIText* profitText = nullptr;
+  UIButton* confirmButton = nullptr;
+  UIButton* closeButton = nullptr;
+  BuildingInfoUI* info = nullptr;
+  GameObject* infoWindow = nullptr;
+  UIText* infoType = nullptr;
+  UIText* infoQuality = nullptr;
+  UIText* infoPopulation = nullptr;
+  UIText* infoProfit = nullptr;
+  UIButton* infoDelete = nullptr;
+  UIButton* infoClose = nullptr;
+  GameObject* deleteConfirmation = nullptr;
+  UIText* deleteCost = nullptr;
+  UIButton* deleteConfirm = nullptr;
+  UIButton* deleteCancel = nullptr;
+
+ private:
+  void Start() {
+    World& w = city.world();
+    // A fixed wall clock: no income creeps in between two looks at the balance.
+    w.clock().Simulate(UtcTime(std::chrono::hours(24 * 365 * 50)));
+    w.System<MobileAds>().settings().interstitial.latencySeconds = 0.0;
+    w.RegisterScene(kSceneName, [this](World& scene) { Build(scene); });
+    w.RegisterScene(kConstructionScene, [](World& scene) { scene.Create("ConstructionMarker"); });
+    w.LoadSceneNow(kSceneName);
+    data = BuildingData::Instance();
+    Step();
+  }
+
+  void Build(World& w) {
+    GameObject& cityData = w.Create("CityData");
+    cityData.Add<GameDataManager>();
+    data = &cityData.Add<BuildingData>();
+    BuildingTypeLibrary& library = w.Create("BuildingTypeLibrary").Add<BuildingTypeLibrary>();
+    for (int i = 0; i < kTypeButtons; ++i) library.frameColors.push_back(FrameColor(i));
+    if (options_.withInterstitial) w.Create("InterstitialAds").Add<InterstitialAds>();
+
+    GameObject& canvas = UiBuilder::Canvas(w, "PlanningCanvas", 0);
+    Transform& root = canvas.transform();
+    coinsText = &UiBuilder::Label(w, "CoinsText", root, At(0.95f), "", 48.0f, Dark());
+    priceText = &UiBuilder::Label(w, "PriceText", root, At(0.9f), "", 48.0f, Dark());
+    popsText = &UiBuilder::Label(w, "PopsText", root, At(0.85f), "", 48.0f, Dark());
+    coins = &w.Create("CoinsManager").Add<CoinsManager>();
+    coins->coinsText = Ref<UIText>(coinsText);
+    coins->priceText = Ref<UIText>(priceText);
+    coins->popsText = Ref<UIText>(popsText);
+
+    BuildProgression(w, root);
+    BuildGrid(w);
+    BuildTypeButtons(w, root);
+    parameters = nullptr;
+    if (options_.withParametersWindow) BuildParametersWindow(w, root);
+    grid->paramsUI = Ref<BuildingParametersUI>(parameters);
+    BuildInfoWindow(w, root);
+    // The credit window last: it is drawn over the other windows.
+    BuildCreditWindow(w, root);
+  }
+
+  void BuildProgression(World& w, Transform& root) {
+    GameObject& stageWindow = UiBuilder::Image(w, "StageWindow", root, At(0.5f), Light(), true).gameObject();
+    stageConfirm =
+        &UiBuilder::Button(w, "StageConfirmButton", stageWindow.transform(), At(0.3f), Light(), "Yes");
+    UIButton& stageCancel =
+        UiBuilder::Button(w, "StageCancelButton", stageWindow.transform(), At(0.7f), Dark(), "No");
+    progression = &w.Create("ProgressionManager").Add<ProgressionManager>();
+    progression->confirmationPanel = Ref<GameObject>(&stageWindow);
+    progression->confirmationText =
+        Ref<UIText>(&UiBuilder::Label(w, "StageText", stageWindow.transform(), At(0.5f), "", 48.0f, Dark()));
+    progression->confirmButton = Ref<UIButton>(stageConfirm);
+    progression->cancelButton = Ref<UIButton>(&stageCancel);
+  }
+
+  void BuildGrid(World& w) {
+    GameObject& cellTemplate = w.Create("CellTemplate");
+    CellController& cell = cellTemplate.Add<CellController>();
+    GameObject& frame = w.Create("Frame", &cellTemplate.transform());
+    cell.frameMesh = Ref<MeshRenderer>(&frame.Add<MeshRenderer>());
+    cellTemplate.SetActive(false);
+    GameObject& gridObject = w.Create("Grid");
+    grid = &gridObject.Add<GridCellSelector>();
+    grid->cellTemplate = Ref<CellController>(&cell);
+    grid->gridParent = Ref<Transform>(&gridObject.transform());
+    grid->progressionManager = Ref<ProgressionManager>(progression);
+
+    GameObject& models = w.Create("Buildings");
+    buildings = &models.transform();
+    gridManager = &models.Add<GridManager>();
+    gridManager->gridParent = Ref<Transform>(buildings);
+    gridManager->gridSelector = Ref<GridCellSelector>(grid);
+  }
+
+  void BuildTypeButtons(World& w, Transform& root) {
+    selection = &w.Create("BuildingSelection").Add<BuildingSelectionUI>();
+    selection->gridSelector = Ref<GridCellSelector>(grid);
+    typeButtons.clear();
+    for (int i = 0; i < kTypeButtons; ++i) {
+      UIButton& b =
+          UiBuilder::Button(w, "BuildingButton_" + std::to_string(i), root, At(0.05f), ButtonColor(i), "");
+      typeButtons.push_back(&b);
+      selection->buildingButtons.emplace_back(&b);
+    }
+  }
+
+  void BuildParametersWindow(World& w, Transform& root) {
+    parametersWindow = &UiBuilder::Image(w, "ParametersWindow", root, At(0.5f), Light(), true).gameObject();
+    Transform& panel = parametersWindow->transform();
+    GameObject& field = UiBuilder::Element(w, "BlocksInput", panel, At(0.8f));
+    blocksInput = &field.Add<UIInputField>();
+    minusButton = &AdjustButton(w, "BlocksMinusButton", panel, kMinusStep);
+    plusButton = &AdjustButton(w, "BlocksPlusButton", panel, kPlusStep);
+    populationText = &UiBuilder::Label(w, "ParamsPopulationText", panel, At(0.6f), "", 48.0f, Dark());
+    profitText = &UiBuilder::Label(w, "ParamsProfitText", panel, At(0.5f), "", 48.0f, Dark());
+    confirmButton = &UiBuilder::Button(w, "ParamsConfirmButton", panel, At(0.3f), Light(), "Build");
+    closeButton = &UiBuilder::Button(w, "ParamsCloseButton", panel, At(0.2f), Dark(), "X");
+    parameters = &parametersWindow->Add<BuildingParametersUI>();
+    parameters->blocksInput = Ref<UIInputField>(blocksInput);
+    parameters->populationText = Ref<UIText>(populationText);
+    parameters->profitText = Ref<UIText>(profitText);
+    parameters->confirmButton = Ref<UIButton>(confirmButton);
+    parameters->selectionUI = Ref<BuildingSelectionUI>(selection);
+    BuildingParametersUI* window = parameters;
+    closeButton->onClick.AddListener([window] { window->CloseMenu(); });
+  }
+
+  static UIButton& AdjustButton(World& w, const std::string& name, Transform& panel, int32_t step) {
+    UIButton& b = UiBuilder::Button(w, name, panel, At(0.7f), Light(), step < 0 ? "-" : "+");
+    b.gameObject().Add<InputAdjustButton>().adjustValue = step;
+    return b;
+  }
+
+  void BuildInfoWindow(World& w, Transform& root) {
+    infoWindow = &UiBuilder::Image(w, "InfoWindow", root, At(0.5f), Light(), true).gameObject();
+    Transform& panel = infoWindow->transform();
+    infoType = &UiBuilder::Label(w, "InfoTypeText", panel, At(0.9f), "", 48.0f, Dark());
+    infoQuality = &UiBuilder::Label(w, "InfoQualityText", panel, At(0.8f), "", 48.0f, Dark());
+    infoPopulation = &UiBuilder::Label(w, "InfoPopulationText", panel, At(0.7f), "", 48.0f, Dark());
+    infoProfit = &UiBuilder::Label(w, "InfoProfitText", panel, At(0.6f), "", 48.0f, Dark());
+    infoDelete = &UiBuilder::Button(w, "InfoDeleteButton", panel, At(0.4f), Light(), "Delete");
+    infoClose = &UiBuilder::Button(w, "InfoCloseButton", panel, At(0.3f), Dark(), "X");
+    deleteConfirmation =
+        &UiBuilder::Image(w, "DeleteConfirmation", panel, At(0.5f), Light(), true).gameObject();
+    Transform& confirmation = deleteConfirmation->transform();
+    deleteCost = &UiBuilder::Label(w, "DeleteCostText", confirmation, At(0.7f), "", 48.0f, Dark());
+    deleteConfirm = &UiBuilder::Button(w, "DeleteConfirmButton", confirmation, At(0.4f), Light(), "Yes");
+    deleteCancel = &UiBuilder::Button(w, "DeleteCancelButton", confirmation, At(0.2f), Dark(), "No");
+
+    info = &w.Create("InfoUI").Add<BuildingInfoUI>();
+    info->panel = Ref<GameObject>(infoWindow);
+    info->typeText = Ref<UIText>(infoType);
+    info->qualityText = Ref<UIText>(infoQuality);
+    info->populationText = Ref<UIText>(infoPopulation);
+    info->profitText = Ref<UIText>(infoProfit);
+    info->deleteButton = Ref<UIButton>(infoDelete);
+    info->confirmationPanel = Ref<GameObject>(deleteConfirmation);
+    info->confirmationText = Ref<UIText>(deleteCost);
+    info->confirmDeleteButton = Ref<UIButton>(deleteConfirm);
+    info->cancelDeleteButton = Ref<UIButton>(deleteCancel);
+    BuildingInfoUI* window = info;
+    infoClose->onClick.AddListener([window] { window->CloseInfo(); });
+  }
+
+  void BuildCreditWindow(World& w, Transform& root) {
+    creditWindow = &UiBuilder::Image(w, "CreditWindow", root, At(0.5f), Light(), true).gameObject();
+    Transform& panel = creditWindow->transform();
+    creditConfirm = &UiBuilder::Button(w, "CreditConfirmButton", panel, At(0.3f), Light(), "OK");
+    creditCancel = &UiBuilder::Button(w, "CreditCancelButton", panel, At(0.7f), Dark(), "No");
+    credit = &w.Create("CreditManager").Add<UICreditManager>();
+    credit->creditWindow = Ref<GameObject>(creditWindow);
+    credit->confirmButton = Ref<UIButton>(creditConfirm);
+    credit->cancelButton = Ref<UIButton>(creditCancel);
+  }
+
+  static UiPlacement At(float y) { return {{0.5f, y}, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}}; }
+  static Color Light() { return {0.9f, 0.9f, 0.9f, 1.0f}; }
+  static Color Dark() { return {0.1f, 0.1f, 0.1f, 1.0f}; }
+
+  Options options_;
+};
+
+}  // namespace sky::testing
