@@ -20,7 +20,23 @@ bool BackNavigation::hasHandler() const {
   return handler_ && owner && !owner->gameObject().destroyed();
 }
 
+void BackNavigation::SetOverlayHandler(Component& owner, Handler handler) {
+  overlayOwner_ = Ref<Component>(owner);
+  overlayHandler_ = std::move(handler);
+}
+
+void BackNavigation::ClearOverlayHandler() {
+  overlayOwner_.reset();
+  overlayHandler_ = nullptr;
+}
+
 bool BackNavigation::Back() {
+  const Component* overlay = overlayOwner_.get();
+  if (overlayHandler_ && overlay && !overlay->gameObject().destroyed()) {
+    const Handler handler = overlayHandler_;
+    return handler();
+  }
+  ClearOverlayHandler();
   if (!hasHandler()) {
     ClearHandler();
     return false;

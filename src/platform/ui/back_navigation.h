@@ -25,12 +25,20 @@ class BackNavigation : public WorldSystem {
   void ClearHandler();
   bool hasHandler() const;
 
-  // The key was pressed: runs the handler; false when there is none (or it did nothing).
+  // A handler that goes before the scene's, for what is drawn over every scene (a full-screen
+  // advertisement). It is dropped with its owner like the scene's, and leaves the scene's in place.
+  void SetOverlayHandler(Component& owner, Handler handler);
+  void ClearOverlayHandler();
+
+  // The key was pressed: runs the overlay's handler, else the scene's; false when there is none (or
+  // it did nothing).
   bool Back();
 
  private:
   Ref<Component> owner_;
   Handler handler_;
+  Ref<Component> overlayOwner_;
+  Handler overlayHandler_;
 };
 
 }  // namespace sky

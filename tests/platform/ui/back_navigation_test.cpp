@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/world.h"
 
 namespace sky {
@@ -55,6 +58,32 @@ TEST(BackNavigation, HandlerMayReplaceItselfWhileRunning) {
   EXPECT_TRUE(back.Back());
   EXPECT_TRUE(back.Back());
   EXPECT_EQ(second, 1);
+}
+
+TEST(BackNavigation, OverlayHandlerGoesFirstAndLeavesTheScenesInPlace) {
+  World world;
+  BackNavigation& back = world.System<BackNavigation>();
+  GameObject& scene = world.Create("SceneObject");
+  GameObject& overlay = world.Create("Overlay");
+  std::vector<std::string> calls;
+  back.SetHandler(scene.Add<Marker>(), [&] {
+    calls.push_back("scene");
+    return true;
+  });
+  back.SetOverlayHandler(overlay.Add<Marker>(), [&] {
+    calls.push_back("overlay");
+    return true;
+  });
+  EXPECT_TRUE(back.Back());
+  world.Destroy(overlay);
+  EXPECT_TRUE(back.Back()) << "a destroyed overlay's handler no longer runs";
+  back.SetOverlayHandler(*scene.Get<Marker>(), [&] {
+    calls.push_back("overlay again");
+    return false;
+  });
+  back.ClearOverlayHandler();
+  EXPECT_TRUE(back.Back());
+  EXPECT_EQ(calls, (std::vector<std::string>{"overlay", "scene", "scene"}));
 }
 
 }  // namespace

@@ -1,0 +1,363 @@
+#include "platform/ads/ad_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ads/banner_view.h"
+#include "platform/ads/full_screen_ad.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/core/game_object.h"
+#include "platform/core/layers.h"
+#include "platform/core/world.h"
+#include "platform/ui/back_navigation.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/safe_area.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+namespace {
+
+const Color kOverlayColor(0.06f, 0.07f, 0.10f, 0.97f);
+const Color kOverlayInk(0.95f, 0.96f, 1.0f, 1.0f);
+const Color kCloseColor(0.30f, 0.32f, 0.38f, 1.0f);
+const Color kBannerColor(0.97f, 0.97f, 0.92f, 1.0f);
+const Color kBannerInk(0.20f, 0.20f, 0.24f, 1.0f);
+
+// 48 dp on the 1080-unit canvas of a 360 dp phone: the smallest comfortable touch target.
+constexpr float kCloseSide = 150.0f;
+
+GameObject& Element(World& world, const std::string& name, Transform& parent) {
+  GameObject& object = world.Create(name, &parent);
+  object.SetLayer(kUILayer);
+  object.Add<UIRect>();
+  return object;
+}
+
+UIText& Label(World& world, const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 size,
+              const std::string& text, float fontSize, Color color) {
+  GameObject& object = Element(world, name, parent);
+  UIRect& rect = *object.Get<UIRect>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.sizeDelta = size;
+  UIText& label = object.Add<UIText>(text);
+  label.fontSize = fontSize;
+  label.SetColor(color);
+  return label;
+}
+
+}  // namespace
+
+AdNetwork::AdNetwork(World& world) : world_(world) {}
+
+AdNetwork::~AdNetwork() = default;
+
+float AdNetwork::pixelsPerDp() const {
+  if (settings.pixelsPerDp > 0.0f) return settings.pixelsPerDp;
+  // Three pixels a dp on the reference screen, scaled like the game's canvases.
+  const glm::vec2 screen = world_.screenSize();
+  const float scale = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
+  return std::isfinite(scale) && scale > 0.0f ? 3.0f * scale : 3.0f;
+}
+
+double AdNetwork::now() const {
+  return world_.time().realtimeSinceStartup;
+}
+
+void AdNetwork::Schedule(double delaySeconds, std::function<void()> event) {
+  const double delay = std::isfinite(delaySeconds) ? std::max(delaySeconds, 0.0) : 0.0;
+  queue_.push_back({now() + delay, nextOrder_++, std::move(event)});
+}
+
+void AdNetwork::DeliverDue() {
+  // Only what is due now: an event that schedules another (a dismissal that asks for a new ad) sees
+  // its follow-up delivered at a later frame, never inside its own delivery.
+  const double t = now();
+  std::vector<Pending> due;
+  auto split =
+      std::stable_partition(queue_.begin(), queue_.end(), [t](const Pending& p) { return p.due > t; });
+  due.assign(std::make_move_iterator(split), std::make_move_iterator(queue_.end()));
+  queue_.erase(split, queue_.end());
+  std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (Pending& p : due) p.event();
+}
+
+bool AdNetwork::Chance(float rate) {
+  if (!(rate > 0.0f)) return false;
+  if (rate >= 1.0f) return true;
+  return world_.random().Value() < rate;
+}
+
+std::optional<AdError> AdNetwork::DecideLoad(AdFormat format, const std::string& adUnitId,
+                                             bool bannerSizeOk) {
+  if (adUnitId.empty()) return AdError{AdError::kInvalidRequest, "The ad unit id is empty."};
+  if (!bannerSizeOk) return AdError{AdError::kInvalidRequest, "The banner size is empty."};
+  const AdFormatSettings& s = settings.For(format);
+  if (Chance(s.loadFailureRate)) return AdError{AdError::kNetworkError, "The network could not be reached."};
+  if (!Chance(s.fillRate)) return AdError{AdError::kNoFill, "No ad to show."};
+  return std::nullopt;
+}
+
+// ---- full-screen ads
+
+bool AdNetwork::ShowFullScreen(FullScreenAd& ad) {
+  std::weak_ptr<FullScreenAd> link = ad.weak_from_this();
+  auto failShow = [this, link](AdError error) {
+    Schedule(0.0, [link, error] {
+      if (auto a = link.lock(); a && !a->destroyed()) a->onAdFailedToShow.Raise(error);
+    });
+    return false;
+  };
+  if (ad.used()) return failShow({AdError::kAdAlreadyUsed, "The ad has been shown already."});
+  if (showing_) return failShow({AdError::kAdNotReady, "Another full-screen ad is on the screen."});
+  if (Chance(settings.For(ad.format()).showFailureRate))
+    return failShow({AdError::kInternalError, "The ad could not be shown."});
+
+  showing_ = Showing{link, ad.format(), now(), ad.format() == AdFormat::Rewarded};
+  if (ad.format() == AdFormat::Rewarded) {
+    ++rewardedShown;
+  } else {
+    ++interstitialsShown;
+  }
+  BuildOverlay(ad.format());
+  Schedule(0.0, [link] {
+    if (auto a = link.lock(); a && !a->destroyed()) a->onAdShown.Raise();
+  });
+  Schedule(0.0, [link] {
+    if (auto a = link.lock(); a && !a->destroyed()) a->onAdImpression.Raise();
+  });
+  if (ad.format() == AdFormat::Rewarded) {
+    // Pays only while this very showing is still on the screen when the watch time is over.
+    Schedule(settings.rewardedWatchSeconds, [this, link] {
+      auto a = link.lock();
+      if (!a || a->destroyed() || !showing_ || showing_->ad.lock() != a || !showing_->rewardDue) return;
+      showing_->rewardDue = false;
+      UpdateOverlayText();
+      if (auto* rewarded = dynamic_cast<RewardedAd*>(a.get())) rewarded->onUserEarnedReward.Raise(AdReward{});
+    });
+  }
+  return true;
+}
+
+void AdNetwork::RemoveFullScreen(const FullScreenAd& ad) {
+  if (!showing_) return;
+  const auto shown = showing_->ad.lock();
+  if (shown && shown.get() != &ad) return;
+  showing_.reset();
+  DropOverlay();
+}
+
+bool AdNetwork::CloseOverlay() {
+  if (!showing_) return false;
+  Dismiss();
+  return true;
+}
+
+void AdNetwork::Dismiss() {
+  std::weak_ptr<FullScreenAd> link = showing_->ad;
+  showing_.reset();
+  DropOverlay();
+  Schedule(0.0, [link] {
+    if (auto a = link.lock(); a && !a->destroyed()) a->onAdDismissed.Raise();
+  });
+}
+
+std::optional<AdFormat> AdNetwork::overlay() const {
+  if (!showing_) return std::nullopt;
+  return showing_->format;
+}
+
+void AdNetwork::BuildOverlay(AdFormat format) {
+  DropOverlay();
+  GameObject& canvasObject = world_.Create("AdCanvas");
+  canvasObject.SetLayer(kUILayer);
+  canvasObject.Add<Canvas>().sortingOrder = MobileAds::kOverlaySortingOrder;
+  // Over every scene: a scene load while the ad is on the screen (the construction starts right
+  // after its interstitial) must not take it away.
+  world_.KeepAcrossScenes(canvasObject);
+  overlayCanvas_ = Ref<GameObject>(&canvasObject);
+
+  GameObject& panel = Element(world_, "AdOverlay", canvasObject.transform());
+  panel.Get<UIRect>()->Stretch();
+  UIImage& shade = panel.Add<UIImage>(kOverlayColor);
+  shade.raycastTarget = true;  // nothing under the ad takes a tap
+  overlay_ = Ref<GameObject>(&panel);
+
+  const bool rewarded = format == AdFormat::Rewarded;
+  Label(world_, "AdOverlayTitle", panel.transform(), {0.5f, 0.62f}, {960, 120},
+        rewarded ? "Rewarded advertisement" : "Advertisement", 72.0f, kOverlayInk);
+  overlayText_ = Ref<UIText>(
+      &Label(world_, "AdOverlayText", panel.transform(), {0.5f, 0.5f}, {960, 100}, "", 52.0f, kOverlayInk));
+
+  GameObject& close = Element(world_, "AdCloseButton", panel.transform());
+  UIRect& rect = *close.Get<UIRect>();
+  rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
+  rect.pivot = {1.0f, 1.0f};
+  rect.anchoredPosition = {-40.0f, -40.0f};
+  rect.sizeDelta = {kCloseSide, kCloseSide};
+  close.Add<UIImage>(kCloseColor).cornerRadius = kCloseSide / 2.0f;
+  UIButton& button = close.Add<UIButton>();
+  Label(world_, "AdCloseButtonLabel", close.transform(), {0.5f, 0.5f}, {kCloseSide, kCloseSide}, "X", 64.0f,
+        kOverlayInk);
+  std::weak_ptr<AdNetwork> self = weak_from_this();
+  button.onClick.AddListener([self] {
+    if (auto network = self.lock()) network->CloseOverlay();
+  });
+  // The back key closes the ad the way its button does, before any window of the scene under it.
+  world_.System<BackNavigation>().SetOverlayHandler(shade, [self] {
+    auto network = self.lock();
+    return network && network->CloseOverlay();
+  });
+  UpdateOverlayText();
+}
+
+void AdNetwork::DropOverlay() {
+  if (GameObject* canvas = overlayCanvas_.get(); canvas && !canvas->destroyed()) world_.Destroy(*canvas);
+  overlayCanvas_.reset();
+  overlay_.reset();
+  overlayText_.reset();
+  if (BackNavigation* back = world_.FindSystem<BackNavigation>()) back->ClearOverlayHandler();
+}
+
+void AdNetwork::UpdateOverlayText() {
+  UIText* text = overlayText_.get();
+  if (!text || !showing_) return;
+  if (showing_->format != AdFormat::Rewarded) {
+    text->SetText("Close the ad to go on");
+    return;
+  }
+  if (!showing_->rewardDue) {
+    text->SetText("Reward earned: close the ad");
+    return;
+  }
+  const double left = showing_->shownAt + settings.rewardedWatchSeconds - now();
+  const int seconds = static_cast<int>(std::ceil(std::clamp(left, 0.0, AdNetworkSettings::kMaxSeconds)));
+  text->SetText("Reward in " + std::to_string(seconds) + " s");
+}
+
+// ---- banners
+
+void AdNetwork::ShowBanner(BannerView& banner) {
+  if (BannerShown(banner)) return;
+  if (auto old = banner_.lock(); old && old.get() != &banner) HideBanner(*old);
+  if (GameObject* object = bannerObject_.get(); object && !object->destroyed()) world_.Destroy(*object);
+
+  // An element of the current scene: the banner goes when its scene ends.
+  GameObject& canvasObject = world_.Create("AdBannerCanvas");
+  canvasObject.SetLayer(kUILayer);
+  canvasObject.Add<Canvas>().sortingOrder = MobileAds::kBannerSortingOrder;
+  bannerObject_ = Ref<GameObject>(&canvasObject);
+  banner_ = banner.weak_from_this();
+  ++bannersShown;
+
+  GameObject& element = Element(world_, "AdBanner", canvasObject.transform());
+  bannerElement_ = Ref<GameObject>(&element);
+  UIRect& rect = *element.Get<UIRect>();
+  rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
+  rect.pivot = {0.0f, 0.0f};
+  element.Add<UIImage>(kBannerColor);
+  UIButton& button = element.Add<UIButton>();
+  Label(world_, "AdBannerText", element.transform(), {0.5f, 0.5f}, {1000, 60},
+        ageRestrictedUser ? "Ad: family-friendly offer" : "Ad: partner offer", 40.0f, kBannerInk);
+  UpdateBannerLayout();
+
+  std::weak_ptr<BannerView> link = banner_;
+  button.onClick.AddListener([this, link, self = weak_from_this()] {
+    if (!self.lock()) return;
+    // A tap opens the advertiser's page: the player leaves the game and comes back a frame later.
+    Schedule(0.0, [this, link, self] {
+      auto b = link.lock();
+      if (!b || b->destroyed() || !self.lock()) return;
+      b->onAdClicked.Raise();
+      b->onAdLeftApplication.Raise();
+      Schedule(0.0, [link] {
+        if (auto again = link.lock(); again && !again->destroyed()) again->onAdReturnedToApplication.Raise();
+      });
+    });
+  });
+  Schedule(0.0, [link] {
+    if (auto b = link.lock(); b && !b->destroyed()) b->onAdImpression.Raise();
+  });
+}
+
+void AdNetwork::HideBanner(const BannerView& banner) {
+  auto shown = banner_.lock();
+  if (!shown || shown.get() != &banner) return;
+  if (GameObject* object = bannerObject_.get(); object && !object->destroyed()) world_.Destroy(*object);
+  bannerObject_.reset();
+  bannerElement_.reset();
+  banner_.reset();
+}
+
+bool AdNetwork::BannerShown(const BannerView& banner) const {
+  auto shown = banner_.lock();
+  return shown && shown.get() == &banner && AnyBannerShown();
+}
+
+bool AdNetwork::AnyBannerShown() const {
+  const GameObject* object = bannerObject_.get();
+  return object && !object->destroyed() && !banner_.expired();
+}
+
+Rect AdNetwork::BannerRect(const BannerView& banner) const {
+  return BannerShown(banner) ? BannerRectFor(banner) : Rect{};
+}
+
+Rect AdNetwork::BannerRectFor(const BannerView& banner) const {
+  const Rect safe = world_.System<SafeArea>().rect();
+  const glm::vec2 size = glm::vec2(banner.size().width, banner.size().height) * pixelsPerDp();
+  const float left = safe.min.x;
+  const float centreX = safe.min.x + (safe.size.x - size.x) * 0.5f;
+  const float right = safe.max().x - size.x;
+  const float bottom = safe.min.y;
+  const float centreY = safe.min.y + (safe.size.y - size.y) * 0.5f;
+  const float top = safe.max().y - size.y;
+  glm::vec2 at{centreX, bottom};
+  switch (banner.position()) {
+    case AdPosition::Top:
+      at = {centreX, top};
+      break;
+    case AdPosition::Bottom:
+      at = {centreX, bottom};
+      break;
+    case AdPosition::TopLeft:
+      at = {left, top};
+      break;
+    case AdPosition::TopRight:
+      at = {right, top};
+      break;
+    case AdPosition::BottomLeft:
+      at = {left, bottom};
+      break;
+    case AdPosition::BottomRight:
+      at = {right, bottom};
+      break;
+    case AdPosition::Center:
+      at = {centreX, centreY};
+      break;
+  }
+  return Rect{at, size};
+}
+
+void AdNetwork::UpdateBannerLayout() {
+  auto banner = banner_.lock();
+  GameObject* canvasObject = bannerObject_.get();
+  if (!banner || !canvasObject || canvasObject->destroyed()) return;
+  const Canvas* canvas = canvasObject->Get<Canvas>();
+  GameObject* element = bannerElement_.get();
+  if (!canvas || !element || !element->Get<UIRect>()) return;
+  // The canvas lays out in its own units; the banner's place is in pixels, so it is converted here
+  // (again each frame, as a window may be resized).
+  const float scale = std::max(canvas->scaleFactor(), 1e-6f);
+  const Rect r = BannerRectFor(*banner);
+  UIRect& rect = *element->Get<UIRect>();
+  rect.anchoredPosition = r.min / scale;
+  rect.sizeDelta = r.size / scale;
+}
+
+}  // namespace sky

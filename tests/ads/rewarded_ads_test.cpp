@@ -1,0 +1,185 @@
+#include "ads/rewarded_ads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/ads_test_game.h"
+#include "platform/ads/ads_test_world.h"
+#include "platform/ads/mobile_ads.h"
+#include "platform/core/log.h"
+
+namespace sky {
+namespace {
+
+using testing::AdsTestGame;
+using testing::AdsTestWorld;
+
+const ConstructRequest kConstruction{0, 10};
+
+// The real construction scene, with one block let go and come down (landed or missed).
+class RewardedRebuild : public ::testing::Test {
+ protected:
+  void Start(std::vector<AdsSetting> ads) {
+    game_ = std::make_unique<AdsTestGame>(std::move(ads), kConstruction);
+    ASSERT_TRUE(game_->started());
+  }
+  AdsTestGame& game() { return *game_; }
+
+  nlohmann::json Construction() { return game().State()["construction"]; }
+  int BlocksDone() {
+    const nlohmann::json c = Construction();
+    return c["placedBlocks"].get<int>() + c["missCount"].get<int>();
+  }
+  bool WindowOpen() { return game().State()["windows"]["ResultWindow"].get<bool>(); }
+
+  void DropOneBlock() {
+    ASSERT_TRUE(game().StepUntil(
+        [&] {
+          const nlohmann::json c = Construction();
+          return c["blockHanging"] == true && c["droneState"] == "MovingBetween2And3";
+        },
+        20.0));
+    game().StepSeconds(0.3);
+    game().Tap(game().world().screenSize() * 0.5f);
+    ASSERT_TRUE(game().StepUntil([&] { return BlocksDone() == 1; }, 10.0));
+  }
+
+  void OpenResultWindow() {
+    ASSERT_TRUE(game().Click("PauseButton"));
+    ASSERT_TRUE(WindowOpen());
+  }
+
+ private:
+  std::unique_ptr<AdsTestGame> game_;
+};
+
+TEST_F(RewardedRebuild, RewardRestartsTheConstructionAndTheDismissalLoadsTheNextAd) {
+  Start({{"watch", "5"}});
+  DropOneBlock();
+  OpenResultWindow();
+  ASSERT_EQ(game().Ads()["rewardedLoaded"], true);
+
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  EXPECT_EQ(game().Ads()["overlay"], "rewarded");
+  game().StepSeconds(4.5);
+  EXPECT_TRUE(WindowOpen()) << "nothing before the reward";
+  EXPECT_EQ(BlocksDone(), 1);
+
+  game().StepSeconds(1.0);
+  EXPECT_FALSE(WindowOpen());
+  EXPECT_EQ(BlocksDone(), 0) << "the same construction from an empty tower";
+  EXPECT_EQ(Construction()["done"], false);
+  EXPECT_EQ(game().Ads()["overlay"], "rewarded") << "the ad stays until the player closes it";
+
+  ASSERT_TRUE(game().Click("AdCloseButton"));
+  game().Step();
+  EXPECT_EQ(game().Ads()["overlay"], nullptr);
+  EXPECT_EQ(game().Ads()["rewardedLoaded"], false) << "destroyed, the next one requested";
+  game().StepSeconds(0.6);
+  EXPECT_EQ(game().Ads()["rewardedLoaded"], true);
+  EXPECT_EQ(game().Ads()["rewardedShown"], 1);
+}
+
+TEST_F(RewardedRebuild, AdClosedBeforeTheRewardRestartsNothing) {
+  Start({{"watch", "5"}});
+  DropOneBlock();
+  OpenResultWindow();
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  game().StepSeconds(2.0);
+  ASSERT_TRUE(game().Click("AdCloseButton"));
+  game().StepSeconds(6.0);
+  EXPECT_TRUE(WindowOpen());
+  EXPECT_EQ(BlocksDone(), 1);
+  EXPECT_EQ(game().Ads()["rewardedLoaded"], true) << "the next ad is there";
+}
+
+TEST_F(RewardedRebuild, RebuildButtonWithoutALoadedAdChangesNothing) {
+  Start({{"rewarded.latency", "600"}});
+  DropOneBlock();
+  OpenResultWindow();
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  game().StepSeconds(1.0);
+  EXPECT_EQ(game().Ads()["overlay"], nullptr);
+  EXPECT_TRUE(WindowOpen());
+  EXPECT_EQ(BlocksDone(), 1);
+}
+
+TEST_F(RewardedRebuild, FailedLoadRestartsTheConstructionAtOnceWithTheWindowClosed) {
+  Start({{"rewarded.fill", "0"}, {"rewarded.latency", "12"}});
+  DropOneBlock();
+  ASSERT_FALSE(WindowOpen());
+  ASSERT_EQ(BlocksDone(), 1);
+  game().StepSeconds(12.5);
+  EXPECT_EQ(BlocksDone(), 0);
+  EXPECT_FALSE(WindowOpen());
+  EXPECT_EQ(game().Ads()["rewardedLoaded"], false);
+  game().StepSeconds(30.0);
+  EXPECT_EQ(game().Ads()["rewardedLoaded"], false) << "a failed load is not retried";
+}
+
+TEST_F(RewardedRebuild, FailedLoadAfterADismissalAlsoRebuilds) {
+  Start({});
+  DropOneBlock();
+  OpenResultWindow();
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  game().world().System<MobileAds>().settings().rewarded.fillRate = 0.0f;
+  ASSERT_TRUE(game().Click("AdCloseButton"));
+  EXPECT_TRUE(WindowOpen());
+  game().StepSeconds(1.0);
+  EXPECT_FALSE(WindowOpen());
+  EXPECT_EQ(BlocksDone(), 0);
+}
+
+// ---- the placement on its own
+
+class RewardedADSAlone : public ::testing::Test {
+ protected:
+  RewardedADS& Create(const std::string& name) { return ads.world().Create(name).Add<RewardedADS>(); }
+  AdsTestWorld ads;
+};
+
+TEST_F(RewardedADSAlone, SecondPlacementRequestsAnAdThenDestroysItsOwnObject) {
+  RewardedADS& first = Create("RewardedADS");
+  EXPECT_EQ(RewardedADS::Instance(), &first);
+  EXPECT_EQ(ads.sdk().pendingEvents(), 1u);
+  Ref<RewardedADS> second(&Create("RewardedADS (2)"));
+  EXPECT_EQ(ads.sdk().pendingEvents(), 2u) << "the newcomer asked for an ad first";
+  EXPECT_TRUE(second->gameObject().destroyed());
+  EXPECT_TRUE(second->rewardedAdLoader->destroyed()) << "and hears nothing back";
+  EXPECT_EQ(RewardedADS::Instance(), &first);
+  ads.StepSeconds(1.0);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(first.loaded());
+}
+
+TEST_F(RewardedADSAlone, OutsideAConstructionAFailedLoadDoesNothing) {
+  ads.sdk().settings().rewarded.fillRate = 0.0f;
+  LogCapture log;
+  RewardedADS& placement = Create("RewardedADS");
+  ads.StepSeconds(1.0);
+  EXPECT_FALSE(placement.loaded());
+  EXPECT_EQ(log.ErrorCount(), 0);
+  placement.ShowRewardedAd();
+  ads.Step();
+  EXPECT_FALSE(ads.sdk().overlay().has_value());
+}
+
+TEST_F(RewardedADSAlone, FailedShowDestroysTheAdAndRequestsAnother) {
+  RewardedADS& placement = Create("RewardedADS");
+  ads.StepSeconds(1.0);
+  ASSERT_TRUE(placement.loaded());
+  ads.sdk().settings().rewarded.showFailureRate = 1.0f;
+  placement.ShowRewardedAd();
+  ads.Step();
+  EXPECT_FALSE(placement.loaded());
+  ads.sdk().settings().rewarded.showFailureRate = 0.0f;
+  ads.StepSeconds(1.0);
+  ASSERT_TRUE(placement.loaded());
+  placement.ShowRewardedAd();
+  EXPECT_EQ(ads.sdk().overlay(), AdFormat::Rewarded);
+}
+
+}  // namespace
+}  // namespace sky
