@@ -6,6 +6,7 @@
 #include "construction/tower_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigid_body.h"
+#include "sound/sound_manager.h"
 
 namespace sky {
 
@@ -25,6 +26,10 @@ bool BlockCollisionHandler::IsTowerContact(const GameObject& other) const {
 void BlockCollisionHandler::OnContactBegin(GameObject& other) {
   if (tryDestroy || hasLanded) return;
   if (IsTowerContact(other)) PlayTouchSound();
+}
+
+void BlockCollisionHandler::PlayTouchSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayRandomPlaySound();
 }
 
 void BlockCollisionHandler::OnContactStay(GameObject& other) {

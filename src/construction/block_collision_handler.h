@@ -30,8 +30,8 @@ class BlockCollisionHandler : public ComponentOf<BlockCollisionHandler> {
   bool IsTooFar() const;
   void Land();
   Routine DestroyBlockAfterDelay();
-  // Sound of a falling block touching the tower; the sound manager is not part of the game yet.
-  void PlayTouchSound() {}
+  // Sound of a falling block touching the tower, through the sound manager when there is one.
+  void PlayTouchSound();
 };
 
 }  // namespace sky

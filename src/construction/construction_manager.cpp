@@ -7,6 +7,7 @@
 #include "city_data/completion_window_ui.h"
 #include "city_data/game_data_manager.h"
 #include "city_data/placed_building_record.h"
+#include "city_data/preference_keys.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/tower_manager.h"
@@ -115,8 +116,8 @@ Routine ConstructionManager::FinishBuilding() {
 
   // From here on the construction no longer counts as interrupted.
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  prefs.DeleteKey("UnderConstruction");
-  prefs.DeleteKey("PreConstructionCoins");
+  prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
+  prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
   prefs.Save();
 
   BuildingData* data = PendingConstruction();

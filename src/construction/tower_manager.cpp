@@ -14,6 +14,7 @@
 #include "platform/math/motion.h"
 #include "platform/render/particle_effect.h"
 #include "platform/text/culture.h"
+#include "sound/sound_manager.h"
 
 namespace sky {
 
@@ -87,6 +88,10 @@ void TowerManager::PullIntoLine(const glm::vec3& below, const glm::vec3& positio
   PlayMergeSound();
   if (ConstructionManager* manager = ConstructionManager::Instance()) manager->AddHealth();
   Log::Info("CORRECTEDX");
+}
+
+void TowerManager::PlayMergeSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayRandomMergeSound();
 }
 
 void TowerManager::EvaluateBlockPlacement(Transform& newBlock) {

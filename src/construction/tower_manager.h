@@ -57,8 +57,8 @@ class TowerManager : public ComponentOf<TowerManager>, public SingleInstance<Tow
 
  private:
   void PullIntoLine(const glm::vec3& below, const glm::vec3& position);
-  // Sound of a block pulled into line; the sound manager is not part of the game yet.
-  void PlayMergeSound() {}
+  // Sound of a block pulled into line, through the sound manager when there is one.
+  void PlayMergeSound();
 
   float shakeAmplitude_ = 1.0f;
   float shakeTimer_ = 0.0f;

@@ -1,0 +1,67 @@
+#include "sound/sound_button_ui.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+#include "sound/sound_manager.h"
+
+namespace sky {
+
+SoundButtonUI::SoundButtonUI(const SoundButtonUI& other)
+    : ComponentOf<SoundButtonUI>(other),
+      button(other.button),
+      label(other.label),
+      sceneAudioSources(other.sceneAudioSources),
+      onColor(other.onColor),
+      offColor(other.offColor) {}
+
+UIButton* SoundButtonUI::Button() const {
+  if (UIButton* linked = button.get()) return linked;
+  return gameObject().Get<UIButton>();
+}
+
+void SoundButtonUI::OnStart() {
+  HandSourcesToManager();
+  if (!bound_) {
+    if (UIButton* b = Button()) {
+      bound_ = true;
+      // The button may outlive this component within a frame: the handler checks that it is there.
+      Ref<SoundButtonUI> self(this);
+      b->onClick.AddListener([self] {
+        if (SoundButtonUI* ui = self.get()) ui->OnClick();
+      });
+    }
+  }
+  Refresh();
+}
+
+void SoundButtonUI::HandSourcesToManager() {
+  SoundManager* manager = SoundManager::Instance();
+  if (!manager) return;
+  std::vector<Ref<AudioSource>>& list = manager->additionalAudioSources;
+  // The sources of scenes gone by read as missing: drop them so the list does not grow each load.
+  std::erase_if(list, [](const Ref<AudioSource>& source) { return !source; });
+  for (const Ref<AudioSource>& source : sceneAudioSources) {
+    if (!source) continue;
+    if (std::find(list.begin(), list.end(), source) == list.end()) list.push_back(source);
+  }
+  manager->SetAdditionalSoundsEnabled(manager->isAdditionalSoundsEnabled);
+}
+
+void SoundButtonUI::OnClick() {
+  if (SoundManager* manager = SoundManager::Instance()) manager->ToggleAdditionalSounds();
+  Refresh();
+}
+
+void SoundButtonUI::Refresh() {
+  const SoundManager* manager = SoundManager::Instance();
+  const bool on = !manager || manager->isAdditionalSoundsEnabled;
+  if (UIButton* b = Button())
+    if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
+  if (UIText* text = label.get()) text->SetText(on ? kOnCaption : kOffCaption);
+}
+
+}  // namespace sky

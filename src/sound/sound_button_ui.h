@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/color.h"
+
+namespace sky {
+
+class UIButton;
+class UIText;
+
+// A scene's sound button: a click flips the sound manager's switch of the additional sounds, and the
+// button shows the switch (colour and caption) whatever changed it. The manager outlives the scene
+// but this scene's own additional sources do not, so at set-up the button hands them to the manager
+// and has them follow the switch as it stands: a player who switched the sounds off in one scene
+// does not hear them come back in the next.
+class SoundButtonUI : public ComponentOf<SoundButtonUI> {
+ public:
+  static constexpr const char* kOnCaption = "\u266A on";
+  static constexpr const char* kOffCaption = "\u266A off";
+
+  // The button and its caption; an empty button link means the button on this object.
+  Ref<UIButton> button;
+  Ref<UIText> label;
+  // This scene's additional sources (ambience, hums) that the switch turns on and off.
+  std::vector<Ref<AudioSource>> sceneAudioSources;
+  Color onColor{0.25f, 0.50f, 0.85f, 0.9f};
+  Color offColor{0.45f, 0.46f, 0.50f, 0.9f};
+
+  SoundButtonUI() = default;
+  // A copy binds its own button at its set-up.
+  SoundButtonUI(const SoundButtonUI& other);
+
+  void OnStart() override;
+  void OnUpdate() override { Refresh(); }
+
+  // The click: flips the switch and shows it.
+  void OnClick();
+  // Shows the switch as it stands (on when there is no manager).
+  void Refresh();
+
+ private:
+  UIButton* Button() const;
+  void HandSourcesToManager();
+
+  bool bound_ = false;
+};
+
+}  // namespace sky

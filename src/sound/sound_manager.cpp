@@ -1,0 +1,63 @@
+#include "sound/sound_manager.h"
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace sky {
+namespace {
+
+// A source whose object is destroyed counts as missing from the moment of its destruction, not only
+// once the world has removed it at the end of the frame.
+AudioSource* Present(const Ref<AudioSource>& link) {
+  AudioSource* source = link.get();
+  return source && !source->gameObject().destroyed() ? source : nullptr;
+}
+
+}  // namespace
+
+void SoundManager::OnCreate() {
+  ClaimInstance(*this, /*persistent=*/true);
+}
+
+void SoundManager::PlayRandomMergeSound() {
+  PlayRandomFrom(mergeSounds);
+}
+
+void SoundManager::PlayRandomPlaySound() {
+  PlayRandomFrom(playsound);
+}
+
+void SoundManager::PlayRandomFrom(const std::vector<Clip>& clips) {
+  AudioSource* source = Present(audioSource);
+  if (clips.empty() || !source) return;
+  const int32_t count = static_cast<int32_t>(clips.size());
+  const int32_t i = world().random().Range(0, count);
+  // An empty slot in the list plays nothing, like a missing clip.
+  if (const Clip& clip = clips[static_cast<size_t>(i)]) source->PlayOneShot(clip, mergeSoundVolume);
+}
+
+void SoundManager::PlaySound(const Clip& clip, float volume) {
+  AudioSource* source = Present(audioSource);
+  if (!clip || !source) return;
+  source->PlayOneShot(clip, volume);
+}
+
+void SoundManager::ToggleAdditionalSounds() {
+  isAdditionalSoundsEnabled = !isAdditionalSoundsEnabled;
+  ApplyAdditionalSounds();
+  Log::Info(std::string("Additional sounds ") + (isAdditionalSoundsEnabled ? "enabled" : "disabled"));
+}
+
+void SoundManager::SetAdditionalSoundsEnabled(bool enabled) {
+  isAdditionalSoundsEnabled = enabled;
+  ApplyAdditionalSounds();
+}
+
+void SoundManager::ApplyAdditionalSounds() {
+  for (const Ref<AudioSource>& link : additionalAudioSources)
+    if (AudioSource* source = Present(link)) source->SetEnabled(isAdditionalSoundsEnabled);
+}
+
+}  // namespace sky
