@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "backend/frame_signature.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -33,6 +34,7 @@ void Renderer::Draw(const World& world, glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ui_.DrawBackdrop(false);
     ui_.DrawOverlay();
+    NoteSignature(FrameSignature::Of(nullptr, nullptr, ui_.drawList(), nullptr));
     return;
   }
   // Every pixel gets the scene, the sky or an opaque backdrop: only depth needs clearing.
@@ -43,6 +45,14 @@ void Renderer::Draw(const World& world, glm::ivec2 size) {
   scene_.DrawTransparent(*camera);
   scene_.DrawParticles(world, *camera);
   ui_.DrawOverlay();
+  NoteSignature(
+      FrameSignature::Of(camera, &scene_.drawList(), ui_.drawList(), &scene_.particles().vertices()));
+}
+
+void Renderer::NoteSignature(uint64_t signature) {
+  changed_ = !drawnBefore_ || signature != signature_;
+  signature_ = signature;
+  drawnBefore_ = true;
 }
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -25,8 +26,17 @@ class Renderer {
   const SceneRenderer& scene() const { return scene_; }
   const UiRenderer& ui() const { return ui_; }
 
+  // Whether the last frame drawn showed something else than the frame before it (the first frame
+  // always does): what the windowed loop's idle pacing watches.
+  bool lastFrameChanged() const { return changed_; }
+
  private:
   Renderer() = default;
+  void NoteSignature(uint64_t signature);
+
+  uint64_t signature_ = 0;
+  bool drawnBefore_ = false;
+  bool changed_ = true;
 
   SceneRenderer scene_;
   UiRenderer ui_;

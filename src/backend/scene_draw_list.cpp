@@ -66,6 +66,7 @@ void SceneDrawList::Collect(const World& world, const Camera& camera) {
     item.mesh = &filter->mesh;
     item.model = object->transform().localToWorld();
     item.color = color;
+    item.shading = renderer->shading;
     item.worldBounds = filter->mesh->bounds().Transformed(item.model);
     item.depth = glm::dot(item.worldBounds.center - eye, forward);
     item.visible = Intersects(viewProjection, item.worldBounds);

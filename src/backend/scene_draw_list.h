@@ -8,6 +8,7 @@
 
 #include "platform/math/bounds.h"
 #include "platform/render/color.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace sky {
 
@@ -25,6 +26,7 @@ class SceneDrawList {
     const std::shared_ptr<const Mesh>* mesh = nullptr;  // the filter's own pointer, valid this frame
     glm::mat4 model{1.0f};
     Color color{1.0f};
+    MeshShading shading = MeshShading::Lit;
     Bounds worldBounds;
     float depth = 0.0f;    // along the camera's forward
     bool visible = false;  // inside the camera's view

@@ -54,6 +54,7 @@ uniform float uShadowOn;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
+uniform float uShading;
 out vec4 fragColor;
 float Lit(float slope) {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -62,15 +63,42 @@ float Lit(float slope) {
   return texture(uShadowMap, vec3(p.xy, p.z - 0.0008 - 0.002 * slope));
 }
 void main() {
+  vec4 base = vColor * uColor;
+  // Unlit: the colour as it is, whatever the sun or the shadows do.
+  if (uShading > 0.5 && uShading < 1.5) {
+    fragColor = base;
+    return;
+  }
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+  bool water = uShading > 1.5;
+  float crest = 0.0;
+  if (water) {
+    // Crossing swells fixed in the world tilt the normal, so the light falls on the water in soft
+    // bands and the surface never reads as a painted floor; thin bright lines mark the crests.
+    vec2 p = vWorld.xz;
+    float a = sin(p.x * 1.3 + sin(p.y * 0.55) * 1.8);
+    float b = sin(p.y * 1.7 - p.x * 0.6 + sin(p.x * 0.4) * 1.3);
+    n = normalize(n + vec3(a * 0.16, 0.0, b * 0.16));
+    float ridge = sin(p.x * 2.6 + p.y * 1.9 + a * 1.4);
+    crest = smoothstep(0.93, 0.995, ridge) * (0.5 + 0.5 * b);
+  }
   float facing = dot(n, -uLightDirection);
   float diffuse = max(facing, 0.0);
   float light = diffuse > 0.0 ? Lit(1.0 - facing) : 1.0;
+  // Light scatters in water: a shadow on it is only half as dark.
+  if (water) light = 0.5 + 0.5 * light;
   // Sky light from above, bounce light from the ground below.
   vec3 ambient = mix(uGround, uAmbient, 0.5 + 0.5 * n.y);
-  vec4 base = vColor * uColor;
   vec3 c = base.rgb * (ambient + uLightColor * diffuse * light);
+  if (water) {
+    // The glint of the sun where the tilted surface mirrors it toward the eye.
+    vec3 toEye = normalize(uEye - vWorld);
+    vec3 halfway = normalize(toEye - uLightDirection);
+    float glint = pow(max(dot(n, halfway), 0.0), 48.0);
+    c += uLightColor * (0.35 * glint * light);
+    c = mix(c, vec3(0.85, 0.95, 1.0), crest * 0.35);
+  }
   float haze = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0) * uFog.z;
   fragColor = vec4(mix(c, uFogColor, haze), base.a);
 }
@@ -134,6 +162,19 @@ void main() {
 constexpr glm::vec3 kDefaultSunDirection{-0.35f, -0.85f, -0.4f};
 constexpr glm::vec3 kDeepSky{0.16f, 0.32f, 0.62f};
 
+// The lit shader's uShading: 0 lit, 1 unlit, 2 water.
+float ShadingValue(MeshShading shading) {
+  switch (shading) {
+    case MeshShading::Lit:
+      return 0.0f;
+    case MeshShading::Unlit:
+      return 1.0f;
+    case MeshShading::Water:
+      return 2.0f;
+  }
+  return 0.0f;
+}
+
 glm::vec3 Horizon(const Color& background) {
   return glm::mix(glm::vec3(background), glm::vec3(1.0f), 0.38f);
 }
@@ -159,7 +200,8 @@ bool SceneRenderer::Init(const char* header, std::string* error) {
                       lit_.Uniform("uLightColor"),   lit_.Uniform("uAmbient"),
                       lit_.Uniform("uGround"),       lit_.Uniform("uShadowMap"),
                       lit_.Uniform("uShadowOn"),     lit_.Uniform("uEye"),
-                      lit_.Uniform("uFogColor"),     lit_.Uniform("uFog")};
+                      lit_.Uniform("uFogColor"),     lit_.Uniform("uFog"),
+                      lit_.Uniform("uShading")};
   depthMvp_ = depth_.Uniform("uMvp");
   skyTop_ = sky_.Uniform("uTop");
   skyBottom_ = sky_.Uniform("uBottom");
@@ -248,7 +290,7 @@ void SceneRenderer::FitShadow(const Camera& camera) {
   bool empty = true;
   for (size_t index : drawList_.opaque()) {
     const SceneDrawList::Item& item = drawList_.items()[index];
-    if (IsLarge(item)) continue;
+    if (IsLarge(item) || item.shading == MeshShading::Unlit) continue;
     const float depth = glm::dot(item.worldBounds.center - eye, forward);
     if (depth > kShadowDistance) continue;
     if (empty) {
@@ -284,8 +326,9 @@ void SceneRenderer::RenderShadowMap() {
   glPolygonOffset(2.0f, 4.0f);
   depth_.Use();
   for (const SceneDrawList::Item& item : items) {
-    // The ground and the far skyline only receive: drawing them would fill the whole map.
-    if (IsLarge(item)) continue;
+    // The ground and the far skyline only receive: drawing them would fill the whole map. Unlit
+    // markers neither cast nor receive.
+    if (IsLarge(item) || item.shading == MeshShading::Unlit) continue;
     const MeshCache::GpuMesh* gpu = meshes_.Get(*item.mesh);
     if (!gpu || !SceneDrawList::Intersects(lightViewProjection_, item.worldBounds)) continue;
     const glm::mat4 mvp = lightViewProjection_ * item.model;
@@ -327,6 +370,7 @@ void SceneRenderer::DrawItem(const SceneDrawList::Item& item) {
   glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
   glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4fv(litU_.color, 1, glm::value_ptr(item.color));
+  glUniform1f(litU_.shading, ShadingValue(item.shading));
   glBindVertexArray(gpu->vao);
   glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
 }

@@ -46,11 +46,13 @@ class SceneRenderer {
   void DrawParticles(const World& world, const Camera& camera);
 
   const SceneDrawList& drawList() const { return drawList_; }
+  // The particles of the last DrawParticles.
+  const ParticleBatch& particles() const { return particleBatch_; }
 
  private:
   struct LitUniforms {
     GLint model, viewProjection, normalMatrix, lightViewProjection, color, lightDirection, lightColor,
-        ambient, ground, shadowMap, shadowOn, eye, fogColor, fog;
+        ambient, ground, shadowMap, shadowOn, eye, fogColor, fog, shading;
   };
   bool InitShadowMap(std::string* error);
   // Things this big (the ground, a skyline) receive shadows but cast none.

@@ -98,6 +98,10 @@ bool WindowedHost::minimized() const {
   return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
+bool WindowedHost::TakeInput() {
+  return impl_->input.TakeActivity();
+}
+
 void WindowedHost::BeginFrame(World& world, bool feedPointer) {
   impl_->frameBegan = FrameStats::Clock::now();
   const glm::vec2 size(drawableSize());
@@ -150,6 +154,10 @@ FrameStats& WindowedHost::stats() {
 
 int64_t WindowedHost::framesPresented() const {
   return impl_->presented;
+}
+
+bool WindowedHost::lastFrameChanged() const {
+  return impl_->renderer->lastFrameChanged();
 }
 
 }  // namespace sky

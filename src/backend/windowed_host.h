@@ -44,6 +44,8 @@ class WindowedHost {
   void WaitForEvents(int timeoutMs);
   bool quitRequested() const;
   bool minimized() const;
+  // Whether any event (a key, the pointer, the window) arrived since the last call.
+  bool TakeInput();
 
   // Before the world's step: the screen follows the drawable size, and the player's pointer events
   // reach the world unless a script or the built-in player has the pointer (`feedPointer` false:
@@ -59,6 +61,8 @@ class WindowedHost {
 
   FrameStats& stats();
   int64_t framesPresented() const;
+  // Whether the last frame drawn looked different from the one before it.
+  bool lastFrameChanged() const;
 
  private:
   struct Impl;

@@ -7,6 +7,14 @@
 
 namespace sky {
 
+// How the backend shades a mesh.
+enum class MeshShading {
+  Lit,    // sun with shadows and sky light: everything solid
+  Unlit,  // its own colour at full brightness, no shadow cast or received: markers that must read at
+          // a glance, such as the planning grid's highlight frames
+  Water,  // lit, with the sun's glints and a ripple pattern on a surface facing up
+};
+
 // Draws the mesh of the MeshFilter on the same object in one colour (multiplied with the mesh's
 // vertex colours). Each renderer holds its own colour: setting it never changes another object,
 // copies of the same template included. A disabled renderer is not drawn.
@@ -14,6 +22,8 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
  public:
   MeshRenderer() = default;
   explicit MeshRenderer(Color color) : color_(color) {}
+
+  MeshShading shading = MeshShading::Lit;
 
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }
