@@ -1,8 +1,11 @@
 #include "app/autoplay.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 
+#include "app/planning_view.h"
+#include "city_data/building_data.h"
 #include "city_data/completion_window_ui.h"
 #include "city_data/placed_building_record.h"
 #include "construction/block_drop_controller.h"
@@ -10,6 +13,7 @@
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/tower_manager.h"
+#include "planning/grid_cell_selector.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
@@ -47,8 +51,12 @@ bool Autoplay::BeforeFrame(World& world) {
     scene_ = world.sceneName();
     resultSeen_ = false;
     constructionSeconds_ = 0.0;
+    planningSeconds_ = 0.0;
+    triedTypes_.clear();
     ForgetSweep();
   }
+  // An advertisement covers every scene until it is closed.
+  if (Click(world, "AdCloseButton")) return true;
   if (scene_ == kConstructionScene) return Construction(world);
   if (scene_ == kPlanningScene) return Planning(world);
   return Stop("Autoplay: no construction to play in scene \"" + scene_ + "\"");
@@ -91,9 +99,51 @@ bool Autoplay::Finished(World& world) {
 }
 
 bool Autoplay::Planning(World& world) {
-  if (Click(world, "NextConstructionButton")) return true;
-  return Stop("Autoplay: the planning scene offers no way to start a construction; played " +
-              std::to_string(finished_) + " of " + std::to_string(constructions_));
+  planningSeconds_ += world.time().deltaTime;
+  if (planningSeconds_ > kMaxPlanningSeconds) {
+    Log::Error("Autoplay: no construction started within " +
+               std::to_string(static_cast<int>(kMaxPlanningSeconds)) + " s of planning; stopping");
+    return false;
+  }
+  // The windows, topmost first: the credit is taken, the parameters confirmed, the rest closed.
+  for (const char* button : {"CreditConfirmButton", "ParamsConfirmButton", "StageCancelButton",
+                             "DeleteCancelButton", "InfoCloseButton"}) {
+    if (Click(world, button)) return true;
+  }
+  const GridCellSelector* grid = world.FindFirst<GridCellSelector>();
+  const BuildingData* data = BuildingData::Instance();
+  if (!grid || !data) return Stop("Autoplay: the planning scene has no grid to build on");
+  const int32_t chosen = data->selectedBuildingTypeIndex;
+  if (grid->selectionActive && chosen >= 0) {
+    if (TapLitCell(world)) return true;
+    // Nowhere to put this type: drop it (a second click on its button) and try another.
+    triedTypes_.insert(chosen);
+    if (Click(world, "BuildingButton_" + std::to_string(chosen))) return true;
+  }
+  if (ChooseType(world)) return true;
+  return Stop("Autoplay: no building type has a free cell to build on; played " + std::to_string(finished_) +
+              " of " + std::to_string(constructions_));
+}
+
+bool Autoplay::TapLitCell(World& world) {
+  const glm::vec2 middle = world.screenSize() * 0.5f;
+  std::optional<glm::vec2> best;
+  for (const glm::ivec2 cell : PlanningView::LitCells(world)) {
+    const std::optional<glm::vec2> point = PlanningView::CellPoint(world, cell, nullptr);
+    if (point && (!best || glm::distance(*point, middle) < glm::distance(*best, middle))) best = point;
+  }
+  if (!best) return false;
+  Press(world, *best);
+  return true;
+}
+
+bool Autoplay::ChooseType(World& world) {
+  // Higher types earn more: the highest one unlocked that may still have a place goes first.
+  for (int32_t type = kTypeButtons - 1; type >= 0; --type) {
+    if (triedTypes_.count(type) > 0) continue;
+    if (Click(world, "BuildingButton_" + std::to_string(type))) return true;
+  }
+  return false;
 }
 
 bool Autoplay::ShouldDrop(World& world) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,15 @@ class World;
 //   best (any landing on the tower will do after kPatienceSeconds of sweeping);
 // - result window open: one more construction finished; it clicks "ResultConfirmButton" while
 //   constructions remain, and stops otherwise (the window stays open for a script to read);
-// - planning scene: it clicks "NextConstructionButton" when the scene has one (the stand-in planning
-//   scene does), and stops otherwise, since it cannot plan a building yet.
-// It also stops, with an error line, when one construction runs longer than kMaxConstructionSeconds.
+// - planning scene: it plans the next building as a person does. It tries the unlocked building
+//   types from the highest down: a click on a type's button lights the cells that type may stand on;
+//   it taps the lit cell nearest the middle of the screen that it can reach (none lit, or none
+//   reachable: a second click drops the type and it tries the next one). It confirms the parameters
+//   window with the block count it proposes, and takes the credit when the window offers one. Other
+//   windows it closes. With no type left to build anywhere it stops.
+// A full-screen advertisement is closed as soon as its close button can be pressed, in any scene.
+// It also stops, with an error line, when one construction runs longer than kMaxConstructionSeconds
+// or one visit of the planning scene longer than kMaxPlanningSeconds.
 class Autoplay {
  public:
   // How close predicted landing and tower top must come for a tap (pulled into line below 0.2).
@@ -36,6 +43,8 @@ class Autoplay {
   // direction only once it has held for two of those samples.
   static constexpr int kSteadyFrames = 14;
   static constexpr double kMaxConstructionSeconds = 900.0;
+  static constexpr double kMaxPlanningSeconds = 120.0;
+  static constexpr int kTypeButtons = 9;
 
   explicit Autoplay(int32_t constructions) : constructions_(constructions) {}
   Autoplay(const Autoplay&) = delete;
@@ -59,6 +68,9 @@ class Autoplay {
 
   bool Construction(World& world);
   bool Planning(World& world);
+  // Taps the lit cell nearest the screen's middle that a press reaches; false when there is none.
+  bool TapLitCell(World& world);
+  bool ChooseType(World& world);
   bool Finished(World& world);
   bool ShouldDrop(World& world);
   // The tower's top as a person sees it: the last landed block, else the plinth under the root.
@@ -75,6 +87,9 @@ class Autoplay {
   bool resultSeen_ = false;
   std::string scene_;
   double constructionSeconds_ = 0.0;
+  double planningSeconds_ = 0.0;
+  // Building types found without a cell to build on during this visit of the planning scene.
+  std::set<int32_t> triedTypes_;
   // What the player has watched during this sweep.
   double sweepSeconds_ = 0.0;
   bool seenBlock_ = false;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/argument_value.h"
+#include "platform/storage/file_io.h"
 
 namespace sky {
 namespace {
@@ -68,6 +69,45 @@ std::optional<glm::ivec2> ParseScreen(std::string_view text) {
   return glm::ivec2(static_cast<int>(*w), static_cast<int>(*h));
 }
 
+// One KEY=VALUE setting; false for a text without a key.
+bool SplitSetting(std::string_view text, AdsSetting* out) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0) return false;
+  *out = {std::string(text.substr(0, eq)), std::string(text.substr(eq + 1))};
+  return true;
+}
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// --ads-config FILE: one KEY=VALUE a line, blank lines and "#" comments skipped. The settings join
+// the --ads list where the option stands, so a later --ads overrides the file.
+bool ReadAdsConfig(std::string_view path, ArgumentCursor& in, CommandLineOptions& o) {
+  const std::optional<std::string> text = FileIo::ReadWholeFile(std::filesystem::path(path));
+  if (!text) return in.Fail("--ads-config cannot read \"" + std::string(path) + "\"");
+  std::string_view rest = *text;
+  for (int line = 1; !rest.empty(); ++line) {
+    const size_t end = rest.find('\n');
+    const std::string_view raw = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const std::string_view entry = Trim(raw);
+    if (entry.empty() || entry.front() == '#') continue;
+    AdsSetting setting;
+    if (!SplitSetting(entry, &setting) || Trim(setting.key).empty())
+      return in.Fail("--ads-config \"" + std::string(path) + "\" line " + std::to_string(line) +
+                     " needs KEY=VALUE (got \"" + std::string(entry) + "\")");
+    // A file may space its settings out: "fill = 0.5".
+    setting.key = std::string(Trim(setting.key));
+    setting.value = std::string(Trim(setting.value));
+    o.ads.push_back(std::move(setting));
+  }
+  return true;
+}
+
 bool ParseOne(std::string_view arg, ArgumentCursor& in, CommandLineOptions& o) {
   std::string_view text;
   int64_t whole = 0;
@@ -121,9 +161,13 @@ bool ParseOne(std::string_view arg, ArgumentCursor& in, CommandLineOptions& o) {
     if (!in.Seconds(arg, 0.0, &o.afterSeconds)) return false;
   } else if (arg == "--ads") {
     if (!in.Value(arg, "KEY=VALUE", &text)) return false;
-    const size_t eq = text.find('=');
-    if (eq == std::string_view::npos || eq == 0) return in.Bad(arg, "KEY=VALUE", text);
-    o.ads.push_back({std::string(text.substr(0, eq)), std::string(text.substr(eq + 1))});
+    AdsSetting setting;
+    if (!SplitSetting(text, &setting)) return in.Bad(arg, "KEY=VALUE", text);
+    o.ads.push_back(std::move(setting));
+  } else if (arg == "--ads-config") {
+    if (!in.Value(arg, "a FILE", &text)) return false;
+    if (text.empty()) return in.Bad(arg, "a FILE", text);
+    if (!ReadAdsConfig(text, in, o)) return false;
   } else if (arg.starts_with("-")) {
     return in.Fail("unknown option \"" + std::string(arg) + "\"");
   } else {
@@ -164,7 +208,11 @@ std::string CommandLine::Usage() {
          "  --frame-report SECONDS   log frame timings every SECONDS\n"
          "  --screenshot FILE        save a picture of the window (after --after SECONDS)\n"
          "  --after SECONDS          how long a run without a script lasts\n"
-         "  --ads KEY=VALUE          a setting of the simulated ads network (repeatable)\n"
+         "  --ads KEY=VALUE          a setting of the simulated ads network (repeatable): fill, fail,\n"
+         "                           showFail, latency (or banner./interstitial./rewarded. + one of\n"
+         "                           them), watch, density, bannerUnit, interstitialUnit, rewardedUnit,\n"
+         "                           safeLeft, safeBottom, safeRight, safeTop (safe-area insets, px)\n"
+         "  --ads-config FILE        KEY=VALUE lines of --ads settings (# comments)\n"
          "  --help                   this text\n";
 }
 

@@ -1,7 +1,13 @@
 #include "app/game_content.h"
 
+#include "app/ads_dump_members.h"
+#include "app/ads_settings.h"
 #include "app/city_dump_members.h"
 #include "app/construction_dump_members.h"
+#include "app/game_app.h"
+#include "app/planning_dump_members.h"
+#include "app/planning_view.h"
+#include "app/sound_dump_members.h"
 #include "app/ui_dump_members.h"
 #include "app/ui_script_services.h"
 #include "platform/core/world.h"
@@ -13,6 +19,12 @@ namespace sky {
 GameContent GameContent::Default() {
   GameContent content;
   content.registerScenes = RegisterScenes;
+  // The ads network's settings: the command line's on every launch, and what a script changed,
+  // which a restart keeps.
+  const AdsSettings::Kept scriptAds = std::make_shared<std::vector<AdsSetting>>();
+  content.prepareWorld = [scriptAds](World& world, const GameSettings& settings) {
+    AdsSettings::Prepare(world, settings.ads, scriptAds);
+  };
   content.startConstruction = [](World& world, const ConstructRequest& request) {
     return ConstructionScene::StartWithPending(world, request.type, request.blocks);
   };
@@ -20,8 +32,16 @@ GameContent GameContent::Default() {
     UiDumpMembers::Add(dump);
     CityDumpMembers::Add(dump);
     ConstructionDumpMembers::Add(dump);
+    SoundDumpMembers::Add(dump);
+    AdsDumpMembers::Add(dump);
+    PlanningDumpMembers::Add(dump);
   };
-  content.addScriptServices = [](ScriptServices& services) { UiScriptServices::Add(services); };
+  content.addScriptServices = [scriptAds](ScriptServices& services) {
+    UiScriptServices::Add(services);
+    AdsSettings::AddScriptServices(services, scriptAds);
+    services.cellPoint = PlanningView::CellPoint;
+    services.buildingPoint = PlanningView::BuildingPoint;
+  };
   return content;
 }
 

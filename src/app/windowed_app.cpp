@@ -10,6 +10,7 @@
 #include "app/game_app.h"
 #include "app/script.h"
 #include "app/script_runner.h"
+#include "backend/idle_pacer.h"
 #include "backend/window_frame_system.h"
 #include "backend/windowed_host.h"
 #include "platform/core/log.h"
@@ -85,8 +86,9 @@ class Session {
 };
 
 int RunInteractive(GameApp& game, WindowedHost& host, Session& session, const GameContent& content,
-                   int32_t autoplay) {
+                   int32_t autoplay, bool paceIdle) {
   std::unique_ptr<Autoplay> player = autoplay > 0 ? content.MakeAutoplay(autoplay) : nullptr;
+  IdlePacer pacer;
   Clock::time_point last = Clock::now();
   bool first = true;
   while (game.running()) {
@@ -107,6 +109,14 @@ int RunInteractive(GameApp& game, WindowedHost& host, Session& session, const Ga
     game.world().System<WindowFrameSystem>().SetFeedPointer(!player);
     game.Step(dt);
     if (game.running() && session.Done(game.world())) break;
+    // A still picture with nobody at the controls is drawn at the idle rate; the built-in player
+    // counts as someone at the controls.
+    const bool input = host.TakeInput() || player != nullptr;
+    if (!paceIdle) continue;
+    pacer.Record(dt, host.lastFrameChanged(), input);
+    const double busy = std::chrono::duration<double>(Clock::now() - now).count();
+    const double wait = pacer.WaitSeconds(busy);
+    if (wait > 0.0) host.WaitForEvents(static_cast<int>(wait * 1000.0));
   }
   return session.captureFailed() ? kExitFailed : kExitOk;
 }
@@ -164,7 +174,9 @@ int WindowedApp::Run(const CommandLineOptions& options, const GameContent& conte
   GameApp game(std::move(settings), std::move(windowed));
   if (!game.Start()) return kExitUsage;
   if (scripted) return RunScript(game, session, content, *script, options.autoplay);
-  return RunInteractive(game, *host, session, content, options.autoplay);
+  // The frame figures measure what the machine can draw: no idle pacing then.
+  const bool paceIdle = !options.frameReportSeconds.has_value();
+  return RunInteractive(game, *host, session, content, options.autoplay, paceIdle);
 }
 
 }  // namespace sky

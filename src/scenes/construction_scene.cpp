@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/sticky_banner_ads.h"
 #include "city_data/building_data.h"
 #include "city_data/completion_window_ui.h"
 #include "construction/block_drop_controller.h"
@@ -16,6 +17,7 @@
 #include "construction_view/camera_and_drone_mover.h"
 #include "construction_view/parallax_mover.h"
 #include "construction_view/spinner.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
@@ -34,7 +36,9 @@
 #include "platform/ui/ui_text.h"
 #include "scenes/art/drone_art.h"
 #include "scenes/art/scenery_art.h"
+#include "scenes/art/sound_art.h"
 #include "scenes/persistent_objects.h"
+#include "scenes/sound_button_builder.h"
 #include "scenes/ui_builder.h"
 
 namespace sky {
@@ -48,6 +52,8 @@ constexpr Color kLifeColor{0.93f, 0.26f, 0.30f, 1.0f};
 constexpr float kHudInset = 36.0f;
 // 48 density-independent pixels on the 1080-unit-wide canvas of a 360 dp wide phone.
 constexpr float kMinTouch = 150.0f;
+// The hum stays under the effects: it plays the whole construction long.
+constexpr float kDroneHumVolume = 0.25f;
 
 GameObject& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
                        glm::vec3 position, Transform* parent = nullptr) {
@@ -91,6 +97,7 @@ struct ConstructionScene::Parts {
   UIText* populationText = nullptr;
   UIButton* pauseButton = nullptr;
   CompletionWindowUI* window = nullptr;
+  AudioSource* droneHum = nullptr;
 };
 
 AnimationCurve ConstructionScene::SweepCurve() {
@@ -110,6 +117,8 @@ void ConstructionScene::Build(World& world) {
   BuildBackdrop(world, p);
   BuildHud(world, p);
   BuildResultWindow(world, p);
+  // The banner at the bottom of the screen, requested before the scene's first frame.
+  world.Create("StickyBannerADS").Add<StickyBannerADS>();
   Link(p);
 }
 
@@ -172,6 +181,12 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
   p.spawner = &drone.Add<DroneBlockSpawner>();
   p.dropper = &drone.Add<BlockDropController>();
   p.drone = &drone.Add<DroneMovementController>();
+  // The rotors' hum: one of the additional sounds the sound button switches off.
+  p.droneHum = &drone.Add<AudioSource>();
+  p.droneHum->clip = SoundArt::DroneHum();
+  p.droneHum->loop = true;
+  p.droneHum->playOnEnable = true;
+  p.droneHum->SetVolume(kDroneHumVolume);
 }
 
 void ConstructionScene::BuildCamera(World& world, Parts& p) {
@@ -255,6 +270,9 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   p.qualityText = &UiBuilder::Label(world, "QualityText", root, TopRight({-kHudInset, -186.0f}, {300, 64}),
                                     "100%", 60.0f, kWhite, TextAlignment::MiddleRight);
   p.status = &world.Create("BuildingStatus").Add<BuildingStatusUI>();
+  // Just below the top bar, clear of its labels and of the drone's sweep.
+  SoundButtonBuilder::Build(world, root, TopRight({-kHudInset, -330.0f}, {kMinTouch, kMinTouch}),
+                            {Ref<AudioSource>(p.droneHum)});
 }
 
 void ConstructionScene::BuildResultWindow(World& world, Parts& p) {

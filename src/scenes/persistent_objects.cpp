@@ -1,10 +1,16 @@
 #include "scenes/persistent_objects.h"
 
+#include "ads/ads_timer.h"
+#include "ads/interstitial_ads.h"
+#include "ads/rewarded_ads.h"
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
 #include "city_data/game_data_manager.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
+#include "scenes/art/sound_art.h"
 #include "scenes/building_templates.h"
+#include "sound/sound_manager.h"
 
 namespace sky {
 
@@ -13,6 +19,17 @@ void PersistentObjects::Create(World& world) {
   world.Create("GameDataManager").Add<GameDataManager>();
   GameObject& catalogue = world.Create("BuildingTypeLibrary");
   BuildingTemplates::Fill(world, catalogue.Add<BuildingTypeLibrary>());
+  // The effects' source lives on the manager's own object, so it survives scene loads with it.
+  GameObject& sound = world.Create("SoundManager");
+  AudioSource& effects = sound.Add<AudioSource>();
+  SoundManager& manager = sound.Add<SoundManager>();
+  manager.mergeSounds = SoundArt::MergeSounds();
+  manager.playsound = SoundArt::TouchSounds();
+  manager.audioSource = Ref<AudioSource>(&effects);
+  // The ad placements and the play-time counter run from the first scene to the end of the game.
+  world.Create("ADSTimer").Add<ADSTimer>();
+  world.Create("InterstitialAds").Add<InterstitialAds>();
+  world.Create("RewardedADS").Add<RewardedADS>();
 }
 
 }  // namespace sky

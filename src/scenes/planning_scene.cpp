@@ -1,62 +1,554 @@
 #include "scenes/planning_scene.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
-#include "city_data/building_data.h"
+#include "ads/ads_timer.h"
+#include "ads/sticky_banner_ads.h"
+#include "city_data/debug_console_ui.h"
+#include "economy/advance_button.h"
+#include "economy/coins_manager.h"
+#include "economy/progression_manager.h"
+#include "economy/ui_credit_manager.h"
+#include "planning/building_click_manager.h"
+#include "planning/building_info_ui.h"
+#include "planning/building_parameters_ui.h"
+#include "planning/building_selection_ui.h"
+#include "planning/camera_drag_controller.h"
+#include "planning/cell_controller.h"
+#include "planning/grid_cell_selector.h"
+#include "planning/grid_manager.h"
+#include "planning/input_adjust_button.h"
+#include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
-#include "platform/math/numbers.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
-#include "scenes/construction_scene.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_input_field.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "scenes/art/building_art.h"
+#include "scenes/art/planning_art.h"
+#include "scenes/banner_clearance.h"
+#include "scenes/island_shore.h"
 #include "scenes/persistent_objects.h"
+#include "scenes/sound_button_builder.h"
+#include "scenes/type_badge.h"
 #include "scenes/ui_builder.h"
 
 namespace sky {
+
 namespace {
 
-bool CellTaken(const BuildingData& data, int32_t x, int32_t y) {
-  for (const auto& record : data.placedBuildings)
-    if (record && record->gridX == x && record->gridZ == y) return true;
-  return false;
+constexpr Color kInk{0.13f, 0.14f, 0.17f, 1.0f};
+constexpr Color kMutedInk{0.42f, 0.44f, 0.48f, 1.0f};
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kCard{0.98f, 0.97f, 0.94f, 1.0f};
+constexpr Color kPlate{0.07f, 0.10f, 0.17f, 0.62f};
+constexpr Color kDim{0.02f, 0.05f, 0.10f, 0.45f};
+constexpr Color kGreen{0.27f, 0.68f, 0.35f, 1.0f};
+constexpr Color kRed{0.85f, 0.29f, 0.27f, 1.0f};
+constexpr Color kGrey{0.55f, 0.57f, 0.60f, 1.0f};
+constexpr Color kBlue{0.25f, 0.50f, 0.85f, 1.0f};
+constexpr Color kGold{0.98f, 0.77f, 0.19f, 1.0f};
+constexpr Color kPeople{0.95f, 0.45f, 0.50f, 1.0f};
+constexpr Color kSlot{0.16f, 0.19f, 0.26f, 0.55f};
+// The chosen type's button turns white: it stands out against every type's colour.
+constexpr Color kSelected{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr float kInset = 36.0f;
+// 48 density-independent pixels on the 1080-unit-wide canvas of a 360 dp wide phone.
+constexpr float kMinTouch = 150.0f;
+// Where the type bar stands above the banner's strip on a 1080-wide screen; BannerClearance keeps it
+// above the strip on every screen.
+constexpr float kBannerStrip = 174.0f;
+constexpr float kTypeButtonWidth = 108.0f;
+constexpr float kTypeButtonGap = 9.0f;
+constexpr float kTypeBarHeight = 190.0f;
+
+// Orthographic view from 10 units off: everything the camera sees lies well within this.
+constexpr float kCameraFar = 200.0f;
+constexpr Color kSkyColor{0.55f, 0.78f, 0.93f, 1.0f};
+
+UiPlacement TopLeft(glm::vec2 position, glm::vec2 size) {
+  return {{0.0f, 1.0f}, {0.0f, 1.0f}, position, size};
+}
+UiPlacement TopRight(glm::vec2 position, glm::vec2 size) {
+  return {{1.0f, 1.0f}, {1.0f, 1.0f}, position, size};
+}
+UiPlacement Top(glm::vec2 position, glm::vec2 size) {
+  return {{0.5f, 1.0f}, {0.5f, 1.0f}, position, size};
+}
+UiPlacement Bottom(glm::vec2 position, glm::vec2 size) {
+  return {{0.5f, 0.0f}, {0.5f, 0.0f}, position, size};
+}
+UiPlacement Centre(glm::vec2 position, glm::vec2 size) {
+  return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+}
+
+GameObject& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
+                       glm::vec3 position, MeshShading shading = MeshShading::Lit,
+                       Transform* parent = nullptr) {
+  GameObject& object = world.Create(name, parent);
+  object.transform().SetLocalPosition(position);
+  object.Add<MeshFilter>(std::move(mesh));
+  object.Add<MeshRenderer>().shading = shading;
+  return object;
+}
+
+// A window: the whole screen dimmed (it takes every tap while open, so nothing under it is
+// reached) with a card in the middle. Returns the card; the window is the card's parent.
+Transform& Window(World& world, const std::string& name, const std::string& cardName, Transform& parent,
+                  const UiPlacement& card) {
+  GameObject& window = UiBuilder::Fill(world, name, parent);
+  window.Add<UIImage>(kDim);
+  return UiBuilder::Image(world, cardName, window.transform(), card, kCard, true, 48.0f).transform();
+}
+
+UIButton& CloseButton(World& world, const std::string& name, Transform& card) {
+  return UiBuilder::Button(world, name, card, TopRight({-24.0f, -24.0f}, {kMinTouch, kMinTouch}), kGrey,
+                           "\u00D7", 96.0f);
+}
+
+// Closing a window is a natural break: after about half an hour of play the interstitial comes then.
+void AskForPlayTimeAd(UIButton& button) {
+  button.onClick.AddListener([] {
+    if (ADSTimer* timer = ADSTimer::Instance()) timer->TryShowAds();
+  });
+}
+
+// The type's colour and number at the top left of a card.
+TypeBadge& Badge(World& world, const std::string& prefix, Transform& card) {
+  UIImage& swatch =
+      UiBuilder::Image(world, prefix + "Badge", card, TopLeft({50, -40}, {110, 110}), kGrey, false, 24.0f);
+  UIText& number = UiBuilder::Label(world, prefix + "BadgeNumber", swatch.transform(),
+                                    Centre({0, 0}, {110, 110}), "", 80.0f, kInk);
+  TypeBadge& badge = swatch.gameObject().Add<TypeBadge>();
+  badge.swatch = Ref<UIImage>(&swatch);
+  badge.number = Ref<UIText>(&number);
+  return badge;
+}
+
+// A row of a card: an icon, a caption under it and a value, left to right.
+UIText& StatRow(World& world, Transform& card, const std::string& prefix, float y, const std::string& icon,
+                Color iconColor, const std::string& caption, const std::string& valueName,
+                const std::string& initial) {
+  UiBuilder::Label(world, prefix + "Icon", card, TopLeft({60.0f, y}, {110.0f, 110.0f}), icon, 84.0f,
+                   iconColor);
+  UiBuilder::Label(world, prefix + "Caption", card, TopLeft({190.0f, y}, {330.0f, 110.0f}), caption, 44.0f,
+                   kMutedInk, TextAlignment::MiddleLeft);
+  return UiBuilder::Label(world, valueName, card, TopRight({-60.0f, y}, {420.0f, 110.0f}), initial, 64.0f,
+                          kInk, TextAlignment::MiddleRight);
 }
 
 }  // namespace
 
+// What the builders make and Link connects.
+struct PlanningScene::Parts {
+  GameObject* camera = nullptr;
+  Camera* lens = nullptr;
+  GameObject* island = nullptr;
+  GameObject* shallows = nullptr;
+  CellController* cellTemplate = nullptr;
+  Transform* grid = nullptr;
+  ProgressionManager* progression = nullptr;
+  CoinsManager* coins = nullptr;
+  UICreditManager* credit = nullptr;
+  GridCellSelector* selector = nullptr;
+  GridManager* gridManager = nullptr;
+  BuildingClickManager* clicks = nullptr;
+  CameraDragController* drag = nullptr;
+
+  Transform* canvas = nullptr;
+  UIText* coinsText = nullptr;
+  UIText* popsText = nullptr;
+  UIText* priceText = nullptr;
+  BuildingSelectionUI* selection = nullptr;
+  std::vector<UIButton*> typeButtons;
+  BuildingParametersUI* params = nullptr;
+  BuildingInfoUI* info = nullptr;
+
+  GameObject* stageWindow = nullptr;
+  UIText* stageText = nullptr;
+  UIButton* stageConfirm = nullptr;
+  UIButton* stageCancel = nullptr;
+  GameObject* creditWindow = nullptr;
+  UIButton* creditConfirm = nullptr;
+  UIButton* creditCancel = nullptr;
+  GameObject* debugConsole = nullptr;
+};
+
 void PlanningScene::Build(World& world) {
   PersistentObjects::Create(world);
-  GameObject& camera = world.Create("MainCamera");
-  camera.SetTag("MainCamera");
-  camera.transform().SetPosition({0.0f, 12.0f, 12.0f});
-  camera.transform().SetRotation(Euler(45.0f, 180.0f, 0.0f));
-  camera.Add<Camera>();
-  world.Create("Sun").Add<DirectionalLight>();
-
-  GameObject& canvas = UiBuilder::Canvas(world, "PlanningCanvas", 0);
-  UiBuilder::Label(world, "PlanningNotice", canvas.transform(),
-                   {{0.5f, 0.6f}, {0.5f, 0.5f}, {0, 0}, {900, 200}}, "The city grid is on its way", 56.0f,
-                   Color(0.13f, 0.14f, 0.17f, 1.0f));
-  UIButton& next = UiBuilder::Button(world, "NextConstructionButton", canvas.transform(),
-                                     {{0.5f, 0.4f}, {0.5f, 0.5f}, {0, 0}, {760, 150}},
-                                     Color(0.27f, 0.68f, 0.35f, 1.0f), "Build another", 60.0f);
-  World* w = &world;
-  next.onClick.AddListener([w] { StartNextConstruction(*w); });
+  Parts p;
+  BuildWorld(world, p);
+  BuildGrid(world, p);
+  BuildHud(world, p);
+  BuildTypeBar(world, p);
+  BuildParametersWindow(world, p);
+  BuildInfoWindow(world, p);
+  BuildStageWindow(world, p);
+  BuildCreditWindow(world, p);
+  BuildDebugConsole(world, p);
+  world.Create("StickyBanner").Add<StickyBannerADS>();
+  Link(world, p);
 }
 
-void PlanningScene::StartNextConstruction(World& world) {
-  BuildingData* data = BuildingData::Instance();
-  if (!data) return;
-  // Same type and size as the last one (at least one block), on the first cell of the first row
-  // that no record stands on.
-  const int32_t blocks = data->blockCount > 0 ? data->blockCount : 1;
-  int32_t x = 0;
-  while (CellTaken(*data, x, 0)) ++x;
-  data->selectedGridX = x;
-  data->selectedGridY = 0;
-  data->blockCount = blocks;
-  data->expectedPopulation = Numbers::SaturatingMultiply(blocks, ConstructionScene::kCitizensPerBlock);
-  world.LoadScene(ConstructionScene::kName);
+void PlanningScene::BuildWorld(World& world, Parts& p) {
+  // The sun from behind the viewer and off to one side: both sides of a building that the camera
+  // sees are lit, the roofs most, and the shadows fall away from the viewer.
+  GameObject& sun = world.Create("Sun");
+  sun.transform().SetRotation(Euler(50.0f, 40.0f, 0.0f));
+  sun.Add<DirectionalLight>();
+
+  // The grid frames this camera when it is built; until then it looks at the first cell.
+  p.camera = &world.Create("MainCamera");
+  p.camera->SetTag("MainCamera");
+  p.camera->transform().SetPosition({-1.5f, 8.2f, -5.5f});
+  p.camera->transform().SetRotation(LookRotation(glm::vec3(1.5f, -8.2f, 5.5f), glm::vec3(0.0f, 1.0f, 0.0f)));
+  p.lens = &p.camera->Add<Camera>();
+  p.lens->orthographic = true;
+  p.lens->farClip = kCameraFar;
+  p.lens->backgroundColor = kSkyColor;
+
+  // The sea reaches far past every edge of the view and of the drag range. Its collider is what a
+  // drag grabs; it lies below the tiles' tops, so a tap's ray meets a cell first.
+  GameObject& water = MeshObject(world, "Water", PlanningArt::Water(), {0.0f, PlanningArt::kWaterLevel, 0.0f},
+                                 MeshShading::Water);
+  water.SetLayer(kWaterLayer);
+  water.Add<BoxCollider>(glm::vec3(PlanningArt::kWaterSize, 0.1f, PlanningArt::kWaterSize),
+                         glm::vec3(0.0f, -0.05f, 0.0f));
+
+  // The beach and the shallows get their size from the grid once it is built.
+  p.island = &MeshObject(world, "Island", PlanningArt::Island(1), glm::vec3(0.0f));
+  p.shallows = &MeshObject(world, "Shallows", PlanningArt::Shallows(1),
+                           {0.0f, PlanningArt::kWaterLevel + 0.012f, 0.0f}, MeshShading::Water);
+}
+
+void PlanningScene::BuildGrid(World& world, Parts& p) {
+  // The cell template: a tile with the collider taps hit and the cell's controller, its highlight
+  // frame on a child. It stands at the origin, as the grid measures it.
+  GameObject& cell = MeshObject(world, "CellTemplate", PlanningArt::CellTile(), glm::vec3(0.0f));
+  cell.SetActive(false);
+  cell.Add<BoxCollider>(PlanningArt::kTileSize, PlanningArt::kTileCenter);
+  GameObject& frame =
+      MeshObject(world, "Frame", PlanningArt::CellFrame(), {0.0f, PlanningArt::kFrameLift, 0.0f},
+                 MeshShading::Unlit, &cell.transform());
+  frame.SetActive(false);
+  p.cellTemplate = &cell.Add<CellController>();
+  p.cellTemplate->frameMesh = Ref<MeshRenderer>(frame.Get<MeshRenderer>());
+
+  // Framing works in world coordinates from the cells' local ones: the grid stands at the origin.
+  p.grid = &world.Create("Grid").transform();
+
+  p.progression = &world.Create("ProgressionManager").Add<ProgressionManager>();
+  p.coins = &world.Create("CoinsManager").Add<CoinsManager>();
+  p.credit = &world.Create("CreditManager").Add<UICreditManager>();
+  p.selector = &world.Create("GridCellSelector").Add<GridCellSelector>();
+  p.gridManager = &world.Create("GridManager").Add<GridManager>();
+  p.clicks = &world.Create("BuildingClickManager").Add<BuildingClickManager>();
+  // After the grid: created once the grid has its size, it takes the drag range from it.
+  p.drag = &p.camera->Add<CameraDragController>();
+  p.island->Add<IslandShore>();
+}
+
+void PlanningScene::BuildHud(World& world, Parts& p) {
+  GameObject& canvas = UiBuilder::Canvas(world, "PlanningCanvas", 0);
+  Transform& root = canvas.transform();
+  p.canvas = &root;
+
+  // The balance: a gold coin and the number, with the last income after it.
+  Transform& coins =
+      UiBuilder::Image(world, "CoinsPanel", root, TopLeft({kInset, -kInset}, {600, 130}), kPlate, true, 65.0f)
+          .transform();
+  UiBuilder::Image(world, "CoinIcon", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {22, 0}, {88, 88}}, kGold, false,
+                   44.0f);
+  UiBuilder::Image(world, "CoinIconInner", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {52, 52}},
+                   kGold * glm::vec4(0.85f, 0.8f, 0.6f, 1.0f), false, 26.0f);
+  p.coinsText =
+      &UiBuilder::Label(world, "CoinsText", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 0}, {450, 100}}, "0",
+                        60.0f, kWhite, TextAlignment::MiddleLeft);
+
+  // The population: a little person and the number.
+  Transform& pops =
+      UiBuilder::Image(world, "PopsPanel", root, TopLeft({kInset, -186.0f}, {360, 110}), kPlate, true, 55.0f)
+          .transform();
+  UiBuilder::Image(world, "PopsHead", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {48, 20}, {38, 38}}, kPeople, false,
+                   19.0f);
+  UiBuilder::Image(world, "PopsBody", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {36, -22}, {62, 40}}, kPeople, false,
+                   18.0f);
+  p.popsText = &UiBuilder::Label(world, "PopsText", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {220, 90}},
+                                 "0", 54.0f, kWhite, TextAlignment::MiddleLeft);
+
+  SoundButtonBuilder::Build(world, root, TopRight({-kInset, -kInset}, {kMinTouch + 40.0f, kMinTouch}));
+
+  // The next stage: a gold star with an arrow up.
+  UIButton& advance =
+      UiBuilder::Button(world, "AdvanceButton", root,
+                        TopRight({-(kInset + kMinTouch + 40.0f + 24.0f), -kInset}, {230, kMinTouch}), kGold,
+                        "\u2605\u2191", 80.0f);
+  if (UIText* caption = advance.gameObject().GetInChildren<UIText>()) caption->SetColor(kInk);
+  advance.gameObject().Add<AdvanceButton>();
+}
+
+void PlanningScene::BuildTypeBar(World& world, Parts& p) {
+  Transform& root = *p.canvas;
+  Transform& bar = UiBuilder::Image(world, "TypeBar", root,
+                                    Bottom({0.0f, kBannerStrip}, {4000.0f, kTypeBarHeight}), kPlate, true)
+                       .transform();
+  bar.gameObject().Add<BannerClearance>().baseY = kInset;
+  const float row = kTypeButtons * kTypeButtonWidth + (kTypeButtons - 1) * kTypeButtonGap;
+  for (int i = 0; i < kTypeButtons; ++i) {
+    const float x =
+        -row * 0.5f + kTypeButtonWidth * 0.5f + static_cast<float>(i) * (kTypeButtonWidth + kTypeButtonGap);
+    const UiPlacement at = Centre({x, 0.0f}, {kTypeButtonWidth, kMinTouch});
+    const std::string number = std::to_string(i + 1);
+    // The slot shows what is still locked: a dim number where a later stage puts a button.
+    UiBuilder::Image(world, "TypeSlot_" + std::to_string(i), bar, at, kSlot, false, 24.0f);
+    UiBuilder::Label(world, "TypeSlotLabel_" + std::to_string(i), bar, at, number, 56.0f,
+                     kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.3f));
+    // The type's own colour, the one its cells light up in.
+    Color color = BuildingArt::Style(i).frameColor;
+    color.a = 1.0f;
+    UIButton& button =
+        UiBuilder::Button(world, "BuildingButton_" + std::to_string(i), bar, at, color, number, 80.0f);
+    if (UIImage* image = button.targetImage()) image->cornerRadius = 24.0f;
+    if (UIText* caption = button.gameObject().GetInChildren<UIText>()) caption->SetColor(kInk);
+    p.typeButtons.push_back(&button);
+  }
+  p.selection = &world.Create("BuildingSelection").Add<BuildingSelectionUI>();
+}
+
+void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
+  // Active while the scene wakes: the plus and minus buttons find it then, and its set-up hides it.
+  Transform& card = Window(world, "ParametersWindow", "ParamsCard", *p.canvas, Centre({0, -40}, {960, 1100}));
+  GameObject& window = card.parent()->gameObject();
+  Badge(world, "Params", card);
+  UiBuilder::Label(world, "ParamsTitle", card, TopLeft({190, -40}, {540, 110}), "New building", 64.0f, kInk,
+                   TextAlignment::MiddleLeft);
+  UIButton& close = CloseButton(world, "ParamsCloseButton", card);
+
+  // The block count, stepped with minus and plus or typed.
+  UiBuilder::Label(world, "BlocksCaption", card, Top({0, -200}, {600, 60}), "\u25A0 Blocks", 44.0f,
+                   kMutedInk);
+  UIButton& minus =
+      UiBuilder::Button(world, "BlocksMinusButton", card, Top({-300, -280}, {kMinTouch + 20, kMinTouch + 20}),
+                        kBlue, "\u2212", 100.0f);
+  UIButton& plus = UiBuilder::Button(world, "BlocksPlusButton", card,
+                                     Top({300, -280}, {kMinTouch + 20, kMinTouch + 20}), kBlue, "+", 100.0f);
+  GameObject& input = UiBuilder::Element(world, "BlocksInput", card, Top({0, -280}, {380, kMinTouch + 20}));
+  UIImage& plate = input.Add<UIImage>(kWhite);
+  plate.cornerRadius = 24.0f;
+  UIInputField& field = input.Add<UIInputField>();
+  field.contentType = InputContentType::IntegerNumber;
+  field.fontSize = 96.0f;
+  field.textColor = kInk;
+
+  UIText& population = StatRow(world, card, "ParamsPopulation", -490.0f, "\u2665", kPeople, "Citizens",
+                               "ParamsPopulationText", "0");
+  UIText& profit = StatRow(world, card, "ParamsProfit", -600.0f, "\u2191", kGreen, "Income",
+                           "ParamsProfitText", "0.0 / min");
+  // The coin manager writes "Price: ..." itself.
+  p.priceText = &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", "PriceText", "");
+
+  UIButton& confirm =
+      UiBuilder::Button(world, "ParamsConfirmButton", card, Bottom({0, 50}, {760, kMinTouch + 20}), kGreen,
+                        "\u2713 Build", 72.0f);
+
+  p.params = &window.Add<BuildingParametersUI>();
+  p.params->blocksInput = Ref<UIInputField>(&field);
+  p.params->populationText = Ref<UIText>(&population);
+  p.params->profitText = Ref<UIText>(&profit);
+  p.params->confirmButton = Ref<UIButton>(&confirm);
+  Ref<BuildingParametersUI> self(p.params);
+  close.onClick.AddListener([self] {
+    if (BuildingParametersUI* ui = self.get()) ui->CloseMenu();
+  });
+  // After the window: their creation steps look it up.
+  InputAdjustButton& down = minus.gameObject().Add<InputAdjustButton>();
+  down.targetType = TargetType::Blocks;
+  down.adjustValue = -1;
+  InputAdjustButton& up = plus.gameObject().Add<InputAdjustButton>();
+  up.targetType = TargetType::Blocks;
+  up.adjustValue = 1;
+}
+
+void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
+  Transform& card = Window(world, "InfoWindow", "InfoCard", *p.canvas, Centre({0, -40}, {940, 1000}));
+  GameObject& window = card.parent()->gameObject();
+  TypeBadge& badge = Badge(world, "Info", card);
+  UIText& type = UiBuilder::Label(world, "InfoTypeText", card, TopLeft({190, -40}, {540, 110}), "Type: 1",
+                                  64.0f, kInk, TextAlignment::MiddleLeft);
+  UIButton& close = CloseButton(world, "InfoCloseButton", card);
+  UIText& quality =
+      StatRow(world, card, "InfoQuality", -230.0f, "\u2605", kGold, "", "InfoQualityText", "Quality: 0%");
+  UIText& population = StatRow(world, card, "InfoPopulation", -370.0f, "\u2665", kPeople, "",
+                               "InfoPopulationText", "Population: 0/0");
+  UIText& profit =
+      StatRow(world, card, "InfoProfit", -510.0f, "\u2191", kGreen, "Income", "InfoProfitText", "0.0 / min");
+  UIButton& demolish = UiBuilder::Button(world, "InfoDeleteButton", card,
+                                         Bottom({0, 60}, {760, kMinTouch + 20}), kRed, "Demolish", 64.0f);
+
+  // The demolition's confirmation covers the card it belongs to.
+  GameObject& confirmation = UiBuilder::Fill(world, "DeleteConfirmation", window.transform());
+  confirmation.Add<UIImage>(kDim);
+  Transform& ask = UiBuilder::Image(world, "DeleteCard", confirmation.transform(),
+                                    Centre({0, -40}, {860, 660}), kCard, true, 48.0f)
+                       .transform();
+  UiBuilder::Label(world, "DeleteTitle", ask, Top({0, -50}, {760, 110}), "Demolish it?", 64.0f, kInk);
+  UIText& cost =
+      UiBuilder::Label(world, "DeleteCostText", ask, Top({0, -200}, {760, 110}), "Cost: 0", 60.0f, kInk);
+  UIButton& yes = UiBuilder::Button(world, "DeleteConfirmButton", ask,
+                                    Bottom({-190, 60}, {340, kMinTouch + 20}), kRed, "\u2713", 96.0f);
+  UIButton& no = UiBuilder::Button(world, "DeleteCancelButton", ask, Bottom({190, 60}, {340, kMinTouch + 20}),
+                                   kGrey, "\u00D7", 96.0f);
+
+  // On an object of its own that stays active: the building taps look it up at their set-up.
+  p.info = &world.Create("BuildingInfo").Add<BuildingInfoUI>();
+  BuildingInfoUI& info = *p.info;
+  badge.info = Ref<BuildingInfoUI>(p.info);
+  info.panel = Ref<GameObject>(&window);
+  info.typeText = Ref<UIText>(&type);
+  info.qualityText = Ref<UIText>(&quality);
+  info.populationText = Ref<UIText>(&population);
+  info.profitText = Ref<UIText>(&profit);
+  info.deleteButton = Ref<UIButton>(&demolish);
+  info.confirmationPanel = Ref<GameObject>(&confirmation);
+  info.confirmationText = Ref<UIText>(&cost);
+  info.confirmDeleteButton = Ref<UIButton>(&yes);
+  info.cancelDeleteButton = Ref<UIButton>(&no);
+  Ref<BuildingInfoUI> self(p.info);
+  close.onClick.AddListener([self] {
+    if (BuildingInfoUI* ui = self.get()) ui->CloseInfo();
+  });
+  AskForPlayTimeAd(close);
+  // Closed from the start, so nothing sees it open before its set-up.
+  confirmation.SetActive(false);
+  window.SetActive(false);
+}
+
+void PlanningScene::BuildStageWindow(World& world, Parts& p) {
+  Transform& card = Window(world, "StageWindow", "StageCard", *p.canvas, Centre({0, 0}, {900, 860}));
+  p.stageWindow = &card.parent()->gameObject();
+  UiBuilder::Label(world, "StageIcon", card, Top({0, -40}, {300, 200}), "\u2605", 180.0f, kGold);
+  p.stageText = &UiBuilder::Label(world, "StageText", card, Top({0, -250}, {800, 330}), "", 60.0f, kInk);
+  p.stageConfirm = &UiBuilder::Button(world, "StageConfirmButton", card,
+                                      Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
+  p.stageCancel = &UiBuilder::Button(world, "StageCancelButton", card,
+                                     Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
+  AskForPlayTimeAd(*p.stageCancel);
+  p.stageWindow->SetActive(false);
+}
+
+void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
+  // Over the parameters and info windows: it opens on top of either.
+  Transform& card = Window(world, "CreditWindow", "CreditCard", *p.canvas, Centre({0, 0}, {900, 860}));
+  p.creditWindow = &card.parent()->gameObject();
+  // A coin in the red: paying now takes the balance below zero.
+  UiBuilder::Image(world, "CreditIcon", card, Top({0, -50}, {170, 170}), kRed, false, 85.0f);
+  UiBuilder::Label(world, "CreditIconLabel", card, Top({0, -50}, {170, 170}), "\u2212", 140.0f, kWhite);
+  UiBuilder::Label(world, "CreditTitle", card, Top({0, -250}, {800, 100}), "Not enough coins", 64.0f, kInk);
+  UiBuilder::Label(world, "CreditBody", card, Top({0, -360}, {800, 180}),
+                   "Build on credit?\nWhile you owe, income is 20% lower.", 44.0f, kMutedInk);
+  p.creditConfirm = &UiBuilder::Button(world, "CreditConfirmButton", card,
+                                       Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
+  p.creditCancel = &UiBuilder::Button(world, "CreditCancelButton", card,
+                                      Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
+  p.creditWindow->SetActive(false);
+}
+
+void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
+  // Over everything, hidden until the console key shows it.
+  GameObject& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 360}));
+  UIImage& plate = console.Add<UIImage>(Color(0.05f, 0.06f, 0.08f, 0.92f));
+  plate.cornerRadius = 32.0f;
+  UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}), "Debug", 48.0f,
+                   kWhite);
+  UIButton& wipe = UiBuilder::Button(world, "DebugDelAllButton", console.transform(),
+                                     Bottom({0, 40}, {640, kMinTouch + 20}), kRed, "Delete all", 60.0f);
+  DebugConsoleUI& ui = console.Add<DebugConsoleUI>();
+  Ref<DebugConsoleUI> self(&ui);
+  wipe.onClick.AddListener([self] {
+    if (DebugConsoleUI* c = self.get()) c->DelAll();
+  });
+  console.SetActive(false);
+  p.debugConsole = &console;
+}
+
+void PlanningScene::Link(World& world, Parts& p) {
+  ProgressionManager& stage = *p.progression;
+  stage.confirmationPanel = Ref<GameObject>(p.stageWindow);
+  stage.confirmationText = Ref<UIText>(p.stageText);
+  stage.confirmButton = Ref<UIButton>(p.stageConfirm);
+  stage.cancelButton = Ref<UIButton>(p.stageCancel);
+
+  CoinsManager& coins = *p.coins;
+  coins.coinsText = Ref<UIText>(p.coinsText);
+  coins.priceText = Ref<UIText>(p.priceText);
+  coins.popsText = Ref<UIText>(p.popsText);
+
+  UICreditManager& credit = *p.credit;
+  credit.creditWindow = Ref<GameObject>(p.creditWindow);
+  credit.confirmButton = Ref<UIButton>(p.creditConfirm);
+  credit.cancelButton = Ref<UIButton>(p.creditCancel);
+
+  GridCellSelector& selector = *p.selector;
+  selector.cellTemplate = Ref<CellController>(p.cellTemplate);
+  selector.cellSpacing = PlanningArt::kCellSpacing;
+  selector.gridParent = Ref<Transform>(p.grid);
+  selector.paramsUI = Ref<BuildingParametersUI>(p.params);
+  selector._camercont = Ref<CameraDragController>(p.drag);
+  selector.progressionManager = Ref<ProgressionManager>(p.progression);
+
+  p.gridManager->gridParent = Ref<Transform>(p.grid);
+  p.gridManager->gridSelector = Ref<GridCellSelector>(p.selector);
+
+  IslandShore& shore = *p.island->Get<IslandShore>();
+  shore.grid = Ref<GridCellSelector>(p.selector);
+  shore.beach = Ref<MeshFilter>(p.island->Get<MeshFilter>());
+  shore.shallows = Ref<MeshFilter>(p.shallows->Get<MeshFilter>());
+
+  BuildingSelectionUI& selection = *p.selection;
+  for (UIButton* button : p.typeButtons) selection.buildingButtons.emplace_back(button);
+  selection.gridSelector = Ref<GridCellSelector>(p.selector);
+  selection.selectedColor = kSelected;
+  p.params->selectionUI = Ref<BuildingSelectionUI>(p.selection);
+
+  // The back key closes the topmost open window the way its own cancel or close button does, and
+  // last of all drops a chosen building type.
+  std::vector<std::string> order = {"CreditCancelButton", "StageCancelButton", "DeleteCancelButton",
+                                    "InfoCloseButton", "ParamsCloseButton"};
+  Ref<BuildingSelectionUI> row(p.selection);
+  Ref<GridCellSelector> grid(p.selector);
+  Ref<GameObject> console(p.debugConsole);
+  World* w = &world;
+  world.System<BackNavigation>().SetHandler(selection, [w, order, row, grid, console] {
+    if (GameObject* c = console.get(); c && c->activeSelf()) {
+      c->SetActive(false);
+      return true;
+    }
+    for (const std::string& name : order) {
+      GameObject* object = w->FindByName(name);
+      UIButton* button = object ? object->Get<UIButton>() : nullptr;
+      if (button && button->isActiveAndEnabled() && button->interactable()) {
+        button->Click();
+        return true;
+      }
+    }
+    const GridCellSelector* g = grid.get();
+    if (BuildingSelectionUI* r = row.get(); r && g && g->selectionActive) {
+      r->CancelSelection();
+      return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace sky

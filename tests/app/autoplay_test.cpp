@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "city_data/building_data.h"
 #include "city_data/completion_window_ui.h"
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/storage/storage_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -81,12 +84,56 @@ TEST(Autoplay, ConfirmsEachResultAndStartsTheNextConstructionWhileMoreAreAsked) 
   const BuildingData& data = *BuildingData::Instance();
   // The first two were confirmed into the city, each on its own cell; the third waits in its window.
   ASSERT_EQ(data.placedBuildings.size(), 2u);
-  EXPECT_EQ(data.placedBuildings[0]->gridX, 0);
-  EXPECT_EQ(data.placedBuildings[1]->gridX, 1);
-  EXPECT_EQ(data.placedBuildings[1]->buildingTypeIndex, 2);
-  EXPECT_EQ(data.placedBuildings[1]->blockCount, 3);
+  const PlacedBuildingRecord& first = *data.placedBuildings[0];
+  const PlacedBuildingRecord& second = *data.placedBuildings[1];
+  EXPECT_EQ(first.gridX, 0);
+  EXPECT_EQ(first.gridZ, 0);
+  EXPECT_EQ(first.buildingTypeIndex, 2);
+  EXPECT_EQ(first.blockCount, 3);
+  // Planned in the planning scene: type 1 needs a type 0 beside it, so the second is a type 0, with
+  // the block count the parameters window proposed (the floor for a city of one building).
+  EXPECT_FALSE(second.gridX == 0 && second.gridZ == 0);
+  EXPECT_EQ(second.buildingTypeIndex, 0);
+  EXPECT_EQ(second.blockCount, 9);
+  // The third is the next type up, beside the type 0.
+  EXPECT_EQ(data.selectedBuildingTypeIndex, 1);
+  EXPECT_LE(std::abs(data.selectedGridX - second.gridX), 1);
+  EXPECT_LE(std::abs(data.selectedGridY - second.gridZ), 1);
   EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
   EXPECT_TRUE(CompletionWindowUI::Instance()->isOpen());
+}
+
+TEST(Autoplay, PlansFromThePlanningSceneAndTakesTheCreditWhenTheCoinsAreShort) {
+  SceneTestGame game(9);
+  ASSERT_TRUE(game.started());
+  // A returning player with 10 coins: the set-up of the first frame reads them.
+  PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();
+  prefs.SetInt("FirstLaunch", 1);
+  prefs.SetInt("Coins", 10);
+  game.Step();
+  Autoplay player(1);
+  LogCapture log;
+  PlayUntilDone(game, player);
+  EXPECT_EQ(player.finished(), 1);
+  EXPECT_TRUE(log.ContainsInfo("Взят кредит. Текущий баланс: -129"));
+  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
+  EXPECT_EQ(prefs.GetInt("Coins"), 10 - 139);
+  EXPECT_EQ(BuildingData::Instance()->selectedBuildingTypeIndex, 0);
+}
+
+TEST(Autoplay, ClosesTheInterstitialThatTheConstructionBrings) {
+  SceneTestGame game(9);
+  ASSERT_TRUE(game.started());
+  // The 56th construction always shows one.
+  game.world().System<StorageSystem>().prefs().SetInt("ConstructionCount", 55);
+  game.Step(120);
+  Autoplay player(1);
+  PlayUntilDone(game, player);
+  EXPECT_EQ(player.finished(), 1);
+  const nlohmann::json state = game.State();
+  EXPECT_EQ(state["ads"]["interstitialsShown"], 1);
+  EXPECT_EQ(state["ads"]["overlay"], nullptr);
+  EXPECT_EQ(state["construction"]["placedBlocks"], 8);
 }
 
 TEST(Autoplay, StopsWhenTheSceneOffersNothingToPlay) {

@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "app_test_support.h"
 
 namespace sky {
 namespace {
@@ -82,6 +85,29 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.afterSeconds, 0.0);
   const std::vector<AdsSetting> ads = {{"fill", "0.5"}, {"unit", "a=b"}, {"empty", ""}};
   EXPECT_EQ(o.ads, ads);
+}
+
+TEST(CommandLine, AdsConfigFileJoinsTheAdsSettingsWhereItStands) {
+  testing::TempDir dir;
+  const std::string file = (dir.path() / "ads.conf").string();
+  std::ofstream(file) << "# network\n  fill = 0.5\r\n\nrewardedUnit=\nwatch=2";
+  const CommandLineOptions o = MustParse({"--ads", "latency=1", "--ads-config", file, "--ads", "fill=1"});
+  const std::vector<AdsSetting> ads = {
+      {"latency", "1"}, {"fill", "0.5"}, {"rewardedUnit", ""}, {"watch", "2"}, {"fill", "1"}};
+  EXPECT_EQ(o.ads, ads);
+}
+
+TEST(CommandLine, AdsConfigFileThatCannotBeReadOrHasABadLineIsAnError) {
+  testing::TempDir dir;
+  const std::string file = (dir.path() / "ads.conf").string();
+  std::ofstream(file) << "fill=1\n# fine\nlatency\n";
+  std::string error;
+  EXPECT_FALSE(CommandLine::Parse(Args{"--ads-config", file}, &error).has_value());
+  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+  EXPECT_FALSE(CommandLine::Parse(Args{"--ads-config", (dir.path() / "none").string()}, &error).has_value());
+  EXPECT_NE(error.find("--ads-config"), std::string::npos) << error;
+  EXPECT_FALSE(CommandLine::Parse(Args{"--ads-config"}, &error).has_value());
+  EXPECT_FALSE(CommandLine::Parse(Args{"--ads-config", " = 1"}, &error).has_value());
 }
 
 TEST(CommandLine, LaterValueOfAnOptionWins) {

@@ -355,6 +355,9 @@ ScriptedResult PlayScripted(uint64_t seed) {
   SceneTestGame game(seed, ConstructRequest{0, 10});
   EXPECT_TRUE(game.started());
   game.Step();
+  // A returning player: the planning scene that follows the confirmation takes the stored balance as
+  // it is (a first start would replace it by the starting coins).
+  game.world().System<StorageSystem>().prefs().SetInt("FirstLaunch", 1);
   ScriptedResult result;
   int sweepFrames = 0;
   const glm::vec2 centre = game.world().screenSize() * 0.5f;

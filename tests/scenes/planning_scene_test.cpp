@@ -2,54 +2,448 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "app/autoplay.h"
+#include "app/planning_view.h"
+#include "app/script.h"
+#include "app/script_runner.h"
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
 #include "city_data/game_data_manager.h"
-#include "construction/drone_block_spawner.h"
+#include "planning/building_clickable.h"
+#include "planning/camera_drag_controller.h"
+#include "planning/cell_controller.h"
+#include "planning/grid_cell_selector.h"
+#include "platform/core/layers.h"
+#include "platform/math/numbers.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/storage/storage_system.h"
+#include "platform/ui/back_navigation.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_query.h"
+#include "platform/ui/ui_rect.h"
 #include "scene_test_game.h"
+#include "scenes/island_shore.h"
 
 namespace sky {
 namespace {
 
 using testing::SceneTestGame;
 
-TEST(PlanningScene, HoldsThePersistentObjectsSoItCanBeTheFirstScene) {
-  SceneTestGame game(3);
-  ASSERT_TRUE(game.started());
-  game.Step();
-  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
-  ASSERT_NE(BuildingData::Instance(), nullptr);
-  ASSERT_NE(GameDataManager::Instance(), nullptr);
-  ASSERT_NE(BuildingTypeLibrary::Instance(), nullptr);
-  EXPECT_TRUE(BuildingData::Instance()->gameObject().persistent());
-  EXPECT_NE(BuildingTypeLibrary::Instance()->GetCompletedBuilding(8), nullptr);
+PreferenceStore& Prefs(SceneTestGame& game) {
+  return game.world().System<StorageSystem>().prefs();
 }
 
-TEST(PlanningScene, NextConstructionButtonBuildsTheSameSizeOnTheFirstFreeCell) {
-  SceneTestGame game(3);
+// A tap where the planning camera shows the cell, as `tap-cell` makes it.
+bool TapCell(SceneTestGame& game, int x, int y) {
+  std::string why;
+  const auto point = PlanningView::CellPoint(game.world(), {x, y}, &why);
+  EXPECT_TRUE(point) << "cell " << x << "," << y << ": " << why;
+  if (!point) return false;
+  game.Tap(*point);
+  return true;
+}
+
+bool TapBuilding(SceneTestGame& game, int x, int y) {
+  std::string why;
+  const auto point = PlanningView::BuildingPoint(game.world(), {x, y}, &why);
+  EXPECT_TRUE(point) << "building on " << x << "," << y << ": " << why;
+  if (!point) return false;
+  game.Tap(*point);
+  return true;
+}
+
+// The built-in player finishes the construction that is running; its result window stays open.
+void PlayConstruction(SceneTestGame& game) {
+  Autoplay player(1);
+  for (int frame = 0; frame < 600 * 60 && player.BeforeFrame(game.world()); ++frame) game.Step();
+  ASSERT_EQ(player.finished(), 1);
+}
+
+nlohmann::json Cell(int x, int y) {
+  return nlohmann::json::array({x, y});
+}
+
+// A fresh game that has just shown its first planning frame.
+class PlanningSceneGame : public ::testing::Test {
+ protected:
+  PlanningSceneGame() : game(3) {
+    EXPECT_TRUE(game.started());
+    game.Step();
+  }
+  SceneTestGame game;
+};
+
+TEST_F(PlanningSceneGame, FirstStartShowsTheStartingCoinsAnEmptyGridAndTheFirstTwoTypes) {
+  const nlohmann::json s = game.State();
+  EXPECT_EQ(s["scene"], "PlanningScene");
+  EXPECT_EQ(s["coins"], 500);
+  EXPECT_EQ(s["prefs"]["Coins"], 500);
+  EXPECT_EQ(s["prefs"]["FirstLaunch"], 1);
+  EXPECT_EQ(s["labels"]["CoinsText"], "500   + 0");
+  EXPECT_EQ(s["labels"]["PopsText"], "0");
+  EXPECT_EQ(s["stage"], 0);
+  EXPECT_EQ(s["gridSize"], 4);
+  EXPECT_EQ(s["availableBuildings"], 2);
+  for (int i = 0; i < PlanningScene::kTypeButtons; ++i) {
+    const std::string name = "BuildingButton_" + std::to_string(i);
+    EXPECT_EQ(s["buttons"][name]["shown"], i < 2) << name;
+    // Each shows the type as the player counts it.
+    EXPECT_EQ(s["labels"].value(name + "Label", std::string("hidden")),
+              i < 2 ? std::to_string(i + 1) : "hidden");
+  }
+  for (const char* window : {"ParametersWindow", "CreditWindow", "StageWindow", "InfoWindow",
+                             "DeleteConfirmation", "DebugConsole"})
+    EXPECT_EQ(s["windows"][window], false) << window;
+  EXPECT_EQ(s["buttons"]["AdvanceButton"]["shown"], true);
+  EXPECT_EQ(s["buttons"]["SoundButton"]["shown"], true);
+  EXPECT_EQ(s["planning"]["selectionActive"], false);
+  EXPECT_EQ(s["planning"]["litCells"], nlohmann::json::array());
+  EXPECT_EQ(s["planning"]["models"], nlohmann::json::array());
+  // Sixteen cells named with x first, each a tap target.
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 4; ++y) {
+      const GameObject* cell = game.world().FindByName("Cell_" + std::to_string(x) + "_" + std::to_string(y));
+      ASSERT_NE(cell, nullptr);
+      ASSERT_NE(cell->Get<CellController>(), nullptr);
+      EXPECT_EQ(cell->Get<CellController>()->x, x);
+      EXPECT_NE(cell->Get<BoxCollider>(), nullptr);
+    }
+  EXPECT_EQ(game.world().FindByName("Cell_4_0"), nullptr);
+}
+
+TEST_F(PlanningSceneGame, EveryNameOfTheSceneContractIsThereOnce) {
+  const std::vector<std::string> names = {
+      "CoinsText",           "PriceText",           "PopsText",           "ParametersWindow",
+      "BlocksInput",         "BlocksMinusButton",   "BlocksPlusButton",   "ParamsPopulationText",
+      "ParamsProfitText",    "ParamsConfirmButton", "ParamsCloseButton",  "CreditWindow",
+      "CreditConfirmButton", "CreditCancelButton",  "AdvanceButton",      "StageWindow",
+      "StageText",           "StageConfirmButton",  "StageCancelButton",  "InfoWindow",
+      "InfoTypeText",        "InfoQualityText",     "InfoPopulationText", "InfoProfitText",
+      "InfoDeleteButton",    "InfoCloseButton",     "DeleteConfirmation", "DeleteCostText",
+      "DeleteConfirmButton", "DeleteCancelButton",  "DebugConsole",       "DebugDelAllButton",
+      "SoundButton"};
+  std::vector<std::string> all = names;
+  for (int i = 0; i < PlanningScene::kTypeButtons; ++i) all.push_back("BuildingButton_" + std::to_string(i));
+  for (const std::string& name : all) {
+    int count = 0;
+    for (const auto& object : game.world().objects())
+      if (!object->destroyed() && object->name() == name) ++count;
+    EXPECT_EQ(count, 1) << name;
+  }
+}
+
+TEST_F(PlanningSceneGame, ButtonsAreAtLeastFortyEightDpTall) {
+  for (const auto& object : game.world().objects()) {
+    if (object->destroyed() || !object->Get<UIButton>() || object->name() == "AdBanner") continue;
+    const UIRect* rect = object->Get<UIRect>();
+    ASSERT_NE(rect, nullptr) << object->name();
+    EXPECT_GE(rect->sizeDelta.y, 150.0f) << object->name();
+  }
+}
+
+TEST_F(PlanningSceneGame, TheCellTemplateFrameIsAnUnlitChildAndTheWaterIsOnItsLayer) {
+  const GridCellSelector* grid = game.world().FindFirst<GridCellSelector>();
+  ASSERT_NE(grid, nullptr);
+  const CellController* cell = grid->CellAt(1, 2);
+  ASSERT_NE(cell, nullptr);
+  const MeshRenderer* frame = cell->frameMesh.get();
+  ASSERT_NE(frame, nullptr);
+  // A child of its own cell, so hiding it leaves the tile shown.
+  EXPECT_EQ(frame->transform().parent(), &cell->transform());
+  EXPECT_EQ(frame->shading, MeshShading::Unlit);
+  // Buildings stand one unit above the cell's ground level: on the grass.
+  EXPECT_FLOAT_EQ(grid->GetCellGroundY(), -1.0f);
+  const GameObject* water = game.world().FindByName("Water");
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->layer(), kWaterLayer);
+  EXPECT_NE(water->Get<BoxCollider>(), nullptr);
+  EXPECT_EQ(water->Get<MeshRenderer>()->shading, MeshShading::Water);
+  // The water lies below the tiles: a tap's ray meets a cell first.
+  EXPECT_LT(water->Get<BoxCollider>()->worldBounds().Max().y,
+            cell->gameObject().Get<BoxCollider>()->worldBounds().Max().y);
+  const Camera* camera = Camera::Main(game.world());
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->orthographic);
+  // Framed by the grid: 1.4 x 1.5 x 16 / 9 on a portrait screen.
+  EXPECT_NEAR(camera->orthographicSize, 3.7333f, 1e-3f);
+  // The drag controller is made after the grid has taken the stage's size: the range fits 4 cells.
+  const CameraDragController* drag = camera->gameObject().Get<CameraDragController>();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_FLOAT_EQ(drag->maxDistanceFromCenter, 6.5f);
+}
+
+TEST_F(PlanningSceneGame, ChoosingATypeLightsItsCellsAndAPickedCellOpensTheParameters) {
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  nlohmann::json s = game.State();
+  EXPECT_EQ(s["planning"]["selectionActive"], true);
+  EXPECT_EQ(s["planning"]["litCells"].size(), 16u);
+  EXPECT_EQ(s["buttons"]["BuildingButton_0"]["color"], nlohmann::json::array({1.0, 1.0, 1.0, 1.0}));
+  EXPECT_EQ(s["pending"]["selectedBuildingTypeIndex"], 0);
+
+  ASSERT_TRUE(TapCell(game, 2, 1));
+  s = game.State();
+  EXPECT_EQ(s["windows"]["ParametersWindow"], true);
+  EXPECT_EQ(s["planning"]["selectionActive"], false);
+  EXPECT_EQ(s["planning"]["litCells"], nlohmann::json::array());
+  EXPECT_EQ(s["pending"]["selectedGridX"], 2);
+  EXPECT_EQ(s["pending"]["selectedGridY"], 1);
+  EXPECT_EQ(s["labels"]["BlocksInput"], "8");
+  EXPECT_EQ(s["labels"]["ParamsPopulationText"], "80");
+  EXPECT_EQ(s["labels"]["ParamsProfitText"], "8.0 / min");
+  EXPECT_EQ(s["labels"]["PriceText"], "Price: 139");
+  // The card shows the type it plans: its number on its colour.
+  EXPECT_EQ(s["labels"]["ParamsBadgeNumber"], "1");
+
+  // The window covers the grid: a tap there reaches no cell, and the type buttons are out of reach.
+  EXPECT_FALSE(PlanningView::CellPoint(game.world(), {0, 0}, nullptr));
+  // A click on the chosen type would drop it under the open window and leave nothing to build.
+  EXPECT_FALSE(UiQuery::IsReachable(game.world(), *game.world().FindByName("BuildingButton_0")));
+  ASSERT_TRUE(game.Click("BlocksPlusButton"));
+  EXPECT_EQ(game.State()["labels"]["BlocksInput"], "9");
+  ASSERT_TRUE(game.Click("ParamsCloseButton"));
+  s = game.State();
+  EXPECT_EQ(s["windows"]["ParametersWindow"], false);
+  EXPECT_EQ(s["pending"]["selectedBuildingTypeIndex"], -1);
+}
+
+TEST_F(PlanningSceneGame, TypeOneLightsNothingOnAnEmptyCityAndATapThereDoesNothing) {
+  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  EXPECT_EQ(game.State()["planning"]["litCells"], nlohmann::json::array());
+  const auto point = PlanningView::CellPoint(game.world(), {1, 1}, nullptr);
+  ASSERT_TRUE(point);
+  game.Tap(*point);
+  const nlohmann::json s = game.State();
+  EXPECT_EQ(s["windows"]["ParametersWindow"], false);
+  EXPECT_EQ(s["planning"]["selectionActive"], true);
+}
+
+TEST_F(PlanningSceneGame, TheBackKeyClosesTheParametersAndThenDropsTheChosenType) {
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(TapCell(game, 0, 0));
+  ASSERT_EQ(game.State()["windows"]["ParametersWindow"], true);
+  BackNavigation& back = game.world().System<BackNavigation>();
+  EXPECT_TRUE(back.Back());
+  game.Step();
+  EXPECT_EQ(game.State()["windows"]["ParametersWindow"], false);
+
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  EXPECT_TRUE(back.Back());
+  game.Step();
+  EXPECT_EQ(game.State()["planning"]["selectionActive"], false);
+  EXPECT_FALSE(back.Back());
+}
+
+TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(TapCell(game, 2, 1));
+  ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  game.Step();
+  nlohmann::json s = game.State();
+  ASSERT_EQ(s["scene"], "ConstructionScene");
+  EXPECT_EQ(s["construction"]["totalBlocks"], 8);
+  EXPECT_EQ(s["prefs"]["Coins"], 500 - 139);
+  EXPECT_EQ(s["prefs"]["PreConstructionCoins"], 500);
+  EXPECT_EQ(s["prefs"]["ConstructionCount"], 1);
+  EXPECT_EQ(s["prefs"]["LastBlocks"], 8);
+
+  PlayConstruction(game);
+  ASSERT_EQ(game.State()["windows"]["ResultWindow"], true);
+  ASSERT_TRUE(game.Click("ResultConfirmButton"));
+  game.Step();
+  s = game.State();
+  ASSERT_EQ(s["scene"], "PlanningScene");
+  ASSERT_EQ(s["records"].size(), 1u);
+  const nlohmann::json& record = s["records"][0];
+  EXPECT_EQ(record["buildingTypeIndex"], 0);
+  EXPECT_EQ(record["gridX"], 2);
+  EXPECT_EQ(record["gridZ"], 1);
+  EXPECT_EQ(s["planning"]["models"], nlohmann::json::array({Cell(2, 1)}));
+  // The balance: what was left, the confirmation coins of the building, and the income of the time
+  // since the last update, which the label shows after the balance.
+  const int bonus = Numbers::FloorToInt(static_cast<float>(record["actualPopulation"].get<int>()) *
+                                        BuildingData::kConfirmationCoinsFactor);
+  const std::string coinsText = s["labels"]["CoinsText"].get<std::string>();
+  const size_t plus = coinsText.find("   + ");
+  ASSERT_NE(plus, std::string::npos) << coinsText;
+  const int income = std::stoi(coinsText.substr(plus + 5));
+  EXPECT_GT(income, 0);
+  EXPECT_EQ(s["coins"], 500 - 139 + bonus + income);
+  EXPECT_EQ(coinsText.substr(0, plus), std::to_string(s["coins"].get<int>()));
+  EXPECT_EQ(s["prefs"]["Coins"], s["coins"]);
+  EXPECT_EQ(s["labels"]["PopsText"], std::to_string(record["actualPopulation"].get<int>()));
+
+  // The model stands on its cell, on the grass.
+  const GridCellSelector* grid = game.world().FindFirst<GridCellSelector>();
+  const BuildingClickable* model = game.world().FindFirst<BuildingClickable>();
+  ASSERT_TRUE(grid && model);
+  const glm::vec3 at = model->transform().position();
+  EXPECT_NEAR(at.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(at.z, 1.0f, 1e-4f);
+  const Bounds box = model->gameObject().Get<MeshRenderer>()->worldBounds();
+  EXPECT_NEAR(box.Min().y, 0.0f, 1e-3f);
+  EXPECT_LT(std::max(box.extents.x, box.extents.z) * 2.0f, 1.0f);
+
+  // A tap on it shows what it is; type 1 now has somewhere to go beside it.
+  ASSERT_TRUE(TapBuilding(game, 2, 1));
+  s = game.State();
+  EXPECT_EQ(s["windows"]["InfoWindow"], true);
+  EXPECT_EQ(s["labels"]["InfoTypeText"], "Type: 1");
+  EXPECT_EQ(s["labels"]["InfoBadgeNumber"], "1");
+  ASSERT_TRUE(game.Click("InfoCloseButton"));
+  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  const nlohmann::json lit = game.State()["planning"]["litCells"];
+  EXPECT_EQ(lit.size(), 8u);
+  for (const auto& c : lit) {
+    EXPECT_LE(std::abs(c[0].get<int>() - 2), 1) << c;
+    EXPECT_LE(std::abs(c[1].get<int>() - 1), 1) << c;
+  }
+
+  // Quitting and starting again keeps the city, its model and the balance.
+  const int coins = game.State()["coins"].get<int>();
+  ASSERT_TRUE(game.game().Restart());
+  game.Step();
+  s = game.State();
+  EXPECT_EQ(s["scene"], "PlanningScene");
+  EXPECT_EQ(s["planning"]["models"], nlohmann::json::array({Cell(2, 1)}));
+  EXPECT_EQ(s["records"].size(), 1u);
+  EXPECT_GE(s["coins"].get<int>(), coins);
+}
+
+TEST_F(PlanningSceneGame, TooFewCoinsOfferTheCreditAndTakingItStartsTheConstruction) {
+  ASSERT_TRUE(game.game().Restart());
+  Prefs(game).SetInt("Coins", 100);
+  game.Step();
+  ASSERT_EQ(game.State()["coins"], 100);
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(TapCell(game, 1, 1));
+  ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  nlohmann::json s = game.State();
+  ASSERT_EQ(s["windows"]["CreditWindow"], true);
+  EXPECT_EQ(s["prefs"]["UnderConstruction"], 1);
+  // Over the parameters window, which stays open under it.
+  EXPECT_EQ(s["windows"]["ParametersWindow"], true);
+  ASSERT_TRUE(game.Click("CreditConfirmButton"));
+  game.Step();
+  s = game.State();
+  EXPECT_EQ(s["scene"], "ConstructionScene");
+  EXPECT_EQ(s["prefs"]["Coins"], 100 - 139);
+}
+
+TEST_F(PlanningSceneGame, AStageAdvanceGrowsTheGridTheIslandAndTheTypes) {
+  ASSERT_TRUE(game.game().Restart());
+  Prefs(game).SetInt("Coins", 700);
+  game.Step();
+  ASSERT_TRUE(game.Click("AdvanceButton"));
+  nlohmann::json s = game.State();
+  ASSERT_EQ(s["windows"]["StageWindow"], true);
+  EXPECT_EQ(s["labels"]["StageText"], "Go to stage 2?\n\nCost: 500");
+  ASSERT_TRUE(game.Click("StageConfirmButton"));
+  game.Step();
+  s = game.State();
+  EXPECT_EQ(s["windows"]["StageWindow"], false);
+  EXPECT_EQ(s["stage"], 1);
+  EXPECT_EQ(s["gridSize"], 5);
+  EXPECT_EQ(s["coins"], 1000);
+  EXPECT_EQ(s["buttons"]["BuildingButton_2"]["shown"], true);
+  EXPECT_NE(game.world().FindByName("Cell_4_4"), nullptr);
+  const IslandShore* shore = game.world().FindFirst<IslandShore>();
+  ASSERT_NE(shore, nullptr);
+  EXPECT_EQ(shore->fittedSize(), 5);
+  // Framed again for the larger grid.
+  EXPECT_NEAR(s["planning"]["orthographicSize"].get<float>(), 1.4f * 2.0f * 16.0f / 9.0f, 1e-3f);
+  ASSERT_TRUE(TapCell(game, 4, 4));
+}
+
+TEST_F(PlanningSceneGame, ClosingAWindowAfterHalfAnHourOfPlayShowsTheInterstitial) {
+  game.Step(120);
+  ASSERT_EQ(game.State()["ads"]["interstitialLoaded"], true);
+  // Not yet due: closing shows nothing.
+  ASSERT_TRUE(game.Click("AdvanceButton"));
+  ASSERT_TRUE(game.Click("StageCancelButton"));
+  EXPECT_EQ(game.State()["ads"]["interstitialsShown"], 0);
+  // 1900 s counted lies beyond every threshold.
+  Prefs(game).SetFloat("ADSTimer_TotalTime", 1900.0f);
+  ASSERT_TRUE(game.Click("AdvanceButton"));
+  ASSERT_TRUE(game.Click("StageCancelButton"));
+  game.Step(2);
+  const nlohmann::json s = game.State();
+  EXPECT_EQ(s["ads"]["interstitialsShown"], 1);
+  EXPECT_EQ(s["ads"]["overlay"], "interstitial");
+  EXPECT_LT(s["prefs"]["ADSTimer_TotalTime"].get<float>(), 60.0f);
+}
+
+TEST_F(PlanningSceneGame, TheTypeBarStaysAboveTheBannerOnEveryScreen) {
+  for (const glm::vec2 screen : {glm::vec2(1080, 1920), glm::vec2(540, 960), glm::vec2(720, 1600)}) {
+    game.world().SetScreenSize(screen);
+    game.Step(90);
+    const GameObject* banner = game.world().FindByName("AdBanner");
+    ASSERT_TRUE(banner && banner->activeInHierarchy()) << "the banner has not shown";
+    const float bannerTop = banner->Get<UIRect>()->ScreenRect().max().y;
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = "BuildingButton_" + std::to_string(i);
+      const Rect button = game.world().FindByName(name)->Get<UIRect>()->ScreenRect();
+      EXPECT_GT(button.min.y, bannerTop) << name << " on " << screen.x << "x" << screen.y;
+      EXPECT_TRUE(game.Click(name));
+      EXPECT_TRUE(game.Click(name));
+    }
+  }
+}
+
+TEST(PlanningSceneScript, TapCellAndTapBuildingGoThroughThePlanningCamera) {
+  SceneTestGame game(4);
   ASSERT_TRUE(game.started());
   game.Step();
-  BuildingData& data = *BuildingData::Instance();
-  for (int x : {0, 1, 3}) {
-    auto record = std::make_shared<PlacedBuildingRecord>();
-    record->gridX = x;
-    data.placedBuildings.push_back(record);
-  }
-  data.selectedBuildingTypeIndex = 3;
-  data.blockCount = 6;
+  std::string error;
+  const auto script = Script::Parse(
+      "click BuildingButton_0\ntap-cell 3 2\nexpect windows.ParametersWindow == true\n"
+      "expect pending.selectedGridX == 3\nexpect pending.selectedGridY == 2\ntap-cell 9 9\n",
+      &error);
+  ASSERT_TRUE(script) << error;
+  std::vector<std::string> lines;
+  ScriptRunner runner(game.game(), game.game().content().MakeDump(),
+                      game.game().content().MakeScriptServices(),
+                      [&lines](std::string_view line) { lines.emplace_back(line); });
+  LogCapture log;
+  EXPECT_EQ(runner.Run(*script), 0);
+  // A cell outside the grid is reported, and the script goes on.
+  EXPECT_TRUE(log.ContainsError("tap-cell 9 9: no such cell"));
+}
 
-  ASSERT_TRUE(game.Click("NextConstructionButton"));
-  game.Step();
-  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
-  EXPECT_EQ(data.selectedGridX, 2);
-  EXPECT_EQ(data.selectedGridY, 0);
-  EXPECT_EQ(data.blockCount, 6);
-  EXPECT_EQ(data.expectedPopulation, 60);
-  const DroneBlockSpawner* spawner = game.world().FindFirst<DroneBlockSpawner>();
-  ASSERT_TRUE(spawner && spawner->currentBlock());
-  EXPECT_EQ(spawner->currentBlock()->name(), "Type3_FirstBlock");
+TEST(PlanningSceneBinary, AutoplayPlaysTwoConstructionsFromThePlanningScene) {
+  testing::TempDir data;
+  const testing::ProcessResult run = testing::RunShell(testing::ShellQuote(SKYLIFT_BINARY) +
+                                                       " --headless --seed 2 --autoplay 2 --data-dir " +
+                                                       testing::ShellQuote(data.path().string()));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Autoplay: construction 1 of 2 finished"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Autoplay: construction 2 of 2 finished"), std::string::npos) << run.output;
+  std::istringstream in(run.output);
+  nlohmann::json state;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("STATE ", 0) == 0) state = nlohmann::json::parse(line.substr(6));
+  ASSERT_TRUE(state.is_object()) << run.output;
+  // The first is in the city; the second waits in its result window.
+  EXPECT_EQ(state["scene"], "ConstructionScene");
+  EXPECT_EQ(state["windows"]["ResultWindow"], true);
+  ASSERT_EQ(state["records"].size(), 1u);
+  EXPECT_EQ(state["records"][0]["buildingTypeIndex"], 0);
+  // The second is of the next type, beside the first.
+  EXPECT_EQ(state["pending"]["selectedBuildingTypeIndex"], 1);
+  EXPECT_LE(std::abs(state["pending"]["selectedGridX"].get<int>() - state["records"][0]["gridX"].get<int>()),
+            1);
+  EXPECT_LE(std::abs(state["pending"]["selectedGridY"].get<int>() - state["records"][0]["gridZ"].get<int>()),
+            1);
 }
 
 }  // namespace

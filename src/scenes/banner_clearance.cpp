@@ -1,0 +1,43 @@
+#include "scenes/banner_clearance.h"
+
+#include <algorithm>
+
+#include "platform/ads/mobile_ads.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/math/numbers.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/safe_area.h"
+#include "platform/ui/ui_rect.h"
+
+namespace sky {
+
+void BannerClearance::Place() {
+  UIRect* rect = gameObject().Get<UIRect>();
+  const Canvas* canvas = rect ? rect->canvas() : nullptr;
+  if (!canvas || !(canvas->scaleFactor() > 0.0f)) return;
+  const float pixels = std::max(ReservedTop(), ShownBannerTop());
+  const float y = std::max(baseY, pixels / canvas->scaleFactor() + gap);
+  if (rect->anchoredPosition.y != y) rect->anchoredPosition.y = y;
+}
+
+float BannerClearance::ReservedTop() const {
+  // The size the banner of this screen is asked for, as the banner placement asks for it.
+  const Rect safe = world().System<SafeArea>().rect();
+  MobileAds& ads = world().System<MobileAds>();
+  const AdSize size = ads.StickyBannerSize(ads.PixelsToDp(Numbers::TruncToInt(safe.size.x)));
+  return safe.min.y + static_cast<float>(ads.DpToPixels(size.height));
+}
+
+float BannerClearance::ShownBannerTop() {
+  GameObject* banner = banner_.get();
+  if (!banner || banner->destroyed()) {
+    banner = world().FindByName(kBannerName);
+    banner_ = Ref<GameObject>(banner);
+  }
+  if (!banner || !banner->activeInHierarchy()) return 0.0f;
+  const UIRect* rect = banner->Get<UIRect>();
+  return rect ? rect->ScreenRect().max().y : 0.0f;
+}
+
+}  // namespace sky

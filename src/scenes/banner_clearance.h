@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sky {
+
+class GameObject;
+
+// Keeps a bottom-anchored UI element (the building type bar) clear of the sticky ad banner. The
+// banner's height follows the screen's density, not the canvas, so on a small window it takes a
+// larger share of the canvas. The element stands `gap` canvas units above the strip the banner
+// takes, reserved from the first frame on (the banner only arrives once it has loaded, and a bar
+// that jumped under a finger would lose the tap), and above a shown "AdBanner" should that be taller;
+// never below `baseY`.
+class BannerClearance : public ComponentOf<BannerClearance> {
+ public:
+  static constexpr const char* kBannerName = "AdBanner";
+
+  float baseY = 0.0f;
+  float gap = 12.0f;
+
+  void OnStart() override { Place(); }
+  void OnUpdate() override { Place(); }
+
+ private:
+  void Place();
+  // Tops of the reserved strip and of the shown banner, in pixels from the bottom of the screen.
+  float ReservedTop() const;
+  float ShownBannerTop();
+
+  Ref<GameObject> banner_;
+};
+
+}  // namespace sky
