@@ -9,7 +9,7 @@ namespace sky {
 namespace {
 
 using testing::Building;
-using testing::ModelSpec;
+using testing::ModelShape;
 using testing::PlanningGridOptions;
 using testing::PlanningGridScene;
 
@@ -26,7 +26,7 @@ glm::vec2 ScreenOfModel(const PlanningGridScene& scene, int32_t x, int32_t z) {
 
 PlanningGridOptions City(bool colliderOnChild = false) {
   PlanningGridOptions options;
-  ModelSpec model;
+  ModelShape model;
   model.colliderOnChild = colliderOnChild;
   options.models = {model};
   options.records = {Building(0, 1, 1), Building(0, 2, 3)};

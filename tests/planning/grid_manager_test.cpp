@@ -12,7 +12,7 @@ namespace sky {
 namespace {
 
 using testing::Building;
-using testing::ModelSpec;
+using testing::ModelShape;
 using testing::PlanningGridOptions;
 using testing::PlanningGridScene;
 
@@ -54,8 +54,8 @@ TEST(GridManager, PlacesAScaledModelAboveTheCellOfEveryRecord) {
 
 TEST(GridManager, TallAndFlatModelsBothFillSixtyPercentOfTheCell) {
   PlanningGridOptions options;
-  options.models = {ModelSpec{{0.5f, 4.0f, 0.25f}, {0.0f, 0.0f, 0.0f}},   // tall, narrow
-                    ModelSpec{{2.0f, 0.5f, 3.0f}, {0.0f, -1.0f, 0.0f}}};  // wide, flat, centre below
+  options.models = {ModelShape{{0.5f, 4.0f, 0.25f}, {0.0f, 0.0f, 0.0f}},   // tall, narrow
+                    ModelShape{{2.0f, 0.5f, 3.0f}, {0.0f, -1.0f, 0.0f}}};  // wide, flat, centre below
   options.records = {Building(0, 0, 0), Building(1, 2, 2)};
   PlanningGridScene scene(options);
 
@@ -74,7 +74,7 @@ TEST(GridManager, TallAndFlatModelsBothFillSixtyPercentOfTheCell) {
 
 TEST(GridManager, TypeIndicesWrapAroundTheCatalogue) {
   PlanningGridOptions options;
-  options.models = std::vector<ModelSpec>(5);
+  options.models = std::vector<ModelShape>(5);
   options.records = {Building(5, 1, 1), Building(7, 2, 2)};
   PlanningGridScene scene(options);
 
@@ -93,7 +93,7 @@ TEST(GridManager, RecordWithoutModelTemplateGetsNothing) {
 
 TEST(GridManager, ModelWithoutRendererStaysUnscaledAtTheOriginWithoutMarker) {
   PlanningGridOptions options;
-  ModelSpec bare;
+  ModelShape bare;
   bare.withRenderer = false;
   options.models = {bare};
   options.records = {Building(0, 2, 3)};

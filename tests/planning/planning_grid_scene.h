@@ -58,7 +58,7 @@ inline PlacedBuildingRecordPtr Building(int32_t type, int32_t x, int32_t z) {
 
 // A finished-model template: a box mesh of this size and local centre with a collider fitted to it,
 // on the root or on a child; or a template without any renderer.
-struct ModelSpec {
+struct ModelShape {
   glm::vec3 size{1.0f, 2.0f, 1.0f};
   glm::vec3 center{0.0f, 1.0f, 0.0f};
   bool withRenderer = true;
@@ -70,7 +70,7 @@ struct PlanningGridOptions {
   std::vector<PlacedBuildingRecordPtr> records;
   float cellSpacing = 1.0f;
   bool cellFrame = true;
-  std::vector<ModelSpec> models{ModelSpec{}};
+  std::vector<ModelShape> models{ModelShape{}};
   glm::vec2 screen{1080.0f, 1920.0f};
   // The camera object made after the grid, so that the grid wakes before the camera does.
   bool cameraAfterGrid = false;
@@ -228,14 +228,14 @@ class PlanningGridScene {
     library = &object.Add<BuildingTypeLibrary>();
     for (int t = 0; t < kColourCount; ++t) library->frameColors.push_back(TypeColor(t));
     for (size_t i = 0; i < options_.models.size(); ++i) {
-      const ModelSpec& spec = options_.models[i];
+      const ModelShape& shape = options_.models[i];
       GameObject& model = w.Create("Model" + std::to_string(i), &object.transform());
       model.SetActive(false);
-      if (spec.withRenderer) {
-        model.Add<MeshFilter>(Box(spec.size, spec.center));
+      if (shape.withRenderer) {
+        model.Add<MeshFilter>(Box(shape.size, shape.center));
         model.Add<MeshRenderer>();
-        if (spec.colliderOnChild)
-          w.Create("Body", &model.transform()).Add<BoxCollider>(spec.size, spec.center);
+        if (shape.colliderOnChild)
+          w.Create("Body", &model.transform()).Add<BoxCollider>(shape.size, shape.center);
         else
           model.Add<BoxCollider>().FitToMesh();
       }
