@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <glm/geometric.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
 #include "city_data/game_data_manager.h"
+#include "city_data/placed_building_record.h"
 #include "planning/building_clickable.h"
 #include "planning/camera_drag_controller.h"
 #include "planning/cell_controller.h"
@@ -338,6 +340,54 @@ TEST_F(PlanningSceneGame, TooFewCoinsOfferTheCreditAndTakingItStartsTheConstruct
   s = game.State();
   EXPECT_EQ(s["scene"], "ConstructionScene");
   EXPECT_EQ(s["prefs"]["Coins"], 100 - 139);
+}
+
+TEST_F(PlanningSceneGame, DemolishingABuildingPaysTwoCoinsACitizenAndTakesItOffTheGridAndTheFile) {
+  // A city of one building, as a finished construction leaves it in the save file.
+  auto record = std::make_shared<PlacedBuildingRecord>();
+  record->buildingTypeIndex = 0;
+  record->gridX = 1;
+  record->gridZ = 2;
+  record->blockCount = 10;
+  record->quality = 100;
+  record->expectedPopulation = 100;
+  record->actualPopulation = 90;
+  BuildingData::Instance()->placedBuildings.push_back(record);
+  ASSERT_TRUE(BuildingData::Instance()->SaveToJson());
+  ASSERT_TRUE(game.game().Restart());
+  Prefs(game).SetInt("Coins", 1000);
+  game.Step();
+  nlohmann::json s = game.State();
+  ASSERT_EQ(s["planning"]["models"], nlohmann::json::array({Cell(1, 2)}));
+
+  ASSERT_TRUE(TapBuilding(game, 1, 2));
+  s = game.State();
+  ASSERT_EQ(s["windows"]["InfoWindow"], true);
+  EXPECT_EQ(s["labels"]["InfoPopulationText"], "Population: 90/100");
+  EXPECT_EQ(s["labels"]["InfoProfitText"], "9.0 / min");
+  ASSERT_TRUE(game.Click("InfoDeleteButton"));
+  s = game.State();
+  ASSERT_EQ(s["windows"]["DeleteConfirmation"], true);
+  EXPECT_EQ(s["labels"]["DeleteCostText"], "Cost: 180");
+
+  const int before = s["coins"].get<int>();
+  ASSERT_TRUE(game.Click("DeleteConfirmButton"));
+  game.Step();
+  s = game.State();
+  EXPECT_EQ(s["coins"], before - 180);
+  EXPECT_EQ(s["prefs"]["Coins"], s["coins"]);
+  EXPECT_EQ(s["windows"]["InfoWindow"], false);
+  EXPECT_EQ(s["windows"]["CreditWindow"], false);
+  EXPECT_EQ(s["records"], nlohmann::json::array());
+  EXPECT_EQ(s["planning"]["models"], nlohmann::json::array());
+  // The file lost the record at once: a restart now finds an empty city.
+  std::ifstream file(game.dataDirectory() / BuildingData::kSaveFileName);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(nlohmann::json::parse(text.str()).at("list"), nlohmann::json::array());
+  // The cell is free again for the first type.
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  EXPECT_EQ(game.State()["planning"]["litCells"].size(), 16u);
 }
 
 TEST_F(PlanningSceneGame, AStageAdvanceGrowsTheGridTheIslandAndTheTypes) {
