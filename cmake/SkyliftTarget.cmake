@@ -3,6 +3,9 @@ function(skylift_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The game's formulas are 32-bit float steps in a given order: no fused multiply-adds, so prices and
+  # income come out the same on every machine.
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
   if(SKYLIFT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

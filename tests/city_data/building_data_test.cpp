@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/planning_view.h"
 #include "city_data/city_test_world.h"
 #include "city_data/game_data_manager.h"
 #include "economy/coins_manager.h"
 #include "platform/core/log.h"
+#include "platform/storage/storage_system.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/scene_test_game.h"
 
 namespace sky {
 namespace {
@@ -535,6 +538,77 @@ TEST(BuildingData, SetUpRefundReachesACoinManagerThatStartedFirst) {
   EXPECT_GE(coins.Coins, 110);
   EXPECT_LE(coins.Coins, 120);
   EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), coins.Coins);
+}
+
+// The whole game: a construction confirmed in the planning scene, then the application closed (no
+// flush on the way out) while the construction scene runs, then started again.
+class InterruptedConstructionGame {
+ public:
+  InterruptedConstructionGame() : game(3) {
+    EXPECT_TRUE(game.started());
+    game.Step();  // the first start of the game
+  }
+
+  // Starts again from what is on disk and sets the balance that the next planning scene reads.
+  void RestartWithBalance(int32_t coins) {
+    ASSERT_TRUE(game.game().Restart());
+    Prefs().SetInt("Coins", coins);
+    game.Step();
+    ASSERT_EQ(game.State()["coins"], coins);
+  }
+  // Type 0 on a free cell: 8 blocks, 80 citizens, price 139.
+  void ConfirmFirstType() {
+    ASSERT_TRUE(game.Click("BuildingButton_0"));
+    std::string why;
+    const auto cell = PlanningView::CellPoint(game.world(), {1, 1}, &why);
+    ASSERT_TRUE(cell) << why;
+    game.Tap(*cell);
+    ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  }
+  // A few seconds into the construction, then the application goes away.
+  void CloseDuringConstruction() {
+    game.Step();
+    ASSERT_EQ(game.State()["scene"], "ConstructionScene");
+    game.Step(120);
+    ASSERT_TRUE(game.game().Restart());
+  }
+  PreferenceStore& Prefs() { return game.world().System<StorageSystem>().prefs(); }
+
+  testing::SceneTestGame game;
+};
+
+TEST(BuildingData, ConstructionPaidFromTheBalanceAndLeftMidwayStaysPaid) {
+  InterruptedConstructionGame run;
+  run.RestartWithBalance(400);
+  run.ConfirmFirstType();
+  run.CloseDuringConstruction();
+
+  LogCapture log;
+  run.game.Step();
+  const nlohmann::json s = run.game.State();
+  EXPECT_EQ(s["scene"], "PlanningScene");
+  EXPECT_EQ(s["coins"], 400 - 139);
+  EXPECT_EQ(s["records"].size(), 0u);
+  EXPECT_FALSE(log.ContainsInfo("Возвращено"));
+  EXPECT_FALSE(run.Prefs().HasKey("UnderConstruction"));
+}
+
+TEST(BuildingData, ConstructionOnCreditLeftMidwayGetsTheBalanceBack) {
+  InterruptedConstructionGame run;
+  run.RestartWithBalance(100);
+  run.ConfirmFirstType();
+  ASSERT_TRUE(run.game.Click("CreditConfirmButton"));
+  run.CloseDuringConstruction();
+
+  LogCapture log;
+  run.game.Step();
+  EXPECT_EQ(run.game.State()["scene"], "PlanningScene");
+  EXPECT_EQ(run.game.State()["coins"], 100);
+  EXPECT_EQ(log.Count(LogLevel::Info, "Возвращено 100 монет"), 1);
+  const PreferenceStore disk(run.game.dataDirectory());
+  EXPECT_EQ(disk.GetInt("Coins"), 100);
+  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
+  EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
 }
 
 TEST(BuildingData, WithoutDataDirectoryTheCityLivesInMemoryOnly) {

@@ -76,6 +76,35 @@ INSTANTIATE_TEST_SUITE_P(DefaultSettings, ProgressionManagerStageTable,
                                            StageRow{4, 8, 6, 202500}, StageRow{5, 9, 7, 729000},
                                            StageRow{6, 10, 8, 2551500}, StageRow{11, 15, 13, 1062882000}));
 
+// Scene values for the price curve: base × growth^stage is rounded with halves to the even neighbour
+// before it is multiplied by ten times the next stage's number.
+TEST(ProgressionManager, PriceRoundsTheScaledBaseHalfToEven) {
+  struct Case {
+    float baseCost;
+    float growthRate;
+    int32_t stage;
+    int32_t price;
+  };
+  const Case cases[] = {
+      {2.5f, 1.0f, 0, 20},   // 2.5 -> 2
+      {3.5f, 1.0f, 0, 40},   // 3.5 -> 4
+      {0.5f, 3.0f, 1, 40},   // 1.5 -> 2, times 10 × 2
+      {0.5f, 5.0f, 1, 40},   // 2.5 -> 2, times 10 × 2
+      {1.4f, 2.0f, 2, 180},  // 5.6 -> 6, times 10 × 3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.baseCost);
+    EconomyTestScene scene;
+    ProgressionManager& m = *scene.progression;
+    m.baseCost = c.baseCost;
+    m.growthRate = c.growthRate;
+    scene.prefs().SetInt("CurrentStage", c.stage);
+    m.Init();
+    scene.advanceButton->Click();
+    EXPECT_EQ(m.requiredCoins(), c.price);
+  }
+}
+
 TEST(ProgressionManager, ConfirmPaysAdvancesOneStageStoresItAndLeaves1000) {
   // 700 and 5000 both end at exactly 1000 after one stage; 500 pays the price to the coin.
   for (const int32_t balance : {700, 5000, 500}) {
