@@ -9,7 +9,7 @@ namespace sky {
 
 // The publisher's ad unit ids, one per placement: configuration, not code. The defaults are the
 // game's own units; `--ads bannerUnit=ID` (and the config file, and the script's `ads`) replace them
-// for the placements created afterwards. world.System<AdUnitSettings>().
+// for the requests made afterwards. world.System<AdUnitSettings>().
 class AdUnitSettings : public WorldSystem {
  public:
   static constexpr std::string_view kDefaultBannerUnit = "skylift-banner-bottom";

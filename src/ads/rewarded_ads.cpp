@@ -95,7 +95,16 @@ void RewardedADS::HandleRewarded(const AdReward& /*reward*/) {
 }
 
 void RewardedADS::HandleAdFailedToLoad(const AdError& /*error*/) {
-  // A failed load grants the rebuild as the reward would; it is not retried.
+  // A failed load grants the rebuild as the reward would; it is not retried. The rebuild waits for
+  // the per-frame step of this same frame: in the first frame of a freshly loaded construction scene
+  // the answer comes before the scene's set-up steps, and a restart then would hang a block before
+  // the controller has prepared the construction, leaving a stray block under the drone.
+  rebuildDue_ = true;
+}
+
+void RewardedADS::OnUpdate() {
+  if (!rebuildDue_) return;
+  rebuildDue_ = false;
   RebuildConstruction();
 }
 

@@ -37,6 +37,7 @@ class RewardedADS : public ComponentOf<RewardedADS>, public SingleInstance<Rewar
   void HandleRewarded(const AdReward& reward);
 
   void OnCreate() override;
+  void OnUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -44,6 +45,9 @@ class RewardedADS : public ComponentOf<RewardedADS>, public SingleInstance<Rewar
   void RequestRewardedAd();
   // The result window of the current construction scene rebuilds its tower, if there is one.
   void RebuildConstruction();
+
+  // A failed load's rebuild, carried out in this frame's per-frame step.
+  bool rebuildDue_ = false;
 };
 
 }  // namespace sky

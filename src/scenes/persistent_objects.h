@@ -4,9 +4,10 @@ namespace sky {
 
 class World;
 
-// The objects that outlive a scene: the city data, its access point and the building catalogue with
-// its templates. Both scenes make them, so either can be loaded first; in a later scene the
-// single-instance rule removes the newcomers and the first ones stay.
+// The objects that outlive a scene: the city data, its access point, the building catalogue with
+// its templates, the sound manager with its effects' source, the play-time counter and the
+// interstitial and rewarded placements. Both scenes make them, so either can be loaded first; in a
+// later scene the single-instance rule removes the newcomers and the first ones stay.
 class PersistentObjects {
  public:
   static void Create(World& world);

@@ -5,13 +5,17 @@
 #include <string>
 
 #include "ads/ad_unit_settings.h"
+#include "ads/ads_test_game.h"
+#include "app/planning_view.h"
 #include "platform/ads/ads_test_world.h"
 #include "platform/ads/full_screen_ad_loader.h"
 #include "platform/ads/mobile_ads.h"
+#include "platform/storage/storage_system.h"
 
 namespace sky {
 namespace {
 
+using testing::AdsTestGame;
 using testing::AdsTestWorld;
 
 class InterstitialAdsTest : public ::testing::Test {
@@ -125,6 +129,36 @@ TEST_F(InterstitialAdsTest, UnitIdIsConfiguration) {
   ads.StepSeconds(0.5);
   ASSERT_TRUE(placement.loaded());
   EXPECT_EQ(placement.interstitial->adUnitId(), "other-unit");
+}
+
+// The 56th construction always brings the interstitial, shown just before the construction scene
+// loads: the ad stays over the new scene until the player closes it, and the next one follows.
+TEST(InterstitialAdsInTheGame, TheConstructionsAdStaysOverTheConstructionScene) {
+  AdsTestGame game({}, std::nullopt);
+  ASSERT_TRUE(game.started());
+  game.world().System<StorageSystem>().prefs().SetInt("ConstructionCount", 55);
+  game.StepSeconds(1.0);
+  ASSERT_EQ(game.Ads()["interstitialLoaded"], true);
+
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  std::string why;
+  const auto cell = PlanningView::CellPoint(game.world(), {2, 1}, &why);
+  ASSERT_TRUE(cell) << why;
+  game.Tap(*cell);
+  ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  game.Step(2);
+  nlohmann::json s = game.State();
+  ASSERT_EQ(s["scene"], "ConstructionScene");
+  EXPECT_EQ(s["prefs"]["ConstructionCount"], 56);
+  EXPECT_EQ(s["ads"]["interstitialsShown"], 1);
+  EXPECT_EQ(s["ads"]["overlay"], "interstitial") << "the scene load does not take the ad away";
+
+  ASSERT_TRUE(game.Click("AdCloseButton"));
+  game.Step();
+  EXPECT_EQ(game.Ads()["overlay"], nullptr);
+  EXPECT_EQ(game.Ads()["interstitialLoaded"], false) << "destroyed, the next one requested";
+  game.StepSeconds(1.0);
+  EXPECT_EQ(game.Ads()["interstitialLoaded"], true);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "ads/ads_test_game.h"
 #include "platform/ads/ads_test_world.h"
 #include "platform/ads/mobile_ads.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 
 namespace sky {
 namespace {
@@ -130,6 +132,18 @@ TEST_F(RewardedRebuild, FailedLoadAfterADismissalAlsoRebuilds) {
   game().StepSeconds(1.0);
   EXPECT_FALSE(WindowOpen());
   EXPECT_EQ(BlocksDone(), 0);
+}
+
+// The answer reaches the game between frames, so in the first frame of a new construction scene it
+// comes before the scene's set-up steps: the restart must still leave exactly the first block hanging.
+TEST_F(RewardedRebuild, FailedLoadInTheScenesFirstFrameHangsOnlyTheFirstBlock) {
+  Start({{"rewarded.fill", "0"}, {"rewarded.latency", "0"}});
+  game().Step();
+  EXPECT_EQ(Construction()["spawnerStage"], 1);
+  EXPECT_EQ(Construction()["blockHanging"], true);
+  const GameObject* spawnPoint = game().world().FindByName("SpawnPoint");
+  ASSERT_NE(spawnPoint, nullptr);
+  EXPECT_EQ(spawnPoint->transform().children().size(), 1u) << "no stray block beside the first one";
 }
 
 // ---- the placement on its own
