@@ -1,86 +1,27 @@
 #pragma once
 
-// The real game, headless, for the ads tests: the app's content on a fresh data directory with a
-// fixed seed and clock, launched with the given ads settings (as --ads would give them), stepped at
-// 60 frames a second.
+// The real game, headless, for the ads tests: the scene tests' game launched with the given ads
+// settings (as --ads would give them), and one frame stepped so that every set-up step has run, as
+// before a script.
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/app_test_support.h"
-#include "app/game_app.h"
-#include "app/game_content.h"
-#include "app/state_dump.h"
-#include "platform/core/log.h"
-#include "platform/core/world.h"
-#include "platform/ui/ui_query.h"
+#include "scenes/scene_test_game.h"
 
 namespace sky::testing {
 
-class AdsTestGame {
+class AdsTestGame : public SceneTestGame {
  public:
   AdsTestGame(std::vector<AdsSetting> ads, std::optional<ConstructRequest> construct, uint64_t seed = 7)
-      : content_(GameContent::Default()), dump_(content_.MakeDump()) {
-    Log::SetEcho(false);
-    GameSettings settings;
-    settings.seed = seed;
-    settings.dataDir = dir_.path() / "data";
-    settings.utcStart = UtcTime(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
-    settings.construct = construct;
-    settings.ads = std::move(ads);
-    game_ = std::make_unique<GameApp>(settings, content_);
-    started_ = game_->Start();
-    if (started_) Step();  // every set-up step has run, as before a script
+      : SceneTestGame(seed, construct, std::move(ads)) {
+    if (started()) Step();
   }
-  ~AdsTestGame() { Log::SetEcho(true); }
-  AdsTestGame(const AdsTestGame&) = delete;
-  AdsTestGame& operator=(const AdsTestGame&) = delete;
 
-  bool started() const { return started_; }
-  GameApp& game() { return *game_; }
-  World& world() { return game_->world(); }
-
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) game_->StepHeadless();
-  }
-  void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
-  nlohmann::json State() { return dump_.Capture(world()); }
   nlohmann::json Ads() { return State()["ads"]; }
-
-  // Steps until the condition holds; false when `seconds` pass first.
-  bool StepUntil(const std::function<bool()>& condition, double seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
-      if (condition()) return true;
-      Step();
-    }
-    return condition();
-  }
-
-  void Tap(glm::vec2 point) {
-    world().input().Press(point);
-    Step();
-    world().input().Release();
-    Step();
-  }
-  bool Click(std::string_view name) {
-    const auto centre = UiQuery::ScreenCenter(world(), name);
-    if (!centre) return false;
-    Tap(*centre);
-    return true;
-  }
-
- private:
-  TempDir dir_;
-  GameContent content_;
-  StateDump dump_;
-  std::unique_ptr<GameApp> game_;
-  bool started_ = false;
 };
 
 }  // namespace sky::testing

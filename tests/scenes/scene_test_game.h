@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/app_test_support.h"
 #include "app/game_app.h"
@@ -22,7 +24,8 @@ namespace sky::testing {
 
 class SceneTestGame {
  public:
-  explicit SceneTestGame(uint64_t seed, std::optional<ConstructRequest> construct = std::nullopt)
+  explicit SceneTestGame(uint64_t seed, std::optional<ConstructRequest> construct = std::nullopt,
+                         std::vector<AdsSetting> ads = {})
       : content_(GameContent::Default()), dump_(content_.MakeDump()) {
     Log::SetEcho(false);
     GameSettings settings;
@@ -30,6 +33,7 @@ class SceneTestGame {
     settings.dataDir = dir_.path() / "data";
     settings.utcStart = UtcTime(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
     settings.construct = construct;
+    settings.ads = std::move(ads);
     game_ = std::make_unique<GameApp>(settings, content_);
     started_ = game_->Start();
   }
@@ -45,7 +49,17 @@ class SceneTestGame {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) game_->StepHeadless();
   }
+  void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
   nlohmann::json State() { return dump_.Capture(world()); }
+
+  // Steps until the condition holds; false when `seconds` pass first.
+  bool StepUntil(const std::function<bool()>& condition, double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+      if (condition()) return true;
+      Step();
+    }
+    return condition();
+  }
 
   // A tap as a person makes it: pressed in one frame, released in the next.
   void Tap(glm::vec2 point) {
