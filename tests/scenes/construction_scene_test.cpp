@@ -359,20 +359,7 @@ ScriptedResult PlayScripted(uint64_t seed) {
   // it is (a first start would replace it by the starting coins).
   game.world().System<StorageSystem>().prefs().SetInt("FirstLaunch", 1);
   ScriptedResult result;
-  int sweepFrames = 0;
-  const glm::vec2 centre = game.world().screenSize() * 0.5f;
-  for (int frame = 0; frame < 200 * 60; ++frame) {
-    const nlohmann::json state = game.State();
-    if (state["windows"]["ResultWindow"] == true) break;
-    const nlohmann::json& c = state["construction"];
-    const bool sweeping = c["blockHanging"] == true && c["droneState"] == "MovingBetween2And3";
-    sweepFrames = sweeping ? sweepFrames + 1 : 0;
-    if (sweepFrames == 90) {
-      game.Tap(centre);
-    } else {
-      game.Step();
-    }
-  }
+  game.PlayToResultWindow(200);
   const nlohmann::json state = game.State();
   EXPECT_EQ(state["windows"]["ResultWindow"], true);
   for (const auto& q : state["construction"]["blockQualities"]) result.qualities.push_back(q.get<float>());

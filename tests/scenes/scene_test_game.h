@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -67,6 +68,25 @@ class SceneTestGame {
     Step();
     world().input().Release();
     Step();
+  }
+  // Plays the construction as a steady hand would: each block is dropped at the screen centre after
+  // it has swept for 90 frames, until the result window opens or `seconds` pass. The window's state.
+  bool PlayToResultWindow(double seconds) {
+    const glm::vec2 centre = world().screenSize() * 0.5f;
+    int sweepFrames = 0;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+      const nlohmann::json state = State();
+      if (state["windows"]["ResultWindow"] == true) return true;
+      const nlohmann::json& c = state["construction"];
+      const bool sweeping = c["blockHanging"] == true && c["droneState"] == "MovingBetween2And3";
+      sweepFrames = sweeping ? sweepFrames + 1 : 0;
+      if (sweepFrames == 90) {
+        Tap(centre);
+      } else {
+        Step();
+      }
+    }
+    return State()["windows"]["ResultWindow"] == true;
   }
   // A tap on the named UI element; false when it is not shown.
   bool Click(std::string_view name) {

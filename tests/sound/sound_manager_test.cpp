@@ -302,20 +302,7 @@ TEST(SoundManagerInConstructionScene, DroppedBlocksPlayTouchClipsAndTheDumpCount
   ASSERT_TRUE(game.started());
   game.Step();
   LogCapture log;
-  const glm::vec2 centre = game.world().screenSize() * 0.5f;
-  int sweepFrames = 0;
-  for (int frame = 0; frame < 60 * 60; ++frame) {
-    const nlohmann::json state = game.State();
-    if (state["windows"]["ResultWindow"] == true) break;
-    const nlohmann::json& c = state["construction"];
-    const bool sweeping = c["blockHanging"] == true && c["droneState"] == "MovingBetween2And3";
-    sweepFrames = sweeping ? sweepFrames + 1 : 0;
-    if (sweepFrames == 90) {
-      game.Tap(centre);
-    } else {
-      game.Step();
-    }
-  }
+  game.PlayToResultWindow(60);
   const nlohmann::json state = game.State();
   ASSERT_EQ(state["windows"]["ResultWindow"], true);
   const RecordingMixer& mixer = *game.world().System<AudioOutput>().recordingMixer();
