@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,7 +22,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_app.h"
+#include "app/planning_view.h"
 #include "backend/image.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/math/numbers.h"
+#include "platform/ui/ui_query.h"
 
 extern char** environ;
 
@@ -74,6 +82,7 @@ class Child {
     }
   }
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // The exit status once the process has ended, else -1 (nothing waits).
   int Poll() {
     if (exited_) return status_;
@@ -122,7 +131,8 @@ size_t DistinctColours(const Image& image) {
 
 std::vector<nlohmann::json> States(const std::string& output) {
   std::vector<nlohmann::json> states;
-  std::istringstream lines(output);
+  // Only whole lines: the game may be writing the last one as it is read.
+  std::istringstream lines(output.substr(0, output.rfind('\n') + 1));
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("STATE ", 0) == 0) states.push_back(nlohmann::json::parse(line.substr(6), nullptr, false));
   return states;
@@ -160,11 +170,19 @@ class WindowedGame : public WindowedBinary {
           std::vector<std::string>{xvfb, std::string(":") + std::to_string(n), "-screen", "0", "1080x1920x24",
                                    "-nolisten", "tcp"},
           std::vector<std::string>{});
+      // Tests run side by side (ctest -j) and may try the same number at once: the display is ours
+      // only when its lock file names our server, which then keeps running.
       const fs::path socket = std::string("/tmp/.X11-unix/X") + std::to_string(n);
+      const fs::path lock = std::string("/tmp/.X") + std::to_string(n) + "-lock";
+      const auto ours = [&] {
+        std::istringstream text(ReadAll(lock));
+        pid_t owner = -1;
+        return fs::exists(socket) && (text >> owner) && owner == server_->pid();
+      };
       const auto deadline = Clock::now() + std::chrono::seconds(10);
-      while (!fs::exists(socket) && server_->Poll() < 0 && Clock::now() < deadline)
+      while (!ours() && server_->Poll() < 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (fs::exists(socket)) {
+      if (ours() && server_->Poll() < 0) {
         display_ = std::string(":") + std::to_string(n);
       } else {
         server_.reset();
@@ -190,6 +208,25 @@ class WindowedGame : public WindowedBinary {
     while (tool.Poll() < 0 && Clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return tool.Poll();
+  }
+
+  // A left click at a point of the game's screen (pixels, origin bottom left) of a window that is
+  // `height` pixels tall; X counts from the top.
+  int ClickAt(glm::vec2 point, int height) {
+    return Xdotool({"search", "--name", "Skylift", "mousemove", "--window", "%1",
+                    std::to_string(Numbers::RoundToInt(point.x)),
+                    std::to_string(height - Numbers::RoundToInt(point.y)), "click", "1"});
+  }
+  // The STATE lines the game has written to `output` once there are at least `count` of them, or
+  // what there is when the game has ended or the deadline has passed.
+  static std::vector<nlohmann::json> WaitForStates(const fs::path& output, size_t count, Child& game,
+                                                   Clock::time_point deadline) {
+    std::vector<nlohmann::json> states = States(ReadAll(output));
+    while (states.size() < count && game.Poll() < 0 && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      states = States(ReadAll(output));
+    }
+    return states;
   }
 
   std::string xdotool_;
@@ -255,6 +292,173 @@ TEST_F(WindowedGame, ClicksDropBlocksAndScreenshotsShowTheSceneAndTheResult) {
   const glm::vec3 before = MeanColour(*playing, 0.25f, 0.4f, 0.75f, 0.6f);
   const glm::vec3 after = MeanColour(*shown, 0.25f, 0.4f, 0.75f, 0.6f);
   EXPECT_GT(glm::length(after - before), 20.0f) << "the result window covers the middle of the screen";
+}
+
+// Where a player clicks to build type 1 on a fresh island: found by playing the same start (seed,
+// screen size, fresh data directory) headless in this process, through the planning camera and the
+// UI as the game lays them out, so the test needs no coordinates of its own.
+struct PlanningClicks {
+  glm::vec2 typeButton{0.0f};
+  glm::ivec2 cell{0};
+  glm::vec2 cellPoint{0.0f};
+  glm::vec2 confirmButton{0.0f};
+  nlohmann::json litCells;
+};
+
+std::optional<PlanningClicks> FindPlanningClicks(uint64_t seed, glm::vec2 screen, const fs::path& dataDir,
+                                                 std::string* why) {
+  Log::SetEcho(false);
+  GameSettings settings;
+  settings.seed = seed;
+  settings.screenSize = screen;
+  settings.dataDir = dataDir;
+  GameApp game(settings);
+  const auto fail = [&](const std::string& reason) {
+    Log::SetEcho(true);
+    *why = reason;
+    return std::optional<PlanningClicks>();
+  };
+  if (!game.Start()) return fail("the game does not start headless");
+  game.StepHeadless();
+  World& world = game.world();
+  const auto tap = [&](glm::vec2 point) {
+    world.input().Press(point);
+    game.StepHeadless();
+    world.input().Release();
+    game.StepHeadless();
+  };
+  const auto shown = [&](const char* name) {
+    const GameObject* object = world.FindByName(name);
+    return object && object->activeInHierarchy();
+  };
+
+  PlanningClicks clicks;
+  const auto type = UiQuery::ScreenCenter(world, "BuildingButton_0");
+  if (!type) return fail("BuildingButton_0 is not shown");
+  clicks.typeButton = *type;
+  tap(clicks.typeButton);
+  const std::vector<glm::ivec2> lit = PlanningView::LitCells(world);
+  clicks.litCells = nlohmann::json::array();
+  for (const glm::ivec2 c : lit) clicks.litCells.push_back({c.x, c.y});
+  std::optional<glm::vec2> point;
+  for (const glm::ivec2 c : lit) {
+    if ((point = PlanningView::CellPoint(world, c, nullptr))) {
+      clicks.cell = c;
+      break;
+    }
+  }
+  if (!point) return fail("no lit cell can be clicked after BuildingButton_0");
+  clicks.cellPoint = *point;
+  tap(clicks.cellPoint);
+  if (!shown("ParametersWindow")) return fail("the cell click opens no ParametersWindow");
+  const auto confirm = UiQuery::ScreenCenter(world, "ParamsConfirmButton");
+  if (!confirm) return fail("ParamsConfirmButton is not shown");
+  clicks.confirmButton = *confirm;
+  tap(clicks.confirmButton);
+  game.StepHeadless();
+  if (world.sceneName() != "ConstructionScene") return fail("the confirmation starts no construction");
+  Log::SetEcho(true);
+  return clicks;
+}
+
+TEST_F(WindowedGame, ClicksOnTheIslandChooseATypeAndACellAndStartTheConstruction) {
+  constexpr int kWidth = 540, kHeight = 960;
+  std::string why;
+  const std::optional<PlanningClicks> clicks =
+      FindPlanningClicks(7, glm::vec2(kWidth, kHeight), dir_ / "plan", &why);
+  ASSERT_TRUE(clicks) << why;
+
+  // The script only watches and reports each step the clicks make; its waits are far longer than the
+  // test's own deadline, which alone decides how long a slow machine may take.
+  const fs::path script = dir_ / "watch.txt";
+  std::ofstream(script) << "dump\n"
+                           "wait-until planning.selectionActive == true 900\n"
+                           "dump\n"
+                           "wait-until windows.ParametersWindow == true 900\n"
+                           "dump\n"
+                           "wait-until scene == ConstructionScene 900\n"
+                           "wait 1\n"
+                           "dump\n";
+  const fs::path output = dir_ / "output.txt";
+  const fs::path building = dir_ / "construction.png";
+  // exec: the game itself is the child, so the fixture's kill reaches it.
+  const std::string command = "exec " + std::string(SKYLIFT_BINARY) + " --data-dir " +
+                              (dir_ / "data").string() + " --seed 7 --screen " + std::to_string(kWidth) +
+                              "x" + std::to_string(kHeight) + " --script " + script.string() +
+                              " --screenshot " + building.string() + " > " + output.string() + " 2>&1";
+  Child game({"/bin/sh", "-c", command}, Env());
+  ASSERT_TRUE(game.started());
+  const auto deadline = Clock::now() + std::chrono::seconds(75);
+
+  // The first frame is drawn and the window is up: the island with no type chosen.
+  std::vector<nlohmann::json> states = WaitForStates(output, 1, game, deadline);
+  ASSERT_EQ(states.size(), 1u) << ReadAll(output);
+  EXPECT_EQ(states[0]["scene"], "PlanningScene");
+  EXPECT_EQ(states[0]["planning"]["selectionActive"], false);
+  while (game.Poll() < 0 && Clock::now() < deadline &&
+         Xdotool({"search", "--onlyvisible", "--name", "Skylift"}) != 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  ClickAt(clicks->typeButton, kHeight);
+  states = WaitForStates(output, 2, game, deadline);
+  ASSERT_EQ(states.size(), 2u) << "the click on BuildingButton_0 chose no type\n" << ReadAll(output);
+  EXPECT_EQ(states[1]["planning"]["litCells"], clicks->litCells) << "the same cells light up as headless";
+
+  // F12 pictures the island with its lit cells, into the data directory.
+  Xdotool({"search", "--name", "Skylift", "key", "--window", "%1", "F12"});
+  std::optional<Image> island;
+  while (!island && game.Poll() < 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const auto& entry : fs::directory_iterator(dir_ / "data"))
+      if (entry.path().extension() == ".png") island = Image::ReadPng(entry.path());
+  }
+  ASSERT_TRUE(island) << "no F12 screenshot in the data directory\n" << ReadAll(output);
+
+  ClickAt(clicks->cellPoint, kHeight);
+  states = WaitForStates(output, 3, game, deadline);
+  ASSERT_EQ(states.size(), 3u) << "the click on cell " << clicks->cell.x << "," << clicks->cell.y
+                               << " opened no parameters window\n"
+                               << ReadAll(output);
+  EXPECT_EQ(states[2]["pending"]["selectedGridX"], clicks->cell.x) << states[2]["pending"];
+  EXPECT_EQ(states[2]["pending"]["selectedGridY"], clicks->cell.y) << states[2]["pending"];
+
+  ClickAt(clicks->confirmButton, kHeight);
+  states = WaitForStates(output, 4, game, deadline);
+  ASSERT_EQ(states.size(), 4u) << "the click on ParamsConfirmButton started no construction\n"
+                               << ReadAll(output);
+  EXPECT_EQ(states[3]["scene"], "ConstructionScene");
+  EXPECT_GT(states[3]["construction"]["totalBlocks"].get<int>(), 0) << states[3]["construction"];
+  while (game.Poll() < 0 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(game.Poll(), 0) << ReadAll(output);
+
+  // The island: a drawn scene; the type bar across the bottom stands out from the water above it,
+  // and the island in the middle (the clicked cell) from the water in the top right corner.
+  EXPECT_EQ(island->width, kWidth);
+  EXPECT_EQ(island->height, kHeight);
+  EXPECT_GT(DistinctColours(*island), 200u) << "a drawn scene, not a blank screen";
+  const float barY = 1.0f - clicks->typeButton.y / kHeight;  // fraction from the top
+  const glm::vec3 bar = MeanColour(*island, 0.0f, barY - 0.01f, 1.0f, barY + 0.01f);
+  const glm::vec3 aboveBar = MeanColour(*island, 0.0f, barY - 0.12f, 1.0f, barY - 0.10f);
+  EXPECT_GT(glm::length(bar - aboveBar), 20.0f) << "the type bar at the bottom";
+  const glm::vec2 cell(clicks->cellPoint.x / kWidth, 1.0f - clicks->cellPoint.y / kHeight);
+  const glm::vec3 ground =
+      MeanColour(*island, cell.x - 0.02f, cell.y - 0.01f, cell.x + 0.02f, cell.y + 0.01f);
+  const glm::vec3 water = MeanColour(*island, 0.9f, 0.11f, 1.0f, 0.16f);
+  EXPECT_GT(glm::length(ground - water), 20.0f) << "the island in the middle of the water";
+
+  // The construction: a different picture, with its status bar above the sky.
+  const auto tower = Image::ReadPng(building);
+  ASSERT_TRUE(tower) << ReadAll(output);
+  EXPECT_EQ(tower->width, kWidth);
+  EXPECT_GT(DistinctColours(*tower), 200u) << "a drawn scene, not a blank screen";
+  const glm::vec3 hud = MeanColour(*tower, 0.0f, 0.0f, 1.0f, 0.08f);
+  const glm::vec3 sky = MeanColour(*tower, 0.0f, 0.2f, 1.0f, 0.25f);
+  EXPECT_GT(glm::length(hud - sky), 20.0f) << "the status bar stands out from the sky";
+  EXPECT_GT(
+      glm::length(MeanColour(*tower, 0.0f, 0.0f, 1.0f, 1.0f) - MeanColour(*island, 0.0f, 0.0f, 1.0f, 1.0f)),
+      10.0f)
+      << "the construction is not the island";
 }
 
 TEST_F(WindowedBinary, WithoutADisplayItSaysHowToPlayHeadless) {
