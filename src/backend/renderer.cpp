@@ -23,10 +23,16 @@ std::unique_ptr<Renderer> Renderer::Create(const char* header, std::string* erro
   return renderer;
 }
 
-void Renderer::Draw(const World& world, glm::ivec2 size) {
+bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged) {
   const Camera* camera = Camera::Main(world);
   if (camera) scene_.Prepare(world, *camera, size);
   ui_.Prepare(world, size, world.time().realtimeSinceStartup);
+  NoteSignature(camera ? FrameSignature::Of(camera, &scene_.drawList(), ui_.drawList(),
+                                            &scene_.particles().vertices())
+                       : FrameSignature::Of(nullptr, nullptr, ui_.drawList(), nullptr),
+                size);
+  if (keepUnchanged && !changed_) return false;
+
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   if (!camera) {
@@ -34,8 +40,7 @@ void Renderer::Draw(const World& world, glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ui_.DrawBackdrop(false);
     ui_.DrawOverlay();
-    NoteSignature(FrameSignature::Of(nullptr, nullptr, ui_.drawList(), nullptr));
-    return;
+    return true;
   }
   // Every pixel gets the scene, the sky or an opaque backdrop: only depth needs clearing.
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -43,15 +48,15 @@ void Renderer::Draw(const World& world, glm::ivec2 size) {
   if (!ui_.drawList().backdropCoversScreen()) scene_.DrawSky(*camera, size);
   ui_.DrawBackdrop(true);
   scene_.DrawTransparent(*camera);
-  scene_.DrawParticles(world, *camera);
+  scene_.DrawParticles(*camera);
   ui_.DrawOverlay();
-  NoteSignature(
-      FrameSignature::Of(camera, &scene_.drawList(), ui_.drawList(), &scene_.particles().vertices()));
+  return true;
 }
 
-void Renderer::NoteSignature(uint64_t signature) {
-  changed_ = !drawnBefore_ || signature != signature_;
+void Renderer::NoteSignature(uint64_t signature, glm::ivec2 size) {
+  changed_ = !drawnBefore_ || signature != signature_ || size != size_;
   signature_ = signature;
+  size_ = size;
   drawnBefore_ = true;
 }
 

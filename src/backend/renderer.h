@@ -21,20 +21,23 @@ class Renderer {
   // Null, with the reason, when a shader does not build on this context.
   static std::unique_ptr<Renderer> Create(const char* shaderHeader, std::string* error);
 
-  void Draw(const World& world, glm::ivec2 drawableSize);
+  // Draws the frame; true when it did. With keepUnchanged a frame that would show exactly what the
+  // last one showed is not drawn at all (false): what is on screen already is that frame.
+  bool Draw(const World& world, glm::ivec2 drawableSize, bool keepUnchanged = false);
 
   const SceneRenderer& scene() const { return scene_; }
   const UiRenderer& ui() const { return ui_; }
 
-  // Whether the last frame drawn showed something else than the frame before it (the first frame
-  // always does): what the windowed loop's idle pacing watches.
+  // Whether the last frame showed something else than the frame before it (the first frame always
+  // does): what the windowed loop's idle pacing watches.
   bool lastFrameChanged() const { return changed_; }
 
  private:
   Renderer() = default;
-  void NoteSignature(uint64_t signature);
+  void NoteSignature(uint64_t signature, glm::ivec2 size);
 
   uint64_t signature_ = 0;
+  glm::ivec2 size_{0};
   bool drawnBefore_ = false;
   bool changed_ = true;
 

@@ -256,6 +256,10 @@ bool SceneRenderer::InitShadowMap(std::string* error) {
 void SceneRenderer::Prepare(const World& world, const Camera& camera, glm::ivec2 viewport) {
   viewport_ = viewport;
   drawList_.Collect(world, camera);
+  const glm::mat4 view = camera.viewMatrix();
+  // The eye's right and up in world space are the first two rows of the view's rotation.
+  particleBatch_.Build(world, glm::vec3(view[0][0], view[1][0], view[2][0]),
+                       glm::vec3(view[0][1], view[1][1], view[2][1]));
   const RenderSettings* settings = world.FindSystem<RenderSettings>();
   const DirectionalLight* sun = settings ? settings->sun() : nullptr;
   if (settings) ambient_ = settings->ambientColor;
@@ -429,12 +433,8 @@ void SceneRenderer::DrawTransparent(const Camera& camera) {
   glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::DrawParticles(const World& world, const Camera& camera) {
+void SceneRenderer::DrawParticles(const Camera& camera) {
   const glm::mat4 view = camera.viewMatrix();
-  // The eye's right and up in world space are the first two rows of the view's rotation.
-  const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
-  const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
-  particleBatch_.Build(world, right, up);
   const auto& vertices = particleBatch_.vertices();
   if (vertices.empty()) return;
   glBindVertexArray(particleVao_);

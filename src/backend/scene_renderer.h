@@ -43,10 +43,10 @@ class SceneRenderer {
   void DrawSky(const Camera& camera, glm::ivec2 viewport);
   // The see-through meshes, far to near, blended over what is drawn.
   void DrawTransparent(const Camera& camera);
-  void DrawParticles(const World& world, const Camera& camera);
+  void DrawParticles(const Camera& camera);
 
   const SceneDrawList& drawList() const { return drawList_; }
-  // The particles of the last DrawParticles.
+  // The particles of the last Prepare.
   const ParticleBatch& particles() const { return particleBatch_; }
 
  private:

@@ -40,6 +40,8 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
+      // Exposed, resized, shown again: what the window shows may be gone.
+      redraw_ = true;
       break;
     case SDL_KEYDOWN:
       Key(e.key, world);
@@ -99,6 +101,12 @@ bool SdlInput::ToggleDebugConsole(World& world) {
 bool SdlInput::TakeScreenshotRequest() {
   const bool requested = screenshot_;
   screenshot_ = false;
+  return requested;
+}
+
+bool SdlInput::TakeRedrawRequest() {
+  const bool requested = redraw_;
+  redraw_ = false;
   return requested;
 }
 

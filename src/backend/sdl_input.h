@@ -25,6 +25,8 @@ class SdlInput {
   bool quitRequested() const { return quit_; }
   // Whether F12 was pressed since the last call.
   bool TakeScreenshotRequest();
+  // Whether the window said since the last call that its picture must be drawn again.
+  bool TakeRedrawRequest();
   // Whether anything arrived since the last call (the idle loop sleeps otherwise).
   bool TakeActivity();
 
@@ -38,6 +40,7 @@ class SdlInput {
   PointerFeed pointer_;
   bool quit_ = false;
   bool screenshot_ = false;
+  bool redraw_ = true;
   bool activity_ = false;
 };
 

@@ -117,16 +117,22 @@ void WindowedHost::BeginFrame(World& world, bool feedPointer) {
 bool WindowedHost::Present(const World& world, const std::filesystem::path* capture) {
   Impl& m = *impl_;
   const glm::ivec2 size = drawableSize();
-  m.renderer->Draw(world, size);
+  const bool shot = m.input.TakeScreenshotRequest();
+  const bool redraw = m.input.TakeRedrawRequest();
+  // A frame that shows what the last one showed is already on screen. Software GL pays several cores
+  // for every redraw of a still planning scene, so such a frame is neither drawn nor swapped, unless a
+  // picture is asked for, frames are being measured, or the window lost its picture.
+  const bool keep = !capture && !shot && !redraw && !m.config.measureFrames;
+  const bool painted = m.renderer->Draw(world, size, keep);
   if (m.config.measureFrames) glFinish();
   const auto drawn = FrameStats::Clock::now();
   bool ok = true;
   if (capture) ok = Screenshot::Write(size, *capture);
-  if (m.input.TakeScreenshotRequest()) Screenshot::Write(size, m.screenshotDirectory / ScreenshotName());
-  m.window->Swap();
+  if (shot) Screenshot::Write(size, m.screenshotDirectory / ScreenshotName());
+  if (painted) m.window->Swap();
   const auto swapped = FrameStats::Clock::now();
-  if (!m.window->vsync() && !m.config.measureFrames) {
-    // No vsync: keep to about 60 frames a second instead of spinning.
+  if ((!m.window->vsync() || !painted) && !m.config.measureFrames) {
+    // No vsync, or no swap to wait on: keep to about 60 frames a second instead of spinning.
     const double since =
         m.swapped ? std::chrono::duration<double>(swapped - m.lastSwap).count() : kPacedFrameSeconds;
     if (since < kPacedFrameSeconds) SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - since) * 1000.0));
