@@ -144,7 +144,7 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   m.stats.MarkFirstFrame(swapped);
   m.lastSwap = now;
   m.swapped = true;
-  ++m.presented;
+  if (painted) ++m.presented;
   return ok;
 }
 

@@ -53,13 +53,14 @@ class WindowedHost {
   void BeginFrame(World& world, bool feedPointer);
   // After the step: draws the frame, writes it to `capture` when given (false if that failed),
   // swaps, and keeps to about 60 frames a second when the swap does not wait for the display (not
-  // while measuring frames).
+  // while measuring frames). A frame that would show what is on screen already is not drawn.
   bool Present(const World& world, const std::filesystem::path* capture = nullptr);
 
   // Draws the world and reads the picture back without showing it (for tests and tools).
   Image Render(const World& world);
 
   FrameStats& stats();
+  // Frames drawn and swapped (still frames that were kept do not count).
   int64_t framesPresented() const;
   // Whether the last frame drawn looked different from the one before it.
   bool lastFrameChanged() const;

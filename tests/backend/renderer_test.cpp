@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <memory>
 #include <string>
 
+#include "app/app_test_support.h"
 #include "backend/windowed_host.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -162,6 +164,29 @@ TEST_F(RendererScene, LitCubeCastsItsShadowOnTheGround) {
   // The faces toward the sun are brighter than those away from it.
   const glm::u8vec4 lid = PixelAt(image, {0, 1.5f, 0}), front = PixelAt(image, {0, 0.75f, -0.76f});
   EXPECT_GT(Luminance(lid), Luminance(front)) << Str(lid) << " vs " << Str(front);
+}
+
+TEST_F(RendererScene, StillFrameIsKeptAndAnyChangeIsDrawnAgain) {
+  DriverAllocations driver;
+  host->Present(world);
+  const int64_t first = host->framesPresented();
+  EXPECT_EQ(first, 1);
+  world.Step(1.0f / 60.0f);
+  host->Present(world);
+  EXPECT_EQ(host->framesPresented(), first) << "nothing moved: the picture on screen is kept";
+  EXPECT_FALSE(host->lastFrameChanged());
+
+  cube->transform().SetPosition({0.5f, 0.75f, 0});
+  world.Step(1.0f / 60.0f);
+  host->Present(world);
+  EXPECT_EQ(host->framesPresented(), first + 1);
+  EXPECT_TRUE(host->lastFrameChanged());
+
+  // A picture asked for is always drawn, still or not.
+  const testing::TempDir dir;
+  const std::filesystem::path shot = dir.path() / "still.png";
+  EXPECT_TRUE(host->Present(world, &shot));
+  EXPECT_EQ(host->framesPresented(), first + 2);
 }
 
 TEST_F(RendererScene, SkyIsAGradientBehindTheScene) {
