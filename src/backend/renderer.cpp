@@ -27,10 +27,10 @@ bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged) {
   const Camera* camera = Camera::Main(world);
   if (camera) scene_.Prepare(world, *camera, size);
   ui_.Prepare(world, size, world.time().realtimeSinceStartup);
-  NoteSignature(camera ? FrameSignature::Of(camera, &scene_.drawList(), ui_.drawList(),
-                                            &scene_.particles().vertices())
-                       : FrameSignature::Of(nullptr, nullptr, ui_.drawList(), nullptr),
-                size);
+  NoteSignature(
+      camera ? FrameSignature::Of(camera, &scene_.drawList(), ui_.drawList(), &scene_.particles().vertices())
+             : FrameSignature::Of(nullptr, nullptr, ui_.drawList(), nullptr),
+      size);
   if (keepUnchanged && !changed_) return false;
 
   glViewport(0, 0, size.x, size.y);

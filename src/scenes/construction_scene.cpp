@@ -245,8 +245,9 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
                    {0.07f, 0.09f, 0.15f, 0.35f});
 
-  p.pauseButton = &UiBuilder::Button(world, "PauseButton", root, TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
-                                     {0.25f, 0.28f, 0.36f, 0.9f}, "II", 52.0f);
+  p.pauseButton =
+      &UiBuilder::Button(world, "PauseButton", root, TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
+                         {0.25f, 0.28f, 0.36f, 0.9f}, "II", 52.0f);
 
   GameObject& slider = UiBuilder::Element(world, "ProgressSlider", root,
                                           {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});

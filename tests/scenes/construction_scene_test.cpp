@@ -32,12 +32,12 @@
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
 #include "platform/storage/storage_system.h"
+#include "platform/ui/back_navigation.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
 #include "scene_test_game.h"
@@ -268,7 +268,8 @@ TEST_F(ConstructionSceneTest, TheBackKeyClosesTheOpenResultWindowLikeItsContinue
 
 TEST_F(ConstructionSceneTest, EveryButtonIsAtLeastFortyEightDensityIndependentPixelsTall) {
   // On a 360 dp wide phone the 1080-unit canvas has three units a dp.
-  for (const char* name : {"PauseButton", "ResultConfirmButton", "ResultRebuildButton", "ResultContinueButton"}) {
+  for (const char* name :
+       {"PauseButton", "ResultConfirmButton", "ResultRebuildButton", "ResultContinueButton"}) {
     const UIRect* rect = Named<UIRect>(world(), name);
     ASSERT_NE(rect, nullptr) << name;
     EXPECT_GE(rect->sizeDelta.y, 144.0f) << name;

@@ -65,7 +65,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enableSent_ = false;  // OnEnable has run without a matching OnDisable
   bool started_ = false;     // OnStart has run
   bool startQueued_ = false;
-  uint64_t order_ = 0;       // creation order in the world
+  uint64_t order_ = 0;  // creation order in the world
 };
 
 template <class Derived, class Base = Component>

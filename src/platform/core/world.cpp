@@ -136,7 +136,8 @@ GameObject& World::Copy(const GameObject& original, Transform* parent) {
   return copy;
 }
 
-GameObject& World::Copy(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+GameObject& World::Copy(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent) {
   // Place the root before its components wake, so their creation steps see the final pose.
   const size_t mark = buildQueue_.size();
   ++buildDepth_;
@@ -219,9 +220,13 @@ void World::DestroyAll() {
 
 // ---------------------------------------------------------------- scenes
 
-void World::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+  scenes_[std::move(name)] = std::move(builder);
+}
 
-bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool World::HasScene(std::string_view name) const {
+  return scenes_.find(name) != scenes_.end();
+}
 
 void World::LoadScene(std::string_view name) {
   if (!HasScene(name)) {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/input/pointer_input.h"
 #include "platform/core/random.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
 #include "platform/core/utc_clock.h"
 #include "platform/core/world_system.h"
+#include "platform/input/pointer_input.h"
 
 namespace sky {
 
