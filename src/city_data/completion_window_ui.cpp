@@ -18,13 +18,6 @@
 #include "platform/ui/ui_text.h"
 
 namespace sky {
-namespace {
-
-void SetLabel(const Ref<UIText>& label, const std::string& text) {
-  if (UIText* t = label.get()) t->SetText(text);
-}
-
-}  // namespace
 
 CompletionWindowUI::CompletionWindowUI(const CompletionWindowUI& other)
     : ComponentOf<CompletionWindowUI>(other),
@@ -84,11 +77,11 @@ void CompletionWindowUI::Show(PlacedBuildingRecordPtr record) {
 
 void CompletionWindowUI::UpdateUI() {
   const PlacedBuildingRecord& r = *buildingRecord_;
-  SetLabel(blocksText, Culture::FormatInt(r.blockCount));
-  SetLabel(qualityText, Culture::FormatInt(r.quality) + "%");
-  SetLabel(populationText, Culture::FormatInt(r.actualPopulation));
+  UIText::SetText(blocksText, Culture::FormatInt(r.blockCount));
+  UIText::SetText(qualityText, Culture::FormatInt(r.quality) + "%");
+  UIText::SetText(populationText, Culture::FormatInt(r.actualPopulation));
   const float perMinute = CalculateProfit() * 60.0f;
-  SetLabel(profitText, Culture::FormatFixed(perMinute, 2) + " / min");
+  UIText::SetText(profitText, Culture::FormatFixed(perMinute, 2) + " / min");
 }
 
 float CompletionWindowUI::CalculateProfit() const {

@@ -19,10 +19,6 @@
 namespace sky {
 namespace {
 
-void SetLabel(const Ref<UIText>& label, std::string text) {
-  if (UIText* t = label.get()) t->SetText(std::move(text));
-}
-
 // The city's records, through the access point the rest of the planning scene uses.
 const BuildingData* City() {
   if (const GameDataManager* manager = GameDataManager::Instance()) return manager->Data();
@@ -108,7 +104,7 @@ int32_t CoinsManager::CalculateTotalPopulation() {
       if (record) total = Numbers::SaturatingAdd(total, record->actualPopulation);
     }
   }
-  SetLabel(popsText, Culture::FormatInt(total));
+  UIText::SetText(popsText, Culture::FormatInt(total));
   return total;
 }
 
@@ -121,7 +117,7 @@ int32_t CoinsManager::CalculateBuildingPrice(int32_t population) {
 }
 
 void CoinsManager::UpdatePriceUI(int32_t price) {
-  SetLabel(priceText, "Price: " + Culture::FormatInt(price));
+  UIText::SetText(priceText, "Price: " + Culture::FormatInt(price));
 }
 
 void CoinsManager::SpendCoins(int32_t cost) {
@@ -156,7 +152,7 @@ void CoinsManager::SaveCoins() {
 }
 
 void CoinsManager::UpdateUI() {
-  SetLabel(coinsText, Culture::FormatInt(Coins) + "   + " + Culture::FormatNumber(lastIncome, "0"));
+  UIText::SetText(coinsText, Culture::FormatInt(Coins) + "   + " + Culture::FormatNumber(lastIncome, "0"));
   CalculateTotalPopulation();
 }
 

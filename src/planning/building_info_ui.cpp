@@ -16,10 +16,6 @@
 namespace sky {
 namespace {
 
-void SetLabel(const Ref<UIText>& label, std::string text) {
-  if (UIText* t = label.get()) t->SetText(std::move(text));
-}
-
 void SetShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.get()) o->SetActive(shown);
 }
@@ -84,23 +80,23 @@ void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
 
   // The type factor is formed in 64 bits so that the largest index cannot overflow.
   const int64_t shownType = static_cast<int64_t>(r.buildingTypeIndex) + 1;  // players count from 1
-  SetLabel(typeText, "Type: " + Culture::FormatInt(shownType));
-  SetLabel(qualityText, "Quality: " + Culture::FormatInt(r.quality) + "%");
-  SetLabel(populationText, "Population: " + Culture::FormatInt(r.actualPopulation) + "/" +
-                               Culture::FormatInt(r.expectedPopulation));
+  UIText::SetText(typeText, "Type: " + Culture::FormatInt(shownType));
+  UIText::SetText(qualityText, "Quality: " + Culture::FormatInt(r.quality) + "%");
+  UIText::SetText(populationText, "Population: " + Culture::FormatInt(r.actualPopulation) + "/" +
+                                      Culture::FormatInt(r.expectedPopulation));
   const float perMinute =
       (((static_cast<float>(r.quality) / 100.0f) *
         (static_cast<float>(r.actualPopulation) * CoinsManager::IncomePerCitizenPerSecond)) *
        static_cast<float>(shownType)) *
       60.0f;
-  SetLabel(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
+  UIText::SetText(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
   SetShown(panel, true);
 }
 
 void BuildingInfoUI::OnDeleteButtonClicked() {
   if (!currentRecord) return;
   deletionCost = Numbers::RoundToInt(static_cast<float>(currentRecord->actualPopulation) * CostPerPopulation);
-  SetLabel(confirmationText, "Cost: " + Culture::FormatInt(deletionCost));
+  UIText::SetText(confirmationText, "Cost: " + Culture::FormatInt(deletionCost));
   SetShown(confirmationPanel, true);
 }
 

@@ -36,10 +36,6 @@ constexpr float kWeightedBlocksPerStep = 45.0f;
 constexpr int32_t kAdPeriodLow = 7;
 constexpr int32_t kAdPeriodHighExcluded = 9;
 
-void SetLabel(const Ref<UIText>& label, std::string text) {
-  if (UIText* t = label.get()) t->SetText(std::move(text));
-}
-
 PreferenceStore& Prefs(World& world) {
   return world.System<StorageSystem>().prefs();
 }
@@ -132,13 +128,13 @@ void BuildingParametersUI::Recalc() {
   expectedPopulation = CoinsManager::CalculateExpectedPopulation(blocks);
   price = CoinsManager::CalculateBuildingPrice(expectedPopulation);
 
-  SetLabel(populationText, Culture::FormatInt(expectedPopulation));
+  UIText::SetText(populationText, Culture::FormatInt(expectedPopulation));
   // The type factor is formed in 64 bits so that the largest index cannot overflow.
   const float typeFactor = static_cast<float>(static_cast<int64_t>(buildingTypeIndex) + 1);
   const float perMinute =
       ((static_cast<float>(expectedPopulation) * CoinsManager::IncomePerCitizenPerSecond) * typeFactor) *
       60.0f;
-  SetLabel(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
+  UIText::SetText(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
 
   if (coins) coins->UpdatePriceUI(price);
 }
@@ -146,7 +142,7 @@ void BuildingParametersUI::Recalc() {
 void BuildingParametersUI::UpdateCoinsUI() {
   // The plain balance; the coin manager puts its own format back at its next refresh.
   if (CoinsManager* coins = CoinsManager::Instance())
-    SetLabel(coins->coinsText, Culture::FormatInt(coins->Coins));
+    UIText::SetText(coins->coinsText, Culture::FormatInt(coins->Coins));
 }
 
 void BuildingParametersUI::AdjustInput(TargetType type, int32_t delta) {

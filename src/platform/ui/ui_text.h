@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/render/color.h"
 #include "platform/ui/text_alignment.h"
 
@@ -19,6 +20,10 @@ class UIText : public ComponentOf<UIText> {
 
   const std::string& text() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
+  // Sets the text of a linked label; a link left unset (or to a removed label) is skipped.
+  static void SetText(const Ref<UIText>& label, std::string text) {
+    if (UIText* t = label.get()) t->SetText(std::move(text));
+  }
 
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }
