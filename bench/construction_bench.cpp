@@ -37,11 +37,11 @@ GameSettings Construct(int32_t blocks, const std::filesystem::path& dir) {
 // Blocks as the tower holds them once landed: kinematic children of the tower root, tagged "Tower".
 void StackTower(World& world, int blocks) {
   TowerManager& tower = *TowerManager::Instance();
-  const GameObject& middle = *BuildingTypeLibrary::Instance()->GetMiddleBlock(0);
+  const Entity& middle = *BuildingTypeLibrary::Instance()->GetMiddleBlock(0);
   Transform* root = tower.towerRoot.get();
   for (int i = 0; i < blocks; ++i) {
     const glm::vec3 at = root->position() + glm::vec3(0.0f, 0.5f + static_cast<float>(i), 0.0f);
-    GameObject& block = world.Copy(middle, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Entity& block = world.Copy(middle, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     block.SetTag("Tower");
     block.Get<BlockCollisionHandler>()->hasLanded = true;
     block.transform().SetParent(root, true);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
@@ -37,26 +37,26 @@ class ContactCounter : public ComponentOf<ContactCounter> {
  public:
   int64_t begins = 0;
   int64_t stays = 0;
-  void OnContactBegin(GameObject&) override { ++begins; }
-  void OnContactStay(GameObject&) override { ++stays; }
+  void OnContactBegin(Entity&) override { ++begins; }
+  void OnContactStay(Entity&) override { ++stays; }
 };
 
 void BM_TowerStep_PhysicsWorld(benchmark::State& state) {
   World world;
   PhysicsWorld& physics = world.System<PhysicsWorld>();
-  GameObject& floor = world.Create("Floor");
+  Entity& floor = world.Create("Floor");
   floor.transform().SetLocalPosition(glm::vec3(0.0f, -kFloorThickness * 0.5f, 0.0f));
   floor.Add<BoxCollider>(glm::vec3(kFloorSize, kFloorThickness, kFloorSize));
-  GameObject& root = world.Create("TowerRoot");
-  GameObject* top = nullptr;
+  Entity& root = world.Create("TowerRoot");
+  Entity* top = nullptr;
   for (int i = 0; i < kTowerBlocks; ++i) {
-    GameObject& block = world.Create("Block", &root.transform());
+    Entity& block = world.Create("Block", &root.transform());
     block.transform().SetLocalPosition(glm::vec3(0.0f, 0.5f + i, 0.0f));
     block.Add<RigidBody>(true);
     block.Add<BoxCollider>();
     top = &block;
   }
-  GameObject& falling = world.Create("Falling");
+  Entity& falling = world.Create("Falling");
   RigidBody& body = falling.Add<RigidBody>();
   falling.Add<BoxCollider>();
   ContactCounter& counter = falling.Add<ContactCounter>();
@@ -175,11 +175,11 @@ void BM_Raycast_121Cells(benchmark::State& state) {
   PhysicsWorld& physics = world.System<PhysicsWorld>();
   for (int x = 0; x < kGrid; ++x)
     for (int z = 0; z < kGrid; ++z) {
-      GameObject& cell = world.Create("Cell_" + std::to_string(x) + "_" + std::to_string(z));
+      Entity& cell = world.Create("Cell_" + std::to_string(x) + "_" + std::to_string(z));
       cell.transform().SetLocalPosition(glm::vec3(x, 0.0f, z));
       cell.Add<BoxCollider>(glm::vec3(0.9f, 0.1f, 0.9f));
     }
-  GameObject& water = world.Create("Water");
+  Entity& water = world.Create("Water");
   water.SetLayer(kWaterLayer);
   water.transform().SetLocalPosition(glm::vec3(5.0f, -0.5f, 5.0f));
   water.Add<BoxCollider>(glm::vec3(60.0f, 0.1f, 60.0f));

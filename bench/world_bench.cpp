@@ -32,12 +32,12 @@ void BM_WorldStepWithChurn(benchmark::State& state) {
   World world;
   for (int i = 0; i < kObjects; ++i) world.Create("Object " + std::to_string(i)).Add<Counter>();
   world.Step(1.0f / 60.0f);
-  std::vector<GameObject*> churn;
+  std::vector<Entity*> churn;
   for (auto _ : state) {
-    for (GameObject* o : churn) world.Destroy(*o);
+    for (Entity* o : churn) world.Destroy(*o);
     churn.clear();
     for (int i = 0; i < kObjects / 10; ++i) {
-      GameObject& o = world.Create("Churn");
+      Entity& o = world.Create("Churn");
       o.Add<Counter>();
       churn.push_back(&o);
     }

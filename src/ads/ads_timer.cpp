@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ads/interstitial_ads.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"

@@ -4,7 +4,7 @@
 
 #include "ads/ad_unit_settings.h"
 #include "platform/ads/mobile_ads.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
 
@@ -14,7 +14,7 @@ namespace {
 // The placement behind a listener, while its object lives: a placement that is going gets no events.
 InterstitialAds* Live(const Ref<InterstitialAds>& self) {
   InterstitialAds* p = self.get();
-  return p && !p->gameObject().destroyed() ? p : nullptr;
+  return p && !p->entity().destroyed() ? p : nullptr;
 }
 
 }  // namespace
@@ -26,12 +26,12 @@ void InterstitialAds::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
   SetupLoader();
   RequestInterstitial();
-  if (gameObject().destroyed()) {
+  if (entity().destroyed()) {
     // A newcomer that lost to the live placement: its request is cancelled, so it never hears back.
     interstitialAdLoader->Destroy();
     return;
   }
-  world().KeepAcrossScenes(gameObject());
+  world().KeepAcrossScenes(entity());
 }
 
 void InterstitialAds::OnDestroy() {

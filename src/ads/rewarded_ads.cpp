@@ -5,7 +5,7 @@
 #include "ads/ad_unit_settings.h"
 #include "city_data/completion_window_ui.h"
 #include "platform/ads/mobile_ads.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
 
@@ -15,7 +15,7 @@ namespace {
 // The placement behind a listener, while its object lives: a placement that is going gets no events.
 RewardedADS* Live(const Ref<RewardedADS>& self) {
   RewardedADS* p = self.get();
-  return p && !p->gameObject().destroyed() ? p : nullptr;
+  return p && !p->entity().destroyed() ? p : nullptr;
 }
 
 }  // namespace

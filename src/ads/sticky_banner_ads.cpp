@@ -2,7 +2,7 @@
 
 #include "ads/ad_unit_settings.h"
 #include "platform/ads/mobile_ads.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
@@ -13,7 +13,7 @@ namespace {
 
 StickyBannerADS* Live(const Ref<StickyBannerADS>& self) {
   StickyBannerADS* p = self.get();
-  return p && !p->gameObject().destroyed() ? p : nullptr;
+  return p && !p->entity().destroyed() ? p : nullptr;
 }
 
 }  // namespace

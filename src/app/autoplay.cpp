@@ -34,7 +34,7 @@ int Sign(float v) {
 }
 
 // The box of what an object shows, or a point at its position.
-Bounds SeenBounds(const GameObject& object) {
+Bounds SeenBounds(const Entity& object) {
   if (const MeshRenderer* renderer = object.GetInChildren<MeshRenderer>()) return renderer->worldBounds();
   return Bounds(object.transform().position(), glm::vec3(0.0f));
 }
@@ -150,7 +150,7 @@ bool Autoplay::ShouldDrop(World& world) {
   const ConstructionManager* manager = ConstructionManager::Instance();
   const DroneBlockSpawner* spawner = manager ? manager->spawner.get() : nullptr;
   const DroneMovementController* drone = manager ? manager->droneMovementController.get() : nullptr;
-  const GameObject* block = spawner ? spawner->currentBlock() : nullptr;
+  const Entity* block = spawner ? spawner->currentBlock() : nullptr;
   const BlockDropController* dropper = world.FindFirst<BlockDropController>();
   const std::optional<Top> top = SeeTop();
   if (!block || block->destroyed() || !drone || drone->currentState != DroneState::MovingBetween2And3 ||
@@ -218,7 +218,7 @@ std::optional<Autoplay::Top> Autoplay::SeeTop() {
   if (!tower->placedBlocks.empty()) {
     if (const Transform* last = tower->placedBlocks.back().get()) {
       top.x = last->position().x;
-      top.surface = SeenBounds(last->gameObject()).Max().y;
+      top.surface = SeenBounds(last->entity()).Max().y;
       return top;
     }
   }
@@ -230,7 +230,7 @@ std::optional<Autoplay::Top> Autoplay::SeeTop() {
 }
 
 bool Autoplay::Click(World& world, std::string_view name) {
-  GameObject* element = UiQuery::FindShown(world, name);
+  Entity* element = UiQuery::FindShown(world, name);
   if (!element || !UiQuery::IsReachable(world, *element)) return false;
   const auto centre = UiQuery::ScreenCenter(world, name);
   if (!centre) return false;

@@ -68,7 +68,7 @@ nlohmann::json Construction(World& world) {
   c["droneState"] = drone ? nlohmann::json(StateName(drone->currentState)) : nlohmann::json(nullptr);
   c["dronePosition"] = drone ? Vector(drone->transform().position()) : nlohmann::json(nullptr);
   const DroneBlockSpawner* spawner = manager->spawner.get();
-  const GameObject* hanging = spawner ? spawner->currentBlock() : nullptr;
+  const Entity* hanging = spawner ? spawner->currentBlock() : nullptr;
   c["blockHanging"] = spawner ? nlohmann::json(hanging && !hanging->destroyed()) : nlohmann::json(nullptr);
   c["spawnerStage"] = spawner ? nlohmann::json(spawner->currentStage) : nlohmann::json(nullptr);
   return c;

@@ -31,16 +31,16 @@ constexpr std::array<glm::vec2, 9> kSpots = {{{0.0f, 0.0f},
                                               {0.6f, 0.0f}}};
 
 // Whether the object the ray hits is `target` or lies under it.
-bool HitsTarget(const GameObject* hit, const GameObject& target) {
-  for (const GameObject* o = hit; o;
-       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+bool HitsTarget(const Entity* hit, const Entity& target) {
+  for (const Entity* o = hit; o;
+       o = o->transform().parent() ? &o->transform().parent()->entity() : nullptr)
     if (o == &target) return true;
   return false;
 }
 
 // The first spot on `surface` (points of the box at the given height) that the camera shows on the
 // screen, that no UI takes, and whose ray meets `target` first.
-std::optional<glm::vec2> ReachablePoint(World& world, const GameObject& target, const Bounds& box,
+std::optional<glm::vec2> ReachablePoint(World& world, const Entity& target, const Bounds& box,
                                         float height, std::string* why) {
   const Camera* camera = Camera::Main(world);
   if (!camera) {
@@ -58,7 +58,7 @@ std::optional<glm::vec2> ReachablePoint(World& world, const GameObject& target, 
     const glm::vec2 pixel(seen.x, seen.y);
     if (seen.z <= 0.0f || pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= screen.x || pixel.y >= screen.y)
       continue;
-    if (const GameObject* cover = events.RaycastAt(pixel)) {
+    if (const Entity* cover = events.RaycastAt(pixel)) {
       reason = "covered by " + cover->name();
       continue;
     }
@@ -83,7 +83,7 @@ std::vector<glm::ivec2> PlanningView::LitCells(const World& world) {
     for (const auto& ref : column) {
       const CellController* cell = ref.get();
       const MeshRenderer* frame = cell ? cell->frameMesh.get() : nullptr;
-      if (frame && frame->gameObject().activeSelf()) lit.emplace_back(cell->x, cell->y);
+      if (frame && frame->entity().activeSelf()) lit.emplace_back(cell->x, cell->y);
     }
   }
   return lit;
@@ -95,7 +95,7 @@ std::vector<glm::ivec2> PlanningView::Models(const World& world) {
   const Transform* parent = grid ? grid->gridParent.get() : nullptr;
   if (!parent) return models;
   for (const Transform* child : parent->children()) {
-    const GameObject& object = child->gameObject();
+    const Entity& object = child->entity();
     if (object.destroyed()) continue;
     if (const BuildingClickable* marker = object.Get<BuildingClickable>())
       models.emplace_back(marker->gridX, marker->gridZ);
@@ -103,18 +103,18 @@ std::vector<glm::ivec2> PlanningView::Models(const World& world) {
   return models;
 }
 
-GameObject* PlanningView::CellObject(const World& world, glm::ivec2 cell) {
+Entity* PlanningView::CellObject(const World& world, glm::ivec2 cell) {
   const GridCellSelector* grid = world.FindFirst<GridCellSelector>();
   const CellController* controller = grid ? grid->CellAt(cell.x, cell.y) : nullptr;
-  return controller ? &controller->gameObject() : nullptr;
+  return controller ? &controller->entity() : nullptr;
 }
 
-GameObject* PlanningView::ModelObject(const World& world, glm::ivec2 cell) {
+Entity* PlanningView::ModelObject(const World& world, glm::ivec2 cell) {
   const GridCellSelector* grid = world.FindFirst<GridCellSelector>();
   const Transform* parent = grid ? grid->gridParent.get() : nullptr;
   if (!parent) return nullptr;
   for (Transform* child : parent->children()) {
-    GameObject& object = child->gameObject();
+    Entity& object = child->entity();
     if (object.destroyed()) continue;
     const BuildingClickable* marker = object.Get<BuildingClickable>();
     if (marker && marker->gridX == cell.x && marker->gridZ == cell.y) return &object;
@@ -125,7 +125,7 @@ GameObject* PlanningView::ModelObject(const World& world, glm::ivec2 cell) {
 std::optional<glm::vec2> PlanningView::CellPoint(World& world, glm::ivec2 cell, std::string* why) {
   std::string ignored;
   if (!why) why = &ignored;
-  const GameObject* object = CellObject(world, cell);
+  const Entity* object = CellObject(world, cell);
   if (!object) {
     *why = world.FindFirst<GridCellSelector>() ? "no such cell" : "no planning grid in this scene";
     return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<glm::vec2> PlanningView::CellPoint(World& world, glm::ivec2 cell, 
 std::optional<glm::vec2> PlanningView::BuildingPoint(World& world, glm::ivec2 cell, std::string* why) {
   std::string ignored;
   if (!why) why = &ignored;
-  const GameObject* model = ModelObject(world, cell);
+  const Entity* model = ModelObject(world, cell);
   if (!model) {
     *why =
         world.FindFirst<GridCellSelector>() ? "no building on that cell" : "no planning grid in this scene";

@@ -7,7 +7,7 @@
 
 namespace sky {
 
-class GameObject;
+class Entity;
 class World;
 
 // The planning scene as a player sees it through its camera: which cells are lit, where a cell or
@@ -28,8 +28,8 @@ class PlanningView {
   static std::optional<glm::vec2> BuildingPoint(World& world, glm::ivec2 cell, std::string* why);
 
  private:
-  static GameObject* CellObject(const World& world, glm::ivec2 cell);
-  static GameObject* ModelObject(const World& world, glm::ivec2 cell);
+  static Entity* CellObject(const World& world, glm::ivec2 cell);
+  static Entity* ModelObject(const World& world, glm::ivec2 cell);
 };
 
 }  // namespace sky

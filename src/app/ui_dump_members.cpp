@@ -20,16 +20,16 @@ constexpr std::array<std::string_view, 9> kWindows = {
 
 nlohmann::json Labels(World& world) {
   nlohmann::json labels = nlohmann::json::object();
-  for (const UIText* text : world.FindAll<UIText>()) labels[text->gameObject().name()] = text->text();
+  for (const UIText* text : world.FindAll<UIText>()) labels[text->entity().name()] = text->text();
   for (const UIInputField* field : world.FindAll<UIInputField>())
-    labels[field->gameObject().name()] = field->text();
+    labels[field->entity().name()] = field->text();
   return labels;
 }
 
 nlohmann::json Windows(World& world) {
   nlohmann::json windows = nlohmann::json::object();
   for (std::string_view name : kWindows) {
-    if (const GameObject* window = world.FindByName(name))
+    if (const Entity* window = world.FindByName(name))
       windows[std::string(name)] = window->activeInHierarchy();
   }
   return windows;

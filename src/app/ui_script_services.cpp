@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/script_services.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_input_field.h"
@@ -14,7 +14,7 @@ namespace sky {
 namespace {
 
 std::optional<glm::vec2> ShownElementCentre(World& world, std::string_view name, std::string* why) {
-  GameObject* element = UiQuery::FindShown(world, name);
+  Entity* element = UiQuery::FindShown(world, name);
   if (!element) {
     *why = "no UI element of that name is shown";
     return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<glm::vec2> ShownElementCentre(World& world, std::string_view name,
   // A press lands on whatever is drawn on top: a covered element cannot be clicked.
   if (!UiQuery::IsReachable(world, *element)) {
     const glm::vec2 centre = element->Get<UIRect>()->ScreenRect().center();
-    const GameObject* cover = world.System<EventSystem>().RaycastAt(centre);
+    const Entity* cover = world.System<EventSystem>().RaycastAt(centre);
     *why = cover ? "covered by " + cover->name() : std::string("it does not take the pointer");
     return std::nullopt;
   }
@@ -36,7 +36,7 @@ bool PointerOverUi(World& world, glm::vec2 point) {
 bool TypeIntoFocusedField(World& world, std::string_view name, std::string_view text, std::string* why) {
   EventSystem& events = world.System<EventSystem>();
   UIInputField* field = events.focusedField();
-  if (!field || field->gameObject().name() != name) {
+  if (!field || field->entity().name() != name) {
     *why = "the input field did not take the focus";
     return false;
   }

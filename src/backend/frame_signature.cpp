@@ -4,7 +4,7 @@
 
 #include "backend/scene_draw_list.h"
 #include "backend/ui_draw_list.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/render/camera.h"
 
 namespace sky {

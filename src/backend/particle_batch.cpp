@@ -1,6 +1,6 @@
 #include "backend/particle_batch.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/render/particle_effect.h"
 

@@ -8,7 +8,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "backend/shadow_fit.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"

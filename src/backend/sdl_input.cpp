@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
@@ -91,7 +91,7 @@ void SdlInput::Text(const char* text, World* world) {
 }
 
 bool SdlInput::ToggleDebugConsole(World& world) {
-  GameObject* console = world.FindByName(kDebugConsole);
+  Entity* console = world.FindByName(kDebugConsole);
   if (!console) return false;
   console->SetActive(!console->activeSelf());
   Log::Info(std::string("Debug console ") + (console->activeSelf() ? "shown." : "hidden."));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
@@ -22,12 +22,12 @@ constexpr glm::vec2 kCorners[6] = {{-1, -1}, {1, -1}, {-1, 1}, {-1, 1}, {1, -1},
 
 bool UnderAnotherCanvas(const Canvas& canvas) {
   for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
-    if (t->gameObject().Get<Canvas>()) return true;
+    if (t->entity().Get<Canvas>()) return true;
   return false;
 }
 
 template <class T>
-const T* Enabled(const GameObject& object) {
+const T* Enabled(const Entity& object) {
   const T* t = object.Get<T>();
   return t && t->enabled() ? t : nullptr;
 }
@@ -57,10 +57,10 @@ glm::vec2 AlignmentFactors(TextAlignment a) {
   return {0.5f, 0.5f};
 }
 
-FontAtlas::Face FaceFor(const GameObject& object, float fontSize) {
+FontAtlas::Face FaceFor(const Entity& object, float fontSize) {
   if (fontSize >= UiDrawList::kBoldFontSize || object.Get<UIButton>()) return FontAtlas::Face::Bold;
   const Transform* parent = object.transform().parent();
-  if (parent && parent->gameObject().Get<UIButton>()) return FontAtlas::Face::Bold;
+  if (parent && parent->entity().Get<UIButton>()) return FontAtlas::Face::Bold;
   return FontAtlas::Face::Regular;
 }
 
@@ -162,14 +162,14 @@ void UiDrawList::TrimHidden(size_t first, size_t last) {
 }
 
 void UiDrawList::Visit(Transform& transform, float scale) {
-  const GameObject& object = transform.gameObject();
+  const Entity& object = transform.entity();
   if (object.destroyed() || !object.activeInHierarchy()) return;
   if (object.Get<UIRect>()) AddElement(transform, scale);
   for (Transform* child : transform.children()) Visit(*child, scale);
 }
 
 void UiDrawList::AddElement(Transform& transform, float scale) {
-  const GameObject& object = transform.gameObject();
+  const Entity& object = transform.entity();
   const Rect rect = object.Get<UIRect>()->ScreenRect();
   if (const UIImage* image = Enabled<UIImage>(object))
     AddRect(rect, image->shownColor(), image->cornerRadius * scale);
@@ -188,7 +188,7 @@ void UiDrawList::AddElement(Transform& transform, float scale) {
 
 void UiDrawList::AddInputField(const Rect& rect, float scale, const UIInputField& field) {
   const float pixelSize = field.fontSize * scale;
-  const FontAtlas::Face face = FaceFor(field.gameObject(), field.fontSize);
+  const FontAtlas::Face face = FaceFor(field.entity(), field.fontSize);
   if (field.focused() && field.allSelected() && !field.text().empty() && atlas_) {
     const float width =
         std::min(atlas_->Width(face, field.text()) * pixelSize / FontAtlas::kBakeSize, rect.size.x);

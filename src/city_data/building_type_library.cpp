@@ -9,7 +9,7 @@ namespace {
 
 // Wraps by the list's own length. Callers pass type indices of 0 or more; a negative one would give a
 // negative remainder, so it is refused instead.
-GameObject* Pick(const std::vector<Ref<GameObject>>& list, int32_t idx, const char* what) {
+Entity* Pick(const std::vector<Ref<Entity>>& list, int32_t idx, const char* what) {
   if (list.empty()) return nullptr;
   if (idx < 0) {
     Log::Error(std::string("BuildingTypeLibrary.") + what + ": negative building type index " +
@@ -17,25 +17,25 @@ GameObject* Pick(const std::vector<Ref<GameObject>>& list, int32_t idx, const ch
     return nullptr;
   }
   const auto n = static_cast<int64_t>(list.size());
-  GameObject* entry = list[static_cast<size_t>(static_cast<int64_t>(idx) % n)].get();
+  Entity* entry = list[static_cast<size_t>(static_cast<int64_t>(idx) % n)].get();
   return entry && !entry->destroyed() ? entry : nullptr;
 }
 
 }  // namespace
 
-GameObject* BuildingTypeLibrary::GetFirstBlock(int32_t idx) const {
+Entity* BuildingTypeLibrary::GetFirstBlock(int32_t idx) const {
   return Pick(firstBlocks, idx, "GetFirstBlock");
 }
 
-GameObject* BuildingTypeLibrary::GetMiddleBlock(int32_t idx) const {
+Entity* BuildingTypeLibrary::GetMiddleBlock(int32_t idx) const {
   return Pick(middleBlocks, idx, "GetMiddleBlock");
 }
 
-GameObject* BuildingTypeLibrary::GetRoofBlock(int32_t idx) const {
+Entity* BuildingTypeLibrary::GetRoofBlock(int32_t idx) const {
   return Pick(roofBlocks, idx, "GetRoofBlock");
 }
 
-GameObject* BuildingTypeLibrary::GetCompletedBuilding(int32_t idx) const {
+Entity* BuildingTypeLibrary::GetCompletedBuilding(int32_t idx) const {
   return Pick(completedBuildings, idx, "GetCompletedBuilding");
 }
 

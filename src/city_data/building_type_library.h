@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 
@@ -17,18 +17,18 @@ namespace sky {
 class BuildingTypeLibrary : public ComponentOf<BuildingTypeLibrary>,
                             public SingleInstance<BuildingTypeLibrary> {
  public:
-  std::vector<Ref<GameObject>> firstBlocks;         // the bottom block of the tower
-  std::vector<Ref<GameObject>> middleBlocks;        // every block between bottom and roof
-  std::vector<Ref<GameObject>> roofBlocks;          // the top block
-  std::vector<Ref<GameObject>> completedBuildings;  // the finished building on the grid
+  std::vector<Ref<Entity>> firstBlocks;         // the bottom block of the tower
+  std::vector<Ref<Entity>> middleBlocks;        // every block between bottom and roof
+  std::vector<Ref<Entity>> roofBlocks;          // the top block
+  std::vector<Ref<Entity>> completedBuildings;  // the finished building on the grid
   std::vector<glm::vec4> frameColors;               // rgba 0..1; read at the type index directly
 
   // The template at idx, wrapping around the list's own length; null for an empty list, for a
   // negative index (with an error line) and for a template that no longer exists.
-  GameObject* GetFirstBlock(int32_t idx) const;
-  GameObject* GetMiddleBlock(int32_t idx) const;
-  GameObject* GetRoofBlock(int32_t idx) const;
-  GameObject* GetCompletedBuilding(int32_t idx) const;
+  Entity* GetFirstBlock(int32_t idx) const;
+  Entity* GetMiddleBlock(int32_t idx) const;
+  Entity* GetRoofBlock(int32_t idx) const;
+  Entity* GetCompletedBuilding(int32_t idx) const;
 
   void OnCreate() override;
 };

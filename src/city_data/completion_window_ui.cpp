@@ -37,7 +37,7 @@ void CompletionWindowUI::OnCreate() {
 }
 
 void CompletionWindowUI::OnStart() {
-  if (GameObject* p = panel.get()) p->SetActive(false);
+  if (Entity* p = panel.get()) p->SetActive(false);
   BindButtons();
 }
 
@@ -60,7 +60,7 @@ void CompletionWindowUI::BindButtons() {
 }
 
 bool CompletionWindowUI::isOpen() const {
-  const GameObject* p = panel.get();
+  const Entity* p = panel.get();
   return p && p->activeSelf();
 }
 
@@ -72,7 +72,7 @@ void CompletionWindowUI::Show(PlacedBuildingRecordPtr record) {
   }
   buildingRecord_ = std::move(record);
   UpdateUI();
-  if (GameObject* p = panel.get()) p->SetActive(true);
+  if (Entity* p = panel.get()) p->SetActive(true);
 }
 
 void CompletionWindowUI::UpdateUI() {
@@ -108,7 +108,7 @@ void CompletionWindowUI::OnConfirm() {
 }
 
 void CompletionWindowUI::OnContinue() {
-  if (GameObject* p = panel.get()) p->SetActive(false);
+  if (Entity* p = panel.get()) p->SetActive(false);
 }
 
 void CompletionWindowUI::OnPause() {
@@ -133,7 +133,7 @@ void CompletionWindowUI::Rebuild() {
     tower->placedBlocks.clear();
     tower->blockQualities.clear();
   }
-  if (GameObject* p = panel.get()) p->SetActive(false);
+  if (Entity* p = panel.get()) p->SetActive(false);
   if (CameraAndDroneMover* rig = world().FindFirst<CameraAndDroneMover>()) rig->ResetToInitialPosition();
   manager->StartNewBuilding();
 }

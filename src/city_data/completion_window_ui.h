@@ -4,7 +4,7 @@
 
 #include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 
@@ -22,7 +22,7 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   // Copies the links; the shown record and the button bindings belong to the original.
   CompletionWindowUI(const CompletionWindowUI& other);
 
-  Ref<GameObject> panel;  // the window is open exactly while this object is active
+  Ref<Entity> panel;  // the window is open exactly while this object is active
   Ref<UIText> blocksText;
   Ref<UIText> qualityText;
   Ref<UIText> populationText;

@@ -11,10 +11,10 @@
 namespace sky {
 
 void BlockCollisionHandler::OnCreate() {
-  if (!gameObject().Get<RigidBody>()) gameObject().Add<RigidBody>();
+  if (!entity().Get<RigidBody>()) entity().Add<RigidBody>();
 }
 
-bool BlockCollisionHandler::IsTowerContact(const GameObject& other) const {
+bool BlockCollisionHandler::IsTowerContact(const Entity& other) const {
   if (other.CompareTag("Tower")) return true;
   const TowerManager* tower = TowerManager::Instance();
   const Transform* root = tower ? tower->towerRoot.get() : nullptr;
@@ -23,7 +23,7 @@ bool BlockCollisionHandler::IsTowerContact(const GameObject& other) const {
   return &t == root || t.IsChildOf(*root);
 }
 
-void BlockCollisionHandler::OnContactBegin(GameObject& other) {
+void BlockCollisionHandler::OnContactBegin(Entity& other) {
   if (tryDestroy || hasLanded) return;
   if (IsTowerContact(other)) PlayTouchSound();
 }
@@ -32,9 +32,9 @@ void BlockCollisionHandler::PlayTouchSound() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayRandomPlaySound();
 }
 
-void BlockCollisionHandler::OnContactStay(GameObject& other) {
+void BlockCollisionHandler::OnContactStay(Entity& other) {
   if (tryDestroy) return;
-  const RigidBody* body = gameObject().Get<RigidBody>();
+  const RigidBody* body = entity().Get<RigidBody>();
   if (hasLanded && body && body->isKinematic()) return;
   if (IsTowerContact(other)) {
     if (IsBelowLastBlock() || IsTooFar()) {
@@ -48,8 +48,8 @@ void BlockCollisionHandler::OnContactStay(GameObject& other) {
 
 void BlockCollisionHandler::Land() {
   hasLanded = true;
-  gameObject().SetTag("Tower");
-  if (RigidBody* body = gameObject().Get<RigidBody>()) body->SetKinematic(true);
+  entity().SetTag("Tower");
+  if (RigidBody* body = entity().Get<RigidBody>()) body->SetKinematic(true);
   TowerManager* tower = TowerManager::Instance();
   if (!tower) return;
   tower->AddBlockToTower(transform());
@@ -81,7 +81,7 @@ Routine BlockCollisionHandler::DestroyBlockAfterDelay() {
   tryDestroy = true;
   co_await WaitSeconds(destroyDelay);
   if (ConstructionManager* manager = ConstructionManager::Instance()) manager->OnMiss();
-  world().Destroy(gameObject());
+  world().Destroy(entity());
 }
 
 }  // namespace sky

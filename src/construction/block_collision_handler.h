@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/routine.h"
 
 namespace sky {
@@ -21,11 +21,11 @@ class BlockCollisionHandler : public ComponentOf<BlockCollisionHandler> {
   bool tryDestroy = false;
 
   void OnCreate() override;
-  void OnContactBegin(GameObject& other) override;
-  void OnContactStay(GameObject& other) override;
+  void OnContactBegin(Entity& other) override;
+  void OnContactStay(Entity& other) override;
 
  private:
-  bool IsTowerContact(const GameObject& other) const;
+  bool IsTowerContact(const Entity& other) const;
   bool IsBelowLastBlock() const;
   bool IsTooFar() const;
   void Land();

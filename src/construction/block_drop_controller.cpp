@@ -4,7 +4,7 @@
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/tower_manager.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -13,8 +13,8 @@
 namespace sky {
 
 void BlockDropController::OnCreate() {
-  DroneBlockSpawner* own = gameObject().Get<DroneBlockSpawner>();
-  if (!own) own = &gameObject().Add<DroneBlockSpawner>();
+  DroneBlockSpawner* own = entity().Get<DroneBlockSpawner>();
+  if (!own) own = &entity().Add<DroneBlockSpawner>();
   spawner_ = Ref<DroneBlockSpawner>(own);
 }
 
@@ -28,7 +28,7 @@ void BlockDropController::OnUpdate() {
 
 void BlockDropController::DropCurrentBlock() {
   DroneBlockSpawner* own = spawner_.get();
-  GameObject* block = own ? own->GetCurrentBlock() : nullptr;
+  Entity* block = own ? own->GetCurrentBlock() : nullptr;
   if (!block || block->destroyed()) return;
 
   block->transform().SetParent(nullptr, true);

@@ -181,7 +181,7 @@ void ConstructionManager::StartNewBuilding() {
   if (DroneMovementController* drone = droneMovementController.get()) drone->SetState(DroneState::MovingTo2);
   if (DroneBlockSpawner* s = spawner.get()) {
     // A block still hanging from the old tower would stay under the drone beside the new first block.
-    if (GameObject* hanging = s->GetCurrentBlock()) world().Destroy(*hanging);
+    if (Entity* hanging = s->GetCurrentBlock()) world().Destroy(*hanging);
     s->currentStage = 0;
     s->SpawnNewBlock();
   }
@@ -195,7 +195,7 @@ void ConstructionManager::ClearTower() {
   TowerManager* tower = towerManager.get();
   Transform* root = tower ? tower->towerRoot.get() : nullptr;
   if (!root) return;
-  for (Transform* child : std::vector<Transform*>(root->children())) world().Destroy(child->gameObject());
+  for (Transform* child : std::vector<Transform*>(root->children())) world().Destroy(child->entity());
 }
 
 }  // namespace sky

@@ -19,7 +19,7 @@ void DroneBlockSpawner::SpawnNewBlock() {
   // Every block of the building has been hung (64-bit so an extreme count cannot overflow).
   if (static_cast<int64_t>(stage) > static_cast<int64_t>(middles) + 1) return;
 
-  GameObject* original = nullptr;
+  Entity* original = nullptr;
   if (stage == 0)
     original = library->GetFirstBlock(currentBuildingIndex);
   else if (stage > middles)
@@ -28,8 +28,8 @@ void DroneBlockSpawner::SpawnNewBlock() {
     original = library->GetMiddleBlock(currentBuildingIndex);
   if (!original) return;
 
-  GameObject& block = world().Copy(*original, point->position(), point->rotation(), point);
-  currentBlock_ = Ref<GameObject>(&block);
+  Entity& block = world().Copy(*original, point->position(), point->rotation(), point);
+  currentBlock_ = Ref<Entity>(&block);
   CenterBlock(block);
   // A hanging block rides with the drone and touches nothing.
   if (RigidBody* body = block.Get<RigidBody>()) body->SetKinematic(true);
@@ -37,15 +37,15 @@ void DroneBlockSpawner::SpawnNewBlock() {
   ++currentStage;
 }
 
-void DroneBlockSpawner::CenterBlock(GameObject& block) {
+void DroneBlockSpawner::CenterBlock(Entity& block) {
   const MeshFilter* filter = block.GetInChildren<MeshFilter>();
   if (!filter || !filter->mesh) return;
   const glm::vec3 center = filter->mesh->bounds().center;
   block.transform().SetLocalPosition(block.transform().localPosition() - center);
 }
 
-GameObject* DroneBlockSpawner::GetCurrentBlock() {
-  GameObject* block = currentBlock_.get();
+Entity* DroneBlockSpawner::GetCurrentBlock() {
+  Entity* block = currentBlock_.get();
   currentBlock_.reset();
   return block;
 }
@@ -56,7 +56,7 @@ void DroneBlockSpawner::StartNewBuilding() {
 }
 
 void DroneBlockSpawner::OnUpdate() {
-  const GameObject* block = currentBlock_.get();
+  const Entity* block = currentBlock_.get();
   if (block && !block->destroyed()) {
     blockSpawnTimer_ = 0.0f;
     return;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 
@@ -37,18 +37,18 @@ class DroneBlockSpawner : public ComponentOf<DroneBlockSpawner> {
   // Hangs the block due for currentStage, if any is due and its template exists.
   void SpawnNewBlock();
   // The hanging block (or null), which the spawner forgets.
-  GameObject* GetCurrentBlock();
+  Entity* GetCurrentBlock();
   // Moves on to the next building type from its first block.
   void StartNewBuilding();
 
   // Read-only views of the run-time state.
-  GameObject* currentBlock() const { return currentBlock_.get(); }
+  Entity* currentBlock() const { return currentBlock_.get(); }
   float blockSpawnTimer() const { return blockSpawnTimer_; }
 
  private:
-  void CenterBlock(GameObject& block);
+  void CenterBlock(Entity& block);
 
-  Ref<GameObject> currentBlock_;
+  Ref<Entity> currentBlock_;
   float blockSpawnTimer_ = 0.0f;
 };
 

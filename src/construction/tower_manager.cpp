@@ -32,7 +32,7 @@ void TowerManager::OnUpdate() {
 bool TowerManager::DropEnabled() {
   const DroneMovementController* drone = droneController.get();
   if (!drone || drone->currentState != DroneState::MovingBetween2And3) return false;
-  GameObject* block = lastBlock.get();
+  Entity* block = lastBlock.get();
   if (!block || block->destroyed()) {
     lastBlock.reset();
     return true;
@@ -46,8 +46,8 @@ bool TowerManager::DropEnabled() {
   return false;
 }
 
-void TowerManager::RegisterNewFlyingBlock(GameObject* block) {
-  lastBlock = Ref<GameObject>(block);
+void TowerManager::RegisterNewFlyingBlock(Entity* block) {
+  lastBlock = Ref<Entity>(block);
 }
 
 void TowerManager::AddBlockToTower(Transform& block) {
@@ -74,7 +74,7 @@ void TowerManager::AddBlockToTower(Transform& block) {
   block.SetParent(towerRoot.get(), true);
   placedBlocks.push_back(Ref<Transform>(&block));
   if (CameraAndDroneMover* rig = mover.get()) {
-    rig->SetBlockHeight(&block.gameObject());
+    rig->SetBlockHeight(&block.entity());
     rig->MoveUp();
   }
   if (BuildingStatusUI* status = statusUI.get()) status->UpdateText();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/transform.h"
@@ -41,13 +41,13 @@ class TowerManager : public ComponentOf<TowerManager>, public SingleInstance<Tow
   // Every landed block, in landing order.
   std::vector<Ref<Transform>> placedBlocks;
   // The block released last, while the next drop waits for it.
-  Ref<GameObject> lastBlock;
+  Ref<Entity> lastBlock;
 
   void OnCreate() override;
   void OnUpdate() override;
 
   bool DropEnabled();
-  void RegisterNewFlyingBlock(GameObject* block);
+  void RegisterNewFlyingBlock(Entity* block);
   void AddBlockToTower(Transform& block);
   void EvaluateBlockPlacement(Transform& newBlock);
 

@@ -20,7 +20,7 @@ void CameraAndDroneMover::OnStart() {
   if (!droneTransform) Log::Error("Drone Transform is not assigned.");
   if (!cameraTransform) Log::Error("Camera Transform is not assigned.");
   if (!towerRoot) Log::Error("Tower Root is not assigned.");
-  Camera* camera = cameraTransform ? cameraTransform->gameObject().Get<Camera>() : nullptr;
+  Camera* camera = cameraTransform ? cameraTransform->entity().Get<Camera>() : nullptr;
   cam = Ref<Camera>(camera);
   if (!camera) Log::Error("No Camera component found on cameraTransform.");
   if (droneTransform) initialDronePos = droneTransform->position();
@@ -50,7 +50,7 @@ void CameraAndDroneMover::MoveUp() {
   shouldMove = true;
 }
 
-void CameraAndDroneMover::SetBlockHeight(GameObject* block) {
+void CameraAndDroneMover::SetBlockHeight(Entity* block) {
   if (!block) {
     Log::Error("Block is null.");
     return;
@@ -70,7 +70,7 @@ void CameraAndDroneMover::ShowFullTower() {
   if (!camera || !root) return;
 
   Bounds box(root->position(), glm::vec3(0.0f));
-  for (const MeshRenderer* renderer : root->gameObject().GetAllInChildren<MeshRenderer>())
+  for (const MeshRenderer* renderer : root->entity().GetAllInChildren<MeshRenderer>())
     box.Encapsulate(renderer->worldBounds());
 
   const glm::vec3 size = box.Size();

@@ -3,7 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 
@@ -47,7 +47,7 @@ class CameraAndDroneMover : public ComponentOf<CameraAndDroneMover> {
 
   void MoveUp();
   // Takes the climb step from the block's mesh height times its local Y scale.
-  void SetBlockHeight(GameObject* block);
+  void SetBlockHeight(Entity* block);
   void ShowFullTower();
   void ResetToInitialPosition();
 };

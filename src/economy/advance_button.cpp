@@ -1,14 +1,14 @@
 #include "economy/advance_button.h"
 
 #include "economy/progression_manager.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/ui/ui_button.h"
 
 namespace sky {
 
 void AdvanceButton::OnStart() {
   if (bound_) return;
-  UIButton* button = gameObject().Get<UIButton>();
+  UIButton* button = entity().Get<UIButton>();
   if (!button) return;
   bound_ = true;
   // The manager is looked up at the click, not now: the scene's manager may be created after this

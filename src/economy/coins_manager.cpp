@@ -7,7 +7,7 @@
 #include "city_data/building_data.h"
 #include "city_data/game_data_manager.h"
 #include "economy/ui_credit_manager.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"

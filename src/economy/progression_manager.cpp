@@ -55,7 +55,7 @@ void ProgressionManager::Init() {
   }
   DeriveFromStage();
 
-  if (GameObject* panel = confirmationPanel.get()) panel->SetActive(false);
+  if (Entity* panel = confirmationPanel.get()) panel->SetActive(false);
   BindButtons();
 }
 
@@ -81,7 +81,7 @@ void ProgressionManager::BindButtons() {
 }
 
 bool ProgressionManager::isOpen() const {
-  const GameObject* panel = confirmationPanel.get();
+  const Entity* panel = confirmationPanel.get();
   return panel && panel->activeSelf();
 }
 
@@ -120,7 +120,7 @@ void ProgressionManager::CheckProgression() {
     text->SetText("Go to stage " + Culture::FormatInt(static_cast<int64_t>(currentStage_) + 2) +
                   "?\n\nCost: " + Culture::FormatInt(requiredCoins_));
   }
-  if (GameObject* panel = confirmationPanel.get()) panel->SetActive(true);
+  if (Entity* panel = confirmationPanel.get()) panel->SetActive(true);
 
   const CoinsManager* coins = CoinsManager::Instance();
   const bool affordable = HasNextStage() && coins && coins->Coins >= requiredCoins_;
@@ -136,11 +136,11 @@ void ProgressionManager::OnConfirmClicked() {
   if (!coins || !HasNextStage() || coins->Coins < requiredCoins_) return;
   coins->SpendCoins(requiredCoins_);
   AdvanceToNextStage();
-  if (GameObject* panel = confirmationPanel.get()) panel->SetActive(false);
+  if (Entity* panel = confirmationPanel.get()) panel->SetActive(false);
 }
 
 void ProgressionManager::OnCancelClicked() {
-  if (GameObject* panel = confirmationPanel.get()) panel->SetActive(false);
+  if (Entity* panel = confirmationPanel.get()) panel->SetActive(false);
 }
 
 void ProgressionManager::AdvanceToNextStage() {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 
@@ -39,7 +39,7 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
 
   // Confirmation UI: the stage window ("StageWindow"), open exactly while active; its question and
   // price ("StageText"); its buttons ("StageConfirmButton", "StageCancelButton").
-  Ref<GameObject> confirmationPanel;
+  Ref<Entity> confirmationPanel;
   Ref<UIText> confirmationText;
   Ref<UIButton> confirmButton;
   Ref<UIButton> cancelButton;

@@ -41,12 +41,12 @@ void UICreditManager::BindButtons() {
 }
 
 bool UICreditManager::isOpen() const {
-  const GameObject* window = creditWindow.get();
+  const Entity* window = creditWindow.get();
   return window && window->activeSelf();
 }
 
 void UICreditManager::SetWindowActive(bool active) {
-  if (GameObject* window = creditWindow.get()) window->SetActive(active);
+  if (Entity* window = creditWindow.get()) window->SetActive(active);
 }
 
 void UICreditManager::ShowCreditWindow(int32_t cost, Action onConfirm) {

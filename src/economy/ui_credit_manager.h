@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 
@@ -25,7 +25,7 @@ class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstan
   UICreditManager(const UICreditManager& other);
 
   // The window's visible part: the window is open exactly while this object is active.
-  Ref<GameObject> creditWindow;
+  Ref<Entity> creditWindow;
   // The window's controls ("CreditConfirmButton", "CreditCancelButton"), bound at set-up to
   // OnCreditConfirm and OnCreditCancel. Either may be left unset when the scene binds it itself.
   Ref<UIButton> confirmButton;

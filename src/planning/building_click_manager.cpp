@@ -13,9 +13,9 @@ namespace {
 
 // The marker on the object hit or on its nearest marked ancestor: a model's collider may sit on a
 // child of the model's root.
-const BuildingClickable* MarkerAbove(GameObject& hit) {
+const BuildingClickable* MarkerAbove(Entity& hit) {
   for (const Transform* t = &hit.transform(); t; t = t->parent())
-    if (const auto* marker = t->gameObject().Get<BuildingClickable>()) return marker;
+    if (const auto* marker = t->entity().Get<BuildingClickable>()) return marker;
   return nullptr;
 }
 

@@ -16,12 +16,12 @@
 namespace sky {
 namespace {
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.get()) o->SetActive(shown);
+void SetShown(const Ref<Entity>& object, bool shown) {
+  if (Entity* o = object.get()) o->SetActive(shown);
 }
 
-bool IsShown(const Ref<GameObject>& object) {
-  const GameObject* o = object.get();
+bool IsShown(const Ref<Entity>& object) {
+  const Entity* o = object.get();
   return o && o->activeSelf();
 }
 

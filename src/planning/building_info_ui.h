@@ -4,7 +4,7 @@
 
 #include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -24,13 +24,13 @@ class BuildingInfoUI : public ComponentOf<BuildingInfoUI> {
   // Copies the links; the shown record and the bindings belong to the original.
   BuildingInfoUI(const BuildingInfoUI& other);
 
-  Ref<GameObject> panel;
+  Ref<Entity> panel;
   Ref<UIText> typeText;
   Ref<UIText> qualityText;
   Ref<UIText> populationText;
   Ref<UIText> profitText;
   Ref<UIButton> deleteButton;
-  Ref<GameObject> confirmationPanel;
+  Ref<Entity> confirmationPanel;
   Ref<UIText> confirmationText;
   Ref<UIButton> confirmDeleteButton;
   Ref<UIButton> cancelDeleteButton;

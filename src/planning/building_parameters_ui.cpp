@@ -11,7 +11,7 @@
 #include "economy/coins_manager.h"
 #include "economy/ui_credit_manager.h"
 #include "planning/building_selection_ui.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
@@ -76,16 +76,16 @@ void BuildingParametersUI::OnStart() {
       });
     }
   }
-  gameObject().SetActive(false);
+  entity().SetActive(false);
 }
 
 bool BuildingParametersUI::isOpen() const {
-  return gameObject().activeSelf();
+  return entity().activeSelf();
 }
 
 void BuildingParametersUI::Show(int32_t buildingIndex) {
   buildingTypeIndex = buildingIndex;
-  gameObject().SetActive(true);
+  entity().SetActive(true);
   UpdateCoinsUI();
   // The field keeps the count of the last use in this scene (or of set-up): no reset here.
   Recalc();
@@ -156,7 +156,7 @@ void BuildingParametersUI::AdjustInput(TargetType type, int32_t delta) {
 
 void BuildingParametersUI::CloseMenu() {
   if (BuildingSelectionUI* selection = selectionUI.get()) selection->CancelSelection();
-  gameObject().SetActive(false);
+  entity().SetActive(false);
 }
 
 bool BuildingParametersUI::HasEnoughCoins(int32_t cost) const {

@@ -5,7 +5,7 @@
 #include "city_data/building_data.h"
 #include "economy/progression_manager.h"
 #include "planning/grid_cell_selector.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/text/culture.h"
 #include "platform/ui/ui_button.h"
@@ -48,7 +48,7 @@ void BuildingSelectionUI::ShowTypeNumbers() {
   for (size_t i = 0; i < buildingButtons.size(); ++i) {
     const UIButton* b = buildingButtons[i].get();
     if (!b) continue;
-    if (UIText* caption = b->gameObject().GetInChildren<UIText>(/*includeInactive=*/true))
+    if (UIText* caption = b->entity().GetInChildren<UIText>(/*includeInactive=*/true))
       caption->SetText(Culture::FormatInt(static_cast<int64_t>(i) + 1));
   }
 }
@@ -64,7 +64,7 @@ void BuildingSelectionUI::UpdateButtonAvailability() {
   for (size_t i = 0; i < buildingButtons.size(); ++i) {
     // Hidden buttons keep their handlers: a later stage shows them again.
     if (UIButton* b = buildingButtons[i].get())
-      b->gameObject().SetActive(static_cast<int64_t>(i) < static_cast<int64_t>(available));
+      b->entity().SetActive(static_cast<int64_t>(i) < static_cast<int64_t>(available));
   }
 }
 

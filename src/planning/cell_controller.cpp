@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/copy_links.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -25,7 +25,7 @@ void CellController::SetHighlight(Color color) {
   MeshRenderer* frame = frameMesh.get();
   if (!frame) return;
   frame->SetColor(color);
-  frame->gameObject().SetActive(true);
+  frame->entity().SetActive(true);
   isHighlighted = true;
   pulseTimer = 0.0f;
 }
@@ -33,7 +33,7 @@ void CellController::SetHighlight(Color color) {
 void CellController::DisableHighlight() {
   MeshRenderer* frame = frameMesh.get();
   if (!frame) return;
-  frame->gameObject().SetActive(false);
+  frame->entity().SetActive(false);
   frame->transform().SetLocalScale(initialScale);
   isHighlighted = false;
 }

@@ -38,7 +38,7 @@ const PlacedBuildingRecord* RecordOn(int32_t x, int32_t y) {
 Camera* SceneMainCamera(const World& world) {
   if (Camera* camera = Camera::Main(world)) return camera;
   if (Camera* tagged = world.FindFirstWhere<Camera>(
-          [](const Camera& c) { return c.enabled() && c.gameObject().CompareTag("MainCamera"); }))
+          [](const Camera& c) { return c.enabled() && c.entity().CompareTag("MainCamera"); }))
     return tagged;
   return world.FindFirstWhere<Camera>([](const Camera& c) { return c.enabled(); });
 }
@@ -62,7 +62,7 @@ void GridCellSelector::OnEnable() {
 void GridCellSelector::MeasureCellTemplate() {
   const CellController* cell = cellTemplate.get();
   if (!cell) return;
-  if (const MeshRenderer* renderer = cell->gameObject().GetInChildren<MeshRenderer>())
+  if (const MeshRenderer* renderer = cell->entity().GetInChildren<MeshRenderer>())
     cellBounds_ = renderer->worldBounds();
 }
 
@@ -76,7 +76,7 @@ void GridCellSelector::UpdateGridSize(int32_t newSize) {
 void GridCellSelector::DestroyCells() {
   for (const auto& column : cells)
     for (const auto& cell : column)
-      if (CellController* c = cell.get()) world().Destroy(c->gameObject());
+      if (CellController* c = cell.get()) world().Destroy(c->entity());
   cells.clear();
 }
 
@@ -87,7 +87,7 @@ void GridCellSelector::BuildCells() {
   if (!original) return;
   for (int32_t x = 0; x < gridSize; ++x) {
     for (int32_t y = 0; y < gridSize; ++y) {
-      GameObject& copy = world().Copy(original->gameObject(), gridParent.get());
+      Entity& copy = world().Copy(original->entity(), gridParent.get());
       CellController* cell = copy.Get<CellController>();
       if (cell) cell->Init(x, y);
       copy.transform().SetLocalPosition(GetCellPosition(x, y));
@@ -192,7 +192,7 @@ void GridCellSelector::OnCellClicked(int32_t x, int32_t y) {
   const CellController* cell = CellAt(x, y);
   const MeshRenderer* frame = cell ? cell->frameMesh.get() : nullptr;
   // Whether a cell is lit is read from its frame, not worked out again.
-  if (!frame || !frame->gameObject().activeSelf()) return;
+  if (!frame || !frame->entity().activeSelf()) return;
   BuildingData* data = BuildingData::Instance();
   if (!data) return;
   selectionActive = false;

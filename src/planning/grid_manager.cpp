@@ -37,13 +37,13 @@ void GridManager::InstantiateBuilding(const PlacedBuildingRecord& r) {
   const float s = selector->cellSpacing;
 
   const BuildingTypeLibrary* library = BuildingTypeLibrary::Instance();
-  const GameObject* original = library ? library->GetCompletedBuilding(r.buildingTypeIndex) : nullptr;
+  const Entity* original = library ? library->GetCompletedBuilding(r.buildingTypeIndex) : nullptr;
   if (!original) return;
-  GameObject& copy =
+  Entity& copy =
       world().Copy(*original, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), gridParent.get());
 
   const MeshRenderer* renderer = copy.GetInChildren<MeshRenderer>();
-  const MeshFilter* filter = renderer ? renderer->gameObject().Get<MeshFilter>() : nullptr;
+  const MeshFilter* filter = renderer ? renderer->entity().Get<MeshFilter>() : nullptr;
   if (!filter || !filter->mesh) return;
 
   // The mesh's own box: the pose of the object that carries it inside the model is not counted.
@@ -65,7 +65,7 @@ void GridManager::DestroyBuilding(int32_t gridX, int32_t gridZ) {
   Transform* parent = gridParent.get();
   if (!parent) return;
   for (Transform* child : parent->children()) {
-    GameObject& model = child->gameObject();
+    Entity& model = child->entity();
     // A model already on its way out counts as gone, so a second demolition finds the next one.
     if (model.destroyed()) continue;
     const BuildingClickable* marker = model.Get<BuildingClickable>();

@@ -1,13 +1,13 @@
 #include "planning/input_adjust_button.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_button.h"
 
 namespace sky {
 
 void InputAdjustButton::OnCreate() {
-  button = Ref<UIButton>(gameObject().Get<UIButton>());
+  button = Ref<UIButton>(entity().Get<UIButton>());
   // The window is still active while the scene is being built (its set-up hides it).
   ui = Ref<BuildingParametersUI>(world().FindFirst<BuildingParametersUI>());
   if (UIButton* b = button.get()) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ads/mobile_ads.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
 #include "platform/ui/canvas.h"
@@ -13,7 +13,7 @@
 namespace sky {
 
 void BannerClearance::Place() {
-  UIRect* rect = gameObject().Get<UIRect>();
+  UIRect* rect = entity().Get<UIRect>();
   const Canvas* canvas = rect ? rect->canvas() : nullptr;
   if (!canvas || !(canvas->scaleFactor() > 0.0f)) return;
   const float pixels = std::max(ReservedTop(), ShownBannerTop());
@@ -30,10 +30,10 @@ float BannerClearance::ReservedTop() const {
 }
 
 float BannerClearance::ShownBannerTop() {
-  GameObject* banner = banner_.get();
+  Entity* banner = banner_.get();
   if (!banner || banner->destroyed()) {
     banner = world().FindByName(kBannerName);
-    banner_ = Ref<GameObject>(banner);
+    banner_ = Ref<Entity>(banner);
   }
   if (!banner || !banner->activeInHierarchy()) return 0.0f;
   const UIRect* rect = banner->Get<UIRect>();

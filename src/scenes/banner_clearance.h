@@ -5,7 +5,7 @@
 
 namespace sky {
 
-class GameObject;
+class Entity;
 
 // Keeps a bottom-anchored UI element (the building type bar) clear of the sticky ad banner. The
 // banner's height follows the screen's density, not the canvas, so on a small window it takes a
@@ -29,7 +29,7 @@ class BannerClearance : public ComponentOf<BannerClearance> {
   float ReservedTop() const;
   float ShownBannerTop();
 
-  Ref<GameObject> banner_;
+  Ref<Entity> banner_;
 };
 
 }  // namespace sky

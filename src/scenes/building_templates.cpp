@@ -27,9 +27,9 @@ void BuildingTemplates::Fill(World& world, BuildingTypeLibrary& library) {
   }
 }
 
-GameObject& BuildingTemplates::MakeBlock(World& world, const std::string& name, Transform& parent,
+Entity& BuildingTemplates::MakeBlock(World& world, const std::string& name, Transform& parent,
                                          std::shared_ptr<const Mesh> mesh) {
-  GameObject& block = world.Create(name, &parent);
+  Entity& block = world.Create(name, &parent);
   block.SetActive(false);
   block.Add<MeshFilter>(std::move(mesh));
   block.Add<MeshRenderer>();
@@ -39,9 +39,9 @@ GameObject& BuildingTemplates::MakeBlock(World& world, const std::string& name, 
   return block;
 }
 
-GameObject& BuildingTemplates::MakeCompletedBuilding(World& world, const std::string& name, Transform& parent,
+Entity& BuildingTemplates::MakeCompletedBuilding(World& world, const std::string& name, Transform& parent,
                                                      std::shared_ptr<const Mesh> mesh) {
-  GameObject& model = world.Create(name, &parent);
+  Entity& model = world.Create(name, &parent);
   model.SetActive(false);
   model.Add<MeshFilter>(std::move(mesh));
   model.Add<MeshRenderer>();

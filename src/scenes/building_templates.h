@@ -8,7 +8,7 @@
 namespace sky {
 
 class BuildingTypeLibrary;
-class GameObject;
+class Entity;
 class Transform;
 class World;
 
@@ -21,11 +21,11 @@ class BuildingTemplates {
 
   // A block as the spawner hangs it and the tower stacks it: mesh, renderer, a kinematic body (the
   // drop makes it dynamic), a box collider fitted to the mesh and its landing handler.
-  static GameObject& MakeBlock(World& world, const std::string& name, Transform& parent,
+  static Entity& MakeBlock(World& world, const std::string& name, Transform& parent,
                                std::shared_ptr<const Mesh> mesh);
   // A finished building for the planning grid: the whole model in one mesh on the root, with a
   // collider a tap can hit.
-  static GameObject& MakeCompletedBuilding(World& world, const std::string& name, Transform& parent,
+  static Entity& MakeCompletedBuilding(World& world, const std::string& name, Transform& parent,
                                            std::shared_ptr<const Mesh> mesh);
 };
 

@@ -55,9 +55,9 @@ constexpr float kMinTouch = 150.0f;
 // The hum stays under the effects: it plays the whole construction long.
 constexpr float kDroneHumVolume = 0.25f;
 
-GameObject& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
+Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
                        glm::vec3 position, Transform* parent = nullptr) {
-  GameObject& object = world.Create(name, parent);
+  Entity& object = world.Create(name, parent);
   object.transform().SetPosition(position);
   object.Add<MeshFilter>(std::move(mesh));
   object.Add<MeshRenderer>();
@@ -80,13 +80,13 @@ struct ConstructionScene::Parts {
   TowerManager* tower = nullptr;
   Transform* towerRoot = nullptr;
   ParticleEffect* particles = nullptr;
-  GameObject* rig = nullptr;
+  Entity* rig = nullptr;
   std::array<Transform*, 4> points{};
   DroneMovementController* drone = nullptr;
   DroneBlockSpawner* spawner = nullptr;
   BlockDropController* dropper = nullptr;
   Transform* spawnPoint = nullptr;
-  GameObject* camera = nullptr;
+  Entity* camera = nullptr;
   CameraAndDroneMover* mover = nullptr;
   ParallaxMover* parallax = nullptr;
   Transform* hud = nullptr;
@@ -123,34 +123,34 @@ void ConstructionScene::Build(World& world) {
 }
 
 void ConstructionScene::BuildSite(World& world, Parts& p) {
-  GameObject& sun = world.Create("Sun");
+  Entity& sun = world.Create("Sun");
   sun.transform().SetRotation(Euler(50.0f, 200.0f, 0.0f));
   sun.Add<DirectionalLight>();
 
   // The floor's top is at height 0 and reaches far beyond any throw.
-  GameObject& floor =
+  Entity& floor =
       MeshObject(world, "Floor", SceneryArt::Ground(), {0.0f, -SceneryArt::kGroundSize.y * 0.5f, 0.0f});
   floor.SetTag("Floor");
   floor.Add<BoxCollider>(SceneryArt::kGroundSize);
 
   // The plinth the first block lands on. It stands beside the tower root, never under it: the
   // construction's set-up clears everything under the root.
-  GameObject& base = MeshObject(world, "TowerBase", SceneryArt::TowerBase(),
+  Entity& base = MeshObject(world, "TowerBase", SceneryArt::TowerBase(),
                                 {0.0f, kTowerRootPosition.y - SceneryArt::kBaseSize.y * 0.5f, 0.0f});
   base.SetTag("Tower");
   base.Add<BoxCollider>(SceneryArt::kBaseSize);
 
-  GameObject& root = world.Create("TowerRoot");
+  Entity& root = world.Create("TowerRoot");
   root.transform().SetPosition(kTowerRootPosition);
   p.towerRoot = &root.transform();
 
-  GameObject& particles = world.Create("MergeParticles");
+  Entity& particles = world.Create("MergeParticles");
   particles.transform().SetPosition(kTowerRootPosition);
   p.particles = &particles.Add<ParticleEffect>();
   p.particles->burstCount = 36;
 
   MeshObject(world, "Trees", SceneryArt::Trees(), glm::vec3(0.0f));
-  GameObject& skyline = MeshObject(world, "Skyline", SceneryArt::Skyline(), {0.0f, 0.0f, -80.0f});
+  Entity& skyline = MeshObject(world, "Skyline", SceneryArt::Skyline(), {0.0f, 0.0f, -80.0f});
   skyline.Add<BackImageMov>().m = 4.0f;
 }
 
@@ -159,22 +159,22 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
   p.rig->transform().SetPosition(kRigStart);
   const std::array<glm::vec3, 4> locals = {kPoint1, kPoint2, kPoint3, kPoint4};
   for (size_t i = 0; i < locals.size(); ++i) {
-    GameObject& point = world.Create("Point" + std::to_string(i + 1), &p.rig->transform());
+    Entity& point = world.Create("Point" + std::to_string(i + 1), &p.rig->transform());
     point.transform().SetLocalPosition(locals[i]);
     p.points[i] = &point.transform();
   }
-  GameObject& drone = world.Create("Drone", &p.rig->transform());
+  Entity& drone = world.Create("Drone", &p.rig->transform());
   drone.transform().SetLocalPosition(kPoint1);
   drone.Add<MeshFilter>(DroneArt::Drone());
   drone.Add<MeshRenderer>();
   for (size_t i = 0; i < DroneArt::kRotorHubs.size(); ++i) {
-    GameObject& rotor = MeshObject(world, "Rotor_" + std::to_string(i), DroneArt::Rotor(), glm::vec3(0.0f),
+    Entity& rotor = MeshObject(world, "Rotor_" + std::to_string(i), DroneArt::Rotor(), glm::vec3(0.0f),
                                    &drone.transform());
     rotor.transform().SetLocalPosition(DroneArt::kRotorHubs[i]);
     // Neighbouring rotors turn opposite ways, as a real quadcopter's do.
     rotor.Add<Spinner>().degreesPerSecond = (i % 3 == 0) ? 900.0f : -900.0f;
   }
-  GameObject& spawn = world.Create("SpawnPoint", &drone.transform());
+  Entity& spawn = world.Create("SpawnPoint", &drone.transform());
   spawn.transform().SetLocalPosition({0.0f, -kSpawnDrop, 0.0f});
   p.spawnPoint = &spawn.transform();
   // Spawner and drop share the drone's object; the drop steps before the flight in every frame.
@@ -190,7 +190,7 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
 }
 
 void ConstructionScene::BuildCamera(World& world, Parts& p) {
-  GameObject& camera = world.Create("MainCamera");
+  Entity& camera = world.Create("MainCamera");
   camera.SetTag("MainCamera");
   camera.transform().SetPosition(kCameraPosition);
   camera.transform().SetRotation(Euler(kCameraEuler));
@@ -202,7 +202,7 @@ void ConstructionScene::BuildCamera(World& world, Parts& p) {
 }
 
 void ConstructionScene::BuildBackdrop(World& world, Parts& p) {
-  GameObject& canvas = UiBuilder::Canvas(world, "BackdropCanvas", -1);
+  Entity& canvas = UiBuilder::Canvas(world, "BackdropCanvas", -1);
   Transform& root = canvas.transform();
   // The sky in three bands, lighter toward the horizon; the lowest one reaches the screen's bottom
   // whatever its height.
@@ -230,16 +230,16 @@ void ConstructionScene::BuildBackdrop(World& world, Parts& p) {
                    {0.50f, 0.66f, 0.55f, 1}, false, 110.0f);
 
   p.parallax = &canvas.Add<ParallaxMover>();
-  p.parallax->layers = {Ref<UIRect>(sky.gameObject().Get<UIRect>()),
-                        Ref<UIRect>(clouds.gameObject().Get<UIRect>()),
-                        Ref<UIRect>(hills.gameObject().Get<UIRect>())};
+  p.parallax->layers = {Ref<UIRect>(sky.entity().Get<UIRect>()),
+                        Ref<UIRect>(clouds.entity().Get<UIRect>()),
+                        Ref<UIRect>(hills.entity().Get<UIRect>())};
   p.parallax->baseParallaxSpeed = 10.0f;
   p.parallax->speedStep = 200.0f;
   p.parallax->maxOffset = 600.0f;
 }
 
 void ConstructionScene::BuildHud(World& world, Parts& p) {
-  GameObject& canvas = UiBuilder::Canvas(world, "HudCanvas", 0);
+  Entity& canvas = UiBuilder::Canvas(world, "HudCanvas", 0);
   Transform& root = canvas.transform();
   p.hud = &root;
   UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
@@ -249,7 +249,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
       &UiBuilder::Button(world, "PauseButton", root, TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
                          {0.25f, 0.28f, 0.36f, 0.9f}, "II", 52.0f);
 
-  GameObject& slider = UiBuilder::Element(world, "ProgressSlider", root,
+  Entity& slider = UiBuilder::Element(world, "ProgressSlider", root,
                                           {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});
   p.slider = &slider.Add<UISlider>();
   p.slider->SetWholeNumbers(true);
@@ -278,7 +278,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 
 void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   // The window dims the whole screen, so no tap reaches the drone while it is open.
-  GameObject& panel = UiBuilder::Fill(world, "ResultWindow", *p.hud);
+  Entity& panel = UiBuilder::Fill(world, "ResultWindow", *p.hud);
   panel.Add<UIImage>(Color(0.0f, 0.0f, 0.0f, 0.55f));
   Transform& card = UiBuilder::Image(world, "ResultCard", panel.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1120}},
@@ -320,7 +320,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   panel.SetActive(false);
   p.window = &world.Create("ResultWindowUI").Add<CompletionWindowUI>();
   CompletionWindowUI& w = *p.window;
-  w.panel = Ref<GameObject>(&panel);
+  w.panel = Ref<Entity>(&panel);
   w.blocksText = Ref<UIText>(values[0]);
   w.qualityText = Ref<UIText>(values[1]);
   w.populationText = Ref<UIText>(values[2]);

@@ -17,10 +17,10 @@ namespace sky {
 void PersistentObjects::Create(World& world) {
   world.Create("BuildingData").Add<BuildingData>();
   world.Create("GameDataManager").Add<GameDataManager>();
-  GameObject& catalogue = world.Create("BuildingTypeLibrary");
+  Entity& catalogue = world.Create("BuildingTypeLibrary");
   BuildingTemplates::Fill(world, catalogue.Add<BuildingTypeLibrary>());
   // The effects' source lives on the manager's own object, so it survives scene loads with it.
-  GameObject& sound = world.Create("SoundManager");
+  Entity& sound = world.Create("SoundManager");
   AudioSource& effects = sound.Add<AudioSource>();
   SoundManager& manager = sound.Add<SoundManager>();
   manager.mergeSounds = SoundArt::MergeSounds();

@@ -93,10 +93,10 @@ UiPlacement Centre(glm::vec2 position, glm::vec2 size) {
   return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
 }
 
-GameObject& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
+Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
                        glm::vec3 position, MeshShading shading = MeshShading::Lit,
                        Transform* parent = nullptr) {
-  GameObject& object = world.Create(name, parent);
+  Entity& object = world.Create(name, parent);
   object.transform().SetLocalPosition(position);
   object.Add<MeshFilter>(std::move(mesh));
   object.Add<MeshRenderer>().shading = shading;
@@ -107,7 +107,7 @@ GameObject& MeshObject(World& world, const std::string& name, std::shared_ptr<co
 // reached) with a card in the middle. Returns the card; the window is the card's parent.
 Transform& Window(World& world, const std::string& name, const std::string& cardName, Transform& parent,
                   const UiPlacement& card) {
-  GameObject& window = UiBuilder::Fill(world, name, parent);
+  Entity& window = UiBuilder::Fill(world, name, parent);
   window.Add<UIImage>(kDim);
   return UiBuilder::Image(world, cardName, window.transform(), card, kCard, true, 48.0f).transform();
 }
@@ -130,7 +130,7 @@ TypeBadge& Badge(World& world, const std::string& prefix, Transform& card) {
       UiBuilder::Image(world, prefix + "Badge", card, TopLeft({50, -40}, {110, 110}), kGrey, false, 24.0f);
   UIText& number = UiBuilder::Label(world, prefix + "BadgeNumber", swatch.transform(),
                                     Centre({0, 0}, {110, 110}), "", 80.0f, kInk);
-  TypeBadge& badge = swatch.gameObject().Add<TypeBadge>();
+  TypeBadge& badge = swatch.entity().Add<TypeBadge>();
   badge.swatch = Ref<UIImage>(&swatch);
   badge.number = Ref<UIText>(&number);
   return badge;
@@ -152,10 +152,10 @@ UIText& StatRow(World& world, Transform& card, const std::string& prefix, float 
 
 // What the builders make and Link connects.
 struct PlanningScene::Parts {
-  GameObject* camera = nullptr;
+  Entity* camera = nullptr;
   Camera* lens = nullptr;
-  GameObject* island = nullptr;
-  GameObject* shallows = nullptr;
+  Entity* island = nullptr;
+  Entity* shallows = nullptr;
   CellController* cellTemplate = nullptr;
   Transform* grid = nullptr;
   ProgressionManager* progression = nullptr;
@@ -175,14 +175,14 @@ struct PlanningScene::Parts {
   BuildingParametersUI* params = nullptr;
   BuildingInfoUI* info = nullptr;
 
-  GameObject* stageWindow = nullptr;
+  Entity* stageWindow = nullptr;
   UIText* stageText = nullptr;
   UIButton* stageConfirm = nullptr;
   UIButton* stageCancel = nullptr;
-  GameObject* creditWindow = nullptr;
+  Entity* creditWindow = nullptr;
   UIButton* creditConfirm = nullptr;
   UIButton* creditCancel = nullptr;
-  GameObject* debugConsole = nullptr;
+  Entity* debugConsole = nullptr;
 };
 
 void PlanningScene::Build(World& world) {
@@ -204,7 +204,7 @@ void PlanningScene::Build(World& world) {
 void PlanningScene::BuildWorld(World& world, Parts& p) {
   // The sun from behind the viewer and off to one side: both sides of a building that the camera
   // sees are lit, the roofs most, and the shadows fall away from the viewer.
-  GameObject& sun = world.Create("Sun");
+  Entity& sun = world.Create("Sun");
   sun.transform().SetRotation(Euler(50.0f, 40.0f, 0.0f));
   sun.Add<DirectionalLight>();
 
@@ -220,7 +220,7 @@ void PlanningScene::BuildWorld(World& world, Parts& p) {
 
   // The sea reaches far past every edge of the view and of the drag range. Its collider is what a
   // drag grabs; it lies below the tiles' tops, so a tap's ray meets a cell first.
-  GameObject& water = MeshObject(world, "Water", PlanningArt::Water(), {0.0f, PlanningArt::kWaterLevel, 0.0f},
+  Entity& water = MeshObject(world, "Water", PlanningArt::Water(), {0.0f, PlanningArt::kWaterLevel, 0.0f},
                                  MeshShading::Water);
   water.SetLayer(kWaterLayer);
   water.Add<BoxCollider>(glm::vec3(PlanningArt::kWaterSize, 0.1f, PlanningArt::kWaterSize),
@@ -235,10 +235,10 @@ void PlanningScene::BuildWorld(World& world, Parts& p) {
 void PlanningScene::BuildGrid(World& world, Parts& p) {
   // The cell template: a tile with the collider taps hit and the cell's controller, its highlight
   // frame on a child. It stands at the origin, as the grid measures it.
-  GameObject& cell = MeshObject(world, "CellTemplate", PlanningArt::CellTile(), glm::vec3(0.0f));
+  Entity& cell = MeshObject(world, "CellTemplate", PlanningArt::CellTile(), glm::vec3(0.0f));
   cell.SetActive(false);
   cell.Add<BoxCollider>(PlanningArt::kTileSize, PlanningArt::kTileCenter);
-  GameObject& frame =
+  Entity& frame =
       MeshObject(world, "Frame", PlanningArt::CellFrame(), {0.0f, PlanningArt::kFrameLift, 0.0f},
                  MeshShading::Unlit, &cell.transform());
   frame.SetActive(false);
@@ -260,7 +260,7 @@ void PlanningScene::BuildGrid(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildHud(World& world, Parts& p) {
-  GameObject& canvas = UiBuilder::Canvas(world, "PlanningCanvas", 0);
+  Entity& canvas = UiBuilder::Canvas(world, "PlanningCanvas", 0);
   Transform& root = canvas.transform();
   p.canvas = &root;
 
@@ -294,8 +294,8 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
       UiBuilder::Button(world, "AdvanceButton", root,
                         TopRight({-(kInset + kMinTouch + 40.0f + 24.0f), -kInset}, {230, kMinTouch}), kGold,
                         "\u2605\u2191", 80.0f);
-  if (UIText* caption = advance.gameObject().GetInChildren<UIText>()) caption->SetColor(kInk);
-  advance.gameObject().Add<AdvanceButton>();
+  if (UIText* caption = advance.entity().GetInChildren<UIText>()) caption->SetColor(kInk);
+  advance.entity().Add<AdvanceButton>();
 }
 
 void PlanningScene::BuildTypeBar(World& world, Parts& p) {
@@ -303,7 +303,7 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   Transform& bar = UiBuilder::Image(world, "TypeBar", root,
                                     Bottom({0.0f, kBannerStrip}, {4000.0f, kTypeBarHeight}), kPlate, true)
                        .transform();
-  bar.gameObject().Add<BannerClearance>().baseY = kInset;
+  bar.entity().Add<BannerClearance>().baseY = kInset;
   const float row = kTypeButtons * kTypeButtonWidth + (kTypeButtons - 1) * kTypeButtonGap;
   for (int i = 0; i < kTypeButtons; ++i) {
     const float x =
@@ -320,7 +320,7 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
     UIButton& button =
         UiBuilder::Button(world, "BuildingButton_" + std::to_string(i), bar, at, color, number, 80.0f);
     if (UIImage* image = button.targetImage()) image->cornerRadius = 24.0f;
-    if (UIText* caption = button.gameObject().GetInChildren<UIText>()) caption->SetColor(kInk);
+    if (UIText* caption = button.entity().GetInChildren<UIText>()) caption->SetColor(kInk);
     p.typeButtons.push_back(&button);
   }
   p.selection = &world.Create("BuildingSelection").Add<BuildingSelectionUI>();
@@ -329,7 +329,7 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
 void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   // Active while the scene wakes: the plus and minus buttons find it then, and its set-up hides it.
   Transform& card = Window(world, "ParametersWindow", "ParamsCard", *p.canvas, Centre({0, -40}, {960, 1100}));
-  GameObject& window = card.parent()->gameObject();
+  Entity& window = card.parent()->entity();
   Badge(world, "Params", card);
   UiBuilder::Label(world, "ParamsTitle", card, TopLeft({190, -40}, {540, 110}), "New building", 64.0f, kInk,
                    TextAlignment::MiddleLeft);
@@ -343,7 +343,7 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
                         kBlue, "\u2212", 100.0f);
   UIButton& plus = UiBuilder::Button(world, "BlocksPlusButton", card,
                                      Top({300, -280}, {kMinTouch + 20, kMinTouch + 20}), kBlue, "+", 100.0f);
-  GameObject& input = UiBuilder::Element(world, "BlocksInput", card, Top({0, -280}, {380, kMinTouch + 20}));
+  Entity& input = UiBuilder::Element(world, "BlocksInput", card, Top({0, -280}, {380, kMinTouch + 20}));
   UIImage& plate = input.Add<UIImage>(kWhite);
   plate.cornerRadius = 24.0f;
   UIInputField& field = input.Add<UIInputField>();
@@ -372,17 +372,17 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
     if (BuildingParametersUI* ui = self.get()) ui->CloseMenu();
   });
   // After the window: their creation steps look it up.
-  InputAdjustButton& down = minus.gameObject().Add<InputAdjustButton>();
+  InputAdjustButton& down = minus.entity().Add<InputAdjustButton>();
   down.targetType = TargetType::Blocks;
   down.adjustValue = -1;
-  InputAdjustButton& up = plus.gameObject().Add<InputAdjustButton>();
+  InputAdjustButton& up = plus.entity().Add<InputAdjustButton>();
   up.targetType = TargetType::Blocks;
   up.adjustValue = 1;
 }
 
 void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
   Transform& card = Window(world, "InfoWindow", "InfoCard", *p.canvas, Centre({0, -40}, {940, 1000}));
-  GameObject& window = card.parent()->gameObject();
+  Entity& window = card.parent()->entity();
   TypeBadge& badge = Badge(world, "Info", card);
   UIText& type = UiBuilder::Label(world, "InfoTypeText", card, TopLeft({190, -40}, {540, 110}), "Type: 1",
                                   64.0f, kInk, TextAlignment::MiddleLeft);
@@ -397,7 +397,7 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
                                          Bottom({0, 60}, {760, kMinTouch + 20}), kRed, "Demolish", 64.0f);
 
   // The demolition's confirmation covers the card it belongs to.
-  GameObject& confirmation = UiBuilder::Fill(world, "DeleteConfirmation", window.transform());
+  Entity& confirmation = UiBuilder::Fill(world, "DeleteConfirmation", window.transform());
   confirmation.Add<UIImage>(kDim);
   Transform& ask = UiBuilder::Image(world, "DeleteCard", confirmation.transform(),
                                     Centre({0, -40}, {860, 660}), kCard, true, 48.0f)
@@ -414,13 +414,13 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
   p.info = &world.Create("BuildingInfo").Add<BuildingInfoUI>();
   BuildingInfoUI& info = *p.info;
   badge.info = Ref<BuildingInfoUI>(p.info);
-  info.panel = Ref<GameObject>(&window);
+  info.panel = Ref<Entity>(&window);
   info.typeText = Ref<UIText>(&type);
   info.qualityText = Ref<UIText>(&quality);
   info.populationText = Ref<UIText>(&population);
   info.profitText = Ref<UIText>(&profit);
   info.deleteButton = Ref<UIButton>(&demolish);
-  info.confirmationPanel = Ref<GameObject>(&confirmation);
+  info.confirmationPanel = Ref<Entity>(&confirmation);
   info.confirmationText = Ref<UIText>(&cost);
   info.confirmDeleteButton = Ref<UIButton>(&yes);
   info.cancelDeleteButton = Ref<UIButton>(&no);
@@ -436,7 +436,7 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
 
 void PlanningScene::BuildStageWindow(World& world, Parts& p) {
   Transform& card = Window(world, "StageWindow", "StageCard", *p.canvas, Centre({0, 0}, {900, 860}));
-  p.stageWindow = &card.parent()->gameObject();
+  p.stageWindow = &card.parent()->entity();
   UiBuilder::Label(world, "StageIcon", card, Top({0, -40}, {300, 200}), "\u2605", 180.0f, kGold);
   p.stageText = &UiBuilder::Label(world, "StageText", card, Top({0, -250}, {800, 330}), "", 60.0f, kInk);
   p.stageConfirm = &UiBuilder::Button(world, "StageConfirmButton", card,
@@ -450,7 +450,7 @@ void PlanningScene::BuildStageWindow(World& world, Parts& p) {
 void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
   // Over the parameters and info windows: it opens on top of either.
   Transform& card = Window(world, "CreditWindow", "CreditCard", *p.canvas, Centre({0, 0}, {900, 860}));
-  p.creditWindow = &card.parent()->gameObject();
+  p.creditWindow = &card.parent()->entity();
   // A coin in the red: paying now takes the balance below zero.
   UiBuilder::Image(world, "CreditIcon", card, Top({0, -50}, {170, 170}), kRed, false, 85.0f);
   UiBuilder::Label(world, "CreditIconLabel", card, Top({0, -50}, {170, 170}), "\u2212", 140.0f, kWhite);
@@ -466,7 +466,7 @@ void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
 
 void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
-  GameObject& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 360}));
+  Entity& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 360}));
   UIImage& plate = console.Add<UIImage>(Color(0.05f, 0.06f, 0.08f, 0.92f));
   plate.cornerRadius = 32.0f;
   UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}), "Debug", 48.0f,
@@ -484,7 +484,7 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
 
 void PlanningScene::Link(World& world, Parts& p) {
   ProgressionManager& stage = *p.progression;
-  stage.confirmationPanel = Ref<GameObject>(p.stageWindow);
+  stage.confirmationPanel = Ref<Entity>(p.stageWindow);
   stage.confirmationText = Ref<UIText>(p.stageText);
   stage.confirmButton = Ref<UIButton>(p.stageConfirm);
   stage.cancelButton = Ref<UIButton>(p.stageCancel);
@@ -495,7 +495,7 @@ void PlanningScene::Link(World& world, Parts& p) {
   coins.popsText = Ref<UIText>(p.popsText);
 
   UICreditManager& credit = *p.credit;
-  credit.creditWindow = Ref<GameObject>(p.creditWindow);
+  credit.creditWindow = Ref<Entity>(p.creditWindow);
   credit.confirmButton = Ref<UIButton>(p.creditConfirm);
   credit.cancelButton = Ref<UIButton>(p.creditCancel);
 
@@ -527,15 +527,15 @@ void PlanningScene::Link(World& world, Parts& p) {
                                     "InfoCloseButton", "ParamsCloseButton"};
   Ref<BuildingSelectionUI> row(p.selection);
   Ref<GridCellSelector> grid(p.selector);
-  Ref<GameObject> console(p.debugConsole);
+  Ref<Entity> console(p.debugConsole);
   World* w = &world;
   world.System<BackNavigation>().SetHandler(selection, [w, order, row, grid, console] {
-    if (GameObject* c = console.get(); c && c->activeSelf()) {
+    if (Entity* c = console.get(); c && c->activeSelf()) {
       c->SetActive(false);
       return true;
     }
     for (const std::string& name : order) {
-      GameObject* object = w->FindByName(name);
+      Entity* object = w->FindByName(name);
       UIButton* button = object ? object->Get<UIButton>() : nullptr;
       if (button && button->isActiveAndEnabled() && button->interactable()) {
         button->Click();

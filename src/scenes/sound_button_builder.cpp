@@ -1,6 +1,6 @@
 #include "scenes/sound_button_builder.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -13,7 +13,7 @@ SoundButtonUI& SoundButtonBuilder::Build(World& world, Transform& parent, const 
   SoundButtonUI defaults;
   UIButton& button =
       UiBuilder::Button(world, kName, parent, at, defaults.onColor, SoundButtonUI::kOnCaption, kFontSize);
-  GameObject& object = button.gameObject();
+  Entity& object = button.entity();
   SoundButtonUI& ui = object.Add<SoundButtonUI>();
   ui.button = Ref<UIButton>(&button);
   // The scene may start with the button hidden: the caption is found among inactive children too.

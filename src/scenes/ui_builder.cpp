@@ -10,16 +10,16 @@
 
 namespace sky {
 
-GameObject& UiBuilder::Canvas(World& world, const std::string& name, int sortingOrder) {
-  GameObject& object = world.Create(name);
+Entity& UiBuilder::Canvas(World& world, const std::string& name, int sortingOrder) {
+  Entity& object = world.Create(name);
   object.SetLayer(kUILayer);
   object.Add<sky::Canvas>().sortingOrder = sortingOrder;
   return object;
 }
 
-GameObject& UiBuilder::Element(World& world, const std::string& name, Transform& parent,
+Entity& UiBuilder::Element(World& world, const std::string& name, Transform& parent,
                                const UiPlacement& at) {
-  GameObject& object = world.Create(name, &parent);
+  Entity& object = world.Create(name, &parent);
   object.SetLayer(kUILayer);
   UIRect& rect = object.Add<UIRect>();
   rect.anchorMin = at.anchor;
@@ -30,8 +30,8 @@ GameObject& UiBuilder::Element(World& world, const std::string& name, Transform&
   return object;
 }
 
-GameObject& UiBuilder::Fill(World& world, const std::string& name, Transform& parent) {
-  GameObject& object = Element(world, name, parent, UiPlacement{});
+Entity& UiBuilder::Fill(World& world, const std::string& name, Transform& parent) {
+  Entity& object = Element(world, name, parent, UiPlacement{});
   object.Get<UIRect>()->Stretch();
   return object;
 }
@@ -55,11 +55,11 @@ UIText& UiBuilder::Label(World& world, const std::string& name, Transform& paren
 
 UIButton& UiBuilder::Button(World& world, const std::string& name, Transform& parent, const UiPlacement& at,
                             Color color, const std::string& caption, float fontSize) {
-  GameObject& object = Element(world, name, parent, at);
+  Entity& object = Element(world, name, parent, at);
   UIImage& image = object.Add<UIImage>(color);
   image.cornerRadius = 28.0f;
   UIButton& button = object.Add<UIButton>();
-  GameObject& label = Fill(world, name + "Label", object.transform());
+  Entity& label = Fill(world, name + "Label", object.transform());
   UIText& text = label.Add<UIText>(caption);
   text.fontSize = fontSize;
   text.SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));

@@ -8,7 +8,7 @@
 
 namespace sky {
 
-class GameObject;
+class Entity;
 class Transform;
 class UIButton;
 class UIImage;
@@ -27,11 +27,11 @@ struct UiPlacement {
 // Small makers for the scenes' canvases, panels, labels and buttons.
 class UiBuilder {
  public:
-  static GameObject& Canvas(World& world, const std::string& name, int sortingOrder);
+  static Entity& Canvas(World& world, const std::string& name, int sortingOrder);
   // An element with a UIRect and nothing else.
-  static GameObject& Element(World& world, const std::string& name, Transform& parent, const UiPlacement& at);
+  static Entity& Element(World& world, const std::string& name, Transform& parent, const UiPlacement& at);
   // An element that fills its parent.
-  static GameObject& Fill(World& world, const std::string& name, Transform& parent);
+  static Entity& Fill(World& world, const std::string& name, Transform& parent);
   // A coloured rectangle; only an image that `takesPointer` stops a tap from reaching the scene.
   static UIImage& Image(World& world, const std::string& name, Transform& parent, const UiPlacement& at,
                         Color color, bool takesPointer = false, float cornerRadius = 0.0f);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -20,7 +20,7 @@ SoundButtonUI::SoundButtonUI(const SoundButtonUI& other)
 
 UIButton* SoundButtonUI::Button() const {
   if (UIButton* linked = button.get()) return linked;
-  return gameObject().Get<UIButton>();
+  return entity().Get<UIButton>();
 }
 
 void SoundButtonUI::OnStart() {

@@ -1,7 +1,7 @@
 #include "sound/sound_manager.h"
 
 #include "platform/audio/audio_clip.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -12,7 +12,7 @@ namespace {
 // once the world has removed it at the end of the frame.
 AudioSource* Present(const Ref<AudioSource>& link) {
   AudioSource* source = link.get();
-  return source && !source->gameObject().destroyed() ? source : nullptr;
+  return source && !source->entity().destroyed() ? source : nullptr;
 }
 
 }  // namespace

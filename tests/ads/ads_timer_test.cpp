@@ -140,7 +140,7 @@ TEST_F(ADSTimerTest, ResetTimeStoresZeroAtOnceAndKeepsTheSaveClock) {
 
 TEST_F(ADSTimerTest, ASecondTimerDestroysItsOwnObject) {
   ADSTimer& second = city.world().Create("ADSTimer (2)").Add<ADSTimer>();
-  EXPECT_TRUE(second.gameObject().destroyed());
+  EXPECT_TRUE(second.entity().destroyed());
   EXPECT_EQ(ADSTimer::Instance(), timer);
   city.Step(600);
   EXPECT_NEAR(StoredOnDisk(), 10.0f, 1e-3f) << "only the first one counts";

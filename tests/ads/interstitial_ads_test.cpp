@@ -98,7 +98,7 @@ TEST_F(InterstitialAdsTest, ShowOverAnotherAdFailsAndLoadsTheNext) {
 TEST_F(InterstitialAdsTest, SecondPlacementDestroysItsOwnObjectAndHearsNothing) {
   InterstitialAds& first = Create();
   Ref<InterstitialAds> second(&Create("InterstitialAds (2)"));
-  EXPECT_TRUE(second->gameObject().destroyed());
+  EXPECT_TRUE(second->entity().destroyed());
   EXPECT_TRUE(second->interstitialAdLoader->destroyed());
   EXPECT_EQ(InterstitialAds::Instance(), &first);
   ads.StepSeconds(1.0);

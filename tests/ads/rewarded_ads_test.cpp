@@ -8,7 +8,7 @@
 #include "ads/ads_test_game.h"
 #include "platform/ads/ads_test_world.h"
 #include "platform/ads/mobile_ads.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
 
@@ -141,7 +141,7 @@ TEST_F(RewardedRebuild, FailedLoadInTheScenesFirstFrameHangsOnlyTheFirstBlock) {
   game().Step();
   EXPECT_EQ(Construction()["spawnerStage"], 1);
   EXPECT_EQ(Construction()["blockHanging"], true);
-  const GameObject* spawnPoint = game().world().FindByName("SpawnPoint");
+  const Entity* spawnPoint = game().world().FindByName("SpawnPoint");
   ASSERT_NE(spawnPoint, nullptr);
   EXPECT_EQ(spawnPoint->transform().children().size(), 1u) << "no stray block beside the first one";
 }
@@ -160,7 +160,7 @@ TEST_F(RewardedADSAlone, SecondPlacementRequestsAnAdThenDestroysItsOwnObject) {
   EXPECT_EQ(ads.sdk().pendingEvents(), 1u);
   Ref<RewardedADS> second(&Create("RewardedADS (2)"));
   EXPECT_EQ(ads.sdk().pendingEvents(), 2u) << "the newcomer asked for an ad first";
-  EXPECT_TRUE(second->gameObject().destroyed());
+  EXPECT_TRUE(second->entity().destroyed());
   EXPECT_TRUE(second->rewardedAdLoader->destroyed()) << "and hears nothing back";
   EXPECT_EQ(RewardedADS::Instance(), &first);
   ads.StepSeconds(1.0);

@@ -102,7 +102,7 @@ TEST(StickyBannerADS, ConstructionSceneCarriesTheBannerAndANewSceneRequestsAnoth
   EXPECT_EQ(game.Ads()["bannerShown"], true);
   EXPECT_EQ(game.State()["windows"]["AdBanner"], true);
   // The banner leaves the middle of the screen, where the block is dropped, to the game.
-  const GameObject* banner = UiQuery::FindShown(game.world(), "AdBanner");
+  const Entity* banner = UiQuery::FindShown(game.world(), "AdBanner");
   ASSERT_NE(banner, nullptr);
   EXPECT_LT(UiQuery::ScreenCenter(game.world(), "AdBanner")->y, 300.0f);
 

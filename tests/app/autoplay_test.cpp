@@ -57,9 +57,9 @@ TEST(Autoplay, TapsBesideWhatCoversTheScreenAndNeverOnIt) {
   SceneTestGame game(11, ConstructRequest{1, 4});
   ASSERT_TRUE(game.started());
   World& world = game.world();
-  GameObject& canvas = world.Create("CoverCanvas");
+  Entity& canvas = world.Create("CoverCanvas");
   canvas.Add<Canvas>().sortingOrder = 5;
-  GameObject& cover = world.Create("Cover", &canvas.transform());
+  Entity& cover = world.Create("Cover", &canvas.transform());
   UIRect& rect = cover.Add<UIRect>();
   rect.sizeDelta = {900.0f, 1000.0f};
   cover.Add<UIImage>();

@@ -34,8 +34,8 @@ class PressProbe : public ComponentOf<PressProbe> {
 int g_clicks = 0;
 int g_coveredClicks = 0;
 
-GameObject& Element(World& w, const char* name, Transform& parent, glm::vec2 position, glm::vec2 size) {
-  GameObject& o = w.Create(name, &parent);
+Entity& Element(World& w, const char* name, Transform& parent, glm::vec2 position, glm::vec2 size) {
+  Entity& o = w.Create(name, &parent);
   UIRect& rect = o.Add<UIRect>();
   rect.anchoredPosition = position;
   rect.sizeDelta = size;
@@ -48,20 +48,20 @@ void BuildScreen(World& w) {
   w.System<EventSystem>();
   w.Create("Probe").Add<PressProbe>();
   Transform& canvas = w.Create("Canvas").Add<Canvas>().transform();
-  GameObject& ok = Element(w, "OkButton", canvas, {0, -600}, {300, 120});
+  Entity& ok = Element(w, "OkButton", canvas, {0, -600}, {300, 120});
   ok.Add<UIImage>(Color(0.2f, 0.6f, 1.0f, 1.0f));
   ok.Add<UIButton>().onClick.AddListener([] { ++g_clicks; });
-  GameObject& input = Element(w, "BlocksInput", canvas, {0, 0}, {400, 120});
+  Entity& input = Element(w, "BlocksInput", canvas, {0, 0}, {400, 120});
   input.Add<UIImage>();
   UIInputField& field = input.Add<UIInputField>();
   field.contentType = InputContentType::IntegerNumber;
   field.SetTextWithoutNotify("5");
   Element(w, "QualityText", canvas, {0, 300}, {400, 80}).Add<UIText>("87 %");
-  GameObject& covered = Element(w, "CoveredButton", canvas, {0, 600}, {300, 120});
+  Entity& covered = Element(w, "CoveredButton", canvas, {0, 600}, {300, 120});
   covered.Add<UIImage>();
   covered.Add<UIButton>().onClick.AddListener([] { ++g_coveredClicks; });
   Element(w, "Cover", canvas, {0, 600}, {600, 300}).Add<UIImage>();
-  GameObject& window = Element(w, "ParametersWindow", canvas, {0, -300}, {900, 300});
+  Entity& window = Element(w, "ParametersWindow", canvas, {0, -300}, {900, 300});
   window.Add<UIImage>();
   window.SetActive(false);
 }

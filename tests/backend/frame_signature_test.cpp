@@ -23,13 +23,13 @@ namespace {
 class FrameSignatureWorld : public ::testing::Test {
  protected:
   FrameSignatureWorld() {
-    GameObject& eye = world.Create("Camera");
+    Entity& eye = world.Create("Camera");
     camera = &eye.Add<Camera>();
     box = &world.Create("Box");
     box->transform().SetPosition({0.0f, 0.0f, 5.0f});
     box->Add<MeshFilter>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
     renderer = &box->Add<MeshRenderer>();
-    GameObject& canvas = world.Create("Canvas");
+    Entity& canvas = world.Create("Canvas");
     canvas.Add<Canvas>();
     panel = &world.Create("Panel", &canvas.transform());
     panel->Add<UIRect>().sizeDelta = {200.0f, 100.0f};
@@ -44,9 +44,9 @@ class FrameSignatureWorld : public ::testing::Test {
 
   World world;
   Camera* camera = nullptr;
-  GameObject* box = nullptr;
+  Entity* box = nullptr;
   MeshRenderer* renderer = nullptr;
-  GameObject* panel = nullptr;
+  Entity* panel = nullptr;
   SceneDrawList scene;
   UiDrawList ui;
 };
@@ -73,7 +73,7 @@ TEST_F(FrameSignatureWorld, WhatTheFrameShowsChangesIt) {
 }
 
 TEST_F(FrameSignatureWorld, ThingsOutOfViewDoNotChangeIt) {
-  GameObject& behind = world.Create("Behind");
+  Entity& behind = world.Create("Behind");
   behind.transform().SetPosition({0.0f, 0.0f, -20.0f});
   behind.Add<MeshFilter>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
   behind.Add<MeshRenderer>();

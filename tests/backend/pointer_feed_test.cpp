@@ -23,7 +23,7 @@ class PointerFeedWorld : public ::testing::Test {
   PointerFeedWorld() {
     world.System<EventSystem>();
     Transform& canvas = world.Create("Canvas").Add<Canvas>().transform();
-    GameObject& button = world.Create("Button", &canvas);
+    Entity& button = world.Create("Button", &canvas);
     button.Add<UIRect>().sizeDelta = glm::vec2(300.0f, 150.0f);
     button.Add<UIImage>();
     button.Add<UIButton>().onClick.AddListener([this] { ++clicks; });

@@ -86,11 +86,11 @@ class RendererScene : public ::testing::Test {
     world.SetScreenSize(glm::vec2(host->drawableSize()));
     world.System<EventSystem>();
 
-    GameObject& eye = world.Create("Main Camera");
+    Entity& eye = world.Create("Main Camera");
     eye.SetTag("MainCamera");
     eye.transform().SetPositionAndRotation({0, 4, -9}, LookRotation(glm::vec3(0, -4, 9)));
     camera = &eye.Add<Camera>();
-    GameObject& sunObject = world.Create("Sun");
+    Entity& sunObject = world.Create("Sun");
     sunObject.transform().SetRotation(LookRotation(sunDirection));
     sunObject.Add<DirectionalLight>();
     world.System<RenderSettings>();
@@ -111,15 +111,15 @@ class RendererScene : public ::testing::Test {
     return host->Render(world);
   }
 
-  GameObject& Add(const std::string& name, Mesh mesh, glm::vec3 position, Color color) {
-    GameObject& o = world.Create(name);
+  Entity& Add(const std::string& name, Mesh mesh, glm::vec3 position, Color color) {
+    Entity& o = world.Create(name);
     o.transform().SetPosition(position);
     o.Add<MeshFilter>(std::make_shared<const Mesh>(std::move(mesh)));
     o.Add<MeshRenderer>(color);
     return o;
   }
-  GameObject& Panel(Transform* parent, glm::vec2 centre, glm::vec2 size, Color color) {
-    GameObject& o = world.Create("Panel", parent);
+  Entity& Panel(Transform* parent, glm::vec2 centre, glm::vec2 size, Color color) {
+    Entity& o = world.Create("Panel", parent);
     UIRect& r = o.Add<UIRect>();
     r.anchoredPosition = centre;
     r.sizeDelta = size;
@@ -143,7 +143,7 @@ class RendererScene : public ::testing::Test {
   std::unique_ptr<WindowedHost> host;
   World world;
   Camera* camera = nullptr;
-  GameObject* cube = nullptr;
+  Entity* cube = nullptr;
   Transform* ui = nullptr;
 };
 
@@ -201,9 +201,9 @@ TEST_F(RendererScene, UiIsDrawnOverTheSceneAndBackdropUnderIt) {
   Canvas& backdrop = world.Create("Backdrop").Add<Canvas>();
   backdrop.sortingOrder = -1;
   Panel(&backdrop.transform(), {0, 0}, {1080, 1920}, Color(0.1f, 0.2f, 0.9f, 1));
-  GameObject& hud = Panel(ui, {0, 700}, {600, 200}, Color(0, 0.8f, 0, 1));
+  Entity& hud = Panel(ui, {0, 700}, {600, 200}, Color(0, 0.8f, 0, 1));
   hud.Get<UIImage>()->cornerRadius = 60.0f;
-  GameObject& labelObject = world.Create("Label", &hud.transform());
+  Entity& labelObject = world.Create("Label", &hud.transform());
   UIRect& labelRect = labelObject.Add<UIRect>();
   labelRect.Stretch();
   UIText& label = labelObject.Add<UIText>("Высота 12");
@@ -232,7 +232,7 @@ TEST_F(RendererScene, OrthographicViewAndNoCameraBothDraw) {
   const glm::u8vec4 cube = PixelAt(image, {0, 0.75f, -0.76f});
   EXPECT_GT(cube.r, 2 * cube.g) << Str(cube);
 
-  camera->gameObject().SetActive(false);
+  camera->entity().SetActive(false);
   Panel(ui, {0, 0}, {200, 200}, Color(1, 1, 0, 1));
   world.Step(1.0f / 60.0f);
   image = Draw();

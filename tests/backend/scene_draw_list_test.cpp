@@ -22,12 +22,12 @@ namespace {
 class SceneDrawListWorld : public ::testing::Test {
  protected:
   SceneDrawListWorld() {
-    GameObject& eye = world.Create("Camera");
+    Entity& eye = world.Create("Camera");
     camera = &eye.Add<Camera>();
     camera->farClip = 100.0f;
   }
-  GameObject& Box(const std::string& name, glm::vec3 position, Color color = Color(1.0f)) {
-    GameObject& o = world.Create(name);
+  Entity& Box(const std::string& name, glm::vec3 position, Color color = Color(1.0f)) {
+    Entity& o = world.Create(name);
     o.transform().SetPosition(position);
     o.Add<MeshFilter>(box);
     o.Add<MeshRenderer>(color);
@@ -68,7 +68,7 @@ TEST_F(SceneDrawListWorld, ShowsOnlyEnabledRenderersWithAMeshOnActiveObjects) {
   Box("Invisible", {0, 0, 5}, Color(1, 1, 1, 0));
   Box("NoMesh", {0, 0, 5}).Get<MeshFilter>()->mesh.reset();
   world.Create("NoFilter").Add<MeshRenderer>();
-  GameObject& parent = world.Create("HiddenParent");
+  Entity& parent = world.Create("HiddenParent");
   Box("UnderHiddenParent", {0, 0, 5}).transform().SetParent(&parent.transform());
   parent.SetActive(false);
   list.Collect(world, *camera);
@@ -90,7 +90,7 @@ TEST_F(SceneDrawListWorld, OutOfViewBoxesStillCastShadows) {
 }
 
 TEST_F(SceneDrawListWorld, ItemCarriesTheObjectsMatrixColourAndBox) {
-  GameObject& o = Box("Scaled", {2, 3, 10}, Color(0.2f, 0.4f, 0.6f, 1));
+  Entity& o = Box("Scaled", {2, 3, 10}, Color(0.2f, 0.4f, 0.6f, 1));
   o.transform().SetLocalScale({2, 4, 2});
   list.Collect(world, *camera);
   ASSERT_EQ(list.items().size(), 1u);
@@ -122,12 +122,12 @@ TEST(SceneDrawList, BoxAgainstClipVolume) {
 
 TEST(ParticleBatch, EveryLiveParticleIsAQuadFacingTheCamera) {
   World world;
-  GameObject& o = world.Create("Sparks");
+  Entity& o = world.Create("Sparks");
   ParticleEffect& effect = o.Add<ParticleEffect>();
   effect.burstCount = 5;
   effect.Play();
   world.Create("Idle").Add<ParticleEffect>();
-  GameObject& off = world.Create("Off");
+  Entity& off = world.Create("Off");
   off.Add<ParticleEffect>().Play();
   off.SetActive(false);
   ParticleBatch batch;

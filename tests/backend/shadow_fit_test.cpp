@@ -20,7 +20,7 @@ glm::vec3 Clip(const glm::mat4& m, glm::vec3 p) {
 class ShadowFitView : public ::testing::Test {
  protected:
   ShadowFitView() {
-    GameObject& eye = world.Create("Camera");
+    Entity& eye = world.Create("Camera");
     eye.transform().SetPositionAndRotation({0, 8, -20}, Euler(15, 0, 0));
     camera = &eye.Add<Camera>();
   }

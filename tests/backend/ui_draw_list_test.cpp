@@ -80,17 +80,17 @@ class UiDrawListWorld : public ::testing::Test {
     canvas = &world.Create("Canvas").Add<Canvas>();
   }
 
-  GameObject& Element(const std::string& name, glm::vec2 centre, glm::vec2 size,
+  Entity& Element(const std::string& name, glm::vec2 centre, glm::vec2 size,
                       Transform* parent = nullptr) {
-    GameObject& o = world.Create(name, parent ? parent : &canvas->transform());
+    Entity& o = world.Create(name, parent ? parent : &canvas->transform());
     UIRect& r = o.Add<UIRect>();
     r.anchoredPosition = centre;
     r.sizeDelta = size;
     return o;
   }
-  GameObject& Panel(const std::string& name, Color color, glm::vec2 centre = {0, 0},
+  Entity& Panel(const std::string& name, Color color, glm::vec2 centre = {0, 0},
                     glm::vec2 size = {200, 100}, Transform* parent = nullptr) {
-    GameObject& o = Element(name, centre, size, parent);
+    Entity& o = Element(name, centre, size, parent);
     o.Add<UIImage>(color);
     return o;
   }
@@ -118,7 +118,7 @@ FontAtlas* UiDrawListWorld::font_ = nullptr;
 const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kGrey{0.5f, 0.5f, 0.5f, 1};
 
 TEST_F(UiDrawListWorld, DrawsInHierarchyOrderAndCanvasOrderWithBackdropFirst) {
-  GameObject& window = Panel("Window", kRed);
+  Entity& window = Panel("Window", kRed);
   Panel("Child", kGreen, {0, 0}, {50, 50}, &window.transform());
   Panel("Sibling", kBlue, {300, 0});
   Canvas& back = world.Create("Backdrop").Add<Canvas>();
@@ -157,7 +157,7 @@ TEST_F(UiDrawListWorld, BackdropCoversTheScreenOnlyWhenOpaqueSquareAndWholeScree
       {{1080, 1920}, kGrey, 30.0f, false},
   };
   for (const Case& c : cases) {
-    GameObject& sky = Panel("Sky", c.color, {0, 0}, c.size, &back.transform());
+    Entity& sky = Panel("Sky", c.color, {0, 0}, c.size, &back.transform());
     sky.Get<UIImage>()->cornerRadius = c.radius;
     Build();
     EXPECT_EQ(list.backdropCoversScreen(), c.covers) << c.size.x << "x" << c.size.y << " radius " << c.radius;
@@ -178,7 +178,7 @@ TEST_F(UiDrawListWorld, OpaqueBandsCutAwayWhatTheyHideBelowThem) {
   Panel("Low", kGrey, {0, 0}, {4000, 4000});
   Panel("Middle", kGreen, {0, 360}, {4000, 1200});  // y 720..1920 and beyond
   Panel("High", kBlue, {0, 635}, {4000, 650});      // y 1270..1920
-  GameObject& cloud = Panel("Cloud", Color(1, 1, 1, 0.85f), {0, 700}, {300, 100});
+  Entity& cloud = Panel("Cloud", Color(1, 1, 1, 0.85f), {0, 700}, {300, 100});
   cloud.Get<UIImage>()->cornerRadius = 40.0f;
   Panel("Thin", kRed, {0, -940}, {1000, 50});  // at the bottom, but not the full width of what lies under it
   Build();
@@ -211,7 +211,7 @@ TEST_F(UiDrawListWorld, FullyHiddenRectangleCollapsesAndTranslucentCoverCutsNoth
 
 TEST_F(UiDrawListWorld, LeavesOutWhatIsNotShown) {
   Panel("Hidden", kRed).SetActive(false);
-  GameObject& parent = Panel("HiddenParent", kRed);
+  Entity& parent = Panel("HiddenParent", kRed);
   Panel("UnderHidden", kGreen, {0, 0}, {10, 10}, &parent.transform());
   parent.SetActive(false);
   Panel("Disabled", kRed).Get<UIImage>()->SetEnabled(false);
@@ -219,7 +219,7 @@ TEST_F(UiDrawListWorld, LeavesOutWhatIsNotShown) {
   Panel("Flat", kRed, {0, 0}, {100, 0});
   Panel("Shown", kBlue);
   // A canvas inside another canvas is drawn with its parent, not a second time.
-  GameObject& nested = world.Create("Nested", &canvas->transform());
+  Entity& nested = world.Create("Nested", &canvas->transform());
   nested.Add<Canvas>();
   Build();
   const std::vector<Quad> quads = Quads(list.vertices());
@@ -229,7 +229,7 @@ TEST_F(UiDrawListWorld, LeavesOutWhatIsNotShown) {
 
 TEST_F(UiDrawListWorld, ButtonImageShowsItsStateAndCornersFollowTheScale) {
   world.SetScreenSize({540, 960});  // half the reference: half a pixel a canvas unit
-  GameObject& button = Panel("Button", kRed, {0, 0}, {400, 200});
+  Entity& button = Panel("Button", kRed, {0, 0}, {400, 200});
   button.Get<UIImage>()->cornerRadius = 40.0f;
   UIButton& control = button.Add<UIButton>();
   control.SetInteractable(false);
@@ -292,7 +292,7 @@ TEST_F(UiDrawListWorld, TextSitsWhereItsAlignmentPutsIt) {
     EXPECT_LE(hi.x, c.right) << static_cast<int>(c.alignment);
     EXPECT_GE(lo.y, c.bottom) << static_cast<int>(c.alignment);
     EXPECT_LE(hi.y, c.top) << static_cast<int>(c.alignment);
-    world.Destroy(label.gameObject());
+    world.Destroy(label.entity());
   }
 }
 
@@ -317,7 +317,7 @@ TEST_F(UiDrawListWorld, LongTextShrinksIntoItsBoxAndLinesStackDownward) {
 
 TEST_F(UiDrawListWorld, FocusedInputFieldShowsSelectionAndBlinkingCaret) {
   RequireFont();
-  GameObject& box = Panel("BlocksInput", Color(1, 1, 1, 1), {0, 0}, {400, 100});
+  Entity& box = Panel("BlocksInput", Color(1, 1, 1, 1), {0, 0}, {400, 100});
   UIInputField& field = box.Add<UIInputField>();
   field.SetText("12");
   Build();

@@ -25,7 +25,7 @@
 #include "app/game_app.h"
 #include "app/planning_view.h"
 #include "backend/image.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
@@ -328,7 +328,7 @@ std::optional<PlanningClicks> FindPlanningClicks(uint64_t seed, glm::vec2 screen
     game.StepHeadless();
   };
   const auto shown = [&](const char* name) {
-    const GameObject* object = world.FindByName(name);
+    const Entity* object = world.FindByName(name);
     return object && object->activeInHierarchy();
   };
 

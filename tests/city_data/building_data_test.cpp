@@ -44,7 +44,7 @@ std::array<int32_t, 9> Fields(const PlacedBuildingRecord& r) {
 }
 
 BuildingData& AddCityData(World& world) {
-  GameObject& object = world.Create("CityData");
+  Entity& object = world.Create("CityData");
   object.Add<GameDataManager>();
   return object.Add<BuildingData>();
 }

@@ -13,11 +13,11 @@
 namespace sky {
 namespace {
 
-std::vector<Ref<GameObject>> MakeTemplates(World& world, const std::string& prefix, int count,
+std::vector<Ref<Entity>> MakeTemplates(World& world, const std::string& prefix, int count,
                                            Transform* parent = nullptr) {
-  std::vector<Ref<GameObject>> list;
+  std::vector<Ref<Entity>> list;
   for (int i = 0; i < count; ++i) {
-    GameObject& t = world.Create(prefix + std::to_string(i), parent);
+    Entity& t = world.Create(prefix + std::to_string(i), parent);
     t.SetActive(false);  // templates stay inactive under the catalogue
     list.emplace_back(&t);
   }
@@ -40,7 +40,7 @@ TEST(BuildingTypeLibrary, GettersWrapByTheLengthOfTheirOwnList) {
       {0, 0, 0, 0}, {1, 1, 0, 1}, {2, 2, 0, 0},       {3, 0, 0, 1},
       {4, 1, 0, 0}, {5, 2, 0, 1}, {INT_MAX, 1, 0, 1},  // 2147483647 % 3 = 1
   };
-  auto name = [](GameObject* o) { return o ? o->name() : std::string("none"); };
+  auto name = [](Entity* o) { return o ? o->name() : std::string("none"); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.idx);
     EXPECT_EQ(name(library.GetFirstBlock(c.idx)), "first" + std::to_string(*c.first));
@@ -79,7 +79,7 @@ TEST(BuildingTypeLibrary, LaterSceneKeepsTheFirstCatalogue) {
   World world;
   auto builder = [](std::string prefix) {
     return [prefix](World& w) {
-      GameObject& o = w.Create("Library");
+      Entity& o = w.Create("Library");
       BuildingTypeLibrary& library = o.Add<BuildingTypeLibrary>();
       library.frameColors = {glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)};
       library.firstBlocks = MakeTemplates(w, prefix, 1, &o.transform());

@@ -47,15 +47,15 @@ class ResultScene {
   void Build() {
     World& w = city.world();
     w.RegisterScene("PlanningScene", [](World& planning) { planning.Create("PlanningMarker"); });
-    GameObject& holder = w.Create("CityData");
+    Entity& holder = w.Create("CityData");
     holder.Add<GameDataManager>();
     data = &holder.Add<BuildingData>();
 
-    GameObject& canvas = w.Create("Canvas");
+    Entity& canvas = w.Create("Canvas");
     canvas.Add<Canvas>();
     canvas.Add<UIRect>();
     pauseButton = &Button("PauseButton", canvas.transform());
-    GameObject& p = w.Create("ResultWindow", &canvas.transform());
+    Entity& p = w.Create("ResultWindow", &canvas.transform());
     p.Add<UIRect>();
     p.Add<UIImage>();
     panel = &p;
@@ -67,9 +67,9 @@ class ResultScene {
     rebuildButton = &Button("ResultRebuildButton", p.transform());
     continueButton = &Button("ResultContinueButton", p.transform());
 
-    GameObject& windowObject = w.Create("CompletionWindow");
+    Entity& windowObject = w.Create("CompletionWindow");
     window = &windowObject.Add<CompletionWindowUI>();
-    window->panel = Ref<GameObject>(&p);
+    window->panel = Ref<Entity>(&p);
     window->blocksText = Ref<UIText>(blocksText);
     window->qualityText = Ref<UIText>(qualityText);
     window->populationText = Ref<UIText>(populationText);
@@ -90,18 +90,18 @@ class ResultScene {
     data->blockCount = blocks;
     data->expectedPopulation = blocks * 10;
 
-    GameObject& towerObject = w.Create("Tower");
-    GameObject& root = w.Create("TowerRoot");
+    Entity& towerObject = w.Create("Tower");
+    Entity& root = w.Create("TowerRoot");
     tower = &towerObject.Add<TowerManager>();
     tower->towerRoot = Ref<Transform>(&root.transform());
 
     drone = &w.Create("Drone").transform();
     drone->SetPosition({0.0f, 8.0f, 0.0f});
-    GameObject& cameraObject = w.Create("Camera");
+    Entity& cameraObject = w.Create("Camera");
     cameraObject.Add<Camera>();
     camera = &cameraObject.transform();
     camera->SetPosition({0.0f, 5.0f, -10.0f});
-    GameObject& rigObject = w.Create("Rig");
+    Entity& rigObject = w.Create("Rig");
     rig = &rigObject.Add<CameraAndDroneMover>();
     rig->droneTransform = Ref<Transform>(drone);
     rig->cameraTransform = Ref<Transform>(camera);
@@ -116,7 +116,7 @@ class ResultScene {
   void LandBlocks(int count, float quality) {
     Transform* root = tower->towerRoot.get();
     for (int i = 0; i < count; ++i) {
-      GameObject& block = city.world().Create("Block", root);
+      Entity& block = city.world().Create("Block", root);
       if (!tower->placedBlocks.empty()) tower->blockQualities.push_back(quality);
       tower->placedBlocks.emplace_back(&block.transform());
     }
@@ -127,7 +127,7 @@ class ResultScene {
   CityTestWorld city;
   BuildingData* data = nullptr;
   CompletionWindowUI* window = nullptr;
-  GameObject* panel = nullptr;
+  Entity* panel = nullptr;
   UIText* blocksText = nullptr;
   UIText* qualityText = nullptr;
   UIText* populationText = nullptr;
@@ -144,12 +144,12 @@ class ResultScene {
 
  private:
   UIText& Label(const std::string& name) {
-    GameObject& o = city.world().Create(name, &panel->transform());
+    Entity& o = city.world().Create(name, &panel->transform());
     o.Add<UIRect>();
     return o.Add<UIText>("-");
   }
   UIButton& Button(const std::string& name, Transform& parent) {
-    GameObject& o = city.world().Create(name, &parent);
+    Entity& o = city.world().Create(name, &parent);
     o.Add<UIRect>();
     o.Add<UIImage>();
     return o.Add<UIButton>();
@@ -366,7 +366,7 @@ TEST(CompletionWindowUI, RebuildWithoutConstructionIsAnErrorLineOnly) {
 
 TEST(CompletionWindowUI, SecondWindowRemovesItself) {
   ResultScene scene;
-  GameObject& extra = scene.city.world().Create("SecondWindow");
+  Entity& extra = scene.city.world().Create("SecondWindow");
   extra.Add<CompletionWindowUI>();
   EXPECT_TRUE(extra.destroyed());
   EXPECT_EQ(CompletionWindowUI::Instance(), scene.window);

@@ -36,7 +36,7 @@ void StoreEveryKey(PreferenceStore& prefs) {
 TEST(DebugConsoleUI, DelAllDeletesEveryKeyWithoutFlushingOrTouchingTheCity) {
   CityTestWorld city;
   StoreEveryKey(city.prefs());
-  GameObject& object = city.world().Create("CityData");
+  Entity& object = city.world().Create("CityData");
   object.Add<GameDataManager>();
   BuildingData& data = object.Add<BuildingData>();
   data.AddBuilding(std::make_shared<PlacedBuildingRecord>());
@@ -59,7 +59,7 @@ TEST(DebugConsoleUI, AfterDelAllAndAFlushTheNextStartIsAFirstStart) {
   CityTestWorld city;
   city.world().clock().Simulate(kStart);
   StoreEveryKey(city.prefs());
-  GameObject& object = city.world().Create("CityData");
+  Entity& object = city.world().Create("CityData");
   object.Add<GameDataManager>();
   object.Add<BuildingData>().AddBuilding(std::make_shared<PlacedBuildingRecord>());
   city.world().Create("DebugConsole").Add<DebugConsoleUI>().DelAll();
@@ -67,7 +67,7 @@ TEST(DebugConsoleUI, AfterDelAllAndAFlushTheNextStartIsAFirstStart) {
 
   city.Restart();
   city.world().clock().Simulate(kStart);
-  GameObject& again = city.world().Create("CityData");
+  Entity& again = city.world().Create("CityData");
   again.Add<GameDataManager>();
   BuildingData& data = again.Add<BuildingData>();
   CoinsManager& coins = city.world().Create("CoinsManager").Add<CoinsManager>();

@@ -19,7 +19,7 @@ struct ContactScene : ConstructionTestScene {
     Step();
   }
   BlockCollisionHandler& Released(glm::vec3 position) {
-    GameObject& block = MiddleBlockAt(position);
+    Entity& block = MiddleBlockAt(position);
     RigidBody* body = block.Get<RigidBody>();
     body->useGravity = false;
     block.Get<BoxCollider>()->SetEnabled(false);
@@ -34,8 +34,8 @@ TEST(BlockCollisionHandler, FirstBlockLandsWhereverItTouchesTheBase) {
   block.OnContactStay(*scene.base);
   EXPECT_TRUE(block.hasLanded);
   EXPECT_FALSE(block.tryDestroy);
-  EXPECT_EQ(block.gameObject().tag(), "Tower");
-  EXPECT_TRUE(block.gameObject().Get<RigidBody>()->isKinematic());
+  EXPECT_EQ(block.entity().tag(), "Tower");
+  EXPECT_TRUE(block.entity().Get<RigidBody>()->isKinematic());
   ASSERT_EQ(scene.tower->placedBlocks.size(), 1u);
   EXPECT_EQ(scene.tower->placedBlocks[0].get(), &block.transform());
   EXPECT_EQ(block.transform().parent(), scene.towerRoot);
@@ -58,8 +58,8 @@ TEST(BlockCollisionHandler, LandsOnlyHighEnoughAboveAndCloseEnoughToTheLastBlock
     ContactScene scene;
     Transform& last = scene.AddPlacedBlock(glm::vec3(0.0f, 2.0f, 0.0f));
     BlockCollisionHandler& block = scene.Released(c.position);
-    const Ref<GameObject> object(&block.gameObject());
-    block.OnContactStay(last.gameObject());
+    const Ref<Entity> object(&block.entity());
+    block.OnContactStay(last.entity());
     EXPECT_EQ(block.hasLanded, c.lands);
     EXPECT_EQ(block.tryDestroy, !c.lands);
     EXPECT_EQ(scene.tower->placedBlocks.size(), c.lands ? 2u : 1u);
@@ -76,7 +76,7 @@ TEST(BlockCollisionHandler, LandsOnlyHighEnoughAboveAndCloseEnoughToTheLastBlock
 TEST(BlockCollisionHandler, FloorTouchIsAMissAfterTheDelayAndTheBlockGoes) {
   ContactScene scene;
   BlockCollisionHandler& block = scene.Released(glm::vec3(8.0f, -9.5f, 0.0f));
-  Ref<GameObject> object(&block.gameObject());
+  Ref<Entity> object(&block.entity());
   block.OnContactBegin(*scene.floor);
   block.OnContactStay(*scene.floor);
   EXPECT_TRUE(block.tryDestroy);
@@ -94,10 +94,10 @@ TEST(BlockCollisionHandler, BlockGivenUpCountsAsOneMissWhateverItTouchesNext) {
   ContactScene scene;
   Transform& last = scene.AddPlacedBlock(glm::vec3(0.0f, 2.0f, 0.0f));
   BlockCollisionHandler& block = scene.Released(glm::vec3(0.0f, 2.2f, 0.0f));
-  block.OnContactStay(last.gameObject());  // too low: given up
+  block.OnContactStay(last.entity());  // too low: given up
   ASSERT_TRUE(block.tryDestroy);
   block.transform().SetPosition(glm::vec3(0.0f, 3.0f, 0.0f));
-  block.OnContactStay(last.gameObject());  // would land now, but the decision stands
+  block.OnContactStay(last.entity());  // would land now, but the decision stands
   block.OnContactStay(*scene.floor);
   block.OnContactStay(*scene.floor);
   EXPECT_FALSE(block.hasLanded);
@@ -110,20 +110,20 @@ TEST(BlockCollisionHandler, AnythingUnderTheTowerRootIsTheTower) {
   {
     ContactScene scene;
     Transform& last = scene.AddPlacedBlock(glm::vec3(0.0f, 2.0f, 0.0f));
-    GameObject& part = scene.world().Create("Ornament", &last);  // untagged
+    Entity& part = scene.world().Create("Ornament", &last);  // untagged
     BlockCollisionHandler& block = scene.Released(glm::vec3(0.0f, 3.0f, 0.0f));
     block.OnContactStay(part);
     EXPECT_TRUE(block.hasLanded);
   }
   ContactScene scene;
   BlockCollisionHandler& onRoot = scene.Released(glm::vec3(0.0f, 0.5f, 0.0f));
-  onRoot.OnContactStay(scene.towerRoot->gameObject());
+  onRoot.OnContactStay(scene.towerRoot->entity());
   EXPECT_TRUE(onRoot.hasLanded);
 }
 
 TEST(BlockCollisionHandler, LandedBlockIgnoresLaterContactsAndOtherObjectsChangeNothing) {
   ContactScene scene;
-  GameObject& stranger = scene.world().Create("Stranger");
+  Entity& stranger = scene.world().Create("Stranger");
   BlockCollisionHandler& block = scene.Released(glm::vec3(0.0f, 0.5f, 0.0f));
   block.OnContactStay(stranger);
   EXPECT_FALSE(block.hasLanded);
@@ -143,18 +143,18 @@ TEST(BlockCollisionHandler, FallingBlocksLandOnTheBaseOrAreLostOnTheFloor) {
   ConstructionTestScene scene;
   scene.Step();
   auto drop = [&](glm::vec3 position) -> BlockCollisionHandler& {
-    GameObject& block = scene.MiddleBlockAt(position);
+    Entity& block = scene.MiddleBlockAt(position);
     return block.Add<BlockCollisionHandler>();
   };
   BlockCollisionHandler& first = drop(glm::vec3(0.3f, 3.0f, 0.0f));
   scene.StepSeconds(1.5);
   ASSERT_TRUE(first.hasLanded);
-  EXPECT_EQ(first.gameObject().tag(), "Tower");
+  EXPECT_EQ(first.entity().tag(), "Tower");
   // It freezes where the touch was found: resting on the base, give or take one physics step.
   EXPECT_NEAR(first.transform().position().y, 0.5f, 0.2f);
 
   BlockCollisionHandler& lost = drop(glm::vec3(12.0f, 3.0f, 0.0f));
-  Ref<GameObject> lostObject(&lost.gameObject());
+  Ref<Entity> lostObject(&lost.entity());
   scene.StepSeconds(2.0);
   EXPECT_TRUE(lost.tryDestroy);
   scene.StepSeconds(1.0);

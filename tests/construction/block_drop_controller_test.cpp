@@ -23,7 +23,7 @@ struct SweepScene : ConstructionTestScene {
     Step();
     rig.PlaceInSweep(glm::vec3(0.0f), true);
   }
-  GameObject* Hanging() const { return rig.spawner->currentBlock(); }
+  Entity* Hanging() const { return rig.spawner->currentBlock(); }
   void Tap(glm::vec2 at = kOpenGround) {
     world().input().Press(at);
     Step();
@@ -52,7 +52,7 @@ TEST(BlockDropController, TapDuringTheSweepReleasesTheBlockAlongTheDronesMotion)
       scene.rig.drone->movementDirection = *c.direction;
     else
       scene.rig.dropper->droneMover.reset();
-    GameObject* block = scene.Hanging();
+    Entity* block = scene.Hanging();
     ASSERT_NE(block, nullptr);
     const glm::vec3 before = block->transform().position();
 
@@ -97,7 +97,7 @@ TEST(BlockDropController, TapWhileTravellingOrWhileTheLastBlockFallsDoesNothing)
     EXPECT_NE(scene.Hanging(), nullptr) << static_cast<int>(state);
   }
   SweepScene scene;
-  GameObject& falling = scene.MiddleBlockAt(glm::vec3(20.0f, 50.0f, 0.0f));
+  Entity& falling = scene.MiddleBlockAt(glm::vec3(20.0f, 50.0f, 0.0f));
   falling.Add<BlockCollisionHandler>();
   scene.tower->RegisterNewFlyingBlock(&falling);
   scene.Tap();
@@ -114,7 +114,7 @@ TEST(BlockDropController, TapWithNoBlockHangingKeepsTheDroneSweeping) {
 
 TEST(BlockDropController, BringsItsOwnSpawnerWhenTheObjectHasNone) {
   World world;
-  GameObject& object = world.Create("Dropper");
+  Entity& object = world.Create("Dropper");
   BlockDropController& dropper = object.Add<BlockDropController>();
   ASSERT_NE(dropper.spawner(), nullptr);
   EXPECT_EQ(dropper.spawner(), object.Get<DroneBlockSpawner>());

@@ -203,7 +203,7 @@ TEST(ConstructionManager, MissingResultWindowOrCityDataIsSkippedWithoutAWord) {
   }
   // No city data: there is nothing to build, and nothing is said about it.
   ConstructionTestScene scene;
-  GameObject* city = scene.world().FindByName("CityData");
+  Entity* city = scene.world().FindByName("CityData");
   ASSERT_NE(city, nullptr);
   scene.world().Destroy(*city);
   LogCapture log;
@@ -303,13 +303,13 @@ TEST(ConstructionManager, StartNewBuildingRestartsTheSameConstructionFromAnEmpty
   scene.manager->OnMiss();
   scene.manager->PauseAndShowStatus();
   scene.rig.drone->SetState(DroneState::MovingTo4);
-  if (GameObject* hanging = scene.rig.spawner->GetCurrentBlock()) scene.world().Destroy(*hanging);
+  if (Entity* hanging = scene.rig.spawner->GetCurrentBlock()) scene.world().Destroy(*hanging);
   scene.rig.spawner->currentStage = 4;
 
   scene.manager->StartNewBuilding();
   EXPECT_TRUE(scene.tower->placedBlocks.empty());
   EXPECT_TRUE(scene.tower->blockQualities.empty());
-  EXPECT_TRUE(placed.gameObject().destroyed());
+  EXPECT_TRUE(placed.entity().destroyed());
   EXPECT_EQ(scene.rig.drone->currentState, DroneState::MovingTo2);
   EXPECT_EQ(scene.rig.spawner->currentStage, 1);
   ASSERT_NE(scene.rig.spawner->currentBlock(), nullptr);
@@ -330,7 +330,7 @@ TEST(ConstructionManager, StartNewBuildingRestartsTheSameConstructionFromAnEmpty
 TEST(ConstructionManager, StartNewBuildingRemovesTheBlockStillHangingFromTheOldTower) {
   ConstructionTestScene scene(ConstructionPlan{.blockCount = 6});
   scene.Step();
-  GameObject* old = scene.rig.spawner->currentBlock();
+  Entity* old = scene.rig.spawner->currentBlock();
   ASSERT_NE(old, nullptr);
 
   scene.manager->StartNewBuilding();

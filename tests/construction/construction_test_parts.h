@@ -39,10 +39,10 @@ inline std::shared_ptr<const Mesh> BoxMesh(glm::vec3 size, glm::vec3 center = gl
 
 // A block as the catalogue holds it: an inactive template with a box mesh, a renderer, a body and a
 // collider fitted to the mesh.
-inline GameObject& MakeBlockTemplate(World& world, const std::string& name, Transform* parent,
+inline Entity& MakeBlockTemplate(World& world, const std::string& name, Transform* parent,
                                      glm::vec3 size = glm::vec3(2.0f, 1.0f, 2.0f),
                                      glm::vec3 meshCenter = glm::vec3(0.0f)) {
-  GameObject& block = world.Create(name, parent);
+  Entity& block = world.Create(name, parent);
   block.SetActive(false);
   block.Add<MeshFilter>(BoxMesh(size, meshCenter));
   block.Add<MeshRenderer>();
@@ -54,14 +54,14 @@ inline GameObject& MakeBlockTemplate(World& world, const std::string& name, Tran
 // A persistent catalogue with one building type whose templates are named "First", "Middle" and
 // "Roof".
 inline BuildingTypeLibrary& MakeLibrary(World& world, glm::vec3 blockSize = glm::vec3(2.0f, 1.0f, 2.0f)) {
-  GameObject& object = world.Create("Catalogue");
+  Entity& object = world.Create("Catalogue");
   BuildingTypeLibrary& library = object.Add<BuildingTypeLibrary>();
   library.firstBlocks.push_back(
-      Ref<GameObject>(MakeBlockTemplate(world, "First", &object.transform(), blockSize)));
+      Ref<Entity>(MakeBlockTemplate(world, "First", &object.transform(), blockSize)));
   library.middleBlocks.push_back(
-      Ref<GameObject>(MakeBlockTemplate(world, "Middle", &object.transform(), blockSize)));
+      Ref<Entity>(MakeBlockTemplate(world, "Middle", &object.transform(), blockSize)));
   library.roofBlocks.push_back(
-      Ref<GameObject>(MakeBlockTemplate(world, "Roof", &object.transform(), blockSize)));
+      Ref<Entity>(MakeBlockTemplate(world, "Roof", &object.transform(), blockSize)));
   return library;
 }
 
@@ -74,8 +74,8 @@ struct DroneRig {
   static constexpr glm::vec3 kPoint3{2.0f, 0.0f, 0.0f};
   static constexpr glm::vec3 kPoint4{7.0f, 0.0f, 0.0f};
 
-  GameObject* rig = nullptr;
-  GameObject* droneObject = nullptr;
+  Entity* rig = nullptr;
+  Entity* droneObject = nullptr;
   Transform* spawnPoint = nullptr;
   Transform* points[4] = {nullptr, nullptr, nullptr, nullptr};
   DroneMovementController* drone = nullptr;
@@ -96,12 +96,12 @@ inline DroneRig MakeDroneRig(World& world) {
   r.rig->transform().SetPosition(DroneRig::kRigPosition);
   const glm::vec3 locals[4] = {DroneRig::kPoint1, DroneRig::kPoint2, DroneRig::kPoint3, DroneRig::kPoint4};
   for (int i = 0; i < 4; ++i) {
-    GameObject& point = world.Create("Point" + std::to_string(i + 1), &r.rig->transform());
+    Entity& point = world.Create("Point" + std::to_string(i + 1), &r.rig->transform());
     point.transform().SetLocalPosition(locals[i]);
     r.points[i] = &point.transform();
   }
   r.droneObject = &world.Create("Drone", &r.rig->transform());
-  GameObject& spawn = world.Create("SpawnPoint", &r.droneObject->transform());
+  Entity& spawn = world.Create("SpawnPoint", &r.droneObject->transform());
   spawn.transform().SetLocalPosition(glm::vec3(0.0f, -1.0f, 0.0f));
   r.spawnPoint = &spawn.transform();
 

@@ -76,7 +76,7 @@ class ConstructionTestScene {
 
   // A block that has landed, as the tower holds it: a child of the tower root, in placedBlocks.
   Transform& AddPlacedBlock(glm::vec3 position) {
-    GameObject& block = world_->Create("Placed" + std::to_string(tower->placedBlocks.size()));
+    Entity& block = world_->Create("Placed" + std::to_string(tower->placedBlocks.size()));
     block.SetTag("Tower");
     block.transform().SetPosition(position);
     block.transform().SetParent(towerRoot, true);
@@ -93,7 +93,7 @@ class ConstructionTestScene {
   // Parts of the scene.
   BuildingData* data = nullptr;
   // A copy of the middle-block template at a world position, as a drop would release it.
-  GameObject& MiddleBlockAt(glm::vec3 position) {
+  Entity& MiddleBlockAt(glm::vec3 position) {
     return world().Copy(*library->GetMiddleBlock(0), position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   }
 
@@ -101,8 +101,8 @@ class ConstructionTestScene {
   ConstructionManager* manager = nullptr;
   TowerManager* tower = nullptr;
   Transform* towerRoot = nullptr;
-  GameObject* base = nullptr;
-  GameObject* floor = nullptr;
+  Entity* base = nullptr;
+  Entity* floor = nullptr;
   ParticleEffect* particles = nullptr;
   DroneRig rig;
   CameraAndDroneMover* mover = nullptr;
@@ -113,12 +113,12 @@ class ConstructionTestScene {
   UISlider* slider = nullptr;
   std::vector<UIImage*> lives;
   CompletionWindowUI* window = nullptr;
-  GameObject* panel = nullptr;
-  GameObject* canvas = nullptr;
+  Entity* panel = nullptr;
+  Entity* canvas = nullptr;
 
  private:
   void Build(World& w) {
-    GameObject& city = w.Create("CityData");
+    Entity& city = w.Create("CityData");
     city.Add<GameDataManager>();
     data = &city.Add<BuildingData>();
     data->selectedBuildingTypeIndex = plan_.typeIndex;
@@ -131,12 +131,12 @@ class ConstructionTestScene {
     // The controller first, so that its set-up runs before the drone's.
     manager = &w.Create("ConstructionManager").Add<ConstructionManager>();
 
-    GameObject& floorObject = w.Create("Floor");
+    Entity& floorObject = w.Create("Floor");
     floorObject.SetTag("Floor");
     floorObject.transform().SetPosition(glm::vec3(0.0f, -10.5f, 0.0f));
     floorObject.Add<BoxCollider>(glm::vec3(100.0f, 1.0f, 100.0f));
     floor = &floorObject;
-    GameObject& baseObject = w.Create("TowerBase");
+    Entity& baseObject = w.Create("TowerBase");
     baseObject.SetTag("Tower");
     baseObject.transform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
     baseObject.Add<BoxCollider>(kBaseSize);
@@ -145,12 +145,12 @@ class ConstructionTestScene {
     for (int i = 0; i < plan_.leftoverBlocks; ++i) w.Create("Leftover" + std::to_string(i), towerRoot);
     particles = &w.Create("MergeParticles").Add<ParticleEffect>();
 
-    GameObject& cameraObject = w.Create("MainCamera");
+    Entity& cameraObject = w.Create("MainCamera");
     cameraObject.SetTag("MainCamera");
     cameraObject.transform().SetPosition(kCameraPosition);
     camera = &cameraObject.Add<Camera>();
 
-    GameObject& towerObject = w.Create("TowerManager");
+    Entity& towerObject = w.Create("TowerManager");
     tower = &towerObject.Add<TowerManager>();
     rig = MakeDroneRig(w);
     mover = &w.Create("CameraRig").Add<CameraAndDroneMover>();
@@ -174,9 +174,9 @@ class ConstructionTestScene {
     for (UIImage* image : lives) manager->lifeImages.push_back(Ref<UIImage>(image));
   }
 
-  GameObject& AddRect(World& w, const std::string& name, Transform& parent, glm::vec2 anchor,
+  Entity& AddRect(World& w, const std::string& name, Transform& parent, glm::vec2 anchor,
                       glm::vec2 size) {
-    GameObject& object = w.Create(name, &parent);
+    Entity& object = w.Create(name, &parent);
     UIRect& rect = object.Add<UIRect>();
     rect.anchorMin = anchor;
     rect.anchorMax = anchor;
@@ -189,13 +189,13 @@ class ConstructionTestScene {
     canvas->Add<Canvas>();
     Transform& root = canvas->transform();
     for (int i = 0; i < plan_.lifeImageCount; ++i) {
-      GameObject& life = AddRect(w, "Life_" + std::to_string(i), root, glm::vec2(0.1f + 0.1f * i, 0.95f),
+      Entity& life = AddRect(w, "Life_" + std::to_string(i), root, glm::vec2(0.1f + 0.1f * i, 0.95f),
                                  glm::vec2(80.0f, 80.0f));
       lives.push_back(&life.Add<UIImage>(kLifeColors[i % 5]));
     }
     slider =
         &AddRect(w, "ProgressSlider", root, glm::vec2(0.5f, 0.9f), glm::vec2(800.0f, 40.0f)).Add<UISlider>();
-    GameObject& statusObject = w.Create("StatusUI");
+    Entity& statusObject = w.Create("StatusUI");
     status = &statusObject.Add<BuildingStatusUI>();
     qualityLabel = &AddRect(w, "QualityText", root, glm::vec2(0.2f, 0.85f), glm::vec2(300.0f, 60.0f))
                         .Add<UIText>("Quality");
@@ -208,7 +208,7 @@ class ConstructionTestScene {
     panel->Add<UIRect>().Stretch();
     panel->Add<UIImage>();
     window = &w.Create("ResultWindowUI").Add<CompletionWindowUI>();
-    window->panel = Ref<GameObject>(panel);
+    window->panel = Ref<Entity>(panel);
   }
 
   ConstructionPlan plan_;

@@ -19,7 +19,7 @@ using testing::MakeLibrary;
 struct SpawnerWorld {
   World world;
   BuildingTypeLibrary* library = &MakeLibrary(world);
-  GameObject& point = world.Create("SpawnPoint");
+  Entity& point = world.Create("SpawnPoint");
   DroneBlockSpawner& spawner = world.Create("Spawner").Add<DroneBlockSpawner>();
   SpawnerWorld() { spawner.spawnPoint = Ref<Transform>(&point.transform()); }
 
@@ -28,7 +28,7 @@ struct SpawnerWorld {
     std::vector<std::string> names;
     for (int i = 0; i < calls; ++i) {
       spawner.SpawnNewBlock();
-      GameObject* block = spawner.GetCurrentBlock();
+      Entity* block = spawner.GetCurrentBlock();
       names.push_back(block ? block->name() : "");
       if (block) world.Destroy(*block);
     }
@@ -54,19 +54,19 @@ TEST(DroneBlockSpawner, HangsFirstThenMiddlesThenRoofAndThenNothing) {
 
 TEST(DroneBlockSpawner, HangingBlockRidesTheSpawnPointCentredStillAndUntouchable) {
   World world;
-  GameObject& catalogue = world.Create("Catalogue");
+  Entity& catalogue = world.Create("Catalogue");
   BuildingTypeLibrary& library = catalogue.Add<BuildingTypeLibrary>();
-  GameObject& templ = MakeBlockTemplate(world, "Offset", &catalogue.transform(), glm::vec3(2.0f, 1.0f, 2.0f),
+  Entity& templ = MakeBlockTemplate(world, "Offset", &catalogue.transform(), glm::vec3(2.0f, 1.0f, 2.0f),
                                         glm::vec3(0.0f, 0.5f, 0.25f));
-  library.firstBlocks.push_back(Ref<GameObject>(&templ));
-  GameObject& point = world.Create("SpawnPoint");
+  library.firstBlocks.push_back(Ref<Entity>(&templ));
+  Entity& point = world.Create("SpawnPoint");
   point.transform().SetPosition(glm::vec3(3.0f, 8.0f, 1.0f));
   point.transform().SetRotation(Euler(0.0f, 90.0f, 0.0f));
   DroneBlockSpawner& spawner = world.Create("Spawner").Add<DroneBlockSpawner>();
   spawner.spawnPoint = Ref<Transform>(&point.transform());
 
   spawner.SpawnNewBlock();
-  GameObject* block = spawner.currentBlock();
+  Entity* block = spawner.currentBlock();
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->transform().parent(), &point.transform());
   EXPECT_NEAR(glm::distance(block->transform().localPosition(), glm::vec3(0.0f, -0.5f, -0.25f)), 0.0f, 1e-6f);
@@ -97,7 +97,7 @@ TEST(DroneBlockSpawner, MissingTemplateSpawnPointOrCatalogueHangsNothing) {
     EXPECT_EQ(noPoint.spawner.currentStage, 0);
   }
   World world;
-  GameObject& point = world.Create("SpawnPoint");
+  Entity& point = world.Create("SpawnPoint");
   DroneBlockSpawner& alone = world.Create("Spawner").Add<DroneBlockSpawner>();
   alone.spawnPoint = Ref<Transform>(&point.transform());
   alone.SpawnNewBlock();
@@ -108,7 +108,7 @@ TEST(DroneBlockSpawner, MissingTemplateSpawnPointOrCatalogueHangsNothing) {
 TEST(DroneBlockSpawner, GetCurrentBlockHandsTheBlockOverOnce) {
   SpawnerWorld s;
   s.spawner.SpawnNewBlock();
-  GameObject* block = s.spawner.currentBlock();
+  Entity* block = s.spawner.currentBlock();
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(s.spawner.GetCurrentBlock(), block);
   EXPECT_EQ(s.spawner.GetCurrentBlock(), nullptr);
@@ -150,7 +150,7 @@ TEST(DroneBlockSpawner, LongFlightToPoint4EndsTheConstructionWithBlocksStillToCo
   scene.Step();
   // Released at point 2: 9 units to point 4 at 5 units per second take 1.8 s.
   scene.rig.PlaceInSweep(testing::DroneRig::kPoint2, true);
-  if (GameObject* block = scene.rig.spawner->GetCurrentBlock()) scene.world().Destroy(*block);
+  if (Entity* block = scene.rig.spawner->GetCurrentBlock()) scene.world().Destroy(*block);
   scene.rig.drone->OnBlockDropped();
   scene.StepSeconds(1.55);
   EXPECT_EQ(scene.rig.drone->currentState, DroneState::MovingTo4);

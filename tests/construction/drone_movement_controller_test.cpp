@@ -167,7 +167,7 @@ TEST(DroneMovementController, ReturnJumpsWithinThreeUnitsOfPoint1AndHangsTheNext
   for (int cycle = 0; cycle < 8; ++cycle) {
     SCOPED_TRACE(cycle);
     r.PlaceInSweep(glm::vec3(0.0f), true);
-    if (GameObject* block = r.spawner->GetCurrentBlock()) world.Destroy(*block);
+    if (Entity* block = r.spawner->GetCurrentBlock()) world.Destroy(*block);
     r.drone->OnBlockDropped();
     const int stage = r.spawner->currentStage;
     ASSERT_TRUE(StepUntil(world, [&] { return r.drone->currentState == DroneState::ReturningTo1; }));

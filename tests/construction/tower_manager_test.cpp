@@ -25,7 +25,7 @@ struct StillTower : ConstructionTestScene {
   }
   // A released block (a copy of the middle template), held still by the test.
   Transform& Block(glm::vec3 position) {
-    GameObject& block = MiddleBlockAt(position);
+    Entity& block = MiddleBlockAt(position);
     block.Get<RigidBody>()->SetKinematic(true);
     return block.transform();
   }
@@ -82,7 +82,7 @@ TEST(TowerManager, QualityFallsWithTheOffsetAlongXFromTheBlockBelow) {
 TEST(TowerManager, BlockOnARemovedTopJoinsTheTowerUnscoredAndQuietly) {
   StillTower scene;
   Transform& first = scene.Land(glm::vec3(0.0f, 0.5f, 0.0f));
-  scene.world().Destroy(first.gameObject());
+  scene.world().Destroy(first.entity());
   scene.Step();  // gone at the end of the frame
   LogCapture log;
   Transform& block = scene.Land(glm::vec3(0.7f, 1.5f, 0.0f));
@@ -147,7 +147,7 @@ TEST(TowerManager, SwayRocksTheTowerAboutTheRootsPivot) {
   ConstructionTestScene scene;
   scene.tower->shakeFrequency = 1.5707964f;  // a quarter turn of the phase per second
   scene.Step();
-  GameObject& top = scene.world().Create("Top", scene.towerRoot);
+  Entity& top = scene.world().Create("Top", scene.towerRoot);
   top.transform().SetLocalPosition(glm::vec3(0.0f, 10.0f, 0.0f));
   scene.Step(59);
   // 1 degree about world Z at the crest: the top leans toward -X.
@@ -181,11 +181,11 @@ TEST(TowerManager, DropIsAllowedOnlyDuringTheSweepOnceTheLastBlockIsResolved) {
     StillTower scene;
     if (c.last != Last::None) {
       Transform& block = scene.Block(glm::vec3(5.0f, 5.0f, 0.0f));
-      auto& handler = block.gameObject().Add<BlockCollisionHandler>();
+      auto& handler = block.entity().Add<BlockCollisionHandler>();
       handler.hasLanded = c.last == Last::Landed;
       handler.tryDestroy = c.last == Last::GivenUp;
-      if (c.last == Last::Destroyed) scene.world().Destroy(block.gameObject());
-      scene.tower->RegisterNewFlyingBlock(&block.gameObject());
+      if (c.last == Last::Destroyed) scene.world().Destroy(block.entity());
+      scene.tower->RegisterNewFlyingBlock(&block.entity());
     }
     scene.rig.drone->currentState = c.state;
     EXPECT_EQ(scene.tower->DropEnabled(), c.enabled);
@@ -196,7 +196,7 @@ TEST(TowerManager, DropIsAllowedOnlyDuringTheSweepOnceTheLastBlockIsResolved) {
 TEST(TowerManager, SecondTowerManagerRemovesItself) {
   ConstructionTestScene scene;
   scene.Step();
-  GameObject& second = scene.world().Create("SecondTower");
+  Entity& second = scene.world().Create("SecondTower");
   second.Add<TowerManager>();
   EXPECT_TRUE(second.destroyed());
   EXPECT_EQ(TowerManager::Instance(), scene.tower);

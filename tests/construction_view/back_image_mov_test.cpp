@@ -15,7 +15,7 @@ constexpr glm::vec3 kStart{4.0f, -2.0f, 30.0f};
 
 glm::vec3 ShiftedOnce(uint64_t seed, float m) {
   World world(WorldConfig{seed});
-  GameObject& object = world.Create("Backdrop");
+  Entity& object = world.Create("Backdrop");
   object.transform().SetPosition(kStart);
   object.Add<BackImageMov>().m = m;
   world.Step(kFrame);

@@ -28,9 +28,9 @@ std::shared_ptr<const Mesh> BoxMesh(glm::vec3 size, glm::vec3 center = glm::vec3
 
 struct RigWorld {
   World world;
-  GameObject& drone = world.Create("Drone");
-  GameObject& cameraObject = world.Create("Camera");
-  GameObject& root = world.Create("TowerRoot");
+  Entity& drone = world.Create("Drone");
+  Entity& cameraObject = world.Create("Camera");
+  Entity& root = world.Create("TowerRoot");
   CameraAndDroneMover& mover = world.Create("CameraRig").Add<CameraAndDroneMover>();
 
   explicit RigWorld(bool withCamera = true) {
@@ -134,19 +134,19 @@ TEST(CameraAndDroneMover, StepReachingPastTheTargetLandsOnItAndEndsTheGlide) {
 TEST(CameraAndDroneMover, ClimbStepIsTheMeshHeightTimesTheBlocksOwnScale) {
   RigWorld rig;
   rig.Step();
-  auto block = [&](const std::string& name) -> GameObject& { return rig.world.Create(name); };
+  auto block = [&](const std::string& name) -> Entity& { return rig.world.Create(name); };
 
-  GameObject& half = block("Half");
+  Entity& half = block("Half");
   half.Add<MeshFilter>(BoxMesh(glm::vec3(1.0f, 2.0f, 1.0f)));
   half.transform().SetLocalScale(glm::vec3(3.0f, 0.5f, 3.0f));
   rig.mover.SetBlockHeight(&half);
   EXPECT_FLOAT_EQ(rig.mover.blockHeight, 1.0f);
 
   // The scales of the mesh's holder and of the block's parents do not count.
-  GameObject& parent = block("ScaledParent");
+  Entity& parent = block("ScaledParent");
   parent.transform().SetLocalScale(glm::vec3(4.0f));
-  GameObject& outer = rig.world.Create("Outer", &parent.transform());
-  GameObject& inner = rig.world.Create("Inner", &outer.transform());
+  Entity& outer = rig.world.Create("Outer", &parent.transform());
+  Entity& inner = rig.world.Create("Inner", &outer.transform());
   inner.transform().SetLocalScale(glm::vec3(3.0f));
   inner.Add<MeshFilter>(BoxMesh(glm::vec3(1.0f, 1.5f, 1.0f), glm::vec3(0.0f, 7.0f, 0.0f)));
   rig.mover.SetBlockHeight(&outer);
@@ -180,12 +180,12 @@ TEST(CameraAndDroneMover, ShowFullTowerBacksTheCameraAwayUntilTheTowerFits) {
     RigWorld rig;
     rig.cameraObject.transform().SetRotation(Euler(0.0f, c.yaw, 0.0f));
     if (c.withBox) {
-      GameObject& block = rig.world.Create("Block", &rig.root.transform());
+      Entity& block = rig.world.Create("Block", &rig.root.transform());
       block.Add<MeshFilter>(BoxMesh(glm::vec3(2.0f, 10.0f, 2.0f), glm::vec3(0.0f, 5.0f, 0.0f)));
       block.Add<MeshRenderer>();
     }
     // A renderer under an inactive child is not part of the tower.
-    GameObject& hidden = rig.world.Create("Hidden", &rig.root.transform());
+    Entity& hidden = rig.world.Create("Hidden", &rig.root.transform());
     hidden.transform().SetPosition(glm::vec3(50.0f, 50.0f, 0.0f));
     hidden.Add<MeshFilter>(BoxMesh(glm::vec3(1.0f)));
     hidden.Add<MeshRenderer>();

@@ -17,14 +17,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Layers under a canvas; the mover wakes once its layers are linked, as in a scene.
 struct Backdrop {
   World world;
-  GameObject& canvas = world.Create("Canvas");
+  Entity& canvas = world.Create("Canvas");
   std::vector<UIRect*> rects;
   ParallaxMover* mover = nullptr;
 
   // One layer per entry; a null entry is an empty slot in the list.
   explicit Backdrop(const std::vector<const glm::vec2*>& places) {
     canvas.Add<Canvas>();
-    GameObject& object = world.Create("Parallax");
+    Entity& object = world.Create("Parallax");
     object.SetActive(false);
     mover = &object.Add<ParallaxMover>();
     for (const glm::vec2* place : places) {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Spinner, TurnsAboutItsOwnUpAxisByGameTime) {
   World world;
-  GameObject& object = world.Create("Rotor");
+  Entity& object = world.Create("Rotor");
   object.transform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)));
   object.Add<Spinner>().degreesPerSecond = 90.0f;
   world.Step(1.0f / 60.0f);  // set-up frame: the first turn happens here too

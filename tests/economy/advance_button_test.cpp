@@ -28,15 +28,15 @@ TEST(AdvanceButton, ClickOpensTheStageWindowOfTheLiveManager) {
 
 TEST(AdvanceButton, FindsAManagerCreatedAfterIt) {
   EconomyTestScene scene({.withStageWindow = false});
-  GameObject& buttonObject = scene.world().Create("AdvanceButton");
+  Entity& buttonObject = scene.world().Create("AdvanceButton");
   UIButton& button = buttonObject.Add<UIButton>();
   buttonObject.Add<AdvanceButton>();
   scene.Step();
   button.Click();  // no manager yet: nothing happens
 
-  GameObject& panel = scene.world().Create("StageWindow");
+  Entity& panel = scene.world().Create("StageWindow");
   ProgressionManager& m = scene.world().Create("ProgressionManager").Add<ProgressionManager>();
-  m.confirmationPanel = Ref<GameObject>(&panel);
+  m.confirmationPanel = Ref<Entity>(&panel);
   m.Init();
   EXPECT_FALSE(panel.activeSelf());
   button.Click();
@@ -45,7 +45,7 @@ TEST(AdvanceButton, FindsAManagerCreatedAfterIt) {
 
 TEST(AdvanceButton, WithoutAButtonOnItsObjectDoesNothing) {
   EconomyTestScene scene;
-  GameObject& o = scene.world().Create("Loose");
+  Entity& o = scene.world().Create("Loose");
   o.Add<AdvanceButton>();
   scene.Step();
   EXPECT_FALSE(scene.stageWindow->activeSelf());

@@ -49,7 +49,7 @@ class CoinsScene {
 
   BuildingData& Data() {
     if (!data) {
-      GameObject& object = city.world().Create("CityData");
+      Entity& object = city.world().Create("CityData");
       object.Add<GameDataManager>();
       data = &object.Add<BuildingData>();
     }
@@ -67,7 +67,7 @@ class CoinsScene {
   CoinsManager& Start(bool withPriceText = true) {
     Data();
     World& world = city.world();
-    GameObject& object = world.Create("CoinsManager");
+    Entity& object = world.Create("CoinsManager");
     coinsText = &world.Create("CoinsText").Add<UIText>("-");
     popsText = &world.Create("PopsText").Add<UIText>("-");
     coins = &object.Add<CoinsManager>();
@@ -350,7 +350,7 @@ TEST(CoinsManager, SpendCoinsBeyondTheBalanceOpensTheCreditWindowAndPaysNothing)
     CoinsScene scene;
     scene.StoreStartedGame(100, kStart);
     World& world = scene.city.world();
-    GameObject& window = world.Create("CreditWindow");
+    Entity& window = world.Create("CreditWindow");
     window.SetActive(false);
     UICreditManager& credit = world.Create("CreditManager").Add<UICreditManager>();
     credit.creditWindow = window;
@@ -415,7 +415,7 @@ TEST(CoinsManager, SecondCoinManagerRemovesItself) {
   CoinsScene scene;
   CoinsManager& first = scene.Start();
   World& world = scene.city.world();
-  GameObject& other = world.Create("OtherCoins");
+  Entity& other = world.Create("OtherCoins");
   other.Add<CoinsManager>().Coins = 7;
   scene.city.Step();
   EXPECT_EQ(CoinsManager::Instance(), &first);

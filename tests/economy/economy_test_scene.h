@@ -71,13 +71,13 @@ class EconomyTestScene {
   // Cells under the grid parent that are not on their way out.
   int LiveCells() const {
     int n = 0;
-    for (const Transform* child : gridParent->children()) n += child->gameObject().destroyed() ? 0 : 1;
+    for (const Transform* child : gridParent->children()) n += child->entity().destroyed() ? 0 : 1;
     return n;
   }
 
   int ActiveTypeButtons() const {
     int n = 0;
-    for (const UIButton* b : typeButtons) n += b->gameObject().activeSelf() ? 1 : 0;
+    for (const UIButton* b : typeButtons) n += b->entity().activeSelf() ? 1 : 0;
     return n;
   }
 
@@ -85,12 +85,12 @@ class EconomyTestScene {
   CoinsManager* coins = nullptr;
   UIText* coinsText = nullptr;
   UICreditManager* credit = nullptr;
-  GameObject* creditWindow = nullptr;
+  Entity* creditWindow = nullptr;
   UIButton* creditConfirm = nullptr;
   UIButton* creditCancel = nullptr;
   ProgressionManager* progression = nullptr;
   UIButton* advanceButton = nullptr;
-  GameObject* stageWindow = nullptr;
+  Entity* stageWindow = nullptr;
   UIText* stageText = nullptr;
   UIButton* stageConfirm = nullptr;
   UIButton* stageCancel = nullptr;
@@ -110,11 +110,11 @@ class EconomyTestScene {
   }
 
   void Build(World& w) {
-    GameObject& data = w.Create("CityData");
+    Entity& data = w.Create("CityData");
     data.Add<GameDataManager>();
     data.Add<BuildingData>();
 
-    GameObject& canvas = UiBuilder::Canvas(w, "PlanningCanvas", 0);
+    Entity& canvas = UiBuilder::Canvas(w, "PlanningCanvas", 0);
     Transform& root = canvas.transform();
     coinsText = &UiBuilder::Label(w, "CoinsText", root, At(0.9f), "", 48.0f, Dark());
     coins = &w.Create("CoinsManager").Add<CoinsManager>();
@@ -132,26 +132,26 @@ class EconomyTestScene {
   }
 
   void BuildCreditWindow(World& w, Transform& root) {
-    creditWindow = &UiBuilder::Image(w, "CreditWindow", root, At(0.5f), Light(), true).gameObject();
+    creditWindow = &UiBuilder::Image(w, "CreditWindow", root, At(0.5f), Light(), true).entity();
     Transform& panel = creditWindow->transform();
     creditConfirm = &UiBuilder::Button(w, "CreditConfirmButton", panel, At(0.3f), Green(), "OK");
     creditCancel = &UiBuilder::Button(w, "CreditCancelButton", panel, At(0.7f), Dark(), "No");
     credit = &w.Create("CreditManager").Add<UICreditManager>();
-    credit->creditWindow = Ref<GameObject>(creditWindow);
+    credit->creditWindow = Ref<Entity>(creditWindow);
     credit->confirmButton = Ref<UIButton>(creditConfirm);
     credit->cancelButton = Ref<UIButton>(creditCancel);
   }
 
   void BuildStageWindow(World& w, Transform& root) {
     advanceButton = &UiBuilder::Button(w, "AdvanceButton", root, At(0.1f), Green(), "Next stage");
-    advanceButton->gameObject().Add<AdvanceButton>();
-    stageWindow = &UiBuilder::Image(w, "StageWindow", root, At(0.5f), Light(), true).gameObject();
+    advanceButton->entity().Add<AdvanceButton>();
+    stageWindow = &UiBuilder::Image(w, "StageWindow", root, At(0.5f), Light(), true).entity();
     Transform& panel = stageWindow->transform();
     stageText = &UiBuilder::Label(w, "StageText", panel, At(0.5f), "", 48.0f, Dark());
     stageConfirm = &UiBuilder::Button(w, "StageConfirmButton", panel, At(0.3f), Light(), "Yes");
     stageCancel = &UiBuilder::Button(w, "StageCancelButton", panel, At(0.7f), Dark(), "No");
     progression = &w.Create("ProgressionManager").Add<ProgressionManager>();
-    progression->confirmationPanel = Ref<GameObject>(stageWindow);
+    progression->confirmationPanel = Ref<Entity>(stageWindow);
     progression->confirmationText = Ref<UIText>(stageText);
     progression->confirmButton = Ref<UIButton>(stageConfirm);
     progression->cancelButton = Ref<UIButton>(stageCancel);
@@ -159,7 +159,7 @@ class EconomyTestScene {
   }
 
   void BuildGrid(World& w) {
-    GameObject& cell = w.Create("CellTemplate");
+    Entity& cell = w.Create("CellTemplate");
     cell.Add<CellController>();
     cell.SetActive(false);
     gridParent = &w.Create("Grid").transform();

@@ -324,12 +324,12 @@ TEST(ProgressionManager, FlatPriceCurveStopsAtTheStageLimit) {
 
 TEST(ProgressionManager, WorksWithoutWindowCoinsOrOtherPlanningParts) {
   EconomyTestScene scene({.withStageWindow = false});
-  GameObject& o = scene.world().Create("BareProgression");
+  Entity& o = scene.world().Create("BareProgression");
   ProgressionManager& m = o.Add<ProgressionManager>();
   EXPECT_EQ(m.GetCurrentGridSize(), 4);
   m.CheckProgression();  // no window, no label, no buttons: nothing to fill
   EXPECT_EQ(m.requiredCoins(), 500);
-  scene.world().Destroy(scene.coins->gameObject());
+  scene.world().Destroy(scene.coins->entity());
   scene.Step();
   m.CheckProgression();
   EXPECT_EQ(m.GetCurrentStage(), 0);
@@ -337,7 +337,7 @@ TEST(ProgressionManager, WorksWithoutWindowCoinsOrOtherPlanningParts) {
 
 TEST(ProgressionManager, SecondManagerRemovesItself) {
   EconomyTestScene scene;
-  GameObject& extra = scene.world().Create("SecondProgression");
+  Entity& extra = scene.world().Create("SecondProgression");
   extra.Add<ProgressionManager>();
   EXPECT_TRUE(extra.destroyed());
   EXPECT_EQ(ProgressionManager::Instance(), scene.progression);

@@ -141,7 +141,7 @@ TEST(UICreditManager, ActionMayOpenTheWindowAgain) {
 
 TEST(UICreditManager, WithoutCoinManagerNothingIsGivenAway) {
   EconomyTestScene scene;
-  scene.world().Destroy(scene.coins->gameObject());
+  scene.world().Destroy(scene.coins->entity());
   scene.Step();
   int runs = 0;
   scene.credit->ShowCreditWindow(300, [&runs] { ++runs; });
@@ -155,7 +155,7 @@ TEST(UICreditManager, WithoutCoinManagerNothingIsGivenAway) {
 TEST(UICreditManager, SecondWindowRemovesItselfAndEachLoadStartsEmpty) {
   EconomyTestScene scene;
   scene.SetBalance(100);
-  GameObject& extra = scene.world().Create("SecondCredit");
+  Entity& extra = scene.world().Create("SecondCredit");
   extra.Add<UICreditManager>();
   EXPECT_TRUE(extra.destroyed());
   EXPECT_EQ(UICreditManager::Instance(), scene.credit);

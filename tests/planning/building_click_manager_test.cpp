@@ -13,8 +13,8 @@ using testing::ModelShape;
 using testing::PlanningGridOptions;
 using testing::PlanningGridScene;
 
-GameObject* ModelOn(const PlanningGridScene& scene, int32_t x, int32_t z) {
-  for (GameObject* m : scene.Models())
+Entity* ModelOn(const PlanningGridScene& scene, int32_t x, int32_t z) {
+  for (Entity* m : scene.Models())
     if (const auto* c = m->Get<BuildingClickable>(); c && c->gridX == x && c->gridZ == z) return m;
   return nullptr;
 }

@@ -186,10 +186,10 @@ TEST(CameraDragController, RebuildJumpsBackToTheNewFramingAndKeepsTheRange) {
 
 TEST(CameraDragController, WithoutGridSelectorFramesButNeverDrags) {
   World w;
-  GameObject& water = w.Create("Water");
+  Entity& water = w.Create("Water");
   water.SetLayer(kWaterLayer);
   water.Add<BoxCollider>(glm::vec3(400.0f, 0.1f, 400.0f));
-  GameObject& cameraObject = w.Create("MainCamera");
+  Entity& cameraObject = w.Create("MainCamera");
   cameraObject.SetTag("MainCamera");
   Camera& camera = cameraObject.Add<Camera>();
   camera.orthographic = true;

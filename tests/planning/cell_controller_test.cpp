@@ -20,10 +20,10 @@ constexpr Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 
 // A cell with its frame on a child, as the cell template carries it.
 CellController& MakeCell(World& world, bool withFrame = true) {
-  GameObject& cell = world.Create("Cell");
+  Entity& cell = world.Create("Cell");
   CellController& controller = cell.Add<CellController>();
   if (withFrame) {
-    GameObject& frame = world.Create("Frame", &cell.transform());
+    Entity& frame = world.Create("Frame", &cell.transform());
     frame.transform().SetLocalScale(kFrameScale);
     frame.Add<MeshFilter>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
     controller.frameMesh = Ref<MeshRenderer>(&frame.Add<MeshRenderer>());
@@ -31,8 +31,8 @@ CellController& MakeCell(World& world, bool withFrame = true) {
   return controller;
 }
 
-GameObject& FrameOf(const CellController& cell) {
-  return cell.frameMesh->gameObject();
+Entity& FrameOf(const CellController& cell) {
+  return cell.frameMesh->entity();
 }
 
 TEST(CellController, InitStoresCoordinatesAndLeavesTheCellUnlit) {
@@ -45,7 +45,7 @@ TEST(CellController, InitStoresCoordinatesAndLeavesTheCellUnlit) {
   EXPECT_FALSE(cell.isHighlighted);
   EXPECT_FALSE(FrameOf(cell).activeSelf());
   // Hiding the frame leaves the cell shown.
-  EXPECT_TRUE(cell.gameObject().activeSelf());
+  EXPECT_TRUE(cell.entity().activeSelf());
 }
 
 TEST(CellController, LitFramePulsesAroundItsOwnSize) {
@@ -98,10 +98,10 @@ TEST(CellController, CellWithoutFrameNeverLights) {
 TEST(CellController, CopiesOfATemplateEachLightTheirOwnFrame) {
   World world;
   CellController& original = MakeCell(world);
-  original.gameObject().SetActive(false);
+  original.entity().SetActive(false);
 
-  CellController* a = world.Copy(original.gameObject()).Get<CellController>();
-  CellController* b = world.Copy(original.gameObject()).Get<CellController>();
+  CellController* a = world.Copy(original.entity()).Get<CellController>();
+  CellController* b = world.Copy(original.entity()).Get<CellController>();
   a->Init(0, 0);
   b->Init(1, 0);
   ASSERT_TRUE(a->frameMesh && b->frameMesh);

@@ -108,7 +108,7 @@ TEST(GridCellSelector, BuildsTheStageGridWithCellsNamedXFirst) {
 
   ASSERT_EQ(scene.selector->gridSize, 6);
   EXPECT_EQ(CountCellObjects(scene.world()), 36);
-  GameObject* cell = scene.world().FindByName("Cell_3_0");
+  Entity* cell = scene.world().FindByName("Cell_3_0");
   ASSERT_NE(cell, nullptr);
   const CellController* controller = cell->Get<CellController>();
   ASSERT_NE(controller, nullptr);
@@ -144,10 +144,10 @@ TEST(GridCellSelector, LightsAllowedCellsInTheTypeColour) {
   for (const glm::ivec2& c : lit) {
     const MeshRenderer* frame = scene.selector->CellAt(c.x, c.y)->frameMesh.get();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->gameObject().activeSelf());
+    EXPECT_TRUE(frame->entity().activeSelf());
     EXPECT_EQ(frame->color(), TypeColor(1));
   }
-  EXPECT_FALSE(scene.selector->CellAt(2, 2)->frameMesh->gameObject().activeSelf());
+  EXPECT_FALSE(scene.selector->CellAt(2, 2)->frameMesh->entity().activeSelf());
   // The lighting pass leaves the selection as it was.
   EXPECT_FALSE(scene.selector->selectionActive);
 
@@ -156,7 +156,7 @@ TEST(GridCellSelector, LightsAllowedCellsInTheTypeColour) {
   EXPECT_EQ(scene.LitCells().size(), 15u);
   EXPECT_EQ(scene.selector->CellAt(3, 3)->frameMesh->color(), TypeColor(0));
   // The template's own frame never lights.
-  EXPECT_FALSE(scene.cellTemplate->frameMesh->gameObject().activeSelf());
+  EXPECT_FALSE(scene.cellTemplate->frameMesh->entity().activeSelf());
 }
 
 TEST(GridCellSelector, TypeWithoutFrameColourLightsNothing) {

@@ -20,12 +20,12 @@ using testing::PlanningGridScene;
 constexpr float kCell = 0.9f;
 constexpr float kGround = -0.2f;
 
-const BuildingClickable* MarkerOf(const GameObject& model) {
+const BuildingClickable* MarkerOf(const Entity& model) {
   return model.Get<BuildingClickable>();
 }
 
-GameObject* ModelOn(const PlanningGridScene& scene, int32_t x, int32_t z) {
-  for (GameObject* m : scene.Models())
+Entity* ModelOn(const PlanningGridScene& scene, int32_t x, int32_t z) {
+  for (Entity* m : scene.Models())
     if (const BuildingClickable* c = MarkerOf(*m); c && c->gridX == x && c->gridZ == z) return m;
   return nullptr;
 }
@@ -37,7 +37,7 @@ TEST(GridManager, PlacesAScaledModelAboveTheCellOfEveryRecord) {
   PlanningGridScene scene(options);
 
   ASSERT_EQ(scene.Models().size(), 2u);
-  GameObject* model = ModelOn(scene, 1, 2);
+  Entity* model = ModelOn(scene, 1, 2);
   ASSERT_NE(model, nullptr);
   EXPECT_EQ(model->transform().parent(), scene.gridParent);
   // The default model: 1 × 2 × 1 with its bottom at its origin. k = 0.6 × 0.9 / 1.
@@ -60,7 +60,7 @@ TEST(GridManager, TallAndFlatModelsBothFillSixtyPercentOfTheCell) {
   PlanningGridScene scene(options);
 
   for (const glm::ivec2 cell : {glm::ivec2(0, 0), glm::ivec2(2, 2)}) {
-    GameObject* model = ModelOn(scene, cell.x, cell.y);
+    Entity* model = ModelOn(scene, cell.x, cell.y);
     ASSERT_NE(model, nullptr);
     const Bounds box = model->Get<MeshRenderer>()->worldBounds();
     EXPECT_NEAR(std::max(box.Size().x, box.Size().z), 0.6f * kCell, 1e-5f);
@@ -100,7 +100,7 @@ TEST(GridManager, ModelWithoutRendererStaysUnscaledAtTheOriginWithoutMarker) {
   PlanningGridScene scene(options);
 
   ASSERT_EQ(scene.Models().size(), 1u);
-  const GameObject* model = scene.Models().front();
+  const Entity* model = scene.Models().front();
   EXPECT_EQ(model->transform().position(), glm::vec3(0.0f));
   EXPECT_EQ(model->transform().localScale(), glm::vec3(1.0f));
   EXPECT_EQ(MarkerOf(*model), nullptr);
@@ -134,7 +134,7 @@ TEST(GridManager, DestroyBuildingRemovesOnlyTheModelOfThatCell) {
   EXPECT_EQ(ModelOn(scene, 2, 2), nullptr);
   // The cells under the grid parent are no models and stay.
   EXPECT_NE(scene.selector->CellAt(2, 2), nullptr);
-  EXPECT_FALSE(scene.selector->CellAt(2, 2)->gameObject().destroyed());
+  EXPECT_FALSE(scene.selector->CellAt(2, 2)->entity().destroyed());
 }
 
 TEST(GridManager, TwoDemolitionsOfOneCellInAFrameRemoveTwoModels) {
@@ -153,7 +153,7 @@ TEST(GridManager, TwoDemolitionsOfOneCellInAFrameRemoveTwoModels) {
 
 TEST(GridManager, SecondManagerRemovesItself) {
   PlanningGridScene scene;
-  GameObject& extra = scene.world().Create("ExtraGridManager");
+  Entity& extra = scene.world().Create("ExtraGridManager");
   extra.Add<GridManager>();
   EXPECT_TRUE(extra.destroyed());
   EXPECT_EQ(GridManager::Instance(), scene.gridManager);

@@ -11,7 +11,7 @@ using testing::PlanningUiTestScene;
 
 TEST(InputAdjustButton, FindsItsButtonAndTheWindowWhenCreated) {
   PlanningUiTestScene scene;
-  const InputAdjustButton* minus = scene.minusButton->gameObject().Get<InputAdjustButton>();
+  const InputAdjustButton* minus = scene.minusButton->entity().Get<InputAdjustButton>();
   ASSERT_NE(minus, nullptr);
   EXPECT_EQ(minus->targetType, TargetType::Blocks);
   EXPECT_EQ(minus->button.get(), scene.minusButton);
@@ -48,7 +48,7 @@ TEST(InputAdjustButton, MinusStopsAtARaisedFloor) {
 
 TEST(InputAdjustButton, WithoutAWindowItDoesNothing) {
   PlanningUiTestScene scene(PlanningUiTestScene::Options{.withParametersWindow = false});
-  GameObject& object = scene.world().Create("LooseButton");
+  Entity& object = scene.world().Create("LooseButton");
   UIButton& button = object.Add<UIButton>();
   InputAdjustButton& adjust = object.Add<InputAdjustButton>();
   adjust.adjustValue = 5;

@@ -133,11 +133,11 @@ class PlanningGridScene {
     return lit;
   }
   // Models under the grid parent that are not on their way out.
-  std::vector<GameObject*> Models() const {
-    std::vector<GameObject*> out;
+  std::vector<Entity*> Models() const {
+    std::vector<Entity*> out;
     for (Transform* child : gridParent->children())
-      if (!child->gameObject().destroyed() && !child->gameObject().Get<CellController>())
-        out.push_back(&child->gameObject());
+      if (!child->entity().destroyed() && !child->entity().Get<CellController>())
+        out.push_back(&child->entity());
     return out;
   }
 
@@ -151,11 +151,11 @@ class PlanningGridScene {
   BuildingClickManager* clickManager = nullptr;
   BuildingParametersUI* params = nullptr;
   BuildingInfoUI* info = nullptr;
-  GameObject* infoPanel = nullptr;
+  Entity* infoPanel = nullptr;
   Camera* camera = nullptr;
   CameraDragController* drag = nullptr;
-  GameObject* water = nullptr;
-  GameObject* blockingPanel = nullptr;
+  Entity* water = nullptr;
+  Entity* blockingPanel = nullptr;
 
  private:
   static std::shared_ptr<const Mesh> Box(glm::vec3 size, glm::vec3 center = glm::vec3(0.0f)) {
@@ -163,7 +163,7 @@ class PlanningGridScene {
   }
 
   void Build(World& w) {
-    GameObject& city = w.Create("CityData");
+    Entity& city = w.Create("CityData");
     city.Add<GameDataManager>();
     data = &city.Add<BuildingData>();
     BuildCatalogue(w);
@@ -171,19 +171,19 @@ class PlanningGridScene {
 
     // The camera component first, so that it is the main camera when the grid wakes; its drag
     // controller after the grid, so that the drag range sees the stage's grid size.
-    GameObject* cameraObject = options_.cameraAfterGrid ? nullptr : &MakeCamera(w);
+    Entity* cameraObject = options_.cameraAfterGrid ? nullptr : &MakeCamera(w);
 
     gridParent = &w.Create("Grid").transform();
     BuildCellTemplate(w);
 
-    GameObject& parametersWindow = w.Create("ParametersWindow");
+    Entity& parametersWindow = w.Create("ParametersWindow");
     params = &parametersWindow.Add<BuildingParametersUI>();
-    GameObject& infoHolder = w.Create("BuildingInfo");
+    Entity& infoHolder = w.Create("BuildingInfo");
     info = &infoHolder.Add<BuildingInfoUI>();
     infoPanel = &w.Create("InfoWindow");
-    info->panel = Ref<GameObject>(infoPanel);
+    info->panel = Ref<Entity>(infoPanel);
 
-    GameObject& selectorObject = w.Create("GridSelector");
+    Entity& selectorObject = w.Create("GridSelector");
     selector = &selectorObject.Add<GridCellSelector>();
     selector->cellTemplate = Ref<CellController>(cellTemplate);
     selector->cellSpacing = options_.cellSpacing;
@@ -195,7 +195,7 @@ class PlanningGridScene {
     drag = &cameraObject->Add<CameraDragController>();
     selector->_camercont = Ref<CameraDragController>(drag);
 
-    GameObject& managerObject = w.Create("GridManager");
+    Entity& managerObject = w.Create("GridManager");
     gridManager = &managerObject.Add<GridManager>();
     gridManager->gridParent = Ref<Transform>(gridParent);
     gridManager->gridSelector = Ref<GridCellSelector>(selector);
@@ -206,7 +206,7 @@ class PlanningGridScene {
     water->transform().SetPosition({0.0f, kWaterTop - 0.05f, 0.0f});
     water->Add<BoxCollider>(glm::vec3(400.0f, 0.1f, 400.0f));
 
-    GameObject& canvas = w.Create("Canvas");
+    Entity& canvas = w.Create("Canvas");
     canvas.Add<Canvas>();
     canvas.Add<UIRect>().Stretch();
     blockingPanel = &w.Create("BlockingPanel", &canvas.transform());
@@ -215,8 +215,8 @@ class PlanningGridScene {
     blockingPanel->SetActive(false);
   }
 
-  GameObject& MakeCamera(World& w) {
-    GameObject& object = w.Create("MainCamera");
+  Entity& MakeCamera(World& w) {
+    Entity& object = w.Create("MainCamera");
     object.SetTag("MainCamera");
     camera = &object.Add<Camera>();
     camera->orthographic = true;
@@ -224,12 +224,12 @@ class PlanningGridScene {
   }
 
   void BuildCatalogue(World& w) {
-    GameObject& object = w.Create("Catalogue");
+    Entity& object = w.Create("Catalogue");
     library = &object.Add<BuildingTypeLibrary>();
     for (int t = 0; t < kColourCount; ++t) library->frameColors.push_back(TypeColor(t));
     for (size_t i = 0; i < options_.models.size(); ++i) {
       const ModelShape& shape = options_.models[i];
-      GameObject& model = w.Create("Model" + std::to_string(i), &object.transform());
+      Entity& model = w.Create("Model" + std::to_string(i), &object.transform());
       model.SetActive(false);
       if (shape.withRenderer) {
         model.Add<MeshFilter>(Box(shape.size, shape.center));
@@ -244,14 +244,14 @@ class PlanningGridScene {
   }
 
   void BuildCellTemplate(World& w) {
-    GameObject& cell = w.Create("CellTemplate");
+    Entity& cell = w.Create("CellTemplate");
     cell.SetActive(false);
     cell.Add<MeshFilter>(Box(kCellSize, kCellCenter));
     cell.Add<MeshRenderer>();
     cell.Add<BoxCollider>(kCellSize, kCellCenter);
     cellTemplate = &cell.Add<CellController>();
     if (!options_.cellFrame) return;
-    GameObject& frame = w.Create("Frame", &cell.transform());
+    Entity& frame = w.Create("Frame", &cell.transform());
     frame.SetActive(false);
     frame.transform().SetLocalScale(kFrameScale);
     frame.Add<MeshFilter>(Box({1.0f, 0.05f, 1.0f}));

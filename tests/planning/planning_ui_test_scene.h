@@ -86,18 +86,18 @@ class PlanningUiTestScene {
     r->actualPopulation = population;
     data->placedBuildings.push_back(r);
     data->SaveToJson();
-    GameObject& model = world().Create("Model_" + std::to_string(x) + "_" + std::to_string(z), buildings);
+    Entity& model = world().Create("Model_" + std::to_string(x) + "_" + std::to_string(z), buildings);
     BuildingClickable& marker = model.Add<BuildingClickable>();
     marker.gridX = x;
     marker.gridZ = z;
     return r;
   }
 
-  GameObject* ModelOn(int32_t x, int32_t z) const {
+  Entity* ModelOn(int32_t x, int32_t z) const {
     for (Transform* child : buildings->children()) {
-      const BuildingClickable* marker = child->gameObject().Get<BuildingClickable>();
-      if (marker && marker->gridX == x && marker->gridZ == z && !child->gameObject().destroyed())
-        return &child->gameObject();
+      const BuildingClickable* marker = child->entity().Get<BuildingClickable>();
+      if (marker && marker->gridX == x && marker->gridZ == z && !child->entity().destroyed())
+        return &child->entity();
     }
     return nullptr;
   }
@@ -145,7 +145,7 @@ class PlanningUiTestScene {
   UIText* priceText = nullptr;
   UIText* popsText = nullptr;
   UICreditManager* credit = nullptr;
-  GameObject* creditWindow = nullptr;
+  Entity* creditWindow = nullptr;
   UIButton* creditConfirm = nullptr;
   UIButton* creditCancel = nullptr;
   ProgressionManager* progression = nullptr;
@@ -156,7 +156,7 @@ class PlanningUiTestScene {
   BuildingSelectionUI* selection = nullptr;
   std::vector<UIButton*> typeButtons;
   BuildingParametersUI* parameters = nullptr;
-  GameObject* parametersWindow = nullptr;
+  Entity* parametersWindow = nullptr;
   UIInputField* blocksInput = nullptr;
   UIButton* minusButton = nullptr;
   UIButton* plusButton = nullptr;
@@ -165,14 +165,14 @@ class PlanningUiTestScene {
   UIButton* confirmButton = nullptr;
   UIButton* closeButton = nullptr;
   BuildingInfoUI* info = nullptr;
-  GameObject* infoWindow = nullptr;
+  Entity* infoWindow = nullptr;
   UIText* infoType = nullptr;
   UIText* infoQuality = nullptr;
   UIText* infoPopulation = nullptr;
   UIText* infoProfit = nullptr;
   UIButton* infoDelete = nullptr;
   UIButton* infoClose = nullptr;
-  GameObject* deleteConfirmation = nullptr;
+  Entity* deleteConfirmation = nullptr;
   UIText* deleteCost = nullptr;
   UIButton* deleteConfirm = nullptr;
   UIButton* deleteCancel = nullptr;
@@ -191,14 +191,14 @@ class PlanningUiTestScene {
   }
 
   void Build(World& w) {
-    GameObject& cityData = w.Create("CityData");
+    Entity& cityData = w.Create("CityData");
     cityData.Add<GameDataManager>();
     data = &cityData.Add<BuildingData>();
     BuildingTypeLibrary& library = w.Create("BuildingTypeLibrary").Add<BuildingTypeLibrary>();
     for (int i = 0; i < kTypeButtons; ++i) library.frameColors.push_back(FrameColor(i));
     if (options_.withInterstitial) w.Create("InterstitialAds").Add<InterstitialAds>();
 
-    GameObject& canvas = UiBuilder::Canvas(w, "PlanningCanvas", 0);
+    Entity& canvas = UiBuilder::Canvas(w, "PlanningCanvas", 0);
     Transform& root = canvas.transform();
     coinsText = &UiBuilder::Label(w, "CoinsText", root, At(0.95f), "", 48.0f, Dark());
     priceText = &UiBuilder::Label(w, "PriceText", root, At(0.9f), "", 48.0f, Dark());
@@ -220,13 +220,13 @@ class PlanningUiTestScene {
   }
 
   void BuildProgression(World& w, Transform& root) {
-    GameObject& stageWindow = UiBuilder::Image(w, "StageWindow", root, At(0.5f), Light(), true).gameObject();
+    Entity& stageWindow = UiBuilder::Image(w, "StageWindow", root, At(0.5f), Light(), true).entity();
     stageConfirm =
         &UiBuilder::Button(w, "StageConfirmButton", stageWindow.transform(), At(0.3f), Light(), "Yes");
     UIButton& stageCancel =
         UiBuilder::Button(w, "StageCancelButton", stageWindow.transform(), At(0.7f), Dark(), "No");
     progression = &w.Create("ProgressionManager").Add<ProgressionManager>();
-    progression->confirmationPanel = Ref<GameObject>(&stageWindow);
+    progression->confirmationPanel = Ref<Entity>(&stageWindow);
     progression->confirmationText =
         Ref<UIText>(&UiBuilder::Label(w, "StageText", stageWindow.transform(), At(0.5f), "", 48.0f, Dark()));
     progression->confirmButton = Ref<UIButton>(stageConfirm);
@@ -234,18 +234,18 @@ class PlanningUiTestScene {
   }
 
   void BuildGrid(World& w) {
-    GameObject& cellTemplate = w.Create("CellTemplate");
+    Entity& cellTemplate = w.Create("CellTemplate");
     CellController& cell = cellTemplate.Add<CellController>();
-    GameObject& frame = w.Create("Frame", &cellTemplate.transform());
+    Entity& frame = w.Create("Frame", &cellTemplate.transform());
     cell.frameMesh = Ref<MeshRenderer>(&frame.Add<MeshRenderer>());
     cellTemplate.SetActive(false);
-    GameObject& gridObject = w.Create("Grid");
+    Entity& gridObject = w.Create("Grid");
     grid = &gridObject.Add<GridCellSelector>();
     grid->cellTemplate = Ref<CellController>(&cell);
     grid->gridParent = Ref<Transform>(&gridObject.transform());
     grid->progressionManager = Ref<ProgressionManager>(progression);
 
-    GameObject& models = w.Create("Buildings");
+    Entity& models = w.Create("Buildings");
     buildings = &models.transform();
     gridManager = &models.Add<GridManager>();
     gridManager->gridParent = Ref<Transform>(buildings);
@@ -265,9 +265,9 @@ class PlanningUiTestScene {
   }
 
   void BuildParametersWindow(World& w, Transform& root) {
-    parametersWindow = &UiBuilder::Image(w, "ParametersWindow", root, At(0.5f), Light(), true).gameObject();
+    parametersWindow = &UiBuilder::Image(w, "ParametersWindow", root, At(0.5f), Light(), true).entity();
     Transform& panel = parametersWindow->transform();
-    GameObject& field = UiBuilder::Element(w, "BlocksInput", panel, At(0.8f));
+    Entity& field = UiBuilder::Element(w, "BlocksInput", panel, At(0.8f));
     blocksInput = &field.Add<UIInputField>();
     minusButton = &AdjustButton(w, "BlocksMinusButton", panel, kMinusStep);
     plusButton = &AdjustButton(w, "BlocksPlusButton", panel, kPlusStep);
@@ -287,12 +287,12 @@ class PlanningUiTestScene {
 
   static UIButton& AdjustButton(World& w, const std::string& name, Transform& panel, int32_t step) {
     UIButton& b = UiBuilder::Button(w, name, panel, At(0.7f), Light(), step < 0 ? "-" : "+");
-    b.gameObject().Add<InputAdjustButton>().adjustValue = step;
+    b.entity().Add<InputAdjustButton>().adjustValue = step;
     return b;
   }
 
   void BuildInfoWindow(World& w, Transform& root) {
-    infoWindow = &UiBuilder::Image(w, "InfoWindow", root, At(0.5f), Light(), true).gameObject();
+    infoWindow = &UiBuilder::Image(w, "InfoWindow", root, At(0.5f), Light(), true).entity();
     Transform& panel = infoWindow->transform();
     infoType = &UiBuilder::Label(w, "InfoTypeText", panel, At(0.9f), "", 48.0f, Dark());
     infoQuality = &UiBuilder::Label(w, "InfoQualityText", panel, At(0.8f), "", 48.0f, Dark());
@@ -301,20 +301,20 @@ class PlanningUiTestScene {
     infoDelete = &UiBuilder::Button(w, "InfoDeleteButton", panel, At(0.4f), Light(), "Delete");
     infoClose = &UiBuilder::Button(w, "InfoCloseButton", panel, At(0.3f), Dark(), "X");
     deleteConfirmation =
-        &UiBuilder::Image(w, "DeleteConfirmation", panel, At(0.5f), Light(), true).gameObject();
+        &UiBuilder::Image(w, "DeleteConfirmation", panel, At(0.5f), Light(), true).entity();
     Transform& confirmation = deleteConfirmation->transform();
     deleteCost = &UiBuilder::Label(w, "DeleteCostText", confirmation, At(0.7f), "", 48.0f, Dark());
     deleteConfirm = &UiBuilder::Button(w, "DeleteConfirmButton", confirmation, At(0.4f), Light(), "Yes");
     deleteCancel = &UiBuilder::Button(w, "DeleteCancelButton", confirmation, At(0.2f), Dark(), "No");
 
     info = &w.Create("InfoUI").Add<BuildingInfoUI>();
-    info->panel = Ref<GameObject>(infoWindow);
+    info->panel = Ref<Entity>(infoWindow);
     info->typeText = Ref<UIText>(infoType);
     info->qualityText = Ref<UIText>(infoQuality);
     info->populationText = Ref<UIText>(infoPopulation);
     info->profitText = Ref<UIText>(infoProfit);
     info->deleteButton = Ref<UIButton>(infoDelete);
-    info->confirmationPanel = Ref<GameObject>(deleteConfirmation);
+    info->confirmationPanel = Ref<Entity>(deleteConfirmation);
     info->confirmationText = Ref<UIText>(deleteCost);
     info->confirmDeleteButton = Ref<UIButton>(deleteConfirm);
     info->cancelDeleteButton = Ref<UIButton>(deleteCancel);
@@ -323,12 +323,12 @@ class PlanningUiTestScene {
   }
 
   void BuildCreditWindow(World& w, Transform& root) {
-    creditWindow = &UiBuilder::Image(w, "CreditWindow", root, At(0.5f), Light(), true).gameObject();
+    creditWindow = &UiBuilder::Image(w, "CreditWindow", root, At(0.5f), Light(), true).entity();
     Transform& panel = creditWindow->transform();
     creditConfirm = &UiBuilder::Button(w, "CreditConfirmButton", panel, At(0.3f), Light(), "OK");
     creditCancel = &UiBuilder::Button(w, "CreditCancelButton", panel, At(0.7f), Dark(), "No");
     credit = &w.Create("CreditManager").Add<UICreditManager>();
-    credit->creditWindow = Ref<GameObject>(creditWindow);
+    credit->creditWindow = Ref<Entity>(creditWindow);
     credit->confirmButton = Ref<UIButton>(creditConfirm);
     credit->cancelButton = Ref<UIButton>(creditCancel);
   }

@@ -55,7 +55,7 @@ int LiveCount(const World& world, std::string_view name) {
 
 template <class T>
 T* Named(const World& world, std::string_view name) {
-  GameObject* object = world.FindByName(name);
+  Entity* object = world.FindByName(name);
   return object ? object->Get<T>() : nullptr;
 }
 
@@ -74,12 +74,12 @@ class ConstructionSceneTest : public ::testing::Test {
 TEST_F(ConstructionSceneTest, HoldsEveryObjectOfTheSceneContractOnce) {
   struct Expected {
     const char* name;
-    bool (*has)(const GameObject&);
+    bool (*has)(const Entity&);
   };
-  auto slider = [](const GameObject& o) { return o.Get<UISlider>() != nullptr; };
-  auto image = [](const GameObject& o) { return o.Get<UIImage>() != nullptr; };
-  auto text = [](const GameObject& o) { return o.Get<UIText>() != nullptr; };
-  auto button = [](const GameObject& o) { return o.Get<UIButton>() != nullptr; };
+  auto slider = [](const Entity& o) { return o.Get<UISlider>() != nullptr; };
+  auto image = [](const Entity& o) { return o.Get<UIImage>() != nullptr; };
+  auto text = [](const Entity& o) { return o.Get<UIText>() != nullptr; };
+  auto button = [](const Entity& o) { return o.Get<UIButton>() != nullptr; };
   const Expected contract[] = {
       {"ProgressSlider", slider},
       {"Life_0", image},
@@ -99,11 +99,11 @@ TEST_F(ConstructionSceneTest, HoldsEveryObjectOfTheSceneContractOnce) {
   };
   for (const Expected& e : contract) {
     EXPECT_EQ(LiveCount(world(), e.name), 1) << e.name;
-    const GameObject* object = world().FindByName(e.name);
+    const Entity* object = world().FindByName(e.name);
     ASSERT_NE(object, nullptr) << e.name;
     EXPECT_TRUE(e.has(*object)) << e.name;
   }
-  const GameObject* window = world().FindByName("ResultWindow");
+  const Entity* window = world().FindByName("ResultWindow");
   EXPECT_FALSE(window->activeSelf());
   for (const char* inside :
        {"ResultBlocksText", "ResultQualityText", "ResultPopulationText", "ResultProfitText",
@@ -134,9 +134,9 @@ TEST_F(ConstructionSceneTest, LinksTheFlowTheTowerTheDroneAndTheCameraRig) {
   EXPECT_EQ(manager.completionWindowUI.get(), CompletionWindowUI::Instance());
   ASSERT_EQ(manager.lifeImages.size(), 3u);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(manager.lifeImages[static_cast<size_t>(i)]->gameObject().name(), "Life_" + std::to_string(i));
-  EXPECT_EQ(manager.progressSlider->gameObject().name(), "ProgressSlider");
-  EXPECT_EQ(manager.completionWindowUI->pauseButton->gameObject().name(), "PauseButton");
+    EXPECT_EQ(manager.lifeImages[static_cast<size_t>(i)]->entity().name(), "Life_" + std::to_string(i));
+  EXPECT_EQ(manager.progressSlider->entity().name(), "ProgressSlider");
+  EXPECT_EQ(manager.completionWindowUI->pauseButton->entity().name(), "PauseButton");
 
   // The drone, its waypoints and its block point.
   const Transform* rig = drone->transform().parent();
@@ -145,8 +145,8 @@ TEST_F(ConstructionSceneTest, LinksTheFlowTheTowerTheDroneAndTheCameraRig) {
     ASSERT_TRUE(*point);
     EXPECT_EQ((*point)->parent(), rig);
   }
-  EXPECT_EQ(&spawner->gameObject(), &drone->gameObject());
-  const BlockDropController* dropper = drone->gameObject().Get<BlockDropController>();
+  EXPECT_EQ(&spawner->entity(), &drone->entity());
+  const BlockDropController* dropper = drone->entity().Get<BlockDropController>();
   ASSERT_NE(dropper, nullptr);
   EXPECT_EQ(dropper->droneMover.get(), drone);
   EXPECT_EQ(drone->dSpawner.get(), spawner);
@@ -170,8 +170,8 @@ TEST_F(ConstructionSceneTest, LinksTheFlowTheTowerTheDroneAndTheCameraRig) {
 TEST_F(ConstructionSceneTest, TheFirstBlockHasABaseToLandOnOutsideTheTowerRootAndAFloorBelow) {
   const Transform& root = *TowerManager::Instance()->towerRoot;
   EXPECT_EQ(root.childCount(), 0u);
-  const GameObject* base = nullptr;
-  const GameObject* floor = nullptr;
+  const Entity* base = nullptr;
+  const Entity* floor = nullptr;
   for (const auto& o : world().objects()) {
     if (o->destroyed()) continue;
     if (o->CompareTag("Tower")) base = o.get();
@@ -197,8 +197,8 @@ TEST_F(ConstructionSceneTest, TheBackdropLiesBehindTheSceneAndNeverTakesATap) {
     ASSERT_TRUE(layer);
     ASSERT_NE(layer->canvas(), nullptr);
     EXPECT_LT(layer->canvas()->sortingOrder, 0);
-    for (const UIImage* image : layer->gameObject().GetAllInChildren<UIImage>())
-      EXPECT_FALSE(image->raycastTarget) << image->gameObject().name();
+    for (const UIImage* image : layer->entity().GetAllInChildren<UIImage>())
+      EXPECT_FALSE(image->raycastTarget) << image->entity().name();
   }
   const BackImageMov* back = world().FindFirst<BackImageMov>();
   ASSERT_NE(back, nullptr);
@@ -211,9 +211,9 @@ TEST_F(ConstructionSceneTest, TheCityDataAndTheCatalogueArePersistentAndKeptOnAR
   BuildingData* data = BuildingData::Instance();
   const BuildingTypeLibrary* library = BuildingTypeLibrary::Instance();
   ASSERT_TRUE(data && library && GameDataManager::Instance());
-  EXPECT_TRUE(data->gameObject().persistent());
-  EXPECT_TRUE(library->gameObject().persistent());
-  EXPECT_TRUE(GameDataManager::Instance()->gameObject().persistent());
+  EXPECT_TRUE(data->entity().persistent());
+  EXPECT_TRUE(library->entity().persistent());
+  EXPECT_TRUE(GameDataManager::Instance()->entity().persistent());
   EXPECT_EQ(library->frameColors.size(), static_cast<size_t>(BuildingArt::kTypeCount));
 
   world().LoadSceneNow(ConstructionScene::kName);
@@ -233,7 +233,7 @@ TEST_F(ConstructionSceneTest, EveryTypeHasItsBlockTemplatesAndAFinishedModel) {
   ASSERT_EQ(library.roofBlocks.size(), 9u);
   ASSERT_EQ(library.completedBuildings.size(), 9u);
   for (int type = 0; type < 9; ++type) {
-    for (const GameObject* block :
+    for (const Entity* block :
          {library.GetFirstBlock(type), library.GetMiddleBlock(type), library.GetRoofBlock(type)}) {
       ASSERT_NE(block, nullptr);
       EXPECT_FALSE(block->activeSelf()) << block->name();
@@ -246,7 +246,7 @@ TEST_F(ConstructionSceneTest, EveryTypeHasItsBlockTemplatesAndAFinishedModel) {
       EXPECT_EQ(collider->size, mesh.Size()) << block->name();
       EXPECT_EQ(collider->center, mesh.center) << block->name();
     }
-    const GameObject* model = library.GetCompletedBuilding(type);
+    const Entity* model = library.GetCompletedBuilding(type);
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(model->Get<MeshRenderer>() && model->Get<MeshFilter>() && model->Get<BoxCollider>());
     EXPECT_EQ(model->Get<RigidBody>(), nullptr);

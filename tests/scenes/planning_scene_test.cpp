@@ -115,7 +115,7 @@ TEST_F(PlanningSceneGame, FirstStartShowsTheStartingCoinsAnEmptyGridAndTheFirstT
   // Sixteen cells named with x first, each a tap target.
   for (int x = 0; x < 4; ++x)
     for (int y = 0; y < 4; ++y) {
-      const GameObject* cell = game.world().FindByName("Cell_" + std::to_string(x) + "_" + std::to_string(y));
+      const Entity* cell = game.world().FindByName("Cell_" + std::to_string(x) + "_" + std::to_string(y));
       ASSERT_NE(cell, nullptr);
       ASSERT_NE(cell->Get<CellController>(), nullptr);
       EXPECT_EQ(cell->Get<CellController>()->x, x);
@@ -166,21 +166,21 @@ TEST_F(PlanningSceneGame, TheCellTemplateFrameIsAnUnlitChildAndTheWaterIsOnItsLa
   EXPECT_EQ(frame->shading, MeshShading::Unlit);
   // Buildings stand one unit above the cell's ground level: on the grass.
   EXPECT_FLOAT_EQ(grid->GetCellGroundY(), -1.0f);
-  const GameObject* water = game.world().FindByName("Water");
+  const Entity* water = game.world().FindByName("Water");
   ASSERT_NE(water, nullptr);
   EXPECT_EQ(water->layer(), kWaterLayer);
   EXPECT_NE(water->Get<BoxCollider>(), nullptr);
   EXPECT_EQ(water->Get<MeshRenderer>()->shading, MeshShading::Water);
   // The water lies below the tiles: a tap's ray meets a cell first.
   EXPECT_LT(water->Get<BoxCollider>()->worldBounds().Max().y,
-            cell->gameObject().Get<BoxCollider>()->worldBounds().Max().y);
+            cell->entity().Get<BoxCollider>()->worldBounds().Max().y);
   const Camera* camera = Camera::Main(game.world());
   ASSERT_NE(camera, nullptr);
   EXPECT_TRUE(camera->orthographic);
   // Framed by the grid: 1.4 x 1.5 x 16 / 9 on a portrait screen.
   EXPECT_NEAR(camera->orthographicSize, 3.7333f, 1e-3f);
   // The drag controller is made after the grid has taken the stage's size: the range fits 4 cells.
-  const CameraDragController* drag = camera->gameObject().Get<CameraDragController>();
+  const CameraDragController* drag = camera->entity().Get<CameraDragController>();
   ASSERT_NE(drag, nullptr);
   EXPECT_FLOAT_EQ(drag->maxDistanceFromCenter, 6.5f);
 }
@@ -292,7 +292,7 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   const glm::vec3 at = model->transform().position();
   EXPECT_NEAR(at.x, 2.0f, 1e-4f);
   EXPECT_NEAR(at.z, 1.0f, 1e-4f);
-  const Bounds box = model->gameObject().Get<MeshRenderer>()->worldBounds();
+  const Bounds box = model->entity().Get<MeshRenderer>()->worldBounds();
   EXPECT_NEAR(box.Min().y, 0.0f, 1e-3f);
   EXPECT_LT(std::max(box.extents.x, box.extents.z) * 2.0f, 1.0f);
 
@@ -437,7 +437,7 @@ TEST_F(PlanningSceneGame, TheTypeBarStaysAboveTheBannerOnEveryScreen) {
   for (const glm::vec2 screen : {glm::vec2(1080, 1920), glm::vec2(540, 960), glm::vec2(720, 1600)}) {
     game.world().SetScreenSize(screen);
     game.Step(90);
-    const GameObject* banner = game.world().FindByName("AdBanner");
+    const Entity* banner = game.world().FindByName("AdBanner");
     ASSERT_TRUE(banner && banner->activeInHierarchy()) << "the banner has not shown";
     const float bannerTop = banner->Get<UIRect>()->ScreenRect().max().y;
     for (int i = 0; i < 2; ++i) {

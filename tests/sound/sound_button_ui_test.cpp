@@ -43,14 +43,14 @@ class SoundButtonUITest : public ::testing::Test {
   }
 
   void Build(World& w, const std::string& tag) {
-    GameObject& sound = w.Create("SoundManager");
+    Entity& sound = w.Create("SoundManager");
     SoundManager& manager = sound.Add<SoundManager>();
     manager.audioSource = Ref<AudioSource>(&sound.Add<AudioSource>());
     AudioSource& ambience = w.Create(tag + "_ambience").Add<AudioSource>();
     ambience.clip = Loop(tag + "_wind");
     ambience.loop = true;
     ambience.playOnEnable = true;
-    GameObject& canvas = UiBuilder::Canvas(w, "Canvas", 0);
+    Entity& canvas = UiBuilder::Canvas(w, "Canvas", 0);
     ui = &SoundButtonBuilder::Build(w, canvas.transform(), {}, {Ref<AudioSource>(&ambience)});
   }
 
@@ -58,7 +58,7 @@ class SoundButtonUITest : public ::testing::Test {
     return *world.FindByName(tag + "_ambience")->Get<AudioSource>();
   }
   std::string Caption() const { return ui->label->text(); }
-  Color ButtonColor() const { return ui->gameObject().Get<UIImage>()->color(); }
+  Color ButtonColor() const { return ui->entity().Get<UIImage>()->color(); }
 
   World world;
   SoundButtonUI* ui = nullptr;
@@ -71,7 +71,7 @@ TEST_F(SoundButtonUITest, AClickFlipsTheSwitchAndTheButtonShowsIt) {
   ASSERT_TRUE(Ambience("a").isPlaying());
 
   LogCapture log;
-  UIButton& button = *ui->gameObject().Get<UIButton>();
+  UIButton& button = *ui->entity().Get<UIButton>();
   button.Click();
   EXPECT_FALSE(manager.isAdditionalSoundsEnabled);
   EXPECT_FALSE(Ambience("a").isPlaying());
@@ -97,7 +97,7 @@ TEST_F(SoundButtonUITest, TheButtonFollowsASwitchSetByAnotherControl) {
 // set-up, and the sources of the scene gone by leave the manager's list.
 TEST_F(SoundButtonUITest, ASwitchedOffSceneStaysSilentInTheNextScene) {
   SoundManager& manager = *SoundManager::Instance();
-  ui->gameObject().Get<UIButton>()->Click();
+  ui->entity().Get<UIButton>()->Click();
   world.LoadSceneNow("B");
   world.Step(kFrame);
   EXPECT_EQ(SoundManager::Instance(), &manager);
@@ -107,18 +107,18 @@ TEST_F(SoundButtonUITest, ASwitchedOffSceneStaysSilentInTheNextScene) {
   ASSERT_EQ(manager.additionalAudioSources.size(), 1u);
   EXPECT_EQ(manager.additionalAudioSources[0].get(), &Ambience("b"));
 
-  ui->gameObject().Get<UIButton>()->Click();
+  ui->entity().Get<UIButton>()->Click();
   EXPECT_TRUE(Ambience("b").isPlaying());
   EXPECT_EQ(world.System<AudioOutput>().lastClip(), "b_wind");
 }
 
 TEST(SoundButtonUI, WithoutAManagerTheButtonShowsOnAndAClickDoesNothing) {
   World world;
-  GameObject& canvas = UiBuilder::Canvas(world, "Canvas", 0);
+  Entity& canvas = UiBuilder::Canvas(world, "Canvas", 0);
   SoundButtonUI& ui = SoundButtonBuilder::Build(world, canvas.transform(), {});
   world.Step(kFrame);
   LogCapture log;
-  ui.gameObject().Get<UIButton>()->Click();
+  ui.entity().Get<UIButton>()->Click();
   world.Step(kFrame);
   EXPECT_EQ(ui.label->text(), SoundButtonUI::kOnCaption);
   EXPECT_TRUE(log.lines().empty());
@@ -129,7 +129,7 @@ TEST(SoundButtonUI, WithoutAManagerTheButtonShowsOnAndAClickDoesNothing) {
 using testing::SceneTestGame;
 
 AudioSource* DroneHum(World& world) {
-  GameObject* drone = world.FindByName("Drone");
+  Entity* drone = world.FindByName("Drone");
   return drone ? drone->Get<AudioSource>() : nullptr;
 }
 

@@ -42,7 +42,7 @@ class SoundManagerTest : public ::testing::Test {
   }
 
   void Build(World& w, const std::string& tag) {
-    GameObject& object = w.Create("SoundManager");
+    Entity& object = w.Create("SoundManager");
     AudioSource& source = object.Add<AudioSource>();
     SoundManager& m = object.Add<SoundManager>();
     m.mergeSounds = {Clip(tag + "_merge_0"), Clip(tag + "_merge_1"), Clip(tag + "_merge_2")};
@@ -69,7 +69,7 @@ class SoundManagerTest : public ::testing::Test {
 
 TEST_F(SoundManagerTest, IsTheOneInstanceAndSurvivesASceneLoad) {
   ASSERT_NE(manager, nullptr);
-  EXPECT_TRUE(manager->gameObject().persistent());
+  EXPECT_TRUE(manager->entity().persistent());
   EXPECT_FLOAT_EQ(manager->mergeSoundVolume, 0.7f);
   EXPECT_TRUE(manager->isAdditionalSoundsEnabled);
 }
@@ -154,7 +154,7 @@ TEST_F(SoundManagerTest, AnAbsentOrRemovedSourcePlaysNothingWithoutALogLine) {
   manager->PlayRandomPlaySound();
   manager->PlaySound(Clip("x"), 1.0f);
 
-  GameObject& speaker = world.Create("Speaker");
+  Entity& speaker = world.Create("Speaker");
   manager->audioSource = Ref<AudioSource>(&speaker.Add<AudioSource>());
   world.Destroy(speaker);
   manager->PlayRandomMergeSound();  // destroyed in this frame: already silent
@@ -168,7 +168,7 @@ TEST_F(SoundManagerTest, AnAbsentOrRemovedSourcePlaysNothingWithoutALogLine) {
 // From the start: off, then on, each logged, and every present additional source ends enabled;
 // entries whose source is gone are skipped.
 TEST_F(SoundManagerTest, TwoTogglesLogDisabledThenEnabledAndLeaveTheSourcesEnabled) {
-  GameObject& gone = world.Create("Gone");
+  Entity& gone = world.Create("Gone");
   manager->additionalAudioSources.insert(manager->additionalAudioSources.begin(),
                                          Ref<AudioSource>(&gone.Add<AudioSource>()));
   manager->additionalAudioSources.emplace_back(nullptr);
@@ -229,7 +229,7 @@ TEST_F(SoundManagerTest, SetAppliesTheValueItAlreadyHasSilently) {
 
 TEST(SoundManager, ADisabledSourceAtCreationKeepsItsStateUntilTheFirstToggle) {
   World world;
-  GameObject& ambience = world.Create("Ambience");
+  Entity& ambience = world.Create("Ambience");
   AudioSource& source = ambience.Add<AudioSource>();
   source.SetEnabled(false);
   SoundManager& manager = world.Create("SoundManager").Add<SoundManager>();
@@ -258,11 +258,11 @@ TEST(SoundManagerInConstructionScene, IsPersistentWithTheArtsClipsAndKeptOnARelo
   game.Step();
   SoundManager* manager = SoundManager::Instance();
   ASSERT_NE(manager, nullptr);
-  EXPECT_TRUE(manager->gameObject().persistent());
+  EXPECT_TRUE(manager->entity().persistent());
   EXPECT_EQ(manager->mergeSounds, SoundArt::MergeSounds());
   EXPECT_EQ(manager->playsound, SoundArt::TouchSounds());
   ASSERT_NE(manager->audioSource.get(), nullptr);
-  EXPECT_EQ(&manager->audioSource->gameObject(), &manager->gameObject());
+  EXPECT_EQ(&manager->audioSource->entity(), &manager->entity());
 
   game.world().LoadSceneNow(ConstructionScene::kName);
   game.Step();
@@ -279,14 +279,14 @@ TEST(SoundManagerInConstructionScene, ABlockPulledIntoLinePlaysAMergeClip) {
   World& world = game.world();
   TowerManager& tower = *TowerManager::Instance();
   const glm::vec3 root = tower.towerRoot->position();
-  GameObject& first = world.Create("Landed0");
+  Entity& first = world.Create("Landed0");
   first.transform().SetPosition(root + glm::vec3(0.0f, 0.5f, 0.0f));
   tower.AddBlockToTower(first.transform());
   RecordingMixer& mixer = *world.System<AudioOutput>().recordingMixer();
   const int before = mixer.playCount();
 
   LogCapture log;
-  GameObject& second = world.Create("Landed1");
+  Entity& second = world.Create("Landed1");
   second.transform().SetPosition(root + glm::vec3(0.15f, 1.5f, 0.0f));
   tower.AddBlockToTower(second.transform());
   ASSERT_TRUE(log.ContainsInfo("CORRECTEDX"));

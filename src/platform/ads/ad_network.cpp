@@ -7,7 +7,7 @@
 #include "platform/ads/banner_view.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/mobile_ads.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
@@ -30,8 +30,8 @@ const Color kBannerInk(0.20f, 0.20f, 0.24f, 1.0f);
 // 48 dp on the 1080-unit canvas of a 360 dp phone: the smallest comfortable touch target.
 constexpr float kCloseSide = 150.0f;
 
-GameObject& Element(World& world, const std::string& name, Transform& parent) {
-  GameObject& object = world.Create(name, &parent);
+Entity& Element(World& world, const std::string& name, Transform& parent) {
+  Entity& object = world.Create(name, &parent);
   object.SetLayer(kUILayer);
   object.Add<UIRect>();
   return object;
@@ -39,7 +39,7 @@ GameObject& Element(World& world, const std::string& name, Transform& parent) {
 
 UIText& Label(World& world, const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 size,
               const std::string& text, float fontSize, Color color) {
-  GameObject& object = Element(world, name, parent);
+  Entity& object = Element(world, name, parent);
   UIRect& rect = *object.Get<UIRect>();
   rect.anchorMin = rect.anchorMax = anchor;
   rect.sizeDelta = size;
@@ -174,19 +174,19 @@ std::optional<AdFormat> AdNetwork::overlay() const {
 
 void AdNetwork::BuildOverlay(AdFormat format) {
   DropOverlay();
-  GameObject& canvasObject = world_.Create("AdCanvas");
+  Entity& canvasObject = world_.Create("AdCanvas");
   canvasObject.SetLayer(kUILayer);
   canvasObject.Add<Canvas>().sortingOrder = MobileAds::kOverlaySortingOrder;
   // Over every scene: a scene load while the ad is on the screen (the construction starts right
   // after its interstitial) must not take it away.
   world_.KeepAcrossScenes(canvasObject);
-  overlayCanvas_ = Ref<GameObject>(&canvasObject);
+  overlayCanvas_ = Ref<Entity>(&canvasObject);
 
-  GameObject& panel = Element(world_, "AdOverlay", canvasObject.transform());
+  Entity& panel = Element(world_, "AdOverlay", canvasObject.transform());
   panel.Get<UIRect>()->Stretch();
   UIImage& shade = panel.Add<UIImage>(kOverlayColor);
   shade.raycastTarget = true;  // nothing under the ad takes a tap
-  overlay_ = Ref<GameObject>(&panel);
+  overlay_ = Ref<Entity>(&panel);
 
   const bool rewarded = format == AdFormat::Rewarded;
   Label(world_, "AdOverlayTitle", panel.transform(), {0.5f, 0.62f}, {960, 120},
@@ -194,7 +194,7 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   overlayText_ = Ref<UIText>(
       &Label(world_, "AdOverlayText", panel.transform(), {0.5f, 0.5f}, {960, 100}, "", 52.0f, kOverlayInk));
 
-  GameObject& close = Element(world_, "AdCloseButton", panel.transform());
+  Entity& close = Element(world_, "AdCloseButton", panel.transform());
   UIRect& rect = *close.Get<UIRect>();
   rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
   rect.pivot = {1.0f, 1.0f};
@@ -217,7 +217,7 @@ void AdNetwork::BuildOverlay(AdFormat format) {
 }
 
 void AdNetwork::DropOverlay() {
-  if (GameObject* canvas = overlayCanvas_.get(); canvas && !canvas->destroyed()) world_.Destroy(*canvas);
+  if (Entity* canvas = overlayCanvas_.get(); canvas && !canvas->destroyed()) world_.Destroy(*canvas);
   overlayCanvas_.reset();
   overlay_.reset();
   overlayText_.reset();
@@ -245,18 +245,18 @@ void AdNetwork::UpdateOverlayText() {
 void AdNetwork::ShowBanner(BannerView& banner) {
   if (BannerShown(banner)) return;
   if (auto old = banner_.lock(); old && old.get() != &banner) HideBanner(*old);
-  if (GameObject* object = bannerObject_.get(); object && !object->destroyed()) world_.Destroy(*object);
+  if (Entity* object = bannerObject_.get(); object && !object->destroyed()) world_.Destroy(*object);
 
   // An element of the current scene: the banner goes when its scene ends.
-  GameObject& canvasObject = world_.Create("AdBannerCanvas");
+  Entity& canvasObject = world_.Create("AdBannerCanvas");
   canvasObject.SetLayer(kUILayer);
   canvasObject.Add<Canvas>().sortingOrder = MobileAds::kBannerSortingOrder;
-  bannerObject_ = Ref<GameObject>(&canvasObject);
+  bannerObject_ = Ref<Entity>(&canvasObject);
   banner_ = banner.weak_from_this();
   ++bannersShown;
 
-  GameObject& element = Element(world_, "AdBanner", canvasObject.transform());
-  bannerElement_ = Ref<GameObject>(&element);
+  Entity& element = Element(world_, "AdBanner", canvasObject.transform());
+  bannerElement_ = Ref<Entity>(&element);
   UIRect& rect = *element.Get<UIRect>();
   rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
   rect.pivot = {0.0f, 0.0f};
@@ -288,7 +288,7 @@ void AdNetwork::ShowBanner(BannerView& banner) {
 void AdNetwork::HideBanner(const BannerView& banner) {
   auto shown = banner_.lock();
   if (!shown || shown.get() != &banner) return;
-  if (GameObject* object = bannerObject_.get(); object && !object->destroyed()) world_.Destroy(*object);
+  if (Entity* object = bannerObject_.get(); object && !object->destroyed()) world_.Destroy(*object);
   bannerObject_.reset();
   bannerElement_.reset();
   banner_.reset();
@@ -300,7 +300,7 @@ bool AdNetwork::BannerShown(const BannerView& banner) const {
 }
 
 bool AdNetwork::AnyBannerShown() const {
-  const GameObject* object = bannerObject_.get();
+  const Entity* object = bannerObject_.get();
   return object && !object->destroyed() && !banner_.expired();
 }
 
@@ -346,10 +346,10 @@ Rect AdNetwork::BannerRectFor(const BannerView& banner) const {
 
 void AdNetwork::UpdateBannerLayout() {
   auto banner = banner_.lock();
-  GameObject* canvasObject = bannerObject_.get();
+  Entity* canvasObject = bannerObject_.get();
   if (!banner || !canvasObject || canvasObject->destroyed()) return;
   const Canvas* canvas = canvasObject->Get<Canvas>();
-  GameObject* element = bannerElement_.get();
+  Entity* element = bannerElement_.get();
   if (!canvas || !element || !element->Get<UIRect>()) return;
   // The canvas lays out in its own units; the banner's place is in pixels, so it is converted here
   // (again each frame, as a window may be resized).

@@ -16,7 +16,7 @@ namespace sky {
 
 class BannerView;
 class FullScreenAd;
-class GameObject;
+class Entity;
 class UIText;
 class World;
 
@@ -93,13 +93,13 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   uint64_t nextOrder_ = 0;
 
   std::optional<Showing> showing_;
-  Ref<GameObject> overlayCanvas_;
-  Ref<GameObject> overlay_;
+  Ref<Entity> overlayCanvas_;
+  Ref<Entity> overlay_;
   Ref<UIText> overlayText_;
 
   std::weak_ptr<BannerView> banner_;
-  Ref<GameObject> bannerObject_;  // its canvas
-  Ref<GameObject> bannerElement_;
+  Ref<Entity> bannerObject_;  // its canvas
+  Ref<Entity> bannerElement_;
 };
 
 }  // namespace sky

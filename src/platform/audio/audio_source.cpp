@@ -49,7 +49,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) return;
   if (!clip) {
-    Log::Error("AudioSource.Play on \"" + gameObject().name() + "\" has no clip.");
+    Log::Error("AudioSource.Play on \"" + entity().name() + "\" has no clip.");
     return;
   }
   AudioOutput& out = world().System<AudioOutput>();

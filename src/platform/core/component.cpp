@@ -1,6 +1,6 @@
 #include "platform/core/component.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 
 namespace sky {

@@ -8,7 +8,7 @@
 namespace sky {
 
 class CopyLinks;
-class GameObject;
+class Entity;
 class Transform;
 class World;
 
@@ -27,7 +27,7 @@ class Component : public std::enable_shared_from_this<Component> {
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
-  GameObject& gameObject() const { return *owner_; }
+  Entity& entity() const { return *owner_; }
   Transform& transform() const;
   World& world() const;
 
@@ -51,15 +51,15 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnDisable() {}
   virtual void OnStart() {}
   virtual void OnUpdate() {}
-  virtual void OnContactBegin(GameObject& /*other*/) {}
-  virtual void OnContactStay(GameObject& /*other*/) {}
+  virtual void OnContactBegin(Entity& /*other*/) {}
+  virtual void OnContactStay(Entity& /*other*/) {}
   virtual void OnDestroy() {}
 
  private:
   friend class World;
-  friend class GameObject;
+  friend class Entity;
 
-  GameObject* owner_ = nullptr;
+  Entity* owner_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;     // OnCreate has run
   bool enableSent_ = false;  // OnEnable has run without a matching OnDisable

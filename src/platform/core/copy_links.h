@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -15,10 +15,10 @@ namespace sky {
 // its own parts; links to anything outside the tree are kept as they are.
 class CopyLinks {
  public:
-  void Add(const GameObject& original, GameObject& copy) { pairs_.emplace_back(&original, &copy); }
+  void Add(const Entity& original, Entity& copy) { pairs_.emplace_back(&original, &copy); }
 
   // The counterpart in the copy of an object of the template tree; null for objects outside it.
-  GameObject* CopyOf(const GameObject& original) const {
+  Entity* CopyOf(const Entity& original) const {
     for (const auto& [from, to] : pairs_)
       if (from == &original) return to;
     return nullptr;
@@ -28,14 +28,14 @@ class CopyLinks {
   void Remap(Ref<T>& link) const {
     T* target = link.get();
     if (!target) return;
-    if constexpr (std::is_base_of_v<GameObject, T>) {
-      if (GameObject* copy = CopyOf(*target)) link = Ref<T>(static_cast<T*>(copy));
+    if constexpr (std::is_base_of_v<Entity, T>) {
+      if (Entity* copy = CopyOf(*target)) link = Ref<T>(static_cast<T*>(copy));
     } else if constexpr (std::is_same_v<std::remove_const_t<T>, Transform>) {
-      if (GameObject* copy = CopyOf(target->gameObject())) link = Ref<T>(&copy->transform());
+      if (Entity* copy = CopyOf(target->entity())) link = Ref<T>(&copy->transform());
     } else {
       // Components are copied in order, so the counterpart sits at the same index.
-      const GameObject& owner = target->gameObject();
-      GameObject* copy = CopyOf(owner);
+      const Entity& owner = target->entity();
+      Entity* copy = CopyOf(owner);
       if (!copy) return;
       const auto& originals = owner.components();
       for (size_t i = 0; i < originals.size() && i < copy->components().size(); ++i)
@@ -43,10 +43,10 @@ class CopyLinks {
     }
   }
 
-  const std::vector<std::pair<const GameObject*, GameObject*>>& pairs() const { return pairs_; }
+  const std::vector<std::pair<const Entity*, Entity*>>& pairs() const { return pairs_; }
 
  private:
-  std::vector<std::pair<const GameObject*, GameObject*>> pairs_;
+  std::vector<std::pair<const Entity*, Entity*>> pairs_;
 };
 
 }  // namespace sky

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 
 namespace sky {
 namespace {
@@ -60,7 +60,7 @@ void RoutineScheduler::ResumeDue(double now) {
     if (!e.handle || e.cancelled || e.running) continue;
     if (e.resumeAt - kTimeSlack > now) continue;
     // A doomed owner's routines wait for its removal, which stops them (or for its rescue).
-    if (e.owner && e.owner->gameObject().destroyed()) continue;
+    if (e.owner && e.owner->entity().destroyed()) continue;
     Resume(i, now);
   }
   Compact();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/world.h"
 
@@ -14,7 +14,7 @@ class SingleInstance {
  public:
   static T* Instance() {
     T* t = instance_.get();
-    return t && !t->gameObject().destroyed() ? t : nullptr;
+    return t && !t->entity().destroyed() ? t : nullptr;
   }
 
  protected:
@@ -23,11 +23,11 @@ class SingleInstance {
   static bool ClaimInstance(T& self, bool persistent) {
     T* current = Instance();
     if (current && current != &self) {
-      self.world().Destroy(self.gameObject());
+      self.world().Destroy(self.entity());
       return false;
     }
     instance_ = Ref<T>(&self);
-    if (persistent) self.world().KeepAcrossScenes(self.gameObject());
+    if (persistent) self.world().KeepAcrossScenes(self.entity());
     return true;
   }
 
@@ -35,7 +35,7 @@ class SingleInstance {
   // instance in either case.
   static void ClaimInstanceReplacing(T& self) {
     T* current = Instance();
-    if (current && current != &self) self.world().Destroy(self.gameObject());
+    if (current && current != &self) self.world().Destroy(self.entity());
     instance_ = Ref<T>(&self);
   }
 

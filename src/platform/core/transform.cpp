@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 
 namespace sky {
 

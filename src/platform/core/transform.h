@@ -7,18 +7,18 @@
 
 namespace sky {
 
-class GameObject;
+class Entity;
 
 // Position, rotation and scale of an object relative to its parent, and the parent/children links.
 // World-space values are derived from the chain of parents whenever they are asked for.
 // Convention: right-handed, +Y up; an object's forward direction is its local +Z axis.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(Entity& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  GameObject& gameObject() const { return *owner_; }
+  Entity& entity() const { return *owner_; }
 
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
@@ -55,7 +55,7 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
 
  private:
-  GameObject* owner_;
+  Entity* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};

@@ -18,8 +18,8 @@ World::~World() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& World::Create(std::string name, Transform* parent) {
-  auto object = std::make_shared<GameObject>(*this, std::move(name));
+Entity& World::Create(std::string name, Transform* parent) {
+  auto object = std::make_shared<Entity>(*this, std::move(name));
   objects_.push_back(object);
   if (parent) object->transform().SetParent(parent, false);
   return *object;
@@ -44,7 +44,7 @@ void World::RunCreation(Component& c) {
 
 void World::RefreshEnabled(Component& c) {
   if (buildDepth_ > 0 && !c.created_) return;
-  const GameObject& o = *c.owner_;
+  const Entity& o = *c.owner_;
   const bool want = c.created_ && c.enabled_ && o.activeInHierarchy() && !o.destroyed();
   if (want == c.enableSent_) return;
   c.enableSent_ = want;
@@ -56,15 +56,15 @@ void World::RefreshEnabled(Component& c) {
   }
 }
 
-void World::RefreshHierarchy(GameObject& root) {
+void World::RefreshHierarchy(Entity& root) {
   // First settle the flags of the whole tree, so that every step sent below sees the final state.
-  std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{&root};
+  std::vector<Entity*> changed;
+  std::vector<Entity*> stack{&root};
   while (!stack.empty()) {
-    GameObject* o = stack.back();
+    Entity* o = stack.back();
     stack.pop_back();
     const Transform* parentTransform = o->transform().parent();
-    const GameObject* parent = parentTransform ? &parentTransform->gameObject() : nullptr;
+    const Entity* parent = parentTransform ? &parentTransform->entity() : nullptr;
     const bool active = o->activeSelf_ && (!parent || parent->activeInHierarchy_);
     // Leaving a destroyed parent before the end of the frame saves an object; joining one dooms it.
     const bool doomed = o->destroyRequested_ || (parent && parent->destroyed_);
@@ -73,9 +73,9 @@ void World::RefreshHierarchy(GameObject& root) {
     o->destroyed_ = doomed;
     changed.push_back(o);
     const auto& children = o->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->entity());
   }
-  for (GameObject* o : changed) {
+  for (Entity* o : changed) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       // Copy the pointer: a step may add components to this object.
       std::shared_ptr<Component> c = o->components_[i];
@@ -103,10 +103,10 @@ void World::WakeBuilt(size_t mark) {
   }
 }
 
-GameObject& World::CopyTree(const GameObject& original, CopyLinks& links) {
+Entity& World::CopyTree(const Entity& original, CopyLinks& links) {
   // The copy joins its parent only once it is complete, so copying under the template's own
   // descendant cannot feed on itself.
-  GameObject& copy = Create(original.name(), nullptr);
+  Entity& copy = Create(original.name(), nullptr);
   copy.SetTag(original.tag());
   copy.SetLayer(original.layer());
   copy.transform().SetLocalPosition(original.transform().localPosition());
@@ -117,15 +117,15 @@ GameObject& World::CopyTree(const GameObject& original, CopyLinks& links) {
   links.Add(original, copy);
   for (const auto& component : original.components()) copy.Attach(component->Clone());
   for (const Transform* child : std::vector<Transform*>(original.transform().children()))
-    CopyTree(child->gameObject(), links).transform().SetParent(&copy.transform(), false);
+    CopyTree(child->entity(), links).transform().SetParent(&copy.transform(), false);
   return copy;
 }
 
-GameObject& World::Copy(const GameObject& original, Transform* parent) {
+Entity& World::Copy(const Entity& original, Transform* parent) {
   const size_t mark = buildQueue_.size();
   ++buildDepth_;
   CopyLinks links;
-  GameObject& copy = CopyTree(original, links);
+  Entity& copy = CopyTree(original, links);
   for (const auto& [from, to] : links.pairs())
     for (const auto& component : to->components()) component->RemapLinks(links);
   if (parent) copy.transform().SetParent(parent, false);
@@ -136,19 +136,19 @@ GameObject& World::Copy(const GameObject& original, Transform* parent) {
   return copy;
 }
 
-GameObject& World::Copy(const GameObject& original, glm::vec3 position, glm::quat rotation,
+Entity& World::Copy(const Entity& original, glm::vec3 position, glm::quat rotation,
                         Transform* parent) {
   // Place the root before its components wake, so their creation steps see the final pose.
   const size_t mark = buildQueue_.size();
   ++buildDepth_;
-  GameObject& copy = Copy(original, parent);
+  Entity& copy = Copy(original, parent);
   copy.transform().SetPositionAndRotation(position, rotation);
   --buildDepth_;
   WakeBuilt(mark);
   return copy;
 }
 
-void World::Destroy(GameObject& object) {
+void World::Destroy(Entity& object) {
   if (object.destroyRequested_) return;
   object.destroyRequested_ = true;
   destroyQueue_.push_back(&object);
@@ -156,13 +156,13 @@ void World::Destroy(GameObject& object) {
   RefreshHierarchy(object);
 }
 
-void World::KeepAcrossScenes(GameObject& object) {
+void World::KeepAcrossScenes(Entity& object) {
   Transform* root = &object.transform();
   while (root->parent()) root = root->parent();
-  root->gameObject().persistent_ = true;
+  root->entity().persistent_ = true;
 }
 
-GameObject* World::FindByName(std::string_view name) const {
+Entity* World::FindByName(std::string_view name) const {
   for (const auto& o : objects_)
     if (!o->destroyed() && o->name() == name) return o.get();
   return nullptr;
@@ -172,7 +172,7 @@ void World::RemoveDestroyed() {
   if (stepping_) return;
   while (!destroyQueue_.empty()) {
     destroyQueue_.clear();
-    std::vector<std::shared_ptr<GameObject>> doomed;
+    std::vector<std::shared_ptr<Entity>> doomed;
     for (const auto& o : objects_) {
       if (!o->destroyed_) continue;
       o->removing_ = true;
@@ -194,9 +194,9 @@ void World::RemoveDestroyed() {
       for (auto& s : systems_) s->OnObjectRemoved(*o);
     for (const auto& o : doomed) {
       Transform& t = o->transform();
-      if (t.parent() && !t.parent()->gameObject().removing_) t.SetParent(nullptr, false);
+      if (t.parent() && !t.parent()->entity().removing_) t.SetParent(nullptr, false);
       for (Transform* child : std::vector<Transform*>(t.children())) {
-        GameObject& late = child->gameObject();
+        Entity& late = child->entity();
         if (late.removing_) continue;
         // Put under a doomed parent during a destroy step: it goes in the next round.
         late.destroyRequested_ = true;
@@ -204,13 +204,13 @@ void World::RemoveDestroyed() {
         child->SetParent(nullptr, true);
       }
     }
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->removing_; });
+    std::erase_if(objects_, [](const std::shared_ptr<Entity>& o) { return o->removing_; });
     // doomed releases the last owners here; links to them now read as absent.
   }
 }
 
 void World::DestroyAll() {
-  for (const auto& o : std::vector<std::shared_ptr<GameObject>>(objects_))
+  for (const auto& o : std::vector<std::shared_ptr<Entity>>(objects_))
     if (!o->transform().parent()) Destroy(*o);
   RemoveDestroyed();
   objects_.clear();
@@ -245,7 +245,7 @@ void World::LoadSceneNow(std::string_view name) {
 }
 
 void World::BuildScene(const std::string& name) {
-  for (const auto& o : std::vector<std::shared_ptr<GameObject>>(objects_))
+  for (const auto& o : std::vector<std::shared_ptr<Entity>>(objects_))
     if (!o->transform().parent() && !o->persistent_) Destroy(*o);
   RemoveDestroyed();
   sceneName_ = name;

@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/random.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
@@ -43,18 +43,18 @@ class World {
   ~World();
 
   // --- objects
-  GameObject& Create(std::string name, Transform* parent = nullptr);
+  Entity& Create(std::string name, Transform* parent = nullptr);
   // Deep copy of a template tree (objects and components), placed at a world pose under a parent.
   // The copy is active even when the template is not; its creation and enable steps run at once.
   // Links between objects of the tree are re-pointed inside the copy (Component::RemapLinks).
-  GameObject& Copy(const GameObject& original, glm::vec3 position, glm::quat rotation,
+  Entity& Copy(const Entity& original, glm::vec3 position, glm::quat rotation,
                    Transform* parent = nullptr);
   // Same, keeping the original's local pose under the new parent.
-  GameObject& Copy(const GameObject& original, Transform* parent = nullptr);
+  Entity& Copy(const Entity& original, Transform* parent = nullptr);
   // The object and its descendants are removed at the end of the frame.
-  void Destroy(GameObject& object);
+  void Destroy(Entity& object);
   // The root of the object survives scene loads.
-  void KeepAcrossScenes(GameObject& object);
+  void KeepAcrossScenes(Entity& object);
 
   // The first component of type T on a live object active in the hierarchy.
   template <class T>
@@ -82,8 +82,8 @@ class World {
     return out;
   }
   // A live object by name (active or not), or null.
-  GameObject* FindByName(std::string_view name) const;
-  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+  Entity* FindByName(std::string_view name) const;
+  const std::vector<std::shared_ptr<Entity>>& objects() const { return objects_; }
 
   // --- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -128,27 +128,27 @@ class World {
   void RemoveDestroyed();
 
  private:
-  friend class GameObject;
+  friend class Entity;
   friend class Component;
 
   void Register(Component& component);
   void RunCreation(Component& component);
   void RefreshEnabled(Component& component);
-  void RefreshHierarchy(GameObject& root);
+  void RefreshHierarchy(Entity& root);
   void QueueStart(Component& component);
   void WakeBuilt(size_t mark);
   void RunStartSteps();
   void RunUpdateSteps();
   void RunFixedSteps(float dt);
   void BuildScene(const std::string& name);
-  GameObject& CopyTree(const GameObject& original, CopyLinks& links);
+  Entity& CopyTree(const Entity& original, CopyLinks& links);
   void DestroyAll();
 
-  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<std::shared_ptr<Entity>> objects_;
   std::vector<Component*> components_;  // creation order; entries leave with their objects
   std::vector<Component*> pendingStart_;
   std::vector<Component*> buildQueue_;  // components added during a scene build
-  std::vector<GameObject*> destroyQueue_;
+  std::vector<Entity*> destroyQueue_;
   uint64_t nextOrder_ = 1;
   int buildDepth_ = 0;
   bool stepping_ = false;

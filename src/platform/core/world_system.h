@@ -2,7 +2,7 @@
 
 namespace sky {
 
-class GameObject;
+class Entity;
 class World;
 
 // An engine service that takes part in the frame (physics, UI events, audio, ads...). The world calls
@@ -18,7 +18,7 @@ class WorldSystem {
   virtual void OnInput() {}                // the frame's pointer state has been set
   virtual void OnFixedStep(float /*dt*/) {}  // one fixed physics step
   virtual void OnFrameEnd() {}             // after removals and scene loads
-  virtual void OnObjectRemoved(GameObject& /*object*/) {}
+  virtual void OnObjectRemoved(Entity& /*object*/) {}
 
  protected:
   World& world() const { return world_; }

@@ -2,7 +2,7 @@
 
 #include <glm/common.hpp>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
@@ -16,9 +16,9 @@ void BoxCollider::FitToBounds(const Bounds& localBounds) {
 }
 
 bool BoxCollider::FitToMesh() {
-  const MeshFilter* filter = gameObject().Get<MeshFilter>();
+  const MeshFilter* filter = entity().Get<MeshFilter>();
   if (!filter || !filter->mesh) {
-    Log::Error("BoxCollider of \"" + gameObject().name() + "\" has no mesh to fit.");
+    Log::Error("BoxCollider of \"" + entity().name() + "\" has no mesh to fit.");
     return false;
   }
   FitToBounds(filter->mesh->bounds());

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -59,7 +59,7 @@ WorldPose ComputeWorldPose(const Transform& transform) {
   return pose;
 }
 
-PhysicsBody::PhysicsBody(btDiscreteDynamicsWorld& dynamics, GameObject& object_in, uint64_t id_in)
+PhysicsBody::PhysicsBody(btDiscreteDynamicsWorld& dynamics, Entity& object_in, uint64_t id_in)
     : object(&object_in), id(id_in), dynamics_(dynamics) {
   shape_ = std::make_unique<btBoxShape>(ToBt(halfExtents_));
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape_.get());

@@ -13,7 +13,7 @@
 namespace sky {
 
 class BoxCollider;
-class GameObject;
+class Entity;
 class RigidBody;
 class Transform;
 
@@ -45,7 +45,7 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 // them. The Bullet body's frame is the centre of the collider box; the object's pose is that frame
 // moved back by the (scaled, turned) collider centre.
 struct PhysicsBody {
-  PhysicsBody(btDiscreteDynamicsWorld& dynamics, GameObject& object, uint64_t id);
+  PhysicsBody(btDiscreteDynamicsWorld& dynamics, Entity& object, uint64_t id);
   ~PhysicsBody();
   PhysicsBody(const PhysicsBody&) = delete;
   PhysicsBody& operator=(const PhysicsBody&) = delete;
@@ -81,7 +81,7 @@ struct PhysicsBody {
 
   const btCollisionObject& collisionObject() const { return *body_; }
 
-  GameObject* object;
+  Entity* object;
   RigidBody* rigidBody = nullptr;
   BoxCollider* collider = nullptr;
   const uint64_t id;  // never reused, so a pair of ids names one contact for good

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_body.h"
@@ -95,15 +95,15 @@ struct PhysicsWorld::Impl {
   bool delivering = false;
   bool syncPending = false;
 
-  PhysicsBody* FindBody(const GameObject& object) const;
-  PhysicsBody& CreateBody(GameObject& object);
+  PhysicsBody* FindBody(const Entity& object) const;
+  PhysicsBody& CreateBody(Entity& object);
   void RemoveBody(PhysicsBody& body);
   void CollectContacts();
   void DeliverContacts();
-  void Send(const ContactPair& pair, void (Component::*step)(GameObject&));
+  void Send(const ContactPair& pair, void (Component::*step)(Entity&));
 };
 
-PhysicsBody* PhysicsWorld::Impl::FindBody(const GameObject& object) const {
+PhysicsBody* PhysicsWorld::Impl::FindBody(const Entity& object) const {
   for (const auto& c : object.components()) {
     if (const auto* rb = dynamic_cast<const RigidBody*>(c.get()); rb && rb->body_) return rb->body_.get();
     if (const auto* bc = dynamic_cast<const BoxCollider*>(c.get()); bc && bc->body_) return bc->body_.get();
@@ -111,7 +111,7 @@ PhysicsBody* PhysicsWorld::Impl::FindBody(const GameObject& object) const {
   return nullptr;
 }
 
-PhysicsBody& PhysicsWorld::Impl::CreateBody(GameObject& object) {
+PhysicsBody& PhysicsWorld::Impl::CreateBody(Entity& object) {
   auto body = std::make_unique<PhysicsBody>(dynamics, object, nextId++);
   body->index = bodies.size();
   bodies.push_back(std::move(body));
@@ -142,7 +142,7 @@ void PhysicsWorld::Impl::RemoveBody(PhysicsBody& body) {
 void PhysicsWorld::Attach(RigidBody& rigidBody) {
   Impl& m = *impl_;
   if (rigidBody.body_) return;
-  GameObject& object = rigidBody.gameObject();
+  Entity& object = rigidBody.entity();
   PhysicsBody* body = m.FindBody(object);
   if (body && body->rigidBody) {
     Log::Error("\"" + object.name() + "\" has more than one RigidBody; only the first moves it.");
@@ -159,7 +159,7 @@ void PhysicsWorld::Attach(RigidBody& rigidBody) {
 void PhysicsWorld::Attach(BoxCollider& collider) {
   Impl& m = *impl_;
   if (collider.body_) return;
-  GameObject& object = collider.gameObject();
+  Entity& object = collider.entity();
   PhysicsBody* body = m.FindBody(object);
   if (body && body->collider) {
     Log::Error("\"" + object.name() + "\" has more than one BoxCollider; only the first collides.");
@@ -176,7 +176,7 @@ void PhysicsWorld::Detach(RigidBody& rigidBody) {
   if (!body) return;
   rigidBody.velocity_ = body->velocity();
   rigidBody.angularVelocity_ = body->angularVelocity();
-  const GameObject& object = rigidBody.gameObject();
+  const Entity& object = rigidBody.entity();
   // An object going away (destroyed or deactivated) takes its whole body at once.
   if (!body->collider || object.destroyed() || !object.activeInHierarchy()) {
     impl_->RemoveBody(*body);
@@ -190,7 +190,7 @@ void PhysicsWorld::Detach(RigidBody& rigidBody) {
 void PhysicsWorld::Detach(BoxCollider& collider) {
   PhysicsBody* body = collider.body_.get();
   if (!body) return;
-  GameObject& object = collider.gameObject();
+  Entity& object = collider.entity();
   if (object.destroyed() || !object.activeInHierarchy()) {
     if (body->rigidBody) {
       body->rigidBody->velocity_ = body->velocity();
@@ -317,11 +317,11 @@ void PhysicsWorld::Impl::DeliverContacts() {
   removed.clear();
 }
 
-void PhysicsWorld::Impl::Send(const ContactPair& pair, void (Component::*step)(GameObject&)) {
+void PhysicsWorld::Impl::Send(const ContactPair& pair, void (Component::*step)(Entity&)) {
   for (int side = 0; side < 2; ++side) {
     if (!StillInContact(pair)) return;
-    GameObject& self = side == 0 ? *pair.a->object : *pair.b->object;
-    GameObject& other = side == 0 ? *pair.b->object : *pair.a->object;
+    Entity& self = side == 0 ? *pair.a->object : *pair.b->object;
+    Entity& other = side == 0 ? *pair.b->object : *pair.a->object;
     // A handler may add or remove components: walk a copy, holding each component alive.
     receivers.assign(self.components().begin(), self.components().end());
     for (const auto& component : receivers) {

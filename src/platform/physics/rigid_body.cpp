@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_body.h"
@@ -42,7 +42,7 @@ glm::vec3 RigidBody::velocity() const {
 
 void RigidBody::SetVelocity(glm::vec3 velocity) {
   if (!Finite(velocity)) {
-    Log::Error("RigidBody of \"" + gameObject().name() +
+    Log::Error("RigidBody of \"" + entity().name() +
                "\" was given a velocity that is not finite; ignored.");
     return;
   }
@@ -66,7 +66,7 @@ glm::vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::SetAngularVelocity(glm::vec3 angularVelocity) {
   if (!Finite(angularVelocity)) {
-    Log::Error("RigidBody of \"" + gameObject().name() +
+    Log::Error("RigidBody of \"" + entity().name() +
                "\" was given an angular velocity that is not finite; ignored.");
     return;
   }

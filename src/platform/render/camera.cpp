@@ -4,7 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
 
@@ -118,7 +118,7 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screenPoint) const {
 Camera* Camera::Main(const World& world) {
   // Drawn and ray-cast every frame: look the camera up without building a list.
   if (Camera* tagged = world.FindFirstWhere<Camera>(
-          [](const Camera& c) { return c.isActiveAndEnabled() && c.gameObject().CompareTag("MainCamera"); }))
+          [](const Camera& c) { return c.isActiveAndEnabled() && c.entity().CompareTag("MainCamera"); }))
     return tagged;
   return world.FindFirstWhere<Camera>([](const Camera& c) { return c.isActiveAndEnabled(); });
 }

@@ -1,12 +1,12 @@
 #include "platform/render/mesh_renderer.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/render/mesh_filter.h"
 
 namespace sky {
 
 const Mesh* MeshRenderer::mesh() const {
-  const MeshFilter* filter = gameObject().Get<MeshFilter>();
+  const MeshFilter* filter = entity().Get<MeshFilter>();
   return filter ? filter->mesh.get() : nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/back_navigation.h"
 
 #include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 
 namespace sky {
 
@@ -17,7 +17,7 @@ void BackNavigation::ClearHandler() {
 
 bool BackNavigation::hasHandler() const {
   const Component* owner = owner_.get();
-  return handler_ && owner && !owner->gameObject().destroyed();
+  return handler_ && owner && !owner->entity().destroyed();
 }
 
 void BackNavigation::SetOverlayHandler(Component& owner, Handler handler) {
@@ -32,7 +32,7 @@ void BackNavigation::ClearOverlayHandler() {
 
 bool BackNavigation::Back() {
   const Component* overlay = overlayOwner_.get();
-  if (overlayHandler_ && overlay && !overlay->gameObject().destroyed()) {
+  if (overlayHandler_ && overlay && !overlay->entity().destroyed()) {
     const Handler handler = overlayHandler_;
     return handler();
   }

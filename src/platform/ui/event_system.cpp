@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
@@ -15,22 +15,22 @@ namespace sky {
 namespace {
 
 template <class T>
-T* Enabled(const GameObject& object) {
+T* Enabled(const Entity& object) {
   T* t = object.Get<T>();
   return t && t->enabled() ? t : nullptr;
 }
 
-bool HasControl(const GameObject& o) {
+bool HasControl(const Entity& o) {
   return Enabled<UIButton>(o) || Enabled<UIInputField>(o) || Enabled<UISlider>(o);
 }
 
-bool TakesPointer(const GameObject& o) {
+bool TakesPointer(const Entity& o) {
   const UIImage* image = Enabled<UIImage>(o);
   return (image && image->raycastTarget) || HasControl(o);
 }
 
 void CollectShown(Transform& t, std::vector<UIRect*>& out) {
-  GameObject& o = t.gameObject();
+  Entity& o = t.entity();
   if (o.destroyed() || !o.activeInHierarchy()) return;
   if (UIRect* rect = o.Get<UIRect>()) out.push_back(rect);
   for (Transform* child : t.children()) CollectShown(*child, out);
@@ -38,7 +38,7 @@ void CollectShown(Transform& t, std::vector<UIRect*>& out) {
 
 bool UnderAnotherCanvas(const Canvas& canvas) {
   for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
-    if (t->gameObject().Get<Canvas>()) return true;
+    if (t->entity().Get<Canvas>()) return true;
   return false;
 }
 
@@ -58,7 +58,7 @@ EventSystem::Hit EventSystem::HitAt(glm::vec2 screenPoint) const {
   const std::vector<UIRect*> shown = ShownRects();
   Hit hit;
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-    GameObject& o = (*it)->gameObject();
+    Entity& o = (*it)->entity();
     if (TakesPointer(o) && (*it)->ContainsScreenPoint(screenPoint)) {
       hit.element = &o;
       break;
@@ -66,7 +66,7 @@ EventSystem::Hit EventSystem::HitAt(glm::vec2 screenPoint) const {
   }
   // The press goes to the nearest control at or above the element, inside its canvas.
   for (Transform* t = hit.element ? &hit.element->transform() : nullptr; t; t = t->parent()) {
-    const GameObject& o = t->gameObject();
+    const Entity& o = t->entity();
     if (HasControl(o)) {
       hit.button = Enabled<UIButton>(o);
       hit.field = Enabled<UIInputField>(o);
@@ -78,7 +78,7 @@ EventSystem::Hit EventSystem::HitAt(glm::vec2 screenPoint) const {
   return hit;
 }
 
-GameObject* EventSystem::RaycastAt(glm::vec2 screenPoint) const {
+Entity* EventSystem::RaycastAt(glm::vec2 screenPoint) const {
   return HitAt(screenPoint).element;
 }
 
@@ -107,7 +107,7 @@ void EventSystem::Press(const Hit& hit) {
 void EventSystem::DragSlider(glm::vec2 screenPoint) {
   UISlider* slider = draggedSlider_.get();
   if (!slider) return;
-  const UIRect* rect = slider->gameObject().Get<UIRect>();
+  const UIRect* rect = slider->entity().Get<UIRect>();
   if (!slider->isActiveAndEnabled() || !slider->interactable() || !rect) {
     draggedSlider_.reset();
     return;

@@ -9,7 +9,7 @@
 
 namespace sky {
 
-class GameObject;
+class Entity;
 class UIButton;
 class UIInputField;
 class UIRect;
@@ -44,7 +44,7 @@ class EventSystem : public WorldSystem {
   bool IsPointerOverUI() const;
 
   // The topmost element that takes the pointer at a screen point, or null.
-  GameObject* RaycastAt(glm::vec2 screenPoint) const;
+  Entity* RaycastAt(glm::vec2 screenPoint) const;
 
   // The focused input field, if it is still shown and interactable.
   UIInputField* focusedField();
@@ -58,7 +58,7 @@ class EventSystem : public WorldSystem {
 
  private:
   struct Hit {
-    GameObject* element = nullptr;
+    Entity* element = nullptr;
     UIButton* button = nullptr;
     UIInputField* field = nullptr;
     UISlider* slider = nullptr;

@@ -1,6 +1,6 @@
 #include "platform/ui/ui_button.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/ui/ui_image.h"
 
 namespace sky {
@@ -13,7 +13,7 @@ UIButton::UIButton(const UIButton& other)
       interactable_(other.interactable_) {
   // A copy has a fresh object; only a link to an image elsewhere carries over.
   const UIImage* linked = other.targetImage_.get();
-  if (linked && &linked->gameObject() != &other.gameObject()) targetImage_ = other.targetImage_;
+  if (linked && &linked->entity() != &other.entity()) targetImage_ = other.targetImage_;
 }
 
 void UIButton::SetInteractable(bool interactable) {
@@ -24,7 +24,7 @@ void UIButton::SetInteractable(bool interactable) {
 
 UIImage* UIButton::targetImage() const {
   if (UIImage* linked = targetImage_.get()) return linked;
-  return gameObject().Get<UIImage>();
+  return entity().Get<UIImage>();
 }
 
 void UIButton::SetTargetImage(UIImage* image) {

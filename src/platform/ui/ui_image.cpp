@@ -1,6 +1,6 @@
 #include "platform/ui/ui_image.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/ui/ui_button.h"
 
 namespace sky {
@@ -8,7 +8,7 @@ namespace sky {
 Color UIImage::shownColor() const {
   // Asked rather than pushed, so the order in which a button and its image were added, or the
   // button's state was set, does not matter.
-  if (const UIButton* button = gameObject().Get<UIButton>(); button && button->targetImage() == this)
+  if (const UIButton* button = entity().Get<UIButton>(); button && button->targetImage() == this)
     return color_ * button->tint();
   return color_ * tint_;
 }

@@ -6,7 +6,7 @@
 namespace sky {
 
 // A filled rectangle (optionally with rounded corners) over its object's UIRect. A panel or window
-// is an object with a UIRect and a UIImage; showing and hiding it is GameObject::SetActive.
+// is an object with a UIRect and a UIImage; showing and hiding it is Entity::SetActive.
 // With raycastTarget set the image takes the pointer: what lies under it gets no press.
 class UIImage : public ComponentOf<UIImage> {
  public:

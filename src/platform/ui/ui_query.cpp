@@ -1,13 +1,13 @@
 #include "platform/ui/ui_query.h"
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_rect.h"
 
 namespace sky {
 
-GameObject* UiQuery::FindShown(const World& world, std::string_view name) {
+Entity* UiQuery::FindShown(const World& world, std::string_view name) {
   for (const auto& o : world.objects()) {
     if (o->destroyed() || !o->activeInHierarchy() || o->name() != name) continue;
     const UIRect* rect = o->Get<UIRect>();
@@ -17,15 +17,15 @@ GameObject* UiQuery::FindShown(const World& world, std::string_view name) {
 }
 
 std::optional<glm::vec2> UiQuery::ScreenCenter(const World& world, std::string_view name) {
-  const GameObject* element = FindShown(world, name);
+  const Entity* element = FindShown(world, name);
   if (!element) return std::nullopt;
   return element->Get<UIRect>()->ScreenRect().center();
 }
 
-bool UiQuery::IsReachable(World& world, const GameObject& element) {
+bool UiQuery::IsReachable(World& world, const Entity& element) {
   const UIRect* rect = element.Get<UIRect>();
   if (!rect) return false;
-  const GameObject* hit = world.System<EventSystem>().RaycastAt(rect->ScreenRect().center());
+  const Entity* hit = world.System<EventSystem>().RaycastAt(rect->ScreenRect().center());
   return hit && hit->transform().IsChildOf(element.transform());
 }
 

@@ -6,7 +6,7 @@
 
 namespace sky {
 
-class GameObject;
+class Entity;
 class World;
 
 // Finding UI elements by object name, for scripts (`click NAME`, `type NAME TEXT`) and tests.
@@ -14,14 +14,14 @@ class UiQuery {
  public:
   // A live object of that name, active in the hierarchy, with a UIRect under a Canvas; null if
   // none is shown.
-  static GameObject* FindShown(const World& world, std::string_view name);
+  static Entity* FindShown(const World& world, std::string_view name);
 
   // The centre of the shown element's screen rectangle, in pixels; nothing if it is not shown.
   static std::optional<glm::vec2> ScreenCenter(const World& world, std::string_view name);
 
   // Whether a press at the element's centre reaches it: the element that takes the pointer there is
   // the element itself or lies inside it (false when another window covers it).
-  static bool IsReachable(World& world, const GameObject& element);
+  static bool IsReachable(World& world, const Entity& element);
 };
 
 }  // namespace sky

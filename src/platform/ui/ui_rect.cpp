@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 
@@ -25,13 +25,13 @@ Rect UIRect::Place(const Rect& parent, float scale) const {
 }
 
 Rect UIRect::ScreenRect() const {
-  if (const Canvas* own = gameObject().Get<Canvas>()) return own->screenRect();
+  if (const Canvas* own = entity().Get<Canvas>()) return own->screenRect();
   // The chain of rectangles from this one up to the canvas, placed again from the top down.
   std::vector<const UIRect*> chain{this};
   Rect rect{glm::vec2(0.0f), world().screenSize()};
   float scale = 1.0f;
   for (const Transform* t = transform().parent(); t; t = t->parent()) {
-    const GameObject& o = t->gameObject();
+    const Entity& o = t->entity();
     if (const Canvas* c = o.Get<Canvas>()) {
       rect = c->screenRect();
       scale = c->scaleFactor();
@@ -49,7 +49,7 @@ bool UIRect::ContainsScreenPoint(glm::vec2 screenPoint) const {
 
 Canvas* UIRect::canvas() const {
   for (const Transform* t = &transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject().Get<Canvas>()) return c;
+    if (Canvas* c = t->entity().Get<Canvas>()) return c;
   return nullptr;
 }
 

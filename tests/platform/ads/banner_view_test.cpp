@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ads/ads_test_world.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/ui_rect.h"
@@ -40,7 +40,7 @@ std::shared_ptr<BannerView> LoadedBanner(AdsTestWorld& ads, AdSize size,
 
 // The banner element as the UI lays it out, in pixels.
 Rect ElementRect(World& world) {
-  const GameObject* element = UiQuery::FindShown(world, "AdBanner");
+  const Entity* element = UiQuery::FindShown(world, "AdBanner");
   return element ? element->Get<UIRect>()->ScreenRect() : Rect{};
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/ads/ads_test_world.h"
 #include "platform/ads/full_screen_ad_loader.h"
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
@@ -54,9 +54,9 @@ std::shared_ptr<Ad> LoadAd(AdsTestWorld& ads) {
 // A scene whose whole screen is a button.
 struct SceneUnderTheAd {
   explicit SceneUnderTheAd(World& world) {
-    GameObject& canvas = world.Create("SceneCanvas");
+    Entity& canvas = world.Create("SceneCanvas");
     canvas.Add<Canvas>();
-    GameObject& object = world.Create("SceneButton", &canvas.transform());
+    Entity& object = world.Create("SceneButton", &canvas.transform());
     object.Add<UIRect>().Stretch();
     object.Add<UIImage>();
     button = &object.Add<UIButton>();
@@ -100,7 +100,7 @@ TEST(FullScreenAd, ShownAdCoversEverySceneUntilItsCloseButtonIsTapped) {
 
 TEST(FullScreenAd, BackKeyClosesTheAdBeforeTheScenesWindow) {
   AdsTestWorld ads;
-  GameObject& window = ads.world().Create("Window");
+  Entity& window = ads.world().Create("Window");
   int windowCloses = 0;
   BackNavigation& back = ads.world().System<BackNavigation>();
   back.SetHandler(window.Add<Marker>(), [&] { return ++windowCloses > 0; });

@@ -99,7 +99,7 @@ TEST_F(AudioSourceTest, ADisabledOrHiddenSourceIsSilent) {
   source.PlayOneShot(Clip("b", 1.0f));
   source.Play();
   source.SetEnabled(true);
-  source.gameObject().SetActive(false);
+  source.entity().SetActive(false);
   source.PlayOneShot(Clip("c", 1.0f));
   EXPECT_EQ(output.clipsPlayed(), 2);
   EXPECT_EQ(output.lastClip(), "a");
@@ -127,7 +127,7 @@ TEST_F(AudioSourceTest, RemovingTheSourceStopsItsSounds) {
   source.clip = Clip("music", 1.0f);
   source.loop = true;
   source.Play();
-  world.Destroy(source.gameObject());
+  world.Destroy(source.entity());
   world.Step(kFrame);
   EXPECT_EQ(mixer.playingVoiceCount(), 0u);
 }

@@ -13,11 +13,11 @@ class Other : public ComponentOf<Other> {};
 // Links into its own tree and one to the outside; it re-points the inner ones in copies.
 class Linker : public ComponentOf<Linker> {
  public:
-  Ref<GameObject> child;
+  Ref<Entity> child;
   Ref<Transform> childTransform;
   Ref<Part> part;
-  Ref<GameObject> outside;
-  GameObject* childSeenAtCreation = nullptr;
+  Ref<Entity> outside;
+  Entity* childSeenAtCreation = nullptr;
 
   void RemapLinks(const CopyLinks& links) override {
     links.Remap(child);
@@ -30,23 +30,23 @@ class Linker : public ComponentOf<Linker> {
 
 TEST(CopyLinks, CopyRepointsLinksIntoItsTreeAndKeepsLinksOutside) {
   World world;
-  GameObject& outside = world.Create("outside");
-  GameObject& templ = world.Create("template");
-  GameObject& child = world.Create("child", &templ.transform());
-  GameObject& grandchild = world.Create("grandchild", &child.transform());
+  Entity& outside = world.Create("outside");
+  Entity& templ = world.Create("template");
+  Entity& child = world.Create("child", &templ.transform());
+  Entity& grandchild = world.Create("grandchild", &child.transform());
   grandchild.Add<Other>();
   Part& part = grandchild.Add<Part>();  // second component: found by its index in the copy
   Linker& linker = templ.Add<Linker>();
-  linker.child = Ref<GameObject>(child);
+  linker.child = Ref<Entity>(child);
   linker.childTransform = Ref<Transform>(&child.transform());
   linker.part = Ref<Part>(part);
-  linker.outside = Ref<GameObject>(outside);
+  linker.outside = Ref<Entity>(outside);
   templ.SetActive(false);
 
-  GameObject& copy = world.Copy(templ);
+  Entity& copy = world.Copy(templ);
   const Linker& copied = *copy.Get<Linker>();
   ASSERT_EQ(copy.transform().childCount(), 1u);
-  GameObject* copiedChild = &copy.transform().child(0)->gameObject();
+  Entity* copiedChild = &copy.transform().child(0)->entity();
   EXPECT_EQ(copied.child.get(), copiedChild);
   EXPECT_EQ(copied.childTransform.get(), &copiedChild->transform());
   ASSERT_NE(copied.part.get(), nullptr);
@@ -62,11 +62,11 @@ TEST(CopyLinks, CopyRepointsLinksIntoItsTreeAndKeepsLinksOutside) {
 
 TEST(CopyLinks, CopyOfASubtreeLeavesLinksAboveItAlone) {
   World world;
-  GameObject& root = world.Create("root");
-  GameObject& sub = world.Create("sub", &root.transform());
+  Entity& root = world.Create("root");
+  Entity& sub = world.Create("sub", &root.transform());
   Linker& linker = sub.Add<Linker>();
-  linker.child = Ref<GameObject>(root);  // the template's parent is not part of the copy
-  GameObject& copy = world.Copy(sub);
+  linker.child = Ref<Entity>(root);  // the template's parent is not part of the copy
+  Entity& copy = world.Copy(sub);
   EXPECT_EQ(copy.Get<Linker>()->child.get(), &root);
 }
 

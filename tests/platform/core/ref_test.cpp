@@ -18,9 +18,9 @@ class Wheel : public ComponentOf<Wheel, Part> {};
 
 TEST(Ref, LinksReadPresentUntilTheEndOfTheFrameOfDestructionThenAbsent) {
   World world;
-  GameObject& car = world.Create("car");
+  Entity& car = world.Create("car");
   Part& part = car.Add<Part>();
-  Ref<GameObject> toObject(car);
+  Ref<Entity> toObject(car);
   Ref<Part> toPart(part);
   Ref<Transform> toTransform(car.transform());
 
@@ -42,7 +42,7 @@ TEST(Ref, LinksReadPresentUntilTheEndOfTheFrameOfDestructionThenAbsent) {
 TEST(Ref, LinksToLiveObjectsSurviveFramesAndSceneLoadsOfPersistentObjects) {
   World world;
   world.RegisterScene("Empty", [](World&) {});
-  GameObject& keeper = world.Create("keeper");
+  Entity& keeper = world.Create("keeper");
   world.KeepAcrossScenes(keeper);
   Ref<Part> link(keeper.Add<Part>());
   world.Step(kDt);
@@ -66,7 +66,7 @@ TEST(Ref, NullAndDefaultLinksReadAbsent) {
 
 TEST(Ref, DerivedLinkConvertsToBaseAndComparesByTarget) {
   World world;
-  GameObject& o = world.Create("o");
+  Entity& o = world.Create("o");
   Wheel& wheel = o.Add<Wheel>();
   Ref<Wheel> toWheel(wheel);
   Ref<Part> toPart = toWheel;
@@ -81,13 +81,13 @@ TEST(Ref, DerivedLinkConvertsToBaseAndComparesByTarget) {
 TEST(Ref, LinkCopiedWithATemplateStillNamesTheOriginalTarget) {
   // A component field that links elsewhere keeps its target in copies; it does not follow the copy.
   World world;
-  GameObject& target = world.Create("target");
-  GameObject& templ = world.Create("template");
+  Entity& target = world.Create("target");
+  Entity& templ = world.Create("template");
   struct Linker : ComponentOf<Linker> {
-    Ref<GameObject> link;
+    Ref<Entity> link;
   };
-  templ.Add<Linker>().link = Ref<GameObject>(target);
-  GameObject& copy = world.Copy(templ);
+  templ.Add<Linker>().link = Ref<Entity>(target);
+  Entity& copy = world.Copy(templ);
   EXPECT_EQ(copy.Get<Linker>()->link.get(), &target);
   world.Destroy(target);
   world.Step(kDt);

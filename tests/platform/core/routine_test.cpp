@@ -57,7 +57,7 @@ class Runner : public ComponentOf<Runner> {
 
   Routine WaitThenDestroyOwnObject(double seconds) {
     co_await WaitSeconds(seconds);
-    world().Destroy(gameObject());
+    world().Destroy(entity());
     Note("destroyed");
     co_await WaitSeconds(0.0);
     Note("never");
@@ -238,7 +238,7 @@ TEST(Routine, RoutineThatDestroysItsOwnObjectEndsWithIt) {
   Calls calls;
   World world;
   Runner& runner = AddRunner(world, calls);
-  Ref<GameObject> link(runner.gameObject());
+  Ref<Entity> link(runner.entity());
   runner.StartRoutine(runner.WaitThenDestroyOwnObject(1.0));
   StepFrames(world, 90);
   EXPECT_THAT(calls, ElementsAre("destroyed@59"));

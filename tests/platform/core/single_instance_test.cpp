@@ -71,13 +71,13 @@ int CountNamed(const World& world, const std::string& name) {
 // Both scenes hold the persistent holder, so either can be loaded first.
 void RegisterScenes(World& world, Calls& calls) {
   world.RegisterScene("Planning", [&calls](World& w) {
-    GameObject& data = w.Create("Data");
+    Entity& data = w.Create("Data");
     data.Add<Holder>(calls, 1);
     data.Add<Companion>(calls);
     w.Create("PlanningOnly").Add<Window>();
   });
   world.RegisterScene("Construction", [&calls](World& w) {
-    GameObject& data = w.Create("Data");
+    Entity& data = w.Create("Data");
     data.Add<Holder>(calls, 2);
     data.Add<Companion>(calls);
     w.Create("ConstructionOnly").Add<Window>();
@@ -134,22 +134,22 @@ TEST(SingleInstance, SceneInstanceGoesWithItsSceneAndTheNextScenesOwnTakesOver) 
   world.LoadSceneNow("Planning");
   Window* planning = Window::Instance();
   ASSERT_NE(planning, nullptr);
-  EXPECT_EQ(&planning->gameObject(), world.FindByName("PlanningOnly"));
+  EXPECT_EQ(&planning->entity(), world.FindByName("PlanningOnly"));
 
   world.LoadSceneNow("Construction");
   ASSERT_NE(Window::Instance(), nullptr);
-  EXPECT_EQ(&Window::Instance()->gameObject(), world.FindByName("ConstructionOnly"));
+  EXPECT_EQ(&Window::Instance()->entity(), world.FindByName("ConstructionOnly"));
 }
 
 TEST(SingleInstance, DestroyedInstanceReadsAbsentAtOnceAndANewcomerTakesOver) {
   World world;
-  GameObject& first = world.Create("first");
+  Entity& first = world.Create("first");
   first.Add<Window>();
   world.Destroy(first);
   EXPECT_EQ(Window::Instance(), nullptr);
 
   // Made in the same frame, before the removal: the destroyed one counts as absent.
-  GameObject& second = world.Create("second");
+  Entity& second = world.Create("second");
   Window& window = second.Add<Window>();
   EXPECT_EQ(Window::Instance(), &window);
   world.Step(kDt);
@@ -171,11 +171,11 @@ TEST(SingleInstance, EveryWorldStartsClean) {
 
 TEST(SingleInstance, ReplacingVariantRemovesTheNewcomerAndLeavesItAsTheAbsentInstance) {
   World world;
-  GameObject& first = world.Create("first");
+  Entity& first = world.Create("first");
   Controller& controller = first.Add<Controller>();
   EXPECT_EQ(Controller::Instance(), &controller);
 
-  GameObject& second = world.Create("second");
+  Entity& second = world.Create("second");
   second.Add<Controller>();
   EXPECT_TRUE(second.destroyed());
   EXPECT_FALSE(first.destroyed());
@@ -185,7 +185,7 @@ TEST(SingleInstance, ReplacingVariantRemovesTheNewcomerAndLeavesItAsTheAbsentIns
   EXPECT_EQ(world.objects().size(), 1u);
 
   // With the stale one gone, the next newcomer becomes the instance and keeps its object.
-  GameObject& third = world.Create("third");
+  Entity& third = world.Create("third");
   Controller& fresh = third.Add<Controller>();
   EXPECT_FALSE(third.destroyed());
   EXPECT_EQ(Controller::Instance(), &fresh);

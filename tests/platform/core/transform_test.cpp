@@ -29,9 +29,9 @@ void ExpectSameRotation(glm::quat actual, glm::quat expected) {
 // A parent that moves, turns and scales uniformly, under a grandparent that does the same.
 struct Chain {
   World world;
-  GameObject& grandparent = world.Create("grandparent");
-  GameObject& parent = world.Create("parent", &grandparent.transform());
-  GameObject& child = world.Create("child", &parent.transform());
+  Entity& grandparent = world.Create("grandparent");
+  Entity& parent = world.Create("parent", &grandparent.transform());
+  Entity& child = world.Create("child", &parent.transform());
 
   Chain() {
     grandparent.transform().SetLocalPosition({0.0f, 5.0f, 0.0f});
@@ -105,7 +105,7 @@ TEST(Transform, ForwardIsLocalPlusZTurnedByTheWorldRotation) {
   };
   for (const Case& k : cases) {
     World world;
-    GameObject& parent = world.Create("parent");
+    Entity& parent = world.Create("parent");
     parent.transform().SetLocalScale({3.0f, 0.5f, 2.0f});  // scale never stretches a direction
     Transform& t = world.Create("o", &parent.transform()).transform();
     t.SetRotation(k.rotation);
@@ -117,7 +117,7 @@ TEST(Transform, ForwardIsLocalPlusZTurnedByTheWorldRotation) {
 
 TEST(Transform, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   Chain c;
-  GameObject& other = c.world.Create("other");
+  Entity& other = c.world.Create("other");
   other.transform().SetLocalPosition({-3.0f, 1.0f, 4.0f});
   other.transform().SetLocalRotation(Degrees(-60.0f, {0, 0, 1}));
   other.transform().SetLocalScale(glm::vec3(4.0f));

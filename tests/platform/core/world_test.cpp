@@ -75,7 +75,7 @@ class OrderSystem : public WorldSystem {
   void OnInput() override { calls->push_back("sys.Input"); }
   void OnFixedStep(float) override { calls->push_back("sys.Fixed"); }
   void OnFrameEnd() override { calls->push_back("sys.End"); }
-  void OnObjectRemoved(GameObject& object) override { calls->push_back("sys.Removed " + object.name()); }
+  void OnObjectRemoved(Entity& object) override { calls->push_back("sys.Removed " + object.name()); }
   Calls* calls = nullptr;
 };
 
@@ -178,7 +178,7 @@ TEST(World, SceneBuildRunsCreationAndEnableOfAllItsObjectsInSceneOrderBeforeAnyS
     AddProbe(w, calls, "b");
     AddProbe(w, calls, "c", &a.transform());
     Probe& hidden = AddProbe(w, calls, "hidden");
-    hidden.gameObject().SetActive(false);
+    hidden.entity().SetActive(false);
     calls.push_back("built");
   });
 
@@ -219,20 +219,20 @@ TEST(World, DeactivatingAnObjectSendsDisableToItsComponentsAndThoseOfItsDescenda
   Probe& parent = AddProbe(world, calls, "parent");
   AddProbe(world, calls, "child", &parent.transform());
   Probe& off = AddProbe(world, calls, "off", &parent.transform());
-  off.gameObject().SetActive(false);
+  off.entity().SetActive(false);
   world.Step(kDt);
   Take(calls);
 
-  parent.gameObject().SetActive(false);
+  parent.entity().SetActive(false);
   EXPECT_THAT(Take(calls), ElementsAre("parent.Disable", "child.Disable"));
   world.Step(kDt);
   EXPECT_THAT(Take(calls), IsEmpty());
 
   // Reactivation wakes the children that are active themselves, not the one switched off.
-  parent.gameObject().SetActive(true);
+  parent.entity().SetActive(true);
   world.Step(kDt);
   EXPECT_THAT(Take(calls), ElementsAre("parent.Enable", "child.Enable", "parent.Update", "child.Update"));
-  EXPECT_FALSE(off.gameObject().activeInHierarchy());
+  EXPECT_FALSE(off.entity().activeInHierarchy());
 }
 
 TEST(World, ComponentDisabledBeforeItsSetUpRunsSetUpWhenEnabledLater) {
@@ -262,7 +262,7 @@ TEST(World, ComponentAddedDisabledInASceneRunsCreationButNotEnable) {
 TEST(World, ComponentOnAnInactiveObjectIsCreatedWhenTheObjectFirstBecomesActive) {
   Calls calls;
   World world;
-  GameObject& o = world.Create("o");
+  Entity& o = world.Create("o");
   o.SetActive(false);
   o.Add<Probe>(calls, "o");
   world.Step(kDt);
@@ -280,7 +280,7 @@ TEST(World, SceneBuilderHidingALiveObjectSendsItDisable) {
   Calls calls;
   World world;
   Probe& keeper = AddProbe(world, calls, "keeper");
-  world.KeepAcrossScenes(keeper.gameObject());
+  world.KeepAcrossScenes(keeper.entity());
   world.RegisterScene("Scene", [](World& w) { w.FindByName("keeper")->SetActive(false); });
   world.Step(kDt);
   Take(calls);
@@ -298,7 +298,7 @@ TEST(World, DestroyedObjectGetsNoFurtherStepsAndItsLinksReadAbsentAfterTheFrame)
   World world;
   Probe& a = AddProbe(world, calls, "a");
   Probe& b = AddProbe(world, calls, "b");
-  Ref<GameObject> linkB(b.gameObject());
+  Ref<Entity> linkB(b.entity());
   Ref<Probe> linkProbeB(b);
   world.Step(kDt);
   Take(calls);
@@ -326,8 +326,8 @@ TEST(World, ChildrenGoWithTheirParent) {
   world.Step(kDt);
   Take(calls);
 
-  world.Destroy(parent.gameObject());
-  EXPECT_TRUE(grandchild.gameObject().destroyed());
+  world.Destroy(parent.entity());
+  EXPECT_TRUE(grandchild.entity().destroyed());
   world.Step(kDt);
   EXPECT_THAT(Take(calls), ElementsAre("parent.Disable", "child.Disable", "grandchild.Disable",
                                        "parent.Destroy", "child.Destroy", "grandchild.Destroy"));
@@ -348,9 +348,9 @@ TEST(World, ChildReparentedOutOfADestroyedParentBeforeTheEndOfTheFrameSurvives) 
   world.Step(kDt);
   Take(calls);
 
-  world.Destroy(parent.gameObject());
+  world.Destroy(parent.entity());
   child.transform().SetParent(nullptr);
-  EXPECT_FALSE(child.gameObject().destroyed());
+  EXPECT_FALSE(child.entity().destroyed());
   world.Step(kDt);
   world.Step(kDt);
 
@@ -372,9 +372,9 @@ TEST(World, ObjectReparentedUnderADestroyedParentGoesWithIt) {
   Probe& parent = AddProbe(world, calls, "parent");
   Probe& other = AddProbe(world, calls, "other");
   Ref<Probe> linkOther(other);
-  world.Destroy(parent.gameObject());
+  world.Destroy(parent.entity());
   other.transform().SetParent(&parent.transform());
-  EXPECT_TRUE(other.gameObject().destroyed());
+  EXPECT_TRUE(other.entity().destroyed());
   world.Step(kDt);
   EXPECT_FALSE(linkOther);
 }
@@ -385,7 +385,7 @@ TEST(World, ObjectDestroyedInADestroyStepIsRemovedInTheSameFrame) {
   Probe& a = AddProbe(world, calls, "a");
   AddProbe(world, calls, "b");
   a.onDestroy = [](Probe& self) { self.world().Destroy(*self.world().FindByName("b")); };
-  world.Destroy(a.gameObject());
+  world.Destroy(a.entity());
   world.Step(kDt);
   EXPECT_TRUE(world.objects().empty());
   EXPECT_THAT(Take(calls), ::testing::Contains("b.Destroy"));
@@ -397,37 +397,37 @@ TEST(World, FindsSkipDestroyedAndInactiveObjects) {
   Probe& a = AddProbe(world, calls, "a");
   Probe& b = AddProbe(world, calls, "b");
   Probe& c = AddProbe(world, calls, "c");
-  c.gameObject().SetActive(false);
+  c.entity().SetActive(false);
   EXPECT_EQ(world.FindFirst<Probe>(), &a);
-  world.Destroy(a.gameObject());
+  world.Destroy(a.entity());
   EXPECT_EQ(world.FindFirst<Probe>(), &b);
   EXPECT_THAT(world.FindAll<Probe>(), ElementsAre(&b));
   EXPECT_EQ(world.FindByName("a"), nullptr);
-  EXPECT_EQ(world.FindByName("c"), &c.gameObject());  // inactive objects are found by name
+  EXPECT_EQ(world.FindByName("c"), &c.entity());  // inactive objects are found by name
 }
 
 // ---------------------------------------------------------------- copies
 
 TEST(World, TemplateCopyIsIndependentOfItsTemplate) {
   World world;
-  GameObject& original = world.Create("Block");
+  Entity& original = world.Create("Block");
   original.SetTag("Tower");
   original.SetLayer(4);
   Settings& settings = original.Add<Settings>();
   settings.count = 3;
   settings.values = {1, 2};
-  GameObject& arm = world.Create("Arm", &original.transform());
+  Entity& arm = world.Create("Arm", &original.transform());
   arm.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
   arm.Add<Settings>().count = 5;
   original.SetActive(false);
 
-  GameObject& copy = world.Copy(original);
+  Entity& copy = world.Copy(original);
   ASSERT_NE(&copy, &original);
   EXPECT_EQ(copy.name(), "Block");
   EXPECT_EQ(copy.tag(), "Tower");
   EXPECT_EQ(copy.layer(), 4);
   ASSERT_EQ(copy.transform().childCount(), 1u);
-  GameObject& copiedArm = copy.transform().child(0)->gameObject();
+  Entity& copiedArm = copy.transform().child(0)->entity();
   EXPECT_NE(&copiedArm, &arm);
   EXPECT_EQ(copiedArm.Get<Settings>()->count, 5);
   EXPECT_EQ(copy.Get<Settings>()->values, (std::vector<int>{1, 2}));
@@ -451,26 +451,26 @@ TEST(World, TemplateCopyIsIndependentOfItsTemplate) {
 TEST(World, CopyOfAnInactiveTemplateTreeIsActiveAndItsComponentsWake) {
   Calls calls;
   World world;
-  GameObject& catalogue = world.Create("Catalogue");
+  Entity& catalogue = world.Create("Catalogue");
   catalogue.SetActive(false);
   Probe& root = AddProbe(world, calls, "root", &catalogue.transform());
-  root.gameObject().SetActive(false);
+  root.entity().SetActive(false);
   Probe& child = AddProbe(world, calls, "child", &root.transform());
   Probe& off = AddProbe(world, calls, "off", &root.transform());
-  off.gameObject().SetActive(false);
-  Probe& quiet = child.gameObject().Add<Probe>(calls, "quiet");
+  off.entity().SetActive(false);
+  Probe& quiet = child.entity().Add<Probe>(calls, "quiet");
   quiet.SetEnabled(false);
   // The tree is complete when the copy's first creation step runs.
   root.onCreate = [](Probe& self) {
-    self.Record(self.transform().childCount() == 2 && self.gameObject().GetInChildren<Settings>()
+    self.Record(self.transform().childCount() == 2 && self.entity().GetInChildren<Settings>()
                     ? "whole"
                     : "partial");
   };
-  child.gameObject().Add<Settings>();
+  child.entity().Add<Settings>();
   world.Step(kDt);
   EXPECT_THAT(Take(calls), IsEmpty());
 
-  GameObject& copy = world.Copy(root.gameObject());
+  Entity& copy = world.Copy(root.entity());
   EXPECT_TRUE(copy.activeSelf());
   EXPECT_TRUE(copy.activeInHierarchy());
   EXPECT_EQ(copy.transform().parent(), nullptr);
@@ -480,29 +480,29 @@ TEST(World, CopyOfAnInactiveTemplateTreeIsActiveAndItsComponentsWake) {
   EXPECT_THAT(Take(calls), ElementsAre("root.Start", "child.Start", "root.Update", "child.Update"));
 
   // The switched-off child stays off in the copy, and the template stays asleep.
-  EXPECT_FALSE(copy.transform().child(1)->gameObject().activeSelf());
-  EXPECT_FALSE(root.gameObject().activeSelf());
+  EXPECT_FALSE(copy.transform().child(1)->entity().activeSelf());
+  EXPECT_FALSE(root.entity().activeSelf());
   EXPECT_FALSE(root.isActiveAndEnabled());
 }
 
 TEST(World, CopyAtAPositionAndRotationUnderAParentHasThatWorldPose) {
   Calls calls;
   World world;
-  GameObject& parent = world.Create("Parent");
+  Entity& parent = world.Create("Parent");
   parent.transform().SetPosition({10.0f, 0.0f, 0.0f});
   parent.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
   parent.transform().SetLocalScale(glm::vec3(2.0f));
   Probe& templ = AddProbe(world, calls, "templ");
   templ.transform().SetLocalPosition({7.0f, 7.0f, 7.0f});
-  GameObject& tip = world.Create("Tip", &templ.transform());
+  Entity& tip = world.Create("Tip", &templ.transform());
   tip.transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-  templ.gameObject().SetActive(false);
+  templ.entity().SetActive(false);
   std::vector<glm::vec3> seenAtCreation;
   templ.onCreate = [&](Probe& self) { seenAtCreation.push_back(self.transform().position()); };
 
   const glm::vec3 position{1.0f, 2.0f, 3.0f};
   const glm::quat rotation = glm::angleAxis(glm::radians(30.0f), glm::normalize(glm::vec3(1, 1, 0)));
-  GameObject& copy = world.Copy(templ.gameObject(), position, rotation, &parent.transform());
+  Entity& copy = world.Copy(templ.entity(), position, rotation, &parent.transform());
 
   EXPECT_EQ(copy.transform().parent(), &parent.transform());
   ExpectNear(copy.transform().position(), position);
@@ -516,13 +516,13 @@ TEST(World, CopyAtAPositionAndRotationUnderAParentHasThatWorldPose) {
 
 TEST(World, CopyUnderAParentKeepsTheTemplatesLocalPose) {
   World world;
-  GameObject& parent = world.Create("Parent");
+  Entity& parent = world.Create("Parent");
   parent.transform().SetPosition({0.0f, 10.0f, 0.0f});
-  GameObject& templ = world.Create("Template");
+  Entity& templ = world.Create("Template");
   templ.transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
   templ.transform().SetLocalScale({1.0f, 3.0f, 1.0f});
 
-  GameObject& copy = world.Copy(templ, &parent.transform());
+  Entity& copy = world.Copy(templ, &parent.transform());
   ExpectNear(copy.transform().localPosition(), {1.0f, 0.0f, 0.0f});
   ExpectNear(copy.transform().position(), {1.0f, 10.0f, 0.0f});
   ExpectNear(copy.transform().localScale(), {1.0f, 3.0f, 1.0f});
@@ -530,10 +530,10 @@ TEST(World, CopyUnderAParentKeepsTheTemplatesLocalPose) {
 
 TEST(World, CopyUnderTheTemplatesOwnDescendantCopiesTheTreeOnce) {
   World world;
-  GameObject& templ = world.Create("Template");
-  GameObject& child = world.Create("Child", &templ.transform());
+  Entity& templ = world.Create("Template");
+  Entity& child = world.Create("Child", &templ.transform());
 
-  GameObject& copy = world.Copy(templ, &child.transform());
+  Entity& copy = world.Copy(templ, &child.transform());
   EXPECT_EQ(copy.transform().parent(), &child.transform());
   ASSERT_EQ(copy.transform().childCount(), 1u);
   EXPECT_EQ(copy.transform().child(0)->childCount(), 0u);
@@ -571,13 +571,13 @@ TEST(World, SceneLoadKeepsPersistentObjectsAndDestroysTheOthers) {
   world.RegisterScene("First", [&](World& w) {
     Probe& keeper = AddProbe(w, calls, "keeper");
     AddProbe(w, calls, "keeperChild", &keeper.transform());
-    keeper.onCreate = [](Probe& self) { self.world().KeepAcrossScenes(self.gameObject()); };
+    keeper.onCreate = [](Probe& self) { self.world().KeepAcrossScenes(self.entity()); };
     AddProbe(w, calls, "scenery");
   });
   world.RegisterScene("Second", [&](World& w) { AddProbe(w, calls, "other"); });
   world.LoadSceneNow("First");
   world.Step(kDt);
-  Ref<GameObject> scenery(world.FindByName("scenery"));
+  Ref<Entity> scenery(world.FindByName("scenery"));
   Take(calls);
 
   world.LoadScene("Second");

@@ -16,7 +16,7 @@ using test::PhysicsScene;
 
 TEST(BoxCollider, FitsToTheMeshOfItsObject) {
   PhysicsScene s;
-  GameObject& o = s.world.Create("Block");
+  Entity& o = s.world.Create("Block");
   o.Add<MeshFilter>(
       std::make_shared<const Mesh>(Mesh::Box(glm::vec3(2.0f, 1.0f, 3.0f), glm::vec3(0.0f, 0.5f, 0.0f))));
   BoxCollider& box = o.Add<BoxCollider>();
@@ -28,7 +28,7 @@ TEST(BoxCollider, FitsToTheMeshOfItsObject) {
 TEST(BoxCollider, FitToMeshWithoutAMeshIsReportedAndChangesNothing) {
   PhysicsScene s;
   LogCapture log;
-  GameObject& o = s.world.Create("Bare");
+  Entity& o = s.world.Create("Bare");
   BoxCollider& box = o.Add<BoxCollider>(glm::vec3(4.0f));
   EXPECT_FALSE(box.FitToMesh());
   EXPECT_TRUE(log.ContainsError("BoxCollider of \"Bare\" has no mesh to fit."));
@@ -41,9 +41,9 @@ TEST(BoxCollider, DynamicBoxRestsByItsScaledOffsetShape) {
   // The box sits on the object's own origin (centre 0.5 up), and a parent doubles everything.
   PhysicsScene s;
   s.Floor();
-  GameObject& parent = s.world.Create("Parent");
+  Entity& parent = s.world.Create("Parent");
   parent.transform().SetLocalScale(glm::vec3(2.0f));
-  GameObject& o = s.world.Create("Block", &parent.transform());
+  Entity& o = s.world.Create("Block", &parent.transform());
   o.transform().SetLocalPosition(glm::vec3(0.0f, 1.0f, 0.0f));
   o.transform().SetParent(nullptr);  // dynamic bodies fly free, keeping their world scale
   o.Add<RigidBody>();
@@ -57,7 +57,7 @@ TEST(BoxCollider, DynamicBoxRestsByItsScaledOffsetShape) {
 
 TEST(BoxCollider, SizeAndScaleChangesAreTakenUpAtTheNextStep) {
   PhysicsScene s;
-  GameObject& o = s.Box("Box", glm::vec3(0.0f));
+  Entity& o = s.Box("Box", glm::vec3(0.0f));
   const Ray ray(glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(0, -1, 0));
   EXPECT_NEAR(s.physics.Raycast(ray)->point.y, 0.5f, 1e-5f);
   o.Get<BoxCollider>()->size = glm::vec3(1.0f, 4.0f, 1.0f);
@@ -71,7 +71,7 @@ TEST(BoxCollider, SizeAndScaleChangesAreTakenUpAtTheNextStep) {
 
 TEST(BoxCollider, WorldBoundsFollowTheTransform) {
   PhysicsScene s;
-  GameObject& o = s.world.Create("Box");
+  Entity& o = s.world.Create("Box");
   o.transform().SetLocalPosition(glm::vec3(1.0f, 2.0f, 3.0f));
   o.transform().SetLocalScale(glm::vec3(2.0f, 1.0f, 1.0f));
   BoxCollider& box = o.Add<BoxCollider>(glm::vec3(1.0f, 2.0f, 3.0f), glm::vec3(0.5f, 0.0f, 0.0f));
@@ -83,7 +83,7 @@ TEST(BoxCollider, WorldBoundsFollowTheTransform) {
 TEST(BoxCollider, SecondBoxOnAnObjectIsReportedAndStandsInWhenTheFirstGoesOff) {
   PhysicsScene s;
   LogCapture log;
-  GameObject& o = s.Box("Box", glm::vec3(0.0f));
+  Entity& o = s.Box("Box", glm::vec3(0.0f));
   BoxCollider& second = o.Add<BoxCollider>(glm::vec3(1.0f, 6.0f, 1.0f));
   EXPECT_TRUE(log.ContainsError("\"Box\" has more than one BoxCollider; only the first collides."));
   const Ray ray(glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(0, -1, 0));

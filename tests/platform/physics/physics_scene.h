@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -34,15 +34,15 @@ class ContactProbe : public ComponentOf<ContactProbe> {
   };
 
   std::shared_ptr<Record> record = std::make_shared<Record>();
-  std::function<void(GameObject& self, GameObject& other, char kind)> onContact;
+  std::function<void(Entity& self, Entity& other, char kind)> onContact;
 
-  void OnContactBegin(GameObject& other) override { Note('B', other); }
-  void OnContactStay(GameObject& other) override { Note('S', other); }
+  void OnContactBegin(Entity& other) override { Note('B', other); }
+  void OnContactStay(Entity& other) override { Note('S', other); }
 
  private:
-  void Note(char kind, GameObject& other) {
+  void Note(char kind, Entity& other) {
     record->events.push_back({kind, other.name(), record->step});
-    if (onContact) onContact(gameObject(), other, kind);
+    if (onContact) onContact(entity(), other, kind);
   }
 };
 
@@ -56,30 +56,30 @@ class PhysicsScene {
   std::vector<std::shared_ptr<ContactProbe::Record>> records;
 
   // A static box.
-  GameObject& Box(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f),
+  Entity& Box(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f),
                   Transform* parent = nullptr) {
-    GameObject& o = world.Create(name, parent);
+    Entity& o = world.Create(name, parent);
     o.transform().SetLocalPosition(position);
     o.Add<BoxCollider>(size);
     return o;
   }
   // A unit block with a rigid body.
-  GameObject& Block(const std::string& name, glm::vec3 position, bool kinematic = false,
+  Entity& Block(const std::string& name, glm::vec3 position, bool kinematic = false,
                     Transform* parent = nullptr, glm::vec3 size = glm::vec3(1.0f)) {
-    GameObject& o = world.Create(name, parent);
+    Entity& o = world.Create(name, parent);
     o.transform().SetLocalPosition(position);
     o.Add<RigidBody>(kinematic);
     o.Add<BoxCollider>(size);
     return o;
   }
   // A floor whose top face is at y = 0.
-  GameObject& Floor(float thickness = 1.0f) {
-    GameObject& floor =
+  Entity& Floor(float thickness = 1.0f) {
+    Entity& floor =
         Box("Floor", glm::vec3(0.0f, -thickness * 0.5f, 0.0f), glm::vec3(40.0f, thickness, 40.0f));
     floor.SetTag("Floor");
     return floor;
   }
-  ContactProbe& Probe(GameObject& o) {
+  ContactProbe& Probe(Entity& o) {
     ContactProbe& probe = o.Add<ContactProbe>();
     records.push_back(probe.record);
     return probe;

@@ -21,11 +21,11 @@ using test::PhysicsScene;
 
 // A tower base and three kinematic blocks under one root, standing on a static floor.
 struct TowerScene : PhysicsScene {
-  GameObject& floor = Floor();
-  GameObject& root = world.Create("TowerRoot");
-  GameObject& base = Block("Base", glm::vec3(0.0f, 0.5f, 0.0f), true, &root.transform());
-  GameObject& middle = Block("Middle", glm::vec3(0.0f, 1.5f, 0.0f), true, &root.transform());
-  GameObject& top = Block("Top", glm::vec3(0.0f, 2.5f, 0.0f), true, &root.transform());
+  Entity& floor = Floor();
+  Entity& root = world.Create("TowerRoot");
+  Entity& base = Block("Base", glm::vec3(0.0f, 0.5f, 0.0f), true, &root.transform());
+  Entity& middle = Block("Middle", glm::vec3(0.0f, 1.5f, 0.0f), true, &root.transform());
+  Entity& top = Block("Top", glm::vec3(0.0f, 2.5f, 0.0f), true, &root.transform());
 };
 
 // ---------------------------------------------------------------- contacts
@@ -33,10 +33,10 @@ struct TowerScene : PhysicsScene {
 TEST(PhysicsWorld, DroppedBlockGetsOneBeginThenAStayEveryStepUntilMadeKinematic) {
   TowerScene s;
   ContactProbe& topProbe = s.Probe(s.top);
-  GameObject& block = s.Block("Falling", glm::vec3(0.1f, 5.0f, 0.0f));
+  Entity& block = s.Block("Falling", glm::vec3(0.1f, 5.0f, 0.0f));
   ContactProbe& probe = s.Probe(block);
   int staysBeforeFreeze = 5;
-  probe.onContact = [&](GameObject& self, GameObject&, char kind) {
+  probe.onContact = [&](Entity& self, Entity&, char kind) {
     if (kind == 'S' && --staysBeforeFreeze == 0) self.Get<RigidBody>()->SetKinematic(true);
   };
   s.FixedSteps(150);
@@ -61,13 +61,13 @@ TEST(PhysicsWorld, DroppedBlockGetsOneBeginThenAStayEveryStepUntilMadeKinematic)
 TEST(PhysicsWorld, BlockMadeKinematicInsideContactStepStaysPut) {
   PhysicsScene s;
   s.Floor();
-  GameObject& root = s.world.Create("TowerRoot");
-  GameObject& block = s.Block("Falling", glm::vec3(0.0f, 2.0f, 0.0f));
+  Entity& root = s.world.Create("TowerRoot");
+  Entity& block = s.Block("Falling", glm::vec3(0.0f, 2.0f, 0.0f));
   block.Get<RigidBody>()->AddVelocityChange(glm::vec3(5.0f, -1.0f, 0.0f));
   ContactProbe& probe = s.Probe(block);
   glm::vec3 frozenAt(0.0f);
   glm::quat frozenRotation(1.0f, 0.0f, 0.0f, 0.0f);
-  probe.onContact = [&](GameObject& self, GameObject&, char kind) {
+  probe.onContact = [&](Entity& self, Entity&, char kind) {
     if (kind != 'S') return;
     self.Get<RigidBody>()->SetKinematic(true);
     self.transform().SetParent(&root.transform());  // as a landed block joins the tower
@@ -102,8 +102,8 @@ TEST(PhysicsWorld, KinematicAndStaticBodiesNeverTouchEachOther) {
   };
   for (const Case& c : cases) {
     PhysicsScene s;
-    const auto make = [&](const std::string& name, Kind kind, glm::vec3 at) -> GameObject& {
-      GameObject& o = kind == kStatic ? s.Box(name, at) : s.Block(name, at, kind == kKinematic);
+    const auto make = [&](const std::string& name, Kind kind, glm::vec3 at) -> Entity& {
+      Entity& o = kind == kStatic ? s.Box(name, at) : s.Block(name, at, kind == kKinematic);
       if (RigidBody* rb = o.Get<RigidBody>()) rb->useGravity = false;
       return o;
     };
@@ -119,10 +119,10 @@ TEST(PhysicsWorld, KinematicAndStaticBodiesNeverTouchEachOther) {
 
 TEST(PhysicsWorld, ContactsReachEveryComponentOfBothObjectsBeginFirst) {
   PhysicsScene s;
-  GameObject& floor = s.Floor();
+  Entity& floor = s.Floor();
   ContactProbe& floorFirst = s.Probe(floor);
   ContactProbe& floorSecond = s.Probe(floor);
-  GameObject& block = s.Block("Block", glm::vec3(0.0f, 0.5f, 0.0f));
+  Entity& block = s.Block("Block", glm::vec3(0.0f, 0.5f, 0.0f));
   ContactProbe& blockProbe = s.Probe(block);
   s.FixedSteps(10);
   for (const ContactProbe* p : {&floorFirst, &floorSecond, &blockProbe}) {
@@ -147,9 +147,9 @@ TEST(PhysicsWorld, DestroyedObjectGetsNoContactAfterDestruction) {
                                {false, 'B', 1}, {false, 'S', 1}, {false, 'S', 4}};
   for (const DestroyCase& c : cases) {
     PhysicsScene s;
-    GameObject& floor = s.Floor();
+    Entity& floor = s.Floor();
     ContactProbe& floorProbe = s.Probe(floor);
-    GameObject& block = s.Block("Block", glm::vec3(0.0f, 0.6f, 0.0f));
+    Entity& block = s.Block("Block", glm::vec3(0.0f, 0.6f, 0.0f));
     ContactProbe& blockProbe = s.Probe(block);
     ContactProbe& killer = c.byBlockItself ? blockProbe : floorProbe;
     size_t blockEventsAtDeath = 0;
@@ -158,7 +158,7 @@ TEST(PhysicsWorld, DestroyedObjectGetsNoContactAfterDestruction) {
     bool destroyed = false;
     auto blockRecord = blockProbe.record;
     auto floorRecord = floorProbe.record;
-    killer.onContact = [&, blockRecord, floorRecord](GameObject&, GameObject&, char kind) {
+    killer.onContact = [&, blockRecord, floorRecord](Entity&, Entity&, char kind) {
       if (destroyed || kind != c.during || ++calls < c.afterCalls) return;
       s.world.Destroy(block);
       destroyed = true;
@@ -182,9 +182,9 @@ TEST(PhysicsWorld, ColliderSwitchedOffEndsItsContacts) {
   };
   for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
     PhysicsScene s;
-    GameObject& floor = s.Floor();
+    Entity& floor = s.Floor();
     ContactProbe& floorProbe = s.Probe(floor);
-    GameObject& block = s.Block("Block", glm::vec3(0.0f, 0.55f, 0.0f));
+    Entity& block = s.Block("Block", glm::vec3(0.0f, 0.55f, 0.0f));
     ContactProbe& blockProbe = s.Probe(block);
     BoxCollider& target = *(c.floorsCollider ? floor : block).Get<BoxCollider>();
     size_t blockEvents = 0;
@@ -195,7 +195,7 @@ TEST(PhysicsWorld, ColliderSwitchedOffEndsItsContacts) {
       floorEvents = floorProbe.record->events.size();
     };
     if (c.fromHandler) {
-      blockProbe.onContact = [&](GameObject&, GameObject&, char kind) {
+      blockProbe.onContact = [&](Entity&, Entity&, char kind) {
         if (kind == 'S' && target.enabled() && blockProbe.record->Count('S') == 3) switchOff();
       };
       s.FixedSteps(10);
@@ -216,7 +216,7 @@ TEST(PhysicsWorld, ColliderSwitchedOffEndsItsContacts) {
 TEST(PhysicsWorld, ColliderSwitchedBackOnStartsANewContact) {
   PhysicsScene s;
   s.Floor();
-  GameObject& block = s.Block("Block", glm::vec3(0.0f, 0.5f, 0.0f), true);
+  Entity& block = s.Block("Block", glm::vec3(0.0f, 0.5f, 0.0f), true);
   ContactProbe& probe = s.Probe(block);
   block.Get<RigidBody>()->SetKinematic(false);
   s.FixedSteps(3);
@@ -233,9 +233,9 @@ TEST(PhysicsWorld, ColliderSwitchedBackOnStartsANewContact) {
 TEST(PhysicsWorld, DeactivatedObjectLeavesThePhysicsWorld) {
   PhysicsScene s;
   s.Floor();
-  GameObject& block = s.Block("Block", glm::vec3(0.0f, 0.55f, 0.0f));
+  Entity& block = s.Block("Block", glm::vec3(0.0f, 0.55f, 0.0f));
   ContactProbe& probe = s.Probe(block);
-  probe.onContact = [&](GameObject& self, GameObject&, char kind) {
+  probe.onContact = [&](Entity& self, Entity&, char kind) {
     if (kind == 'S') self.SetActive(false);
   };
   s.FixedSteps(20);
@@ -250,7 +250,7 @@ TEST(PhysicsWorld, DeactivatedObjectLeavesThePhysicsWorld) {
 
 TEST(PhysicsWorld, OneFixedStepAdvancesBodiesByExactlyOneStep) {
   PhysicsScene s;
-  GameObject& block = s.Block("Block", glm::vec3(0.0f));
+  Entity& block = s.Block("Block", glm::vec3(0.0f));
   RigidBody& body = *block.Get<RigidBody>();
   body.useGravity = false;
   body.SetVelocity(glm::vec3(1.0f, 0.0f, 0.0f));
@@ -273,7 +273,7 @@ TEST(PhysicsWorld, FallingBlockDoesNotTunnelThroughAThinFloor) {
       PhysicsScene s;
       s.Floor(1.0f);
       const float startY = 3.0f + c.blockSize * 0.5f + phase * c.speed * World::kFixedStep / 6.0f;
-      GameObject& block =
+      Entity& block =
           s.Block("Block", glm::vec3(0.0f, startY, 0.0f), false, nullptr, glm::vec3(c.blockSize));
       block.Get<RigidBody>()->SetVelocity(glm::vec3(0.0f, -c.speed, 0.0f));
       float lowest = startY;
@@ -292,10 +292,10 @@ TEST(PhysicsWorld, FallingBlockDoesNotTunnelThroughAThinFloor) {
 
 TEST(PhysicsWorld, KinematicChildOfTurningRootCarriesTheBlockOnIt) {
   PhysicsScene s;
-  GameObject& root = s.world.Create("Root");
-  GameObject& platform =
+  Entity& root = s.world.Create("Root");
+  Entity& platform =
       s.Block("Platform", glm::vec3(5.0f, 0.0f, 0.0f), true, &root.transform(), glm::vec3(4.0f, 0.2f, 4.0f));
-  GameObject& crate = s.Block("Crate", glm::vec3(5.0f, 0.6f, 0.0f));
+  Entity& crate = s.Block("Crate", glm::vec3(5.0f, 0.6f, 0.0f));
   s.Frames(30);
   // A quarter turn about Y in five seconds, easing in and out, swings the platform from +X to -Z.
   // The root turns once per fixed step: the platform's speed is then smooth as physics sees it.
@@ -317,8 +317,8 @@ TEST(PhysicsWorld, KinematicChildOfTurningRootCarriesTheBlockOnIt) {
 TEST(PhysicsWorld, SwayingTowerBlockCollidesWhereItIsNow) {
   // The tower leans a quarter turn about Z: its top block swings from (0, 3) to (-3, 0).
   PhysicsScene s;
-  GameObject& root = s.world.Create("TowerRoot");
-  GameObject& top = s.Block("Top", glm::vec3(0.0f, 3.0f, 0.0f), true, &root.transform());
+  Entity& root = s.world.Create("TowerRoot");
+  Entity& top = s.Block("Top", glm::vec3(0.0f, 3.0f, 0.0f), true, &root.transform());
   root.transform().SetLocalRotation(Euler(0.0f, 0.0f, 90.0f));
   s.FixedStep();
   ASSERT_NEAR(top.transform().position().x, -3.0f, 1e-5f);
@@ -329,7 +329,7 @@ TEST(PhysicsWorld, SwayingTowerBlockCollidesWhereItIsNow) {
   EXPECT_NEAR(down->point.y, 0.5f, 1e-4f);
   EXPECT_FALSE(s.physics.Raycast(Ray(glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(0, -1, 0))).has_value());
 
-  GameObject& block = s.Block("Falling", glm::vec3(-3.0f, 2.0f, 0.0f));
+  Entity& block = s.Block("Falling", glm::vec3(-3.0f, 2.0f, 0.0f));
   ContactProbe& probe = s.Probe(block);
   s.FixedSteps(60);
   ASSERT_GE(probe.record->Count('B'), 1);
@@ -339,7 +339,7 @@ TEST(PhysicsWorld, SwayingTowerBlockCollidesWhereItIsNow) {
 
 TEST(PhysicsWorld, GravityChangeReachesBodiesAlreadyInTheWorld) {
   PhysicsScene s;
-  GameObject& block = s.Block("Block", glm::vec3(0.0f));
+  Entity& block = s.Block("Block", glm::vec3(0.0f));
   s.physics.SetGravity(glm::vec3(0.0f, 0.0f, 0.0f));
   s.FixedSteps(10);
   EXPECT_EQ(block.transform().position(), glm::vec3(0.0f));
@@ -401,7 +401,7 @@ TEST(PhysicsWorld, RaycastFollowsLayerChangesAndSkipsWhatCannotBeHit) {
   s.world.FindByName("Water")->SetActive(false);
   EXPECT_EQ(s.physics.Raycast(ray)->object->name(), "Far");
   // A body without a collider is not hit.
-  GameObject& ghost = s.world.Create("Ghost");
+  Entity& ghost = s.world.Create("Ghost");
   ghost.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 3.0f));
   ghost.Add<RigidBody>(true);
   EXPECT_EQ(s.physics.Raycast(ray)->object->name(), "Far");
@@ -421,10 +421,10 @@ TEST(PhysicsWorld, RayStartingInsideAColliderHitsTheNextOne) {
 
 TEST(PhysicsWorld, RaycastMeasuresTurnedScaledAndOffsetBoxesExactlyFarAway) {
   PhysicsScene s;
-  GameObject& parent = s.world.Create("Parent");
+  Entity& parent = s.world.Create("Parent");
   parent.transform().SetLocalScale(glm::vec3(2.0f));
   parent.transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 1000.0f));
-  GameObject& box = s.world.Create("Box", &parent.transform());
+  Entity& box = s.world.Create("Box", &parent.transform());
   box.transform().SetLocalRotation(Euler(0.0f, 90.0f, 0.0f));  // local +X now points along world -Z
   box.transform().SetLocalScale(glm::vec3(1.5f, 1.0f, 1.0f));
   box.Add<BoxCollider>(glm::vec3(1.0f), glm::vec3(1.0f, 0.0f, 0.0f));
@@ -443,7 +443,7 @@ TEST(PhysicsWorld, RaycastMeasuresTurnedScaledAndOffsetBoxesExactlyFarAway) {
 TEST(PhysicsWorld, RaycastSeesCollidersPlacedThisFrameAndMovedLater) {
   PhysicsScene s;
   // Built like a grid cell: made, then moved into place, then picked before any step ran.
-  GameObject& cell = s.Box("Cell", glm::vec3(0.0f));
+  Entity& cell = s.Box("Cell", glm::vec3(0.0f));
   cell.transform().SetLocalPosition(glm::vec3(4.0f, 0.0f, 0.0f));
   const Ray down(glm::vec3(4.0f, 10.0f, 0.0f), glm::vec3(0, -1, 0));
   ASSERT_TRUE(s.physics.Raycast(down).has_value());
@@ -466,7 +466,7 @@ TEST(PhysicsWorld, RaycastPicksTheNearestCellOfAGrid) {
     for (int z = 0; z < 11; ++z)
       s.Box("Cell_" + std::to_string(x) + "_" + std::to_string(z), glm::vec3(x, 0.0f, z),
             glm::vec3(0.9f, 0.1f, 0.9f));
-  GameObject& water = s.Box("Water", glm::vec3(5.0f, -1.0f, 5.0f), glm::vec3(30.0f, 0.1f, 30.0f));
+  Entity& water = s.Box("Water", glm::vec3(5.0f, -1.0f, 5.0f), glm::vec3(30.0f, 0.1f, 30.0f));
   water.SetLayer(kWaterLayer);
   s.FixedStep();
   // A slanted ray, as from the planning camera, through the middle of cell (3, 7).

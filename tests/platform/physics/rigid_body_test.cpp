@@ -31,7 +31,7 @@ TEST(RigidBody, FallsUnderGravityByTheFixedStepRule) {
   };
   for (const Case& c : cases) {
     PhysicsScene s;
-    GameObject& block = s.Block("Block", glm::vec3(0.0f));
+    Entity& block = s.Block("Block", glm::vec3(0.0f));
     RigidBody& body = *block.Get<RigidBody>();
     body.useGravity = c.useGravity;
     body.mass = c.mass;
@@ -45,7 +45,7 @@ TEST(RigidBody, FallsUnderGravityByTheFixedStepRule) {
 TEST(RigidBody, VelocityChangeIsTheSameWhateverTheMass) {
   for (float mass : {0.1f, 1.0f, 50.0f}) {
     PhysicsScene s;
-    GameObject& block = s.Block("Block", glm::vec3(0.0f));
+    Entity& block = s.Block("Block", glm::vec3(0.0f));
     RigidBody& body = *block.Get<RigidBody>();
     body.mass = mass;
     body.useGravity = false;
@@ -61,7 +61,7 @@ TEST(RigidBody, VelocityChangeIsTheSameWhateverTheMass) {
 
 TEST(RigidBody, VelocitySetBeforeItJoinsTheWorldIsKept) {
   PhysicsScene s;
-  GameObject& o = s.world.Create("Block");
+  Entity& o = s.world.Create("Block");
   o.SetActive(false);
   RigidBody& body = o.Add<RigidBody>();
   body.useGravity = false;
@@ -78,7 +78,7 @@ TEST(RigidBody, VelocitySetBeforeItJoinsTheWorldIsKept) {
 
 TEST(RigidBody, KinematicBodyIsStillAndFollowsItsTransform) {
   PhysicsScene s;
-  GameObject& block = s.Block("Block", glm::vec3(0.0f, 5.0f, 0.0f));
+  Entity& block = s.Block("Block", glm::vec3(0.0f, 5.0f, 0.0f));
   RigidBody& body = *block.Get<RigidBody>();
   s.FixedSteps(10);
   body.SetKinematic(true);
@@ -104,8 +104,8 @@ TEST(RigidBody, ReleasedHangingBlockLeavesFromWhereTheDroneIsNowWithItsThrow) {
   // As a drop does it: a kinematic block with its collider off rides under a moving spawn point,
   // is detached, made dynamic, thrown, and only then gets its collider back.
   PhysicsScene s;
-  GameObject& spawn = s.world.Create("SpawnPoint");
-  GameObject& block = s.Block("Block", glm::vec3(0.0f), true, &spawn.transform());
+  Entity& spawn = s.world.Create("SpawnPoint");
+  Entity& block = s.Block("Block", glm::vec3(0.0f), true, &spawn.transform());
   BoxCollider& collider = *block.Get<BoxCollider>();
   collider.SetEnabled(false);
   s.FixedSteps(5);
@@ -123,7 +123,7 @@ TEST(RigidBody, ReleasedHangingBlockLeavesFromWhereTheDroneIsNowWithItsThrow) {
 
 TEST(RigidBody, DynamicBodyMovedByCodeIsPutThereKeepingItsVelocity) {
   PhysicsScene s;
-  GameObject& block = s.Block("Block", glm::vec3(0.0f));
+  Entity& block = s.Block("Block", glm::vec3(0.0f));
   RigidBody& body = *block.Get<RigidBody>();
   body.useGravity = false;
   body.SetVelocity(glm::vec3(1.0f, 0.0f, 0.0f));
@@ -137,7 +137,7 @@ TEST(RigidBody, DynamicBodyMovedByCodeIsPutThereKeepingItsVelocity) {
 TEST(RigidBody, AddedToAStaticColliderMakesItFallAndRemovedLeavesItStanding) {
   PhysicsScene s;
   s.Floor();
-  GameObject& box = s.Box("Box", glm::vec3(0.0f, 3.0f, 0.0f));
+  Entity& box = s.Box("Box", glm::vec3(0.0f, 3.0f, 0.0f));
   s.FixedSteps(10);
   EXPECT_EQ(box.transform().position().y, 3.0f);
   RigidBody& body = box.Add<RigidBody>();
@@ -155,7 +155,7 @@ TEST(RigidBody, AddedToAStaticColliderMakesItFallAndRemovedLeavesItStanding) {
 TEST(RigidBody, BodyWithoutColliderFallsThroughEverything) {
   PhysicsScene s;
   s.Floor();
-  GameObject& o = s.world.Create("Ghost");
+  Entity& o = s.world.Create("Ghost");
   o.transform().SetLocalPosition(glm::vec3(0.0f, 1.0f, 0.0f));
   o.Add<RigidBody>();
   s.FixedSteps(50);
@@ -166,7 +166,7 @@ TEST(RigidBody, BodyWithoutColliderFallsThroughEverything) {
 TEST(RigidBody, BadSettingsAreReportedAndNeverReachThePhysics) {
   PhysicsScene s;
   LogCapture log;
-  GameObject& block = s.Block("Block", glm::vec3(0.0f));
+  Entity& block = s.Block("Block", glm::vec3(0.0f));
   RigidBody& body = *block.Get<RigidBody>();
   body.SetVelocity(glm::vec3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f));
   EXPECT_TRUE(log.ContainsError("RigidBody of \"Block\" was given a velocity that is not finite; ignored."));
@@ -182,11 +182,11 @@ TEST(RigidBody, BadSettingsAreReportedAndNeverReachThePhysics) {
 
 TEST(RigidBody, TemplateCopiesGetBodiesOfTheirOwn) {
   PhysicsScene s;
-  GameObject& original = s.Block("Template", glm::vec3(0.0f, 50.0f, 0.0f));
+  Entity& original = s.Block("Template", glm::vec3(0.0f, 50.0f, 0.0f));
   original.SetActive(false);
   EXPECT_EQ(s.physics.bodyCount(), 0u);
-  GameObject& a = s.world.Copy(original, glm::vec3(0.0f, 10.0f, 0.0f), glm::quat(1, 0, 0, 0));
-  GameObject& b = s.world.Copy(original, glm::vec3(5.0f, 10.0f, 0.0f), glm::quat(1, 0, 0, 0));
+  Entity& a = s.world.Copy(original, glm::vec3(0.0f, 10.0f, 0.0f), glm::quat(1, 0, 0, 0));
+  Entity& b = s.world.Copy(original, glm::vec3(5.0f, 10.0f, 0.0f), glm::quat(1, 0, 0, 0));
   EXPECT_EQ(s.physics.bodyCount(), 2u);
   a.Get<RigidBody>()->SetKinematic(true);
   s.FixedSteps(10);

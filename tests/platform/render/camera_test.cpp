@@ -49,7 +49,7 @@ class CameraTest : public ::testing::Test {
  protected:
   Camera& MakeCamera(const View& view) {
     world.SetScreenSize(view.screen);
-    GameObject& o = world.Create("Camera");
+    Entity& o = world.Create("Camera");
     o.transform().SetPosition(view.position);
     o.transform().SetRotation(Euler(view.euler));
     Camera& camera = o.Add<Camera>();
@@ -167,9 +167,9 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstShownOne) {
   Camera& first = MakeCamera(kViews[0]);
   Camera& tagged = MakeCamera(kViews[1]);
   EXPECT_EQ(Camera::Main(world), &first);
-  tagged.gameObject().SetTag("MainCamera");
+  tagged.entity().SetTag("MainCamera");
   EXPECT_EQ(Camera::Main(world), &tagged);
-  tagged.gameObject().SetActive(false);
+  tagged.entity().SetActive(false);
   EXPECT_EQ(Camera::Main(world), &first);
   first.SetEnabled(false);
   EXPECT_EQ(Camera::Main(world), nullptr);

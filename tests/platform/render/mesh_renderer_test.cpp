@@ -18,7 +18,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
 
 class MeshRendererTest : public ::testing::Test {
  protected:
-  MeshRenderer& Model(GameObject& o, glm::vec3 size, glm::vec3 center) {
+  MeshRenderer& Model(Entity& o, glm::vec3 size, glm::vec3 center) {
     o.Add<MeshFilter>(std::make_shared<const Mesh>(Mesh::Box(size, center)));
     return o.Add<MeshRenderer>();
   }
@@ -28,11 +28,11 @@ class MeshRendererTest : public ::testing::Test {
 TEST_F(MeshRendererTest, WorldBoundsCarryTheMeshThroughRotatedScaledParents) {
   // Parent at x = 10 turned 90 degrees about Y (+Z toward +X) and stretched 2x along its own X; the
   // child stretched 3x in Y. Local (x, y, z) of the mesh lands at world (10 + z, 3y, -2x).
-  GameObject& parent = world.Create("Parent");
+  Entity& parent = world.Create("Parent");
   parent.transform().SetLocalPosition({10, 0, 0});
   parent.transform().SetLocalRotation(Euler(0, 90, 0));
   parent.transform().SetLocalScale({2, 1, 1});
-  GameObject& child = world.Create("Child", &parent.transform());
+  Entity& child = world.Create("Child", &parent.transform());
   child.transform().SetLocalScale({1, 3, 1});
   MeshRenderer& renderer = Model(child, {1, 1, 2}, {0, 0.5f, 0});
 
@@ -42,7 +42,7 @@ TEST_F(MeshRendererTest, WorldBoundsCarryTheMeshThroughRotatedScaledParents) {
 }
 
 TEST_F(MeshRendererTest, WorldBoundsOfATurnedBoxAreTheAxisAlignedBoxAroundIt) {
-  GameObject& o = world.Create("Cube");
+  Entity& o = world.Create("Cube");
   o.transform().SetPosition({0, 2, 0});
   o.transform().SetRotation(Euler(0, 45, 0));
   MeshRenderer& renderer = Model(o, {1, 1, 1}, {0, 0, 0});
@@ -54,16 +54,16 @@ TEST_F(MeshRendererTest, WorldBoundsOfATurnedBoxAreTheAxisAlignedBoxAroundIt) {
 }
 
 TEST_F(MeshRendererTest, WithoutAMeshTheBoxIsAPointAtTheObject) {
-  GameObject& o = world.Create("Empty");
+  Entity& o = world.Create("Empty");
   o.transform().SetPosition({1, 2, 3});
   const MeshRenderer& renderer = o.Add<MeshRenderer>();
   EXPECT_EQ(renderer.worldBounds(), Bounds(glm::vec3(1, 2, 3), glm::vec3(0)));
 }
 
 TEST_F(MeshRendererTest, EachCopyOwnsItsColour) {
-  GameObject& original = world.Create("Template");
+  Entity& original = world.Create("Template");
   Model(original, {1, 1, 1}, {0, 0, 0}).SetColor({1, 0, 0, 1});
-  GameObject& copy = world.Copy(original);
+  Entity& copy = world.Copy(original);
   copy.Get<MeshRenderer>()->SetColor({0, 0, 1, 1});
   EXPECT_EQ(original.Get<MeshRenderer>()->color(), glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(copy.Get<MeshRenderer>()->color(), glm::vec4(0, 0, 1, 1));

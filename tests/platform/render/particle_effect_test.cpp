@@ -16,7 +16,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ParticleEffectTest : public ::testing::Test {
  protected:
   ParticleEffect& MakeEffect(World& w, glm::vec3 position = {1, 2, 3}) {
-    GameObject& o = w.Create("Sparks");
+    Entity& o = w.Create("Sparks");
     o.transform().SetPosition(position);
     return o.Add<ParticleEffect>();
   }
@@ -24,9 +24,9 @@ class ParticleEffectTest : public ::testing::Test {
 };
 
 TEST_F(ParticleEffectTest, PlayEmitsABurstAtTheObjectsWorldPosition) {
-  GameObject& parent = world.Create("Parent");
+  Entity& parent = world.Create("Parent");
   parent.transform().SetPosition({5, 0, 0});
-  GameObject& o = world.Create("Sparks", &parent.transform());
+  Entity& o = world.Create("Sparks", &parent.transform());
   o.transform().SetLocalPosition({0, 1, 0});
   ParticleEffect& effect = o.Add<ParticleEffect>();
   effect.burstCount = 7;
@@ -118,7 +118,7 @@ TEST_F(ParticleEffectTest, ACopyTakesTheSettingsButNoParticles) {
   ParticleEffect& effect = MakeEffect(world);
   effect.burstCount = 3;
   effect.Play();
-  GameObject& copy = world.Copy(effect.gameObject());
+  Entity& copy = world.Copy(effect.entity());
   EXPECT_EQ(copy.Get<ParticleEffect>()->burstCount, 3);
   EXPECT_FALSE(copy.Get<ParticleEffect>()->isPlaying());
 }

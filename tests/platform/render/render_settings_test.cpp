@@ -17,7 +17,7 @@ TEST(RenderSettings, TheSunIsTheFirstShownLightAndShinesAlongItsForward) {
   EXPECT_EQ(settings.sun(), nullptr);
   DirectionalLight& off = world.Create("Off").Add<DirectionalLight>();
   off.SetEnabled(false);
-  GameObject& o = world.Create("Sun");
+  Entity& o = world.Create("Sun");
   o.transform().SetRotation(Euler(90, 0, 0));  // pitch +90: forward turns to -Y, straight down
   DirectionalLight& sun = o.Add<DirectionalLight>();
   EXPECT_EQ(settings.sun(), &sun);

@@ -18,7 +18,7 @@ TEST(BackNavigation, KeyDoesNothingUntilASceneRegistersWhatItDoes) {
   EXPECT_FALSE(back.hasHandler());
   EXPECT_FALSE(back.Back());
 
-  GameObject& window = world.Create("Window");
+  Entity& window = world.Create("Window");
   Marker& owner = window.Add<Marker>();
   int closes = 0;
   back.SetHandler(owner, [&] {
@@ -35,7 +35,7 @@ TEST(BackNavigation, KeyDoesNothingUntilASceneRegistersWhatItDoes) {
 TEST(BackNavigation, HandlerGoesWithItsOwner) {
   World world;
   BackNavigation& back = world.System<BackNavigation>();
-  GameObject& scene = world.Create("SceneObject");
+  Entity& scene = world.Create("SceneObject");
   int calls = 0;
   back.SetHandler(scene.Add<Marker>(), [&] { return ++calls > 0; });
   world.Destroy(scene);
@@ -63,8 +63,8 @@ TEST(BackNavigation, HandlerMayReplaceItselfWhileRunning) {
 TEST(BackNavigation, OverlayHandlerGoesFirstAndLeavesTheScenesInPlace) {
   World world;
   BackNavigation& back = world.System<BackNavigation>();
-  GameObject& scene = world.Create("SceneObject");
-  GameObject& overlay = world.Create("Overlay");
+  Entity& scene = world.Create("SceneObject");
+  Entity& overlay = world.Create("Overlay");
   std::vector<std::string> calls;
   back.SetHandler(scene.Add<Marker>(), [&] {
     calls.push_back("scene");

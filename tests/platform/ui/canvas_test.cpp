@@ -43,9 +43,9 @@ namespace {
 
 TEST(Canvas, ButtonsClickWithoutAnyoneAskingForTheEventSystem) {
   World world;
-  GameObject& canvas = world.Create("Canvas");
+  Entity& canvas = world.Create("Canvas");
   canvas.Add<Canvas>();
-  GameObject& button = world.Create("Button", &canvas.transform());
+  Entity& button = world.Create("Button", &canvas.transform());
   UIRect& rect = button.Add<UIRect>();
   rect.sizeDelta = {400.0f, 200.0f};
   button.Add<UIImage>();

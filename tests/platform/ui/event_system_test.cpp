@@ -41,16 +41,16 @@ class EventSystemTest : public ::testing::Test {
 
   static glm::vec2 Px(glm::vec2 canvasPoint) { return canvasPoint + glm::vec2(540, 960); }
 
-  GameObject& Element(const std::string& name, glm::vec2 center, glm::vec2 size,
+  Entity& Element(const std::string& name, glm::vec2 center, glm::vec2 size,
                       Transform* parent = nullptr) {
-    GameObject& o = world.Create(name, parent ? parent : canvas);
+    Entity& o = world.Create(name, parent ? parent : canvas);
     UIRect& r = o.Add<UIRect>();
     r.anchoredPosition = center;
     r.sizeDelta = size;
     return o;
   }
-  GameObject& Panel(const std::string& name, glm::vec2 center, glm::vec2 size, Transform* parent = nullptr) {
-    GameObject& o = Element(name, center, size, parent);
+  Entity& Panel(const std::string& name, glm::vec2 center, glm::vec2 size, Transform* parent = nullptr) {
+    Entity& o = Element(name, center, size, parent);
     o.Add<UIImage>();
     return o;
   }
@@ -111,7 +111,7 @@ TEST_F(EventSystemTest, AClickIsAPressAndAReleaseOnTheSameInteractableButton) {
     Release();
     EXPECT_EQ(clicks["A"], c.clicksA) << c.what;
     EXPECT_EQ(clicks["B"], c.clicksB) << c.what;
-    world.Destroy(buttonA.gameObject());
+    world.Destroy(buttonA.entity());
     world.Destroy(*world.FindByName("B"));
     world.Step(kFrame);
   }
@@ -168,7 +168,7 @@ TEST_F(EventSystemTest, PointerIsOverShownButtonsAndPanelsOnly) {
   Button("Button", {-300, 600});
   Panel("Panel", {300, 600}, {200, 200});
   Panel("Hidden", {-300, -600}, {200, 200}).SetActive(false);
-  GameObject& window = Panel("Window", {300, -600}, {300, 300});
+  Entity& window = Panel("Window", {300, -600}, {300, 300});
   Button("InHiddenWindow", {0, 0}, &window.transform());
   window.SetActive(false);
   Panel("Glass", {0, 0}, {200, 200}).Get<UIImage>()->raycastTarget = false;
@@ -197,7 +197,7 @@ TEST_F(EventSystemTest, BetweenFramesThePointerIsTestedWhereItIsNow) {
 
 TEST_F(EventSystemTest, TheWindowDrawnLaterTakesThePointerFirst) {
   UIButton& under = Button("Under", {0, 0});
-  GameObject& window = Panel("Window", {0, 0}, {800, 800});
+  Entity& window = Panel("Window", {0, 0}, {800, 800});
   Button("WindowButton", {0, 0}, &window.transform());
   Tap({0, 0});
   EXPECT_EQ(clicks["Under"], 0);
@@ -207,11 +207,11 @@ TEST_F(EventSystemTest, TheWindowDrawnLaterTakesThePointerFirst) {
   window.SetActive(false);
   Tap({0, 0});
   EXPECT_EQ(clicks["Under"], 1);
-  EXPECT_EQ(events.RaycastAt(Px({0, 0})), &under.gameObject());
+  EXPECT_EQ(events.RaycastAt(Px({0, 0})), &under.entity());
 }
 
 TEST_F(EventSystemTest, ALaterSiblingCoversTheChildrenOfAnEarlierOne) {
-  GameObject& first = Panel("First", {-100, 0}, {400, 400});
+  Entity& first = Panel("First", {-100, 0}, {400, 400});
   Button("DeepInFirst", {100, 0}, &first.transform());  // x from -100 to 100
   Panel("Second", {50, 0}, {200, 400});                 // x from -50 to 150
   Tap({0, 0});
@@ -250,10 +250,10 @@ TEST_F(EventSystemTest, APressFocusesAnInputFieldAndTypingGoesThere) {
 TEST_F(EventSystemTest, AHiddenOrLockedFieldLosesTheFocus) {
   UIInputField& field = Element("Field", {0, 0}, {400, 100}).Add<UIInputField>();
   Tap({0, 0});
-  field.gameObject().SetActive(false);
+  field.entity().SetActive(false);
   EXPECT_FALSE(events.TypeText("x"));
   EXPECT_FALSE(field.focused());
-  field.gameObject().SetActive(true);
+  field.entity().SetActive(true);
   field.SetInteractable(false);
   Tap({0, 0});
   EXPECT_FALSE(field.focused());
@@ -282,7 +282,7 @@ TEST_F(EventSystemTest, ASliderFollowsAHeldPressThatBeganOnIt) {
 }
 
 TEST_F(EventSystemTest, AClickThatDestroysItsOwnWindowIsSafe) {
-  GameObject& window = Panel("Window", {0, 0}, {800, 800});
+  Entity& window = Panel("Window", {0, 0}, {800, 800});
   UIButton& close = Button("Close", {0, 0}, &window.transform());
   close.onClick.AddListener([this, &window] { world.Destroy(window); });
   Tap({0, 0});

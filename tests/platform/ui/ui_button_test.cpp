@@ -17,7 +17,7 @@ class UIButtonTest : public ::testing::Test {
 };
 
 TEST_F(UIButtonTest, NotInteractableDimsTheShownColourAndKeepsTheGamesColour) {
-  GameObject& o = world.Create("Confirm");
+  Entity& o = world.Create("Confirm");
   UIButton& button = o.Add<UIButton>();
   button.SetInteractable(false);
   UIImage& image = o.Add<UIImage>(kGreen);  // added after the state was set: still dimmed
@@ -51,9 +51,9 @@ TEST_F(UIButtonTest, ClickRunsTheListenersOnlyOnAShownInteractableButton) {
   button.SetInteractable(false);
   button.Click();
   button.SetInteractable(true);
-  button.gameObject().SetActive(false);
+  button.entity().SetActive(false);
   button.Click();
-  button.gameObject().SetActive(true);
+  button.entity().SetActive(true);
   button.SetEnabled(false);
   button.Click();
   EXPECT_EQ(clicks, 11);
@@ -64,10 +64,10 @@ TEST_F(UIButtonTest, ClickRunsTheListenersOnlyOnAShownInteractableButton) {
 }
 
 TEST_F(UIButtonTest, ACopyTintsItsOwnImageAndKeepsTheListeners) {
-  GameObject& original = world.Create("Template");
+  Entity& original = world.Create("Template");
   original.Add<UIImage>(kGreen);
   original.Add<UIButton>().onClick.AddListener([this] { ++clicks; });
-  GameObject& copy = world.Copy(original);
+  Entity& copy = world.Copy(original);
   UIButton& copied = *copy.Get<UIButton>();
   EXPECT_EQ(copied.targetImage(), copy.Get<UIImage>());
   copied.SetInteractable(false);

@@ -15,8 +15,8 @@ namespace {
 class UiQueryTest : public ::testing::Test {
  protected:
   UiQueryTest() { canvas = &world.Create("Canvas").Add<Canvas>().transform(); }
-  GameObject& Element(const char* name, glm::vec2 position, Transform* parent = nullptr) {
-    GameObject& o = world.Create(name, parent ? parent : canvas);
+  Entity& Element(const char* name, glm::vec2 position, Transform* parent = nullptr) {
+    Entity& o = world.Create(name, parent ? parent : canvas);
     UIRect& r = o.Add<UIRect>();
     r.anchoredPosition = position;
     r.sizeDelta = {200, 100};
@@ -28,9 +28,9 @@ class UiQueryTest : public ::testing::Test {
 };
 
 TEST_F(UiQueryTest, FindsTheShownElementOfAName) {
-  GameObject& hidden = Element("SoundButton", {0, 0});
+  Entity& hidden = Element("SoundButton", {0, 0});
   hidden.SetActive(false);
-  GameObject& shown = Element("SoundButton", {100, -200});
+  Entity& shown = Element("SoundButton", {100, -200});
   world.Create("SoundButton");  // no rect: not a UI element
   EXPECT_EQ(UiQuery::FindShown(world, "SoundButton"), &shown);
   const auto center = UiQuery::ScreenCenter(world, "SoundButton");
@@ -43,13 +43,13 @@ TEST_F(UiQueryTest, FindsTheShownElementOfAName) {
 }
 
 TEST_F(UiQueryTest, AnElementUnderAWindowIsNotReachable) {
-  GameObject& button = Element("Button", {0, 0});
+  Entity& button = Element("Button", {0, 0});
   button.Add<UIButton>();
   Element("Label", {0, 0}, &button.transform()).Get<UIImage>()->raycastTarget = false;
-  GameObject& icon = Element("Icon", {0, 0}, &button.transform());
+  Entity& icon = Element("Icon", {0, 0}, &button.transform());
   EXPECT_TRUE(UiQuery::IsReachable(world, button)) << "its own icon counts as the button";
   EXPECT_TRUE(UiQuery::IsReachable(world, icon));
-  GameObject& window = Element("Window", {0, 0});
+  Entity& window = Element("Window", {0, 0});
   EXPECT_FALSE(UiQuery::IsReachable(world, button));
   window.SetActive(false);
   EXPECT_TRUE(UiQuery::IsReachable(world, button));

@@ -63,7 +63,7 @@ TEST_F(UIRectTest, AnchorsPivotPositionAndSizePlaceTheRectangle) {
 TEST_F(UIRectTest, ChildrenPlaceThemselvesInsideTheirParentThroughPlainObjects) {
   UIRect& window = Element();
   window.sizeDelta = {600, 800};                                   // 300 x 400 px, centred: (120, 280)
-  GameObject& group = world.Create("Group", &window.transform());  // no rect: passed through
+  Entity& group = world.Create("Group", &window.transform());  // no rect: passed through
   UIRect& button = Element(&group.transform());
   button.anchorMin = button.anchorMax = {1, 0};
   button.pivot = {1, 0};
@@ -81,7 +81,7 @@ TEST_F(UIRectTest, StretchLeavesMarginsInCanvasUnits) {
 }
 
 TEST_F(UIRectTest, TheCanvasObjectCoversTheScreenAndNoCanvasMeansPixels) {
-  UIRect& own = canvas->gameObject().Add<UIRect>();
+  UIRect& own = canvas->entity().Add<UIRect>();
   own.sizeDelta = {10, 10};
   ExpectRect(own.ScreenRect(), {{0, 0}, {540, 960}}, "canvas object");
   UIRect& loose = world.Create("Loose").Add<UIRect>();

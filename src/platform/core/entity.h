@@ -16,12 +16,12 @@ class World;
 
 // A named object of a scene: tag, layer, active flag, a transform and its components.
 // Objects are made, copied and destroyed through the World.
-class GameObject : public std::enable_shared_from_this<GameObject> {
+class Entity : public std::enable_shared_from_this<Entity> {
  public:
-  GameObject(World& world, std::string name);
-  GameObject(const GameObject&) = delete;
-  GameObject& operator=(const GameObject&) = delete;
-  ~GameObject();
+  Entity(World& world, std::string name);
+  Entity(const Entity&) = delete;
+  Entity& operator=(const Entity&) = delete;
+  ~Entity();
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -66,7 +66,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T* GetInChildren(bool includeInactive = false) const {
     if (T* t = Get<T>()) return t;
     for (Transform* child : transform_.children()) {
-      const GameObject& c = child->gameObject();
+      const Entity& c = child->entity();
       if (!includeInactive && !c.activeSelf()) continue;
       if (T* t = c.GetInChildren<T>(includeInactive)) return t;
     }
@@ -94,7 +94,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (Transform* child : transform_.children()) {
-      const GameObject& c = child->gameObject();
+      const Entity& c = child->entity();
       if (!includeInactive && !c.activeSelf()) continue;
       c.CollectInChildren(out, includeInactive);
     }
@@ -120,9 +120,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 template <class T>
 std::weak_ptr<T> Ref<T>::MakeWeak(T* target) {
   if constexpr (std::is_same_v<std::remove_const_t<T>, Transform>) {
-    auto owner = target->gameObject().weak_from_this().lock();
+    auto owner = target->entity().weak_from_this().lock();
     return owner ? std::shared_ptr<T>(owner, target) : std::weak_ptr<T>();
-  } else if constexpr (std::is_base_of_v<GameObject, T>) {
+  } else if constexpr (std::is_base_of_v<Entity, T>) {
     return std::static_pointer_cast<T>(target->weak_from_this().lock());
   } else {
     auto self = target->weak_from_this().lock();

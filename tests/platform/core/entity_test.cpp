@@ -1,4 +1,4 @@
-#include "platform/core/game_object.h"
+#include "platform/core/entity.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class SpecialMarker : public ComponentOf<SpecialMarker, Marker> {
 // Adds a companion component from its own creation step, as a lazily wired behaviour does.
 class Builder : public ComponentOf<Builder> {
  public:
-  void OnCreate() override { gameObject().Add<Marker>("added in creation"); }
+  void OnCreate() override { entity().Add<Marker>("added in creation"); }
 };
 
 std::vector<std::string> Labels(const std::vector<Marker*>& markers) {
@@ -37,9 +37,9 @@ std::vector<std::string> Labels(const std::vector<Marker*>& markers) {
   return out;
 }
 
-TEST(GameObject, GetFindsTheFirstComponentOfATypeOrADerivedType) {
+TEST(Entity, GetFindsTheFirstComponentOfATypeOrADerivedType) {
   World world;
-  GameObject& o = world.Create("o");
+  Entity& o = world.Create("o");
   EXPECT_EQ(o.Get<Marker>(), nullptr);
   SpecialMarker& special = o.Add<SpecialMarker>("special");
   o.Add<Marker>("plain");
@@ -48,16 +48,16 @@ TEST(GameObject, GetFindsTheFirstComponentOfATypeOrADerivedType) {
   EXPECT_EQ(o.components().size(), 2u);
 }
 
-TEST(GameObject, GetInChildrenLooksAtItselfFirstThenDepthFirstSkippingInactiveDescendants) {
+TEST(Entity, GetInChildrenLooksAtItselfFirstThenDepthFirstSkippingInactiveDescendants) {
   World world;
-  GameObject& root = world.Create("root");
-  GameObject& off = world.Create("off", &root.transform());
+  Entity& root = world.Create("root");
+  Entity& off = world.Create("off", &root.transform());
   off.Add<Marker>("off");
   off.SetActive(false);
-  GameObject& a = world.Create("a", &root.transform());
-  GameObject& a1 = world.Create("a1", &a.transform());
+  Entity& a = world.Create("a", &root.transform());
+  Entity& a1 = world.Create("a1", &a.transform());
   a1.Add<Marker>("a1");
-  GameObject& b = world.Create("b", &root.transform());
+  Entity& b = world.Create("b", &root.transform());
   b.Add<Marker>("b");
 
   EXPECT_EQ(root.GetInChildren<Marker>()->label, "a1");
@@ -70,11 +70,11 @@ TEST(GameObject, GetInChildrenLooksAtItselfFirstThenDepthFirstSkippingInactiveDe
   EXPECT_THAT(Labels(off.GetAllInChildren<Marker>()), ElementsAre("off"));
 }
 
-TEST(GameObject, ActiveInHierarchyFollowsEveryAncestor) {
+TEST(Entity, ActiveInHierarchyFollowsEveryAncestor) {
   World world;
-  GameObject& root = world.Create("root");
-  GameObject& mid = world.Create("mid", &root.transform());
-  GameObject& leaf = world.Create("leaf", &mid.transform());
+  Entity& root = world.Create("root");
+  Entity& mid = world.Create("mid", &root.transform());
+  Entity& leaf = world.Create("leaf", &mid.transform());
 
   root.SetActive(false);
   EXPECT_FALSE(leaf.activeInHierarchy());
@@ -86,7 +86,7 @@ TEST(GameObject, ActiveInHierarchyFollowsEveryAncestor) {
   EXPECT_TRUE(leaf.activeInHierarchy());
 
   // Moving under an inactive parent deactivates; moving out activates again.
-  GameObject& shelf = world.Create("shelf");
+  Entity& shelf = world.Create("shelf");
   shelf.SetActive(false);
   mid.transform().SetParent(&shelf.transform());
   EXPECT_FALSE(leaf.activeInHierarchy());
@@ -94,27 +94,27 @@ TEST(GameObject, ActiveInHierarchyFollowsEveryAncestor) {
   EXPECT_TRUE(leaf.activeInHierarchy());
 }
 
-TEST(GameObject, ComponentAddedInACreationStepIsCreatedToo) {
+TEST(Entity, ComponentAddedInACreationStepIsCreatedToo) {
   World world;
-  GameObject& o = world.Create("o");
+  Entity& o = world.Create("o");
   o.Add<Builder>();
   ASSERT_EQ(o.components().size(), 2u);
   EXPECT_TRUE(o.components()[1]->isActiveAndEnabled());
 }
 
-TEST(GameObject, PersistenceBelongsToTheRoot) {
+TEST(Entity, PersistenceBelongsToTheRoot) {
   World world;
-  GameObject& root = world.Create("root");
-  GameObject& child = world.Create("child", &root.transform());
+  Entity& root = world.Create("root");
+  Entity& child = world.Create("child", &root.transform());
   EXPECT_FALSE(child.persistent());
   world.KeepAcrossScenes(child);
   EXPECT_TRUE(root.persistent());
   EXPECT_TRUE(child.persistent());
 }
 
-TEST(GameObject, TagsAndLayersAreKeptAsGiven) {
+TEST(Entity, TagsAndLayersAreKeptAsGiven) {
   World world;
-  GameObject& o = world.Create("o");
+  Entity& o = world.Create("o");
   EXPECT_EQ(o.tag(), "Untagged");
   EXPECT_EQ(o.layer(), 0);
   o.SetTag("Floor");

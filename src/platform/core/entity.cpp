@@ -1,0 +1,33 @@
+#include "platform/core/entity.h"
+
+#include "platform/core/world.h"
+
+namespace sky {
+
+Entity::Entity(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+Entity::~Entity() = default;
+
+bool Entity::persistent() const {
+  const Transform* t = &transform_;
+  while (t->parent()) t = t->parent();
+  return t->entity().persistent_;
+}
+
+void Entity::Attach(std::shared_ptr<Component> component) {
+  component->owner_ = this;
+  components_.push_back(component);
+  world_->Register(*component);
+}
+
+void Entity::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive();
+}
+
+void Entity::OnParentChanged() { RefreshActive(); }
+
+void Entity::RefreshActive() { world_->RefreshHierarchy(*this); }
+
+}  // namespace sky
