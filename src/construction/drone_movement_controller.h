@@ -7,7 +7,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 
 namespace sky {
 
@@ -38,7 +38,7 @@ class DroneMovementController : public ComponentOf<DroneMovementController> {
   float arriveThreshold = 0.1f;
   Ref<DroneBlockSpawner> dSpawner;
   // Speed Curves: factor on the sweep speed over the part of the sweep still to go (1 -> 0).
-  AnimationCurve speedCurveTravel;
+  KeyframedCurve speedCurveTravel;
 
   // Run-time state.
   DroneState currentState = DroneState::MovingTo2;

@@ -100,8 +100,8 @@ struct ConstructionScene::Parts {
   AudioSource* droneHum = nullptr;
 };
 
-AnimationCurve ConstructionScene::SweepCurve() {
-  return AnimationCurve({{0.0f, 0.35f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.35f, 0.0f, 0.0f}});
+KeyframedCurve ConstructionScene::SweepCurve() {
+  return KeyframedCurve({{0.0f, 0.35f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.35f, 0.0f, 0.0f}});
 }
 
 void ConstructionScene::Build(World& world) {

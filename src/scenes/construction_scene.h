@@ -4,7 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 
 namespace sky {
 
@@ -51,7 +51,7 @@ class ConstructionScene {
 
   // The sweep's speed factor over the part of the sweep still to go: slow at both ends, full speed
   // in the middle, never zero.
-  static AnimationCurve SweepCurve();
+  static KeyframedCurve SweepCurve();
 
  private:
   struct Parts;

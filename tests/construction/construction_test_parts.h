@@ -13,7 +13,7 @@
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "platform/core/world.h"
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
@@ -117,7 +117,7 @@ inline DroneRig MakeDroneRig(World& world) {
     if (i == 3) r.drone->point4 = link;
   }
   r.drone->dSpawner = Ref<DroneBlockSpawner>(r.spawner);
-  r.drone->speedCurveTravel = AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
+  r.drone->speedCurveTravel = KeyframedCurve::Constant(0.0f, 1.0f, 1.0f);
   r.dropper->droneMover = Ref<DroneMovementController>(r.drone);
   return r;
 }

@@ -114,7 +114,7 @@ TEST(DroneMovementController, CurveFallingToZeroSlowsTowardTheEndAndTurnsWithinT
   World world;
   MakeLibrary(world);
   DroneRig r = MakeDroneRig(world);
-  r.drone->speedCurveTravel = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  r.drone->speedCurveTravel = KeyframedCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
   world.Step(testing::kFrame);
   r.PlaceInSweep(DroneRig::kPoint2, /*towardPoint3=*/true);
   // A fresh sweep starts at full speed: t = 1.

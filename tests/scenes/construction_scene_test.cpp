@@ -277,7 +277,7 @@ TEST_F(ConstructionSceneTest, EveryButtonIsAtLeastFortyEightDensityIndependentPi
 }
 
 TEST(ConstructionScene, SweepCurveIsPositiveAndSlowsTowardBothEnds) {
-  const AnimationCurve curve = ConstructionScene::SweepCurve();
+  const KeyframedCurve curve = ConstructionScene::SweepCurve();
   float previous = 0.0f;
   for (int i = 0; i <= 100; ++i) {
     const float t = static_cast<float>(i) / 100.0f;

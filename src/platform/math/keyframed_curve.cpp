@@ -1,15 +1,15 @@
-#include "platform/math/animation_curve.h"
+#include "platform/math/keyframed_curve.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace sky {
 
-AnimationCurve::AnimationCurve(const std::vector<Keyframe>& keys) {
+KeyframedCurve::KeyframedCurve(const std::vector<Keyframe>& keys) {
   for (const Keyframe& key : keys) AddKey(key);
 }
 
-int AnimationCurve::AddKey(const Keyframe& key) {
+int KeyframedCurve::AddKey(const Keyframe& key) {
   if (!std::isfinite(key.time)) return -1;
   auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                              [](const Keyframe& k, float t) { return k.time < t; });
@@ -19,7 +19,7 @@ int AnimationCurve::AddKey(const Keyframe& key) {
   return static_cast<int>(index);
 }
 
-float AnimationCurve::Evaluate(float time) const {
+float KeyframedCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0.0f;
   if (std::isnan(time) || time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
@@ -29,7 +29,7 @@ float AnimationCurve::Evaluate(float time) const {
   return EvaluateSegment(*(next - 1), *next, time);
 }
 
-float AnimationCurve::EvaluateSegment(const Keyframe& a, const Keyframe& b, float time) {
+float KeyframedCurve::EvaluateSegment(const Keyframe& a, const Keyframe& b, float time) {
   if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;
   const float dt = b.time - a.time;
   const float s = (time - a.time) / dt;
@@ -43,17 +43,17 @@ float AnimationCurve::EvaluateSegment(const Keyframe& a, const Keyframe& b, floa
   return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
-AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
-  return AnimationCurve({{t0, value, 0.0f, 0.0f}, {t1, value, 0.0f, 0.0f}});
+KeyframedCurve KeyframedCurve::Constant(float t0, float t1, float value) {
+  return KeyframedCurve({{t0, value, 0.0f, 0.0f}, {t1, value, 0.0f, 0.0f}});
 }
 
-AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+KeyframedCurve KeyframedCurve::Linear(float t0, float v0, float t1, float v1) {
   const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
-  return AnimationCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
+  return KeyframedCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
-  return AnimationCurve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
+KeyframedCurve KeyframedCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+  return KeyframedCurve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
 }
 
 }  // namespace sky

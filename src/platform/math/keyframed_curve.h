@@ -4,7 +4,7 @@
 
 namespace sky {
 
-// One key of an AnimationCurve. Tangents are slopes (value units per time unit); an infinite
+// One key of a KeyframedCurve. Tangents are slopes (value units per time unit); an infinite
 // outTangent on a key, or inTangent on the next one, holds the value flat until the next key.
 struct Keyframe {
   float time = 0.0f;
@@ -15,11 +15,11 @@ struct Keyframe {
 
 // A keyframed curve of one real variable, as an editor authors it: cubic Hermite between
 // neighbouring keys, flat at the first/last value outside them. Keys stay sorted by time.
-class AnimationCurve {
+class KeyframedCurve {
  public:
-  AnimationCurve() = default;
+  KeyframedCurve() = default;
   // Keys may come in any order; a key whose time is already taken (or is not finite) is dropped.
-  explicit AnimationCurve(const std::vector<Keyframe>& keys);
+  explicit KeyframedCurve(const std::vector<Keyframe>& keys);
 
   // Inserts the key in time order and returns its index, or -1 when it was dropped.
   int AddKey(const Keyframe& key);
@@ -32,11 +32,11 @@ class AnimationCurve {
   int length() const { return static_cast<int>(keys_.size()); }
 
   // A flat curve from t0 to t1.
-  static AnimationCurve Constant(float t0, float t1, float value);
+  static KeyframedCurve Constant(float t0, float t1, float value);
   // A straight line from (t0, v0) to (t1, v1).
-  static AnimationCurve Linear(float t0, float v0, float t1, float v1);
+  static KeyframedCurve Linear(float t0, float v0, float t1, float v1);
   // An S-shaped ease from (t0, v0) to (t1, v1) with zero slope at both ends.
-  static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
+  static KeyframedCurve EaseInOut(float t0, float v0, float t1, float v1);
 
  private:
   static float EvaluateSegment(const Keyframe& a, const Keyframe& b, float time);
