@@ -31,7 +31,7 @@ void ParallaxMover::OnUpdate() {
     UIRect* layer = layers[i].get();
     if (!layer) continue;
     const glm::vec2 goal = initialPositions[i] + targetOffsets[i];
-    layer->anchoredPosition = SmoothDamp(layer->anchoredPosition, goal, velocities[i], smoothTime, dt);
+    layer->anchoredPosition = SpringToward(layer->anchoredPosition, goal, velocities[i], smoothTime, dt);
   }
 }
 

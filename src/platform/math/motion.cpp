@@ -45,7 +45,7 @@ float MoveTowards(float current, float target, float maxStep) {
   return current + (v > 0.0f ? maxStep : -maxStep);
 }
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SpringToward(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
   smoothTime = std::max(kMinSmoothTime, smoothTime);
   deltaTime = std::max(0.0f, deltaTime);
@@ -69,7 +69,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
-glm::vec2 SmoothDamp(glm::vec2 current, glm::vec2 target, glm::vec2& velocity, float smoothTime,
+glm::vec2 SpringToward(glm::vec2 current, glm::vec2 target, glm::vec2& velocity, float smoothTime,
                      float deltaTime, float maxSpeed) {
   smoothTime = std::max(kMinSmoothTime, smoothTime);
   deltaTime = std::max(0.0f, deltaTime);

@@ -28,9 +28,9 @@ float MoveTowards(float current, float target, float maxStep);
 // One step of a critically damped spring toward `target`: covers most of the distance in about
 // `smoothTime` seconds, never faster than `maxSpeed`, never past the target. Reads and updates
 // `velocity`; a `deltaTime` of 0 (or less) leaves the value where it is.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+float SpringToward(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = std::numeric_limits<float>::infinity());
-glm::vec2 SmoothDamp(glm::vec2 current, glm::vec2 target, glm::vec2& velocity, float smoothTime,
+glm::vec2 SpringToward(glm::vec2 current, glm::vec2 target, glm::vec2& velocity, float smoothTime,
                      float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 
 // `value` held in [lo, hi]; NaN passes through.

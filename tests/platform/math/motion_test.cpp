@@ -94,7 +94,7 @@ TEST(MoveTowards, FloatFollowsTheSameRule) {
   }
 }
 
-// --- SmoothDamp ----------------------------------------------------------------------------------
+// --- SpringToward ----------------------------------------------------------------------------------
 
 struct DampCase {
   float smoothTime, deltaTime, start, target;
@@ -104,15 +104,15 @@ void PrintTo(const DampCase& c, std::ostream* out) {
   *out << "smoothTime " << c.smoothTime << ", dt " << c.deltaTime << ", " << c.start << " -> " << c.target;
 }
 
-class SmoothDampCases : public ::testing::TestWithParam<DampCase> {};
+class SpringTowardCases : public ::testing::TestWithParam<DampCase> {};
 
-TEST_P(SmoothDampCases, ReachesTheGoalWithoutPassingIt) {
+TEST_P(SpringTowardCases, ReachesTheGoalWithoutPassingIt) {
   const DampCase c = GetParam();
   float value = c.start;
   float velocity = 0.0f;
   const int frames = static_cast<int>(std::ceil(12.0f * c.smoothTime / c.deltaTime)) + 20;
   for (int i = 0; i < frames; ++i) {
-    const float next = SmoothDamp(value, c.target, velocity, c.smoothTime, c.deltaTime);
+    const float next = SpringToward(value, c.target, velocity, c.smoothTime, c.deltaTime);
     ASSERT_TRUE(std::isfinite(next) && std::isfinite(velocity)) << "frame " << i;
     // Each step ends between where it started and the goal.
     ASSERT_LE(std::fabs(c.target - next), std::fabs(c.target - value) + 1e-6f) << "frame " << i;
@@ -123,7 +123,7 @@ TEST_P(SmoothDampCases, ReachesTheGoalWithoutPassingIt) {
   EXPECT_NEAR(velocity, 0.0f, 1e-2f * std::fabs(c.target - c.start));
 }
 
-INSTANTIATE_TEST_SUITE_P(SmoothDamp, SmoothDampCases,
+INSTANTIATE_TEST_SUITE_P(SpringToward, SpringTowardCases,
                          ::testing::Values(DampCase{0.3f, kFrame, 0.0f, 100.0f},   // the backdrop's ease
                                            DampCase{0.3f, kFrame, 50.0f, -20.0f},  // downward
                                            DampCase{0.1f, 1.0f / 30.0f, 0.0f, 1.0f},
@@ -132,36 +132,36 @@ INSTANTIATE_TEST_SUITE_P(SmoothDamp, SmoothDampCases,
                                            DampCase{0.05f, 0.1f, 0.0f, 10.0f},    // frame > smoothTime
                                            DampCase{0.0f, kFrame, 3.0f, 4.0f}));  // no smoothing time
 
-TEST(SmoothDamp, FollowsTheCriticallyDampedSpring) {
+TEST(SpringToward, FollowsTheCriticallyDampedSpring) {
   // From rest, x(t) = x0 (1 + w t) e^(-w t) with w = 2 / smoothTime: at t = smoothTime, 3 e^-2 remains.
   const float smoothTime = 0.3f;
   float value = 0.0f;
   float velocity = 0.0f;
-  for (int i = 0; i < 18; ++i) value = SmoothDamp(value, 10.0f, velocity, smoothTime, kFrame);
+  for (int i = 0; i < 18; ++i) value = SpringToward(value, 10.0f, velocity, smoothTime, kFrame);
   EXPECT_NEAR((10.0f - value) / 10.0f, 3.0f * std::exp(-2.0f), 5e-3f);
   // v(t) = x0 w^2 t e^(-w t) toward the goal.
   const float w = 2.0f / smoothTime;
   EXPECT_NEAR(velocity, 10.0f * w * w * smoothTime * std::exp(-2.0f), 0.1f);
 }
 
-TEST(SmoothDamp, StopsOnTheGoalWhenTheStepWouldPassIt) {
+TEST(SpringToward, StopsOnTheGoalWhenTheStepWouldPassIt) {
   float velocity = 100.0f;
-  EXPECT_EQ(SmoothDamp(0.0f, 1.0f, velocity, 0.3f, kFrame), 1.0f);
+  EXPECT_EQ(SpringToward(0.0f, 1.0f, velocity, 0.3f, kFrame), 1.0f);
   EXPECT_EQ(velocity, 0.0f);
 
   glm::vec2 velocity2(-60.0f, 120.0f);
-  EXPECT_EQ(SmoothDamp(glm::vec2(1.0f, -1.0f), glm::vec2(0.5f, 0.0f), velocity2, 0.3f, kFrame),
+  EXPECT_EQ(SpringToward(glm::vec2(1.0f, -1.0f), glm::vec2(0.5f, 0.0f), velocity2, 0.3f, kFrame),
             glm::vec2(0.5f, 0.0f));
   EXPECT_EQ(velocity2, glm::vec2(0.0f));
 }
 
-TEST(SmoothDamp, NeverExceedsMaxSpeed) {
+TEST(SpringToward, NeverExceedsMaxSpeed) {
   const float maxSpeed = 5.0f;
   float value = 0.0f;
   float velocity = 0.0f;
   float fastest = 0.0f;
   for (int i = 0; i < 120; ++i) {
-    const float next = SmoothDamp(value, 1000.0f, velocity, 0.3f, kFrame, maxSpeed);
+    const float next = SpringToward(value, 1000.0f, velocity, 0.3f, kFrame, maxSpeed);
     fastest = std::max(fastest, (next - value) / kFrame);
     value = next;
   }
@@ -173,39 +173,39 @@ TEST(SmoothDamp, NeverExceedsMaxSpeed) {
   glm::vec2 velocity2(0.0f);
   for (int i = 0; i < 120; ++i) {
     const glm::vec2 next =
-        SmoothDamp(position, glm::vec2(300.0f, -400.0f), velocity2, 0.3f, kFrame, maxSpeed);
+        SpringToward(position, glm::vec2(300.0f, -400.0f), velocity2, 0.3f, kFrame, maxSpeed);
     EXPECT_LE(glm::length(next - position) / kFrame, maxSpeed * 1.001f) << "frame " << i;
     position = next;
   }
 }
 
-TEST(SmoothDamp, ZeroOrNegativeFrameLeavesTheValueAndStaysFinite) {
+TEST(SpringToward, ZeroOrNegativeFrameLeavesTheValueAndStaysFinite) {
   for (float dt : {0.0f, -kFrame}) {
     float velocity = 2.5f;
-    EXPECT_EQ(SmoothDamp(3.0f, 8.0f, velocity, 0.3f, dt), 3.0f);
+    EXPECT_EQ(SpringToward(3.0f, 8.0f, velocity, 0.3f, dt), 3.0f);
     EXPECT_EQ(velocity, 2.5f);
 
     // Already on the goal: the overshoot stop must not divide by the frame.
     velocity = 0.0f;
-    EXPECT_EQ(SmoothDamp(8.0f, 8.0f, velocity, 0.3f, dt), 8.0f);
+    EXPECT_EQ(SpringToward(8.0f, 8.0f, velocity, 0.3f, dt), 8.0f);
     EXPECT_TRUE(std::isfinite(velocity));
 
     glm::vec2 velocity2(0.0f);
-    EXPECT_EQ(SmoothDamp(glm::vec2(1.0f, 2.0f), glm::vec2(1.0f, 2.0f), velocity2, 0.3f, dt),
+    EXPECT_EQ(SpringToward(glm::vec2(1.0f, 2.0f), glm::vec2(1.0f, 2.0f), velocity2, 0.3f, dt),
               glm::vec2(1.0f, 2.0f));
     EXPECT_TRUE(std::isfinite(velocity2.x) && std::isfinite(velocity2.y));
-    EXPECT_EQ(SmoothDamp(glm::vec2(0.0f), glm::vec2(4.0f, 0.0f), velocity2, 0.0f, dt), glm::vec2(0.0f));
+    EXPECT_EQ(SpringToward(glm::vec2(0.0f), glm::vec2(4.0f, 0.0f), velocity2, 0.0f, dt), glm::vec2(0.0f));
   }
 }
 
-TEST(SmoothDamp, Vector2EasesAlongTheStraightLineWithoutPassingTheGoal) {
+TEST(SpringToward, Vector2EasesAlongTheStraightLineWithoutPassingTheGoal) {
   const glm::vec2 start(10.0f, -4.0f);
   const glm::vec2 goal(-2.0f, 5.0f);
   const glm::vec2 line = glm::normalize(goal - start);
   glm::vec2 position = start;
   glm::vec2 velocity(0.0f);
   for (int i = 0; i < 300; ++i) {
-    const glm::vec2 next = SmoothDamp(position, goal, velocity, 0.3f, kFrame);
+    const glm::vec2 next = SpringToward(position, goal, velocity, 0.3f, kFrame);
     ASSERT_LE(glm::length(goal - next), glm::length(goal - position) + 1e-5f) << "frame " << i;
     ASSERT_GE(glm::dot(goal - next, line), -1e-5f) << "passed the goal at frame " << i;
     // From rest toward a fixed goal it never leaves the line.
