@@ -8,7 +8,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sky {
@@ -58,7 +58,7 @@ void SceneDrawList::Collect(const World& world, const Camera& camera) {
     if (object->destroyed() || !object->activeInHierarchy()) continue;
     const MeshRenderer* renderer = object->Get<MeshRenderer>();
     if (!renderer || !renderer->enabled()) continue;
-    const MeshFilter* filter = object->Get<MeshFilter>();
+    const MeshHolder* filter = object->Get<MeshHolder>();
     if (!filter || !filter->mesh) continue;
     const Color color = renderer->color();
     if (!(color.a > 0.0f)) continue;

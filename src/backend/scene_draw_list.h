@@ -33,7 +33,7 @@ class SceneDrawList {
   };
 
   // A renderer is shown when it is enabled on a live object active in the hierarchy, its object has
-  // a MeshFilter with a mesh, and its colour is not fully transparent.
+  // a MeshHolder with a mesh, and its colour is not fully transparent.
   void Collect(const World& world, const Camera& camera);
 
   const std::vector<Item>& items() const { return items_; }

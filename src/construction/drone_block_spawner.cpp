@@ -6,7 +6,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 
@@ -38,7 +38,7 @@ void DroneBlockSpawner::SpawnNewBlock() {
 }
 
 void DroneBlockSpawner::CenterBlock(Entity& block) {
-  const MeshFilter* filter = block.GetInChildren<MeshFilter>();
+  const MeshHolder* filter = block.GetInChildren<MeshHolder>();
   if (!filter || !filter->mesh) return;
   const glm::vec3 center = filter->mesh->bounds().center;
   block.transform().SetLocalPosition(block.transform().localPosition() - center);

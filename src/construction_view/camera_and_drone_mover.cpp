@@ -10,7 +10,7 @@
 #include "platform/math/motion.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sky {
@@ -55,9 +55,9 @@ void CameraAndDroneMover::SetBlockHeight(Entity* block) {
     Log::Error("Block is null.");
     return;
   }
-  const MeshFilter* filter = block->GetInChildren<MeshFilter>();
+  const MeshHolder* filter = block->GetInChildren<MeshHolder>();
   if (!filter || !filter->mesh) {
-    Log::Error("No MeshFilter found on block.");
+    Log::Error("No MeshHolder found on block.");
     return;
   }
   // Only the block's own local scale counts, not that of the mesh's holder or of the parents.

@@ -9,7 +9,7 @@
 #include "planning/building_clickable.h"
 #include "planning/grid_cell_selector.h"
 #include "platform/core/world.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sky {
@@ -43,7 +43,7 @@ void GridManager::InstantiateBuilding(const PlacedBuildingRecord& r) {
       world().Copy(*original, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), gridParent.get());
 
   const MeshRenderer* renderer = copy.GetInChildren<MeshRenderer>();
-  const MeshFilter* filter = renderer ? renderer->entity().Get<MeshFilter>() : nullptr;
+  const MeshHolder* filter = renderer ? renderer->entity().Get<MeshHolder>() : nullptr;
   if (!filter || !filter->mesh) return;
 
   // The mesh's own box: the pose of the object that carries it inside the model is not counted.

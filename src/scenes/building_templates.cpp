@@ -5,7 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/art/building_art.h"
 
@@ -31,7 +31,7 @@ Entity& BuildingTemplates::MakeBlock(World& world, const std::string& name, Tran
                                          std::shared_ptr<const Mesh> mesh) {
   Entity& block = world.Create(name, &parent);
   block.SetActive(false);
-  block.Add<MeshFilter>(std::move(mesh));
+  block.Add<MeshHolder>(std::move(mesh));
   block.Add<MeshRenderer>();
   block.Add<RigidBody>(/*kinematic=*/true);
   block.Add<BoxCollider>().FitToMesh();
@@ -43,7 +43,7 @@ Entity& BuildingTemplates::MakeCompletedBuilding(World& world, const std::string
                                                      std::shared_ptr<const Mesh> mesh) {
   Entity& model = world.Create(name, &parent);
   model.SetActive(false);
-  model.Add<MeshFilter>(std::move(mesh));
+  model.Add<MeshHolder>(std::move(mesh));
   model.Add<MeshRenderer>();
   model.Add<BoxCollider>().FitToMesh();
   return model;

@@ -25,7 +25,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/back_navigation.h"
@@ -59,7 +59,7 @@ Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const 
                        glm::vec3 position, Transform* parent = nullptr) {
   Entity& object = world.Create(name, parent);
   object.transform().SetPosition(position);
-  object.Add<MeshFilter>(std::move(mesh));
+  object.Add<MeshHolder>(std::move(mesh));
   object.Add<MeshRenderer>();
   return object;
 }
@@ -165,7 +165,7 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
   }
   Entity& drone = world.Create("Drone", &p.rig->transform());
   drone.transform().SetLocalPosition(kPoint1);
-  drone.Add<MeshFilter>(DroneArt::Drone());
+  drone.Add<MeshHolder>(DroneArt::Drone());
   drone.Add<MeshRenderer>();
   for (size_t i = 0; i < DroneArt::kRotorHubs.size(); ++i) {
     Entity& rotor = MeshObject(world, "Rotor_" + std::to_string(i), DroneArt::Rotor(), glm::vec3(0.0f),

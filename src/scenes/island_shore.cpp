@@ -1,7 +1,7 @@
 #include "scenes/island_shore.h"
 
 #include "planning/grid_cell_selector.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "scenes/art/planning_art.h"
 
 namespace sky {
@@ -10,8 +10,8 @@ void IslandShore::Fit() {
   const GridCellSelector* selector = grid.get();
   if (!selector || selector->gridSize <= 0 || selector->gridSize == fitted_) return;
   fitted_ = selector->gridSize;
-  if (MeshFilter* filter = beach.get()) filter->mesh = PlanningArt::Island(fitted_);
-  if (MeshFilter* filter = shallows.get()) filter->mesh = PlanningArt::Shallows(fitted_);
+  if (MeshHolder* filter = beach.get()) filter->mesh = PlanningArt::Island(fitted_);
+  if (MeshHolder* filter = shallows.get()) filter->mesh = PlanningArt::Shallows(fitted_);
 }
 
 }  // namespace sky

@@ -8,15 +8,15 @@
 namespace sky {
 
 class GridCellSelector;
-class MeshFilter;
+class MeshHolder;
 
 // Keeps the planning scene's beach and shallows the size of the grid: when the city reaches a stage
 // with a larger grid, the island grows with it in the same frame the new cells appear.
 class IslandShore : public ComponentOf<IslandShore> {
  public:
   Ref<GridCellSelector> grid;
-  Ref<MeshFilter> beach;
-  Ref<MeshFilter> shallows;
+  Ref<MeshHolder> beach;
+  Ref<MeshHolder> shallows;
 
   void OnStart() override { Fit(); }
   void OnUpdate() override { Fit(); }

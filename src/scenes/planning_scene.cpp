@@ -26,7 +26,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
@@ -98,7 +98,7 @@ Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const 
                        Transform* parent = nullptr) {
   Entity& object = world.Create(name, parent);
   object.transform().SetLocalPosition(position);
-  object.Add<MeshFilter>(std::move(mesh));
+  object.Add<MeshHolder>(std::move(mesh));
   object.Add<MeshRenderer>().shading = shading;
   return object;
 }
@@ -512,8 +512,8 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   IslandShore& shore = *p.island->Get<IslandShore>();
   shore.grid = Ref<GridCellSelector>(p.selector);
-  shore.beach = Ref<MeshFilter>(p.island->Get<MeshFilter>());
-  shore.shallows = Ref<MeshFilter>(p.shallows->Get<MeshFilter>());
+  shore.beach = Ref<MeshHolder>(p.island->Get<MeshHolder>());
+  shore.shallows = Ref<MeshHolder>(p.shallows->Get<MeshHolder>());
 
   BuildingSelectionUI& selection = *p.selection;
   for (UIButton* button : p.typeButtons) selection.buildingButtons.emplace_back(button);

@@ -9,7 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
@@ -27,7 +27,7 @@ class FrameSignatureWorld : public ::testing::Test {
     camera = &eye.Add<Camera>();
     box = &world.Create("Box");
     box->transform().SetPosition({0.0f, 0.0f, 5.0f});
-    box->Add<MeshFilter>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
+    box->Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
     renderer = &box->Add<MeshRenderer>();
     Entity& canvas = world.Create("Canvas");
     canvas.Add<Canvas>();
@@ -75,7 +75,7 @@ TEST_F(FrameSignatureWorld, WhatTheFrameShowsChangesIt) {
 TEST_F(FrameSignatureWorld, ThingsOutOfViewDoNotChangeIt) {
   Entity& behind = world.Create("Behind");
   behind.transform().SetPosition({0.0f, 0.0f, -20.0f});
-  behind.Add<MeshFilter>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
+  behind.Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
   behind.Add<MeshRenderer>();
   const uint64_t first = Signature();
   behind.transform().SetPosition({1.0f, 0.0f, -20.0f});

@@ -16,7 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/canvas.h"
@@ -114,7 +114,7 @@ class RendererScene : public ::testing::Test {
   Entity& Add(const std::string& name, Mesh mesh, glm::vec3 position, Color color) {
     Entity& o = world.Create(name);
     o.transform().SetPosition(position);
-    o.Add<MeshFilter>(std::make_shared<const Mesh>(std::move(mesh)));
+    o.Add<MeshHolder>(std::make_shared<const Mesh>(std::move(mesh)));
     o.Add<MeshRenderer>(color);
     return o;
   }

@@ -11,7 +11,7 @@
 #include "platform/math/motion.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 
@@ -29,7 +29,7 @@ class SceneDrawListWorld : public ::testing::Test {
   Entity& Box(const std::string& name, glm::vec3 position, Color color = Color(1.0f)) {
     Entity& o = world.Create(name);
     o.transform().SetPosition(position);
-    o.Add<MeshFilter>(box);
+    o.Add<MeshHolder>(box);
     o.Add<MeshRenderer>(color);
     return o;
   }
@@ -40,7 +40,7 @@ class SceneDrawListWorld : public ::testing::Test {
   }
   std::string NameOf(const SceneDrawList::Item& item) const {
     for (const auto& o : world.objects())
-      if (const MeshFilter* f = o->Get<MeshFilter>(); f && &f->mesh == item.mesh) return o->name();
+      if (const MeshHolder* f = o->Get<MeshHolder>(); f && &f->mesh == item.mesh) return o->name();
     return "?";
   }
 
@@ -66,7 +66,7 @@ TEST_F(SceneDrawListWorld, ShowsOnlyEnabledRenderersWithAMeshOnActiveObjects) {
   Box("Inactive", {0, 0, 5}).SetActive(false);
   Box("RendererOff", {0, 0, 5}).Get<MeshRenderer>()->SetEnabled(false);
   Box("Invisible", {0, 0, 5}, Color(1, 1, 1, 0));
-  Box("NoMesh", {0, 0, 5}).Get<MeshFilter>()->mesh.reset();
+  Box("NoMesh", {0, 0, 5}).Get<MeshHolder>()->mesh.reset();
   world.Create("NoFilter").Add<MeshRenderer>();
   Entity& parent = world.Create("HiddenParent");
   Box("UnderHiddenParent", {0, 0, 5}).transform().SetParent(&parent.transform());

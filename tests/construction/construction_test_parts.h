@@ -17,7 +17,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sky::testing {
@@ -44,7 +44,7 @@ inline Entity& MakeBlockTemplate(World& world, const std::string& name, Transfor
                                      glm::vec3 meshCenter = glm::vec3(0.0f)) {
   Entity& block = world.Create(name, parent);
   block.SetActive(false);
-  block.Add<MeshFilter>(BoxMesh(size, meshCenter));
+  block.Add<MeshHolder>(BoxMesh(size, meshCenter));
   block.Add<MeshRenderer>();
   block.Add<RigidBody>();
   block.Add<BoxCollider>(size, meshCenter);

@@ -12,7 +12,7 @@
 #include "platform/math/motion.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sky {
@@ -137,7 +137,7 @@ TEST(CameraAndDroneMover, ClimbStepIsTheMeshHeightTimesTheBlocksOwnScale) {
   auto block = [&](const std::string& name) -> Entity& { return rig.world.Create(name); };
 
   Entity& half = block("Half");
-  half.Add<MeshFilter>(BoxMesh(glm::vec3(1.0f, 2.0f, 1.0f)));
+  half.Add<MeshHolder>(BoxMesh(glm::vec3(1.0f, 2.0f, 1.0f)));
   half.transform().SetLocalScale(glm::vec3(3.0f, 0.5f, 3.0f));
   rig.mover.SetBlockHeight(&half);
   EXPECT_FLOAT_EQ(rig.mover.blockHeight, 1.0f);
@@ -148,14 +148,14 @@ TEST(CameraAndDroneMover, ClimbStepIsTheMeshHeightTimesTheBlocksOwnScale) {
   Entity& outer = rig.world.Create("Outer", &parent.transform());
   Entity& inner = rig.world.Create("Inner", &outer.transform());
   inner.transform().SetLocalScale(glm::vec3(3.0f));
-  inner.Add<MeshFilter>(BoxMesh(glm::vec3(1.0f, 1.5f, 1.0f), glm::vec3(0.0f, 7.0f, 0.0f)));
+  inner.Add<MeshHolder>(BoxMesh(glm::vec3(1.0f, 1.5f, 1.0f), glm::vec3(0.0f, 7.0f, 0.0f)));
   rig.mover.SetBlockHeight(&outer);
   EXPECT_FLOAT_EQ(rig.mover.blockHeight, 1.5f);
 
   LogCapture log;
   rig.mover.SetBlockHeight(nullptr);
   rig.mover.SetBlockHeight(&block("Bare"));
-  EXPECT_EQ(Errors(log), (std::vector<std::string>{"Block is null.", "No MeshFilter found on block."}));
+  EXPECT_EQ(Errors(log), (std::vector<std::string>{"Block is null.", "No MeshHolder found on block."}));
   EXPECT_FLOAT_EQ(rig.mover.blockHeight, 1.5f);
   rig.mover.MoveUp();
   EXPECT_FLOAT_EQ(rig.mover.targetDronePosition.y, kDroneStart.y + 1.5f);
@@ -181,13 +181,13 @@ TEST(CameraAndDroneMover, ShowFullTowerBacksTheCameraAwayUntilTheTowerFits) {
     rig.cameraObject.transform().SetRotation(Euler(0.0f, c.yaw, 0.0f));
     if (c.withBox) {
       Entity& block = rig.world.Create("Block", &rig.root.transform());
-      block.Add<MeshFilter>(BoxMesh(glm::vec3(2.0f, 10.0f, 2.0f), glm::vec3(0.0f, 5.0f, 0.0f)));
+      block.Add<MeshHolder>(BoxMesh(glm::vec3(2.0f, 10.0f, 2.0f), glm::vec3(0.0f, 5.0f, 0.0f)));
       block.Add<MeshRenderer>();
     }
     // A renderer under an inactive child is not part of the tower.
     Entity& hidden = rig.world.Create("Hidden", &rig.root.transform());
     hidden.transform().SetPosition(glm::vec3(50.0f, 50.0f, 0.0f));
-    hidden.Add<MeshFilter>(BoxMesh(glm::vec3(1.0f)));
+    hidden.Add<MeshHolder>(BoxMesh(glm::vec3(1.0f)));
     hidden.Add<MeshRenderer>();
     hidden.SetActive(false);
     rig.Step();

@@ -7,7 +7,7 @@
 
 #include "platform/core/world.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sky {
@@ -25,7 +25,7 @@ CellController& MakeCell(World& world, bool withFrame = true) {
   if (withFrame) {
     Entity& frame = world.Create("Frame", &cell.transform());
     frame.transform().SetLocalScale(kFrameScale);
-    frame.Add<MeshFilter>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
+    frame.Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
     controller.frameMesh = Ref<MeshRenderer>(&frame.Add<MeshRenderer>());
   }
   return controller;

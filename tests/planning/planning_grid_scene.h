@@ -31,7 +31,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/scratch_directory.h"
@@ -232,7 +232,7 @@ class PlanningGridScene {
       Entity& model = w.Create("Model" + std::to_string(i), &object.transform());
       model.SetActive(false);
       if (shape.withRenderer) {
-        model.Add<MeshFilter>(Box(shape.size, shape.center));
+        model.Add<MeshHolder>(Box(shape.size, shape.center));
         model.Add<MeshRenderer>();
         if (shape.colliderOnChild)
           w.Create("Body", &model.transform()).Add<BoxCollider>(shape.size, shape.center);
@@ -246,7 +246,7 @@ class PlanningGridScene {
   void BuildCellTemplate(World& w) {
     Entity& cell = w.Create("CellTemplate");
     cell.SetActive(false);
-    cell.Add<MeshFilter>(Box(kCellSize, kCellCenter));
+    cell.Add<MeshHolder>(Box(kCellSize, kCellCenter));
     cell.Add<MeshRenderer>();
     cell.Add<BoxCollider>(kCellSize, kCellCenter);
     cellTemplate = &cell.Add<CellController>();
@@ -254,7 +254,7 @@ class PlanningGridScene {
     Entity& frame = w.Create("Frame", &cell.transform());
     frame.SetActive(false);
     frame.transform().SetLocalScale(kFrameScale);
-    frame.Add<MeshFilter>(Box({1.0f, 0.05f, 1.0f}));
+    frame.Add<MeshHolder>(Box({1.0f, 0.05f, 1.0f}));
     cellTemplate->frameMesh = Ref<MeshRenderer>(&frame.Add<MeshRenderer>());
   }
 

@@ -27,7 +27,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
@@ -237,18 +237,18 @@ TEST_F(ConstructionSceneTest, EveryTypeHasItsBlockTemplatesAndAFinishedModel) {
          {library.GetFirstBlock(type), library.GetMiddleBlock(type), library.GetRoofBlock(type)}) {
       ASSERT_NE(block, nullptr);
       EXPECT_FALSE(block->activeSelf()) << block->name();
-      EXPECT_TRUE(block->Get<MeshFilter>() && block->Get<MeshRenderer>() && block->Get<RigidBody>() &&
+      EXPECT_TRUE(block->Get<MeshHolder>() && block->Get<MeshRenderer>() && block->Get<RigidBody>() &&
                   block->Get<BlockCollisionHandler>())
           << block->name();
       const BoxCollider* collider = block->Get<BoxCollider>();
       ASSERT_NE(collider, nullptr);
-      const Bounds mesh = block->Get<MeshFilter>()->mesh->bounds();
+      const Bounds mesh = block->Get<MeshHolder>()->mesh->bounds();
       EXPECT_EQ(collider->size, mesh.Size()) << block->name();
       EXPECT_EQ(collider->center, mesh.center) << block->name();
     }
     const Entity* model = library.GetCompletedBuilding(type);
     ASSERT_NE(model, nullptr);
-    EXPECT_TRUE(model->Get<MeshRenderer>() && model->Get<MeshFilter>() && model->Get<BoxCollider>());
+    EXPECT_TRUE(model->Get<MeshRenderer>() && model->Get<MeshHolder>() && model->Get<BoxCollider>());
     EXPECT_EQ(model->Get<RigidBody>(), nullptr);
   }
 }

@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 
@@ -16,7 +16,7 @@ void BoxCollider::FitToBounds(const Bounds& localBounds) {
 }
 
 bool BoxCollider::FitToMesh() {
-  const MeshFilter* filter = entity().Get<MeshFilter>();
+  const MeshHolder* filter = entity().Get<MeshHolder>();
   if (!filter || !filter->mesh) {
     Log::Error("BoxCollider of \"" + entity().name() + "\" has no mesh to fit.");
     return false;

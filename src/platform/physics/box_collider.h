@@ -23,7 +23,7 @@ class BoxCollider : public ComponentOf<BoxCollider> {
 
   // Takes centre and size from a local box.
   void FitToBounds(const Bounds& localBounds);
-  // Takes centre and size from the bounds of the mesh of the object's MeshFilter. Without a mesh it
+  // Takes centre and size from the bounds of the mesh of the object's MeshHolder. Without a mesh it
   // writes an error line, leaves the box as it is and returns false.
   bool FitToMesh();
 

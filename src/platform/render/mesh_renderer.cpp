@@ -1,12 +1,12 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/core/entity.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 
 const Mesh* MeshRenderer::mesh() const {
-  const MeshFilter* filter = entity().Get<MeshFilter>();
+  const MeshHolder* filter = entity().Get<MeshHolder>();
   return filter ? filter->mesh.get() : nullptr;
 }
 

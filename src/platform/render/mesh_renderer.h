@@ -15,7 +15,7 @@ enum class MeshShading {
   Water,  // lit, with the sun's glints and a ripple pattern on a surface facing up
 };
 
-// Draws the mesh of the MeshFilter on the same object in one colour (multiplied with the mesh's
+// Draws the mesh of the MeshHolder on the same object in one colour (multiplied with the mesh's
 // vertex colours). Each renderer holds its own colour: setting it never changes another object,
 // copies of the same template included. A disabled renderer is not drawn.
 class MeshRenderer : public ComponentOf<MeshRenderer> {
@@ -28,7 +28,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   Color color() const { return color_; }
   void SetColor(Color color) { color_ = color; }
 
-  // The mesh of this object's MeshFilter, or null.
+  // The mesh of this object's MeshHolder, or null.
   const Mesh* mesh() const;
 
   // The world-space axis-aligned box around the mesh's local box carried by the object's

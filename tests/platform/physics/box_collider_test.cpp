@@ -7,7 +7,7 @@
 #include "physics_scene.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 namespace {
@@ -17,7 +17,7 @@ using test::PhysicsScene;
 TEST(BoxCollider, FitsToTheMeshOfItsObject) {
   PhysicsScene s;
   Entity& o = s.world.Create("Block");
-  o.Add<MeshFilter>(
+  o.Add<MeshHolder>(
       std::make_shared<const Mesh>(Mesh::Box(glm::vec3(2.0f, 1.0f, 3.0f), glm::vec3(0.0f, 0.5f, 0.0f))));
   BoxCollider& box = o.Add<BoxCollider>();
   ASSERT_TRUE(box.FitToMesh());
@@ -33,7 +33,7 @@ TEST(BoxCollider, FitToMeshWithoutAMeshIsReportedAndChangesNothing) {
   EXPECT_FALSE(box.FitToMesh());
   EXPECT_TRUE(log.ContainsError("BoxCollider of \"Bare\" has no mesh to fit."));
   EXPECT_EQ(box.size, glm::vec3(4.0f));
-  o.Add<MeshFilter>();  // a filter with no mesh yet
+  o.Add<MeshHolder>();  // a filter with no mesh yet
   EXPECT_FALSE(box.FitToMesh());
 }
 

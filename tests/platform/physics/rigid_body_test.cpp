@@ -7,7 +7,7 @@
 
 #include "physics_scene.h"
 #include "platform/core/log.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 namespace {

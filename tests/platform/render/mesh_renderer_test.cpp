@@ -7,7 +7,7 @@
 
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
-#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 namespace {
@@ -19,7 +19,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
 class MeshRendererTest : public ::testing::Test {
  protected:
   MeshRenderer& Model(Entity& o, glm::vec3 size, glm::vec3 center) {
-    o.Add<MeshFilter>(std::make_shared<const Mesh>(Mesh::Box(size, center)));
+    o.Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(size, center)));
     return o.Add<MeshRenderer>();
   }
   World world;

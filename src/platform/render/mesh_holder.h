@@ -9,10 +9,10 @@ namespace sky {
 
 // The mesh an object shows; its MeshRenderer on the same object draws it. Copies of a template share
 // the mesh.
-class MeshFilter : public ComponentOf<MeshFilter> {
+class MeshHolder : public ComponentOf<MeshHolder> {
  public:
-  MeshFilter() = default;
-  explicit MeshFilter(std::shared_ptr<const Mesh> mesh_in) : mesh(std::move(mesh_in)) {}
+  MeshHolder() = default;
+  explicit MeshHolder(std::shared_ptr<const Mesh> mesh_in) : mesh(std::move(mesh_in)) {}
 
   std::shared_ptr<const Mesh> mesh;
 };
