@@ -17,7 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_query.h"
 
@@ -35,7 +35,7 @@ int Sign(float v) {
 
 // The box of what an object shows, or a point at its position.
 Bounds SeenBounds(const Entity& object) {
-  if (const MeshRenderer* renderer = object.GetInChildren<MeshRenderer>()) return renderer->worldBounds();
+  if (const MeshDrawer* renderer = object.GetInChildren<MeshDrawer>()) return renderer->worldBounds();
   return Bounds(object.transform().position(), glm::vec3(0.0f));
 }
 

@@ -12,7 +12,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/ui/event_system.h"
 
 namespace sky {
@@ -82,7 +82,7 @@ std::vector<glm::ivec2> PlanningView::LitCells(const World& world) {
   for (const auto& column : grid->cells) {
     for (const auto& ref : column) {
       const CellController* cell = ref.get();
-      const MeshRenderer* frame = cell ? cell->frameMesh.get() : nullptr;
+      const MeshDrawer* frame = cell ? cell->frameMesh.get() : nullptr;
       if (frame && frame->entity().activeSelf()) lit.emplace_back(cell->x, cell->y);
     }
   }

@@ -9,7 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 namespace sky {
 namespace {
@@ -56,7 +56,7 @@ void SceneDrawList::Collect(const World& world, const Camera& camera) {
   visibleBounds_ = Bounds();
   for (const auto& object : world.objects()) {
     if (object->destroyed() || !object->activeInHierarchy()) continue;
-    const MeshRenderer* renderer = object->Get<MeshRenderer>();
+    const MeshDrawer* renderer = object->Get<MeshDrawer>();
     if (!renderer || !renderer->enabled()) continue;
     const MeshHolder* filter = object->Get<MeshHolder>();
     if (!filter || !filter->mesh) continue;

@@ -8,7 +8,7 @@
 
 #include "platform/math/bounds.h"
 #include "platform/render/color.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 namespace sky {
 

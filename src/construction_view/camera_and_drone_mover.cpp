@@ -11,7 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 namespace sky {
 
@@ -70,7 +70,7 @@ void CameraAndDroneMover::ShowFullTower() {
   if (!camera || !root) return;
 
   Bounds box(root->position(), glm::vec3(0.0f));
-  for (const MeshRenderer* renderer : root->entity().GetAllInChildren<MeshRenderer>())
+  for (const MeshDrawer* renderer : root->entity().GetAllInChildren<MeshDrawer>())
     box.Encapsulate(renderer->worldBounds());
 
   const glm::vec3 size = box.Size();

@@ -5,7 +5,7 @@
 #include "platform/core/copy_links.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 namespace sky {
 
@@ -17,12 +17,12 @@ void CellController::RemapLinks(const CopyLinks& links) {
 void CellController::Init(int32_t x_in, int32_t y_in) {
   x = x_in;
   y = y_in;
-  if (MeshRenderer* frame = frameMesh.get()) initialScale = frame->transform().localScale();
+  if (MeshDrawer* frame = frameMesh.get()) initialScale = frame->transform().localScale();
   DisableHighlight();
 }
 
 void CellController::SetHighlight(Color color) {
-  MeshRenderer* frame = frameMesh.get();
+  MeshDrawer* frame = frameMesh.get();
   if (!frame) return;
   frame->SetColor(color);
   frame->entity().SetActive(true);
@@ -31,7 +31,7 @@ void CellController::SetHighlight(Color color) {
 }
 
 void CellController::DisableHighlight() {
-  MeshRenderer* frame = frameMesh.get();
+  MeshDrawer* frame = frameMesh.get();
   if (!frame) return;
   frame->entity().SetActive(false);
   frame->transform().SetLocalScale(initialScale);
@@ -40,7 +40,7 @@ void CellController::DisableHighlight() {
 
 void CellController::OnUpdate() {
   if (!isHighlighted) return;
-  MeshRenderer* frame = frameMesh.get();
+  MeshDrawer* frame = frameMesh.get();
   if (!frame) return;
   pulseTimer += world().time().deltaTime * pulseSpeed;
   const float s = 1.0f + std::sin(pulseTimer) * pulseScaleFactor;

@@ -9,7 +9,7 @@
 
 namespace sky {
 
-class MeshRenderer;
+class MeshDrawer;
 
 // One cell of the planning grid: its coordinates and its highlight frame. The frame sits on a child
 // object so that hiding it leaves the cell itself shown; it is active exactly while the cell is lit,
@@ -18,7 +18,7 @@ class CellController : public ComponentOf<CellController> {
  public:
   int32_t x = 0;
   int32_t y = 0;
-  Ref<MeshRenderer> frameMesh;
+  Ref<MeshDrawer> frameMesh;
   // "Pulse Settings"
   float pulseSpeed = 2.0f;        // radians of pulse phase per second
   float pulseScaleFactor = 0.2f;  // amplitude, as a fraction of the frame's scale

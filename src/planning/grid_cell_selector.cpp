@@ -14,7 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/ui/event_system.h"
 
 namespace sky {
@@ -62,7 +62,7 @@ void GridCellSelector::OnEnable() {
 void GridCellSelector::MeasureCellTemplate() {
   const CellController* cell = cellTemplate.get();
   if (!cell) return;
-  if (const MeshRenderer* renderer = cell->entity().GetInChildren<MeshRenderer>())
+  if (const MeshDrawer* renderer = cell->entity().GetInChildren<MeshDrawer>())
     cellBounds_ = renderer->worldBounds();
 }
 
@@ -190,7 +190,7 @@ void GridCellSelector::OnUpdate() {
 void GridCellSelector::OnCellClicked(int32_t x, int32_t y) {
   if (RecordOn(x, y)) return;
   const CellController* cell = CellAt(x, y);
-  const MeshRenderer* frame = cell ? cell->frameMesh.get() : nullptr;
+  const MeshDrawer* frame = cell ? cell->frameMesh.get() : nullptr;
   // Whether a cell is lit is read from its frame, not worked out again.
   if (!frame || !frame->entity().activeSelf()) return;
   BuildingData* data = BuildingData::Instance();

@@ -10,7 +10,7 @@
 #include "planning/grid_cell_selector.h"
 #include "platform/core/world.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 namespace sky {
 
@@ -42,7 +42,7 @@ void GridManager::InstantiateBuilding(const PlacedBuildingRecord& r) {
   Entity& copy =
       world().Copy(*original, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), gridParent.get());
 
-  const MeshRenderer* renderer = copy.GetInChildren<MeshRenderer>();
+  const MeshDrawer* renderer = copy.GetInChildren<MeshDrawer>();
   const MeshHolder* filter = renderer ? renderer->entity().Get<MeshHolder>() : nullptr;
   if (!filter || !filter->mesh) return;
 

@@ -6,7 +6,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "scenes/art/building_art.h"
 
 namespace sky {
@@ -32,7 +32,7 @@ Entity& BuildingTemplates::MakeBlock(World& world, const std::string& name, Tran
   Entity& block = world.Create(name, &parent);
   block.SetActive(false);
   block.Add<MeshHolder>(std::move(mesh));
-  block.Add<MeshRenderer>();
+  block.Add<MeshDrawer>();
   block.Add<RigidBody>(/*kinematic=*/true);
   block.Add<BoxCollider>().FitToMesh();
   block.Add<BlockCollisionHandler>();
@@ -44,7 +44,7 @@ Entity& BuildingTemplates::MakeCompletedBuilding(World& world, const std::string
   Entity& model = world.Create(name, &parent);
   model.SetActive(false);
   model.Add<MeshHolder>(std::move(mesh));
-  model.Add<MeshRenderer>();
+  model.Add<MeshDrawer>();
   model.Add<BoxCollider>().FitToMesh();
   return model;
 }

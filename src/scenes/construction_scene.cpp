@@ -26,7 +26,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
@@ -60,7 +60,7 @@ Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const 
   Entity& object = world.Create(name, parent);
   object.transform().SetPosition(position);
   object.Add<MeshHolder>(std::move(mesh));
-  object.Add<MeshRenderer>();
+  object.Add<MeshDrawer>();
   return object;
 }
 
@@ -166,7 +166,7 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
   Entity& drone = world.Create("Drone", &p.rig->transform());
   drone.transform().SetLocalPosition(kPoint1);
   drone.Add<MeshHolder>(DroneArt::Drone());
-  drone.Add<MeshRenderer>();
+  drone.Add<MeshDrawer>();
   for (size_t i = 0; i < DroneArt::kRotorHubs.size(); ++i) {
     Entity& rotor = MeshObject(world, "Rotor_" + std::to_string(i), DroneArt::Rotor(), glm::vec3(0.0f),
                                    &drone.transform());

@@ -27,7 +27,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -99,7 +99,7 @@ Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const 
   Entity& object = world.Create(name, parent);
   object.transform().SetLocalPosition(position);
   object.Add<MeshHolder>(std::move(mesh));
-  object.Add<MeshRenderer>().shading = shading;
+  object.Add<MeshDrawer>().shading = shading;
   return object;
 }
 
@@ -243,7 +243,7 @@ void PlanningScene::BuildGrid(World& world, Parts& p) {
                  MeshShading::Unlit, &cell.transform());
   frame.SetActive(false);
   p.cellTemplate = &cell.Add<CellController>();
-  p.cellTemplate->frameMesh = Ref<MeshRenderer>(frame.Get<MeshRenderer>());
+  p.cellTemplate->frameMesh = Ref<MeshDrawer>(frame.Get<MeshDrawer>());
 
   // Framing works in world coordinates from the cells' local ones: the grid stands at the origin.
   p.grid = &world.Create("Grid").transform();

@@ -10,7 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -28,7 +28,7 @@ class FrameSignatureWorld : public ::testing::Test {
     box = &world.Create("Box");
     box->transform().SetPosition({0.0f, 0.0f, 5.0f});
     box->Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
-    renderer = &box->Add<MeshRenderer>();
+    renderer = &box->Add<MeshDrawer>();
     Entity& canvas = world.Create("Canvas");
     canvas.Add<Canvas>();
     panel = &world.Create("Panel", &canvas.transform());
@@ -45,7 +45,7 @@ class FrameSignatureWorld : public ::testing::Test {
   World world;
   Camera* camera = nullptr;
   Entity* box = nullptr;
-  MeshRenderer* renderer = nullptr;
+  MeshDrawer* renderer = nullptr;
   Entity* panel = nullptr;
   SceneDrawList scene;
   UiDrawList ui;
@@ -76,7 +76,7 @@ TEST_F(FrameSignatureWorld, ThingsOutOfViewDoNotChangeIt) {
   Entity& behind = world.Create("Behind");
   behind.transform().SetPosition({0.0f, 0.0f, -20.0f});
   behind.Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
-  behind.Add<MeshRenderer>();
+  behind.Add<MeshDrawer>();
   const uint64_t first = Signature();
   behind.transform().SetPosition({1.0f, 0.0f, -20.0f});
   EXPECT_EQ(Signature(), first);

@@ -17,7 +17,7 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -115,7 +115,7 @@ class RendererScene : public ::testing::Test {
     Entity& o = world.Create(name);
     o.transform().SetPosition(position);
     o.Add<MeshHolder>(std::make_shared<const Mesh>(std::move(mesh)));
-    o.Add<MeshRenderer>(color);
+    o.Add<MeshDrawer>(color);
     return o;
   }
   Entity& Panel(Transform* parent, glm::vec2 centre, glm::vec2 size, Color color) {

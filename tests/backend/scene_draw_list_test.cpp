@@ -12,7 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/render/particle_effect.h"
 
 namespace sky {
@@ -30,7 +30,7 @@ class SceneDrawListWorld : public ::testing::Test {
     Entity& o = world.Create(name);
     o.transform().SetPosition(position);
     o.Add<MeshHolder>(box);
-    o.Add<MeshRenderer>(color);
+    o.Add<MeshDrawer>(color);
     return o;
   }
   std::vector<std::string> Names(const std::vector<size_t>& order) const {
@@ -64,10 +64,10 @@ TEST_F(SceneDrawListWorld, OpaqueNearToFarAndSeeThroughFarToNear) {
 TEST_F(SceneDrawListWorld, ShowsOnlyEnabledRenderersWithAMeshOnActiveObjects) {
   Box("Shown", {0, 0, 5});
   Box("Inactive", {0, 0, 5}).SetActive(false);
-  Box("RendererOff", {0, 0, 5}).Get<MeshRenderer>()->SetEnabled(false);
+  Box("RendererOff", {0, 0, 5}).Get<MeshDrawer>()->SetEnabled(false);
   Box("Invisible", {0, 0, 5}, Color(1, 1, 1, 0));
   Box("NoMesh", {0, 0, 5}).Get<MeshHolder>()->mesh.reset();
-  world.Create("NoFilter").Add<MeshRenderer>();
+  world.Create("NoFilter").Add<MeshDrawer>();
   Entity& parent = world.Create("HiddenParent");
   Box("UnderHiddenParent", {0, 0, 5}).transform().SetParent(&parent.transform());
   parent.SetActive(false);

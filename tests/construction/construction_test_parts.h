@@ -18,7 +18,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 namespace sky::testing {
 
@@ -45,7 +45,7 @@ inline Entity& MakeBlockTemplate(World& world, const std::string& name, Transfor
   Entity& block = world.Create(name, parent);
   block.SetActive(false);
   block.Add<MeshHolder>(BoxMesh(size, meshCenter));
-  block.Add<MeshRenderer>();
+  block.Add<MeshDrawer>();
   block.Add<RigidBody>();
   block.Add<BoxCollider>(size, meshCenter);
   return block;

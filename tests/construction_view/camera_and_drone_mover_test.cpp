@@ -13,7 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 namespace sky {
 namespace {
@@ -182,13 +182,13 @@ TEST(CameraAndDroneMover, ShowFullTowerBacksTheCameraAwayUntilTheTowerFits) {
     if (c.withBox) {
       Entity& block = rig.world.Create("Block", &rig.root.transform());
       block.Add<MeshHolder>(BoxMesh(glm::vec3(2.0f, 10.0f, 2.0f), glm::vec3(0.0f, 5.0f, 0.0f)));
-      block.Add<MeshRenderer>();
+      block.Add<MeshDrawer>();
     }
     // A renderer under an inactive child is not part of the tower.
     Entity& hidden = rig.world.Create("Hidden", &rig.root.transform());
     hidden.transform().SetPosition(glm::vec3(50.0f, 50.0f, 0.0f));
     hidden.Add<MeshHolder>(BoxMesh(glm::vec3(1.0f)));
-    hidden.Add<MeshRenderer>();
+    hidden.Add<MeshDrawer>();
     hidden.SetActive(false);
     rig.Step();
     rig.drone.transform().SetPosition(glm::vec3(1.0f, 12.0f, 0.0f));

@@ -21,7 +21,7 @@ Entity* ModelOn(const PlanningGridScene& scene, int32_t x, int32_t z) {
 
 // The middle of a model as the camera sees it.
 glm::vec2 ScreenOfModel(const PlanningGridScene& scene, int32_t x, int32_t z) {
-  return scene.ScreenOf(ModelOn(scene, x, z)->Get<MeshRenderer>()->worldBounds().center);
+  return scene.ScreenOf(ModelOn(scene, x, z)->Get<MeshDrawer>()->worldBounds().center);
 }
 
 PlanningGridOptions City(bool colliderOnChild = false) {

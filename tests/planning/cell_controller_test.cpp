@@ -8,7 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 namespace sky {
 namespace {
@@ -26,7 +26,7 @@ CellController& MakeCell(World& world, bool withFrame = true) {
     Entity& frame = world.Create("Frame", &cell.transform());
     frame.transform().SetLocalScale(kFrameScale);
     frame.Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
-    controller.frameMesh = Ref<MeshRenderer>(&frame.Add<MeshRenderer>());
+    controller.frameMesh = Ref<MeshDrawer>(&frame.Add<MeshDrawer>());
   }
   return controller;
 }

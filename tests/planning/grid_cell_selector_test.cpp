@@ -142,7 +142,7 @@ TEST(GridCellSelector, LightsAllowedCellsInTheTypeColour) {
   const std::vector<glm::ivec2> lit = scene.LitCells();
   EXPECT_EQ(lit, (std::vector<glm::ivec2>{{0, 1}, {1, 0}, {1, 1}}));
   for (const glm::ivec2& c : lit) {
-    const MeshRenderer* frame = scene.selector->CellAt(c.x, c.y)->frameMesh.get();
+    const MeshDrawer* frame = scene.selector->CellAt(c.x, c.y)->frameMesh.get();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->entity().activeSelf());
     EXPECT_EQ(frame->color(), TypeColor(1));

@@ -62,13 +62,13 @@ TEST(GridManager, TallAndFlatModelsBothFillSixtyPercentOfTheCell) {
   for (const glm::ivec2 cell : {glm::ivec2(0, 0), glm::ivec2(2, 2)}) {
     Entity* model = ModelOn(scene, cell.x, cell.y);
     ASSERT_NE(model, nullptr);
-    const Bounds box = model->Get<MeshRenderer>()->worldBounds();
+    const Bounds box = model->Get<MeshDrawer>()->worldBounds();
     EXPECT_NEAR(std::max(box.Size().x, box.Size().z), 0.6f * kCell, 1e-5f);
     // The scaled mesh's bottom stands one unit above the cell's ground.
     EXPECT_NEAR(box.Min().y, kGround + 1.0f, 1e-5f);
   }
   // Proportions are kept.
-  const Bounds tall = ModelOn(scene, 0, 0)->Get<MeshRenderer>()->worldBounds();
+  const Bounds tall = ModelOn(scene, 0, 0)->Get<MeshDrawer>()->worldBounds();
   EXPECT_NEAR(tall.Size().y / tall.Size().x, 8.0f, 1e-4f);
 }
 

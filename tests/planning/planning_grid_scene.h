@@ -32,7 +32,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/scratch_directory.h"
 #include "platform/storage/storage_system.h"
@@ -233,7 +233,7 @@ class PlanningGridScene {
       model.SetActive(false);
       if (shape.withRenderer) {
         model.Add<MeshHolder>(Box(shape.size, shape.center));
-        model.Add<MeshRenderer>();
+        model.Add<MeshDrawer>();
         if (shape.colliderOnChild)
           w.Create("Body", &model.transform()).Add<BoxCollider>(shape.size, shape.center);
         else
@@ -247,7 +247,7 @@ class PlanningGridScene {
     Entity& cell = w.Create("CellTemplate");
     cell.SetActive(false);
     cell.Add<MeshHolder>(Box(kCellSize, kCellCenter));
-    cell.Add<MeshRenderer>();
+    cell.Add<MeshDrawer>();
     cell.Add<BoxCollider>(kCellSize, kCellCenter);
     cellTemplate = &cell.Add<CellController>();
     if (!options_.cellFrame) return;
@@ -255,7 +255,7 @@ class PlanningGridScene {
     frame.SetActive(false);
     frame.transform().SetLocalScale(kFrameScale);
     frame.Add<MeshHolder>(Box({1.0f, 0.05f, 1.0f}));
-    cellTemplate->frameMesh = Ref<MeshRenderer>(&frame.Add<MeshRenderer>());
+    cellTemplate->frameMesh = Ref<MeshDrawer>(&frame.Add<MeshDrawer>());
   }
 
   PlanningGridOptions options_;

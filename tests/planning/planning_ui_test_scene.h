@@ -25,7 +25,7 @@
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -237,7 +237,7 @@ class PlanningUiTestScene {
     Entity& cellTemplate = w.Create("CellTemplate");
     CellController& cell = cellTemplate.Add<CellController>();
     Entity& frame = w.Create("Frame", &cellTemplate.transform());
-    cell.frameMesh = Ref<MeshRenderer>(&frame.Add<MeshRenderer>());
+    cell.frameMesh = Ref<MeshDrawer>(&frame.Add<MeshDrawer>());
     cellTemplate.SetActive(false);
     Entity& gridObject = w.Create("Grid");
     grid = &gridObject.Add<GridCellSelector>();

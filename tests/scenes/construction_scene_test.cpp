@@ -28,7 +28,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
 #include "platform/storage/storage_system.h"
@@ -237,7 +237,7 @@ TEST_F(ConstructionSceneTest, EveryTypeHasItsBlockTemplatesAndAFinishedModel) {
          {library.GetFirstBlock(type), library.GetMiddleBlock(type), library.GetRoofBlock(type)}) {
       ASSERT_NE(block, nullptr);
       EXPECT_FALSE(block->activeSelf()) << block->name();
-      EXPECT_TRUE(block->Get<MeshHolder>() && block->Get<MeshRenderer>() && block->Get<RigidBody>() &&
+      EXPECT_TRUE(block->Get<MeshHolder>() && block->Get<MeshDrawer>() && block->Get<RigidBody>() &&
                   block->Get<BlockCollisionHandler>())
           << block->name();
       const BoxCollider* collider = block->Get<BoxCollider>();
@@ -248,7 +248,7 @@ TEST_F(ConstructionSceneTest, EveryTypeHasItsBlockTemplatesAndAFinishedModel) {
     }
     const Entity* model = library.GetCompletedBuilding(type);
     ASSERT_NE(model, nullptr);
-    EXPECT_TRUE(model->Get<MeshRenderer>() && model->Get<MeshHolder>() && model->Get<BoxCollider>());
+    EXPECT_TRUE(model->Get<MeshDrawer>() && model->Get<MeshHolder>() && model->Get<BoxCollider>());
     EXPECT_EQ(model->Get<RigidBody>(), nullptr);
   }
 }

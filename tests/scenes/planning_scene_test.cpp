@@ -28,7 +28,7 @@
 #include "platform/math/numbers.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
@@ -159,7 +159,7 @@ TEST_F(PlanningSceneGame, TheCellTemplateFrameIsAnUnlitChildAndTheWaterIsOnItsLa
   ASSERT_NE(grid, nullptr);
   const CellController* cell = grid->CellAt(1, 2);
   ASSERT_NE(cell, nullptr);
-  const MeshRenderer* frame = cell->frameMesh.get();
+  const MeshDrawer* frame = cell->frameMesh.get();
   ASSERT_NE(frame, nullptr);
   // A child of its own cell, so hiding it leaves the tile shown.
   EXPECT_EQ(frame->transform().parent(), &cell->transform());
@@ -170,7 +170,7 @@ TEST_F(PlanningSceneGame, TheCellTemplateFrameIsAnUnlitChildAndTheWaterIsOnItsLa
   ASSERT_NE(water, nullptr);
   EXPECT_EQ(water->layer(), kWaterLayer);
   EXPECT_NE(water->Get<BoxCollider>(), nullptr);
-  EXPECT_EQ(water->Get<MeshRenderer>()->shading, MeshShading::Water);
+  EXPECT_EQ(water->Get<MeshDrawer>()->shading, MeshShading::Water);
   // The water lies below the tiles: a tap's ray meets a cell first.
   EXPECT_LT(water->Get<BoxCollider>()->worldBounds().Max().y,
             cell->entity().Get<BoxCollider>()->worldBounds().Max().y);
@@ -292,7 +292,7 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   const glm::vec3 at = model->transform().position();
   EXPECT_NEAR(at.x, 2.0f, 1e-4f);
   EXPECT_NEAR(at.z, 1.0f, 1e-4f);
-  const Bounds box = model->entity().Get<MeshRenderer>()->worldBounds();
+  const Bounds box = model->entity().Get<MeshDrawer>()->worldBounds();
   EXPECT_NEAR(box.Min().y, 0.0f, 1e-3f);
   EXPECT_LT(std::max(box.extents.x, box.extents.z) * 2.0f, 1.0f);
 

@@ -7,7 +7,7 @@
 
 namespace sky {
 
-// The mesh an object shows; its MeshRenderer on the same object draws it. Copies of a template share
+// The mesh an object shows; its MeshDrawer on the same object draws it. Copies of a template share
 // the mesh.
 class MeshHolder : public ComponentOf<MeshHolder> {
  public:

@@ -18,10 +18,10 @@ enum class MeshShading {
 // Draws the mesh of the MeshHolder on the same object in one colour (multiplied with the mesh's
 // vertex colours). Each renderer holds its own colour: setting it never changes another object,
 // copies of the same template included. A disabled renderer is not drawn.
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshDrawer : public ComponentOf<MeshDrawer> {
  public:
-  MeshRenderer() = default;
-  explicit MeshRenderer(Color color) : color_(color) {}
+  MeshDrawer() = default;
+  explicit MeshDrawer(Color color) : color_(color) {}
 
   MeshShading shading = MeshShading::Lit;
 

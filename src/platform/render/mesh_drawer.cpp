@@ -1,16 +1,16 @@
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 #include "platform/core/entity.h"
 #include "platform/render/mesh_holder.h"
 
 namespace sky {
 
-const Mesh* MeshRenderer::mesh() const {
+const Mesh* MeshDrawer::mesh() const {
   const MeshHolder* filter = entity().Get<MeshHolder>();
   return filter ? filter->mesh.get() : nullptr;
 }
 
-Bounds MeshRenderer::worldBounds() const {
+Bounds MeshDrawer::worldBounds() const {
   const Mesh* m = mesh();
   if (!m) return Bounds(transform().position(), glm::vec3(0.0f));
   return m->bounds().Transformed(transform().localToWorld());

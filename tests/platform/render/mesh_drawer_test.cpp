@@ -1,4 +1,4 @@
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_drawer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,16 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "axis " << i;
 }
 
-class MeshRendererTest : public ::testing::Test {
+class MeshDrawerTest : public ::testing::Test {
  protected:
-  MeshRenderer& Model(Entity& o, glm::vec3 size, glm::vec3 center) {
+  MeshDrawer& Model(Entity& o, glm::vec3 size, glm::vec3 center) {
     o.Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(size, center)));
-    return o.Add<MeshRenderer>();
+    return o.Add<MeshDrawer>();
   }
   World world;
 };
 
-TEST_F(MeshRendererTest, WorldBoundsCarryTheMeshThroughRotatedScaledParents) {
+TEST_F(MeshDrawerTest, WorldBoundsCarryTheMeshThroughRotatedScaledParents) {
   // Parent at x = 10 turned 90 degrees about Y (+Z toward +X) and stretched 2x along its own X; the
   // child stretched 3x in Y. Local (x, y, z) of the mesh lands at world (10 + z, 3y, -2x).
   Entity& parent = world.Create("Parent");
@@ -34,18 +34,18 @@ TEST_F(MeshRendererTest, WorldBoundsCarryTheMeshThroughRotatedScaledParents) {
   parent.transform().SetLocalScale({2, 1, 1});
   Entity& child = world.Create("Child", &parent.transform());
   child.transform().SetLocalScale({1, 3, 1});
-  MeshRenderer& renderer = Model(child, {1, 1, 2}, {0, 0.5f, 0});
+  MeshDrawer& renderer = Model(child, {1, 1, 2}, {0, 0.5f, 0});
 
   const Bounds box = renderer.worldBounds();
   ExpectNear(box.center, {10, 1.5f, 0});
   ExpectNear(box.extents, {1, 1.5f, 1});
 }
 
-TEST_F(MeshRendererTest, WorldBoundsOfATurnedBoxAreTheAxisAlignedBoxAroundIt) {
+TEST_F(MeshDrawerTest, WorldBoundsOfATurnedBoxAreTheAxisAlignedBoxAroundIt) {
   Entity& o = world.Create("Cube");
   o.transform().SetPosition({0, 2, 0});
   o.transform().SetRotation(Euler(0, 45, 0));
-  MeshRenderer& renderer = Model(o, {1, 1, 1}, {0, 0, 0});
+  MeshDrawer& renderer = Model(o, {1, 1, 1}, {0, 0, 0});
   const float half = std::sqrt(2.0f) * 0.5f;
   ExpectNear(renderer.worldBounds().center, {0, 2, 0});
   ExpectNear(renderer.worldBounds().extents, {half, 0.5f, half});
@@ -53,22 +53,22 @@ TEST_F(MeshRendererTest, WorldBoundsOfATurnedBoxAreTheAxisAlignedBoxAroundIt) {
   EXPECT_EQ(renderer.mesh()->bounds().extents, glm::vec3(0.5f));
 }
 
-TEST_F(MeshRendererTest, WithoutAMeshTheBoxIsAPointAtTheObject) {
+TEST_F(MeshDrawerTest, WithoutAMeshTheBoxIsAPointAtTheObject) {
   Entity& o = world.Create("Empty");
   o.transform().SetPosition({1, 2, 3});
-  const MeshRenderer& renderer = o.Add<MeshRenderer>();
+  const MeshDrawer& renderer = o.Add<MeshDrawer>();
   EXPECT_EQ(renderer.worldBounds(), Bounds(glm::vec3(1, 2, 3), glm::vec3(0)));
 }
 
-TEST_F(MeshRendererTest, EachCopyOwnsItsColour) {
+TEST_F(MeshDrawerTest, EachCopyOwnsItsColour) {
   Entity& original = world.Create("Template");
   Model(original, {1, 1, 1}, {0, 0, 0}).SetColor({1, 0, 0, 1});
   Entity& copy = world.Copy(original);
-  copy.Get<MeshRenderer>()->SetColor({0, 0, 1, 1});
-  EXPECT_EQ(original.Get<MeshRenderer>()->color(), glm::vec4(1, 0, 0, 1));
-  EXPECT_EQ(copy.Get<MeshRenderer>()->color(), glm::vec4(0, 0, 1, 1));
+  copy.Get<MeshDrawer>()->SetColor({0, 0, 1, 1});
+  EXPECT_EQ(original.Get<MeshDrawer>()->color(), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(copy.Get<MeshDrawer>()->color(), glm::vec4(0, 0, 1, 1));
   // The mesh itself is shared.
-  EXPECT_EQ(copy.Get<MeshRenderer>()->mesh(), original.Get<MeshRenderer>()->mesh());
+  EXPECT_EQ(copy.Get<MeshDrawer>()->mesh(), original.Get<MeshDrawer>()->mesh());
 }
 
 }  // namespace
