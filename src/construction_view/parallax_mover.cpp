@@ -20,7 +20,7 @@ void ParallaxMover::OnCreate() {
   targetOffsets.assign(layers.size(), glm::vec2(0.0f));
   velocities.assign(layers.size(), glm::vec2(0.0f));
   for (size_t i = 0; i < layers.size(); ++i)
-    if (const UIRect* layer = layers[i].get()) initialPositions[i] = layer->anchoredPosition;
+    if (const UIRect* layer = layers[i].get()) initialPositions[i] = layer->offsetFromAnchors;
 }
 
 void ParallaxMover::OnUpdate() {
@@ -31,7 +31,7 @@ void ParallaxMover::OnUpdate() {
     UIRect* layer = layers[i].get();
     if (!layer) continue;
     const glm::vec2 goal = initialPositions[i] + targetOffsets[i];
-    layer->anchoredPosition = SpringToward(layer->anchoredPosition, goal, velocities[i], smoothTime, dt);
+    layer->offsetFromAnchors = SpringToward(layer->offsetFromAnchors, goal, velocities[i], smoothTime, dt);
   }
 }
 
@@ -62,7 +62,7 @@ void ParallaxMover::ResetPositions() {
     if (!layer) continue;
     targetOffsets[i] = glm::vec2(0.0f);
     velocities[i] = glm::vec2(0.0f);
-    layer->anchoredPosition = initialPositions[i];
+    layer->offsetFromAnchors = initialPositions[i];
   }
 }
 

@@ -18,7 +18,7 @@ void BannerClearance::Place() {
   if (!canvas || !(canvas->scaleFactor() > 0.0f)) return;
   const float pixels = std::max(ReservedTop(), ShownBannerTop());
   const float y = std::max(baseY, pixels / canvas->scaleFactor() + gap);
-  if (rect->anchoredPosition.y != y) rect->anchoredPosition.y = y;
+  if (rect->offsetFromAnchors.y != y) rect->offsetFromAnchors.y = y;
 }
 
 float BannerClearance::ReservedTop() const {

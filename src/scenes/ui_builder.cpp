@@ -25,7 +25,7 @@ Entity& UiBuilder::Element(World& world, const std::string& name, Transform& par
   rect.anchorMin = at.anchor;
   rect.anchorMax = at.anchor;
   rect.pivot = at.pivot;
-  rect.anchoredPosition = at.position;
+  rect.offsetFromAnchors = at.position;
   rect.sizeDelta = at.size;
   return object;
 }

@@ -37,7 +37,7 @@ int g_coveredClicks = 0;
 Entity& Element(World& w, const char* name, Transform& parent, glm::vec2 position, glm::vec2 size) {
   Entity& o = w.Create(name, &parent);
   UIRect& rect = o.Add<UIRect>();
-  rect.anchoredPosition = position;
+  rect.offsetFromAnchors = position;
   rect.sizeDelta = size;
   return o;
 }

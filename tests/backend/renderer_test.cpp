@@ -121,7 +121,7 @@ class RendererScene : public ::testing::Test {
   Entity& Panel(Transform* parent, glm::vec2 centre, glm::vec2 size, Color color) {
     Entity& o = world.Create("Panel", parent);
     UIRect& r = o.Add<UIRect>();
-    r.anchoredPosition = centre;
+    r.offsetFromAnchors = centre;
     r.sizeDelta = size;
     o.Add<UIImage>(color);
     return o;

@@ -84,7 +84,7 @@ class UiDrawListWorld : public ::testing::Test {
                       Transform* parent = nullptr) {
     Entity& o = world.Create(name, parent ? parent : &canvas->transform());
     UIRect& r = o.Add<UIRect>();
-    r.anchoredPosition = centre;
+    r.offsetFromAnchors = centre;
     r.sizeDelta = size;
     return o;
   }

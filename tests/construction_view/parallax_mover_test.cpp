@@ -31,7 +31,7 @@ struct Backdrop {
       UIRect* rect = nullptr;
       if (place) {
         rect = &world.Create("Layer", &canvas.transform()).Add<UIRect>();
-        rect->anchoredPosition = *place;
+        rect->offsetFromAnchors = *place;
       }
       rects.push_back(rect);
       mover->layers.push_back(Ref<UIRect>(rect));
@@ -53,8 +53,8 @@ TEST(ParallaxMover, CreationRecordsEveryLayersPlace) {
   EXPECT_EQ(backdrop.mover->targetOffsets, std::vector<glm::vec2>(3, glm::vec2(0.0f)));
   EXPECT_EQ(backdrop.mover->velocities, std::vector<glm::vec2>(3, glm::vec2(0.0f)));
   backdrop.Step(30);
-  EXPECT_EQ(backdrop.rects[0]->anchoredPosition, kA);
-  EXPECT_EQ(backdrop.rects[2]->anchoredPosition, kC);
+  EXPECT_EQ(backdrop.rects[0]->offsetFromAnchors, kA);
+  EXPECT_EQ(backdrop.rects[2]->offsetFromAnchors, kC);
 }
 
 TEST(ParallaxMover, MoveUpRaisesEachGoalByOneFrameOfItsLayersSpeed) {
@@ -112,7 +112,7 @@ TEST(ParallaxMover, LayersEaseTowardTheirGoalsWithoutOvershooting) {
   float last = kA.y;
   for (int frame = 0; frame < 120; ++frame) {
     backdrop.Step();
-    const float y = backdrop.rects[0]->anchoredPosition.y;
+    const float y = backdrop.rects[0]->offsetFromAnchors.y;
     ASSERT_GE(y, last) << frame;
     ASSERT_LE(y, goal + 1e-4f) << frame;
     last = y;
@@ -122,7 +122,7 @@ TEST(ParallaxMover, LayersEaseTowardTheirGoalsWithoutOvershooting) {
     }
   }
   EXPECT_NEAR(last, goal, 0.01f);
-  EXPECT_EQ(backdrop.rects[0]->anchoredPosition.x, kA.x);
+  EXPECT_EQ(backdrop.rects[0]->offsetFromAnchors.x, kA.x);
 }
 
 TEST(ParallaxMover, ResetStopsTheEasingAtOnce) {
@@ -130,14 +130,14 @@ TEST(ParallaxMover, ResetStopsTheEasingAtOnce) {
   backdrop.Step();
   backdrop.mover->MoveUp();
   backdrop.Step(5);
-  ASSERT_NE(backdrop.rects[2]->anchoredPosition, kC);
+  ASSERT_NE(backdrop.rects[2]->offsetFromAnchors, kC);
   backdrop.mover->ResetPositions();
-  EXPECT_EQ(backdrop.rects[0]->anchoredPosition, kA);
-  EXPECT_EQ(backdrop.rects[2]->anchoredPosition, kC);
+  EXPECT_EQ(backdrop.rects[0]->offsetFromAnchors, kA);
+  EXPECT_EQ(backdrop.rects[2]->offsetFromAnchors, kC);
   EXPECT_EQ(backdrop.mover->velocities[2], glm::vec2(0.0f));
   EXPECT_EQ(backdrop.mover->targetOffsets[2], glm::vec2(0.0f));
   backdrop.Step();
-  EXPECT_EQ(backdrop.rects[2]->anchoredPosition, kC);
+  EXPECT_EQ(backdrop.rects[2]->offsetFromAnchors, kC);
 }
 
 }  // namespace

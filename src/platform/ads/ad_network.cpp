@@ -198,7 +198,7 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   UIRect& rect = *close.Get<UIRect>();
   rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
   rect.pivot = {1.0f, 1.0f};
-  rect.anchoredPosition = {-40.0f, -40.0f};
+  rect.offsetFromAnchors = {-40.0f, -40.0f};
   rect.sizeDelta = {kCloseSide, kCloseSide};
   close.Add<UIImage>(kCloseColor).cornerRadius = kCloseSide / 2.0f;
   UIButton& button = close.Add<UIButton>();
@@ -356,7 +356,7 @@ void AdNetwork::UpdateBannerLayout() {
   const float scale = std::max(canvas->scaleFactor(), 1e-6f);
   const Rect r = BannerRectFor(*banner);
   UIRect& rect = *element->Get<UIRect>();
-  rect.anchoredPosition = r.min / scale;
+  rect.offsetFromAnchors = r.min / scale;
   rect.sizeDelta = r.size / scale;
 }
 

@@ -14,7 +14,7 @@ class Canvas;
 // - the anchors are fractions of the parent rectangle (0,0 lower left, 1,1 upper right); equal
 //   anchors pin the element to a point, different ones stretch it with the parent;
 // - sizeDelta is the element's size beyond the anchor span, in canvas units;
-// - the pivot is the element's own reference point (fractions of its size), and anchoredPosition
+// - the pivot is the element's own reference point (fractions of its size), and offsetFromAnchors
 //   is the offset of the pivot from the anchor point that the pivot's fractions pick inside the
 //   anchor span, in canvas units.
 // The transform's position, rotation and scale play no part in a UI element's rectangle.
@@ -24,7 +24,7 @@ class UIRect : public ComponentOf<UIRect> {
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 anchoredPosition{0.0f, 0.0f};
+  glm::vec2 offsetFromAnchors{0.0f, 0.0f};
   glm::vec2 sizeDelta{100.0f, 100.0f};
 
   // Fills the parent, less the given margins (canvas units) on each side.

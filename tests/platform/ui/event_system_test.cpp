@@ -45,7 +45,7 @@ class EventSystemTest : public ::testing::Test {
                       Transform* parent = nullptr) {
     Entity& o = world.Create(name, parent ? parent : canvas);
     UIRect& r = o.Add<UIRect>();
-    r.anchoredPosition = center;
+    r.offsetFromAnchors = center;
     r.sizeDelta = size;
     return o;
   }

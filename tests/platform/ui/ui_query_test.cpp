@@ -18,7 +18,7 @@ class UiQueryTest : public ::testing::Test {
   Entity& Element(const char* name, glm::vec2 position, Transform* parent = nullptr) {
     Entity& o = world.Create(name, parent ? parent : canvas);
     UIRect& r = o.Add<UIRect>();
-    r.anchoredPosition = position;
+    r.offsetFromAnchors = position;
     r.sizeDelta = {200, 100};
     o.Add<UIImage>();
     return o;

@@ -54,7 +54,7 @@ TEST_F(UIRectTest, AnchorsPivotPositionAndSizePlaceTheRectangle) {
     r.anchorMin = c.anchorMin;
     r.anchorMax = c.anchorMax;
     r.pivot = c.pivot;
-    r.anchoredPosition = c.position;
+    r.offsetFromAnchors = c.position;
     r.sizeDelta = c.size;
     ExpectRect(r.ScreenRect(), c.expected, c.what);
   }
@@ -67,7 +67,7 @@ TEST_F(UIRectTest, ChildrenPlaceThemselvesInsideTheirParentThroughPlainObjects) 
   UIRect& button = Element(&group.transform());
   button.anchorMin = button.anchorMax = {1, 0};
   button.pivot = {1, 0};
-  button.anchoredPosition = {-20, 20};
+  button.offsetFromAnchors = {-20, 20};
   button.sizeDelta = {200, 100};
   ExpectRect(window.ScreenRect(), {{120, 280}, {300, 400}}, "window");
   ExpectRect(button.ScreenRect(), {{310, 290}, {100, 50}}, "button in the lower right of the window");
