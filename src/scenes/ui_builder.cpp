@@ -26,7 +26,7 @@ Entity& UiBuilder::Element(World& world, const std::string& name, Transform& par
   rect.anchorMax = at.anchor;
   rect.pivot = at.pivot;
   rect.offsetFromAnchors = at.position;
-  rect.sizeDelta = at.size;
+  rect.sizeBeyondAnchors = at.size;
   return object;
 }
 

@@ -61,7 +61,7 @@ TEST(Autoplay, TapsBesideWhatCoversTheScreenAndNeverOnIt) {
   canvas.Add<Canvas>().sortingOrder = 5;
   Entity& cover = world.Create("Cover", &canvas.transform());
   UIRect& rect = cover.Add<UIRect>();
-  rect.sizeDelta = {900.0f, 1000.0f};
+  rect.sizeBeyondAnchors = {900.0f, 1000.0f};
   cover.Add<UIImage>();
   int clicks = 0;
   cover.Add<UIButton>().onClick.AddListener([&clicks] { ++clicks; });

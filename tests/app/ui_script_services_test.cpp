@@ -38,7 +38,7 @@ Entity& Element(World& w, const char* name, Transform& parent, glm::vec2 positio
   Entity& o = w.Create(name, &parent);
   UIRect& rect = o.Add<UIRect>();
   rect.offsetFromAnchors = position;
-  rect.sizeDelta = size;
+  rect.sizeBeyondAnchors = size;
   return o;
 }
 

@@ -32,7 +32,7 @@ class FrameSignatureWorld : public ::testing::Test {
     Entity& canvas = world.Create("Canvas");
     canvas.Add<Canvas>();
     panel = &world.Create("Panel", &canvas.transform());
-    panel->Add<UIRect>().sizeDelta = {200.0f, 100.0f};
+    panel->Add<UIRect>().sizeBeyondAnchors = {200.0f, 100.0f};
     panel->Add<UIImage>();
   }
 

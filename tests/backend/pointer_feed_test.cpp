@@ -24,7 +24,7 @@ class PointerFeedWorld : public ::testing::Test {
     world.System<EventSystem>();
     Transform& canvas = world.Create("Canvas").Add<Canvas>().transform();
     Entity& button = world.Create("Button", &canvas);
-    button.Add<UIRect>().sizeDelta = glm::vec2(300.0f, 150.0f);
+    button.Add<UIRect>().sizeBeyondAnchors = glm::vec2(300.0f, 150.0f);
     button.Add<UIImage>();
     button.Add<UIButton>().onClick.AddListener([this] { ++clicks; });
     world.Step(kFrame);

@@ -122,7 +122,7 @@ class RendererScene : public ::testing::Test {
     Entity& o = world.Create("Panel", parent);
     UIRect& r = o.Add<UIRect>();
     r.offsetFromAnchors = centre;
-    r.sizeDelta = size;
+    r.sizeBeyondAnchors = size;
     o.Add<UIImage>(color);
     return o;
   }

@@ -85,7 +85,7 @@ class UiDrawListWorld : public ::testing::Test {
     Entity& o = world.Create(name, parent ? parent : &canvas->transform());
     UIRect& r = o.Add<UIRect>();
     r.offsetFromAnchors = centre;
-    r.sizeDelta = size;
+    r.sizeBeyondAnchors = size;
     return o;
   }
   Entity& Panel(const std::string& name, Color color, glm::vec2 centre = {0, 0},

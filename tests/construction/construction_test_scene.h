@@ -180,7 +180,7 @@ class ConstructionTestScene {
     UIRect& rect = object.Add<UIRect>();
     rect.anchorMin = anchor;
     rect.anchorMax = anchor;
-    rect.sizeDelta = size;
+    rect.sizeBeyondAnchors = size;
     return object;
   }
 

@@ -272,7 +272,7 @@ TEST_F(ConstructionSceneTest, EveryButtonIsAtLeastFortyEightDensityIndependentPi
        {"PauseButton", "ResultConfirmButton", "ResultRebuildButton", "ResultContinueButton"}) {
     const UIRect* rect = Named<UIRect>(world(), name);
     ASSERT_NE(rect, nullptr) << name;
-    EXPECT_GE(rect->sizeDelta.y, 144.0f) << name;
+    EXPECT_GE(rect->sizeBeyondAnchors.y, 144.0f) << name;
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(PlanningSceneGame, ButtonsAreAtLeastFortyEightDpTall) {
     if (object->destroyed() || !object->Get<UIButton>() || object->name() == "AdBanner") continue;
     const UIRect* rect = object->Get<UIRect>();
     ASSERT_NE(rect, nullptr) << object->name();
-    EXPECT_GE(rect->sizeDelta.y, 150.0f) << object->name();
+    EXPECT_GE(rect->sizeBeyondAnchors.y, 150.0f) << object->name();
   }
 }
 

@@ -139,7 +139,7 @@ TEST(SoundButtonUIInConstructionScene, TheButtonSilencesTheDronesHumAndIsNoDrop)
   game.Step();
   World& world = game.world();
   const UIRect* rect = world.FindByName("SoundButton")->Get<UIRect>();
-  EXPECT_GE(rect->sizeDelta.y, 150.0f);
+  EXPECT_GE(rect->sizeBeyondAnchors.y, 150.0f);
   AudioSource* hum = DroneHum(world);
   ASSERT_NE(hum, nullptr);
   EXPECT_TRUE(hum->isPlaying());

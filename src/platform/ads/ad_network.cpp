@@ -42,7 +42,7 @@ UIText& Label(World& world, const std::string& name, Transform& parent, glm::vec
   Entity& object = Element(world, name, parent);
   UIRect& rect = *object.Get<UIRect>();
   rect.anchorMin = rect.anchorMax = anchor;
-  rect.sizeDelta = size;
+  rect.sizeBeyondAnchors = size;
   UIText& label = object.Add<UIText>(text);
   label.fontSize = fontSize;
   label.SetColor(color);
@@ -199,7 +199,7 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
   rect.pivot = {1.0f, 1.0f};
   rect.offsetFromAnchors = {-40.0f, -40.0f};
-  rect.sizeDelta = {kCloseSide, kCloseSide};
+  rect.sizeBeyondAnchors = {kCloseSide, kCloseSide};
   close.Add<UIImage>(kCloseColor).cornerRadius = kCloseSide / 2.0f;
   UIButton& button = close.Add<UIButton>();
   Label(world_, "AdCloseButtonLabel", close.transform(), {0.5f, 0.5f}, {kCloseSide, kCloseSide}, "X", 64.0f,
@@ -357,7 +357,7 @@ void AdNetwork::UpdateBannerLayout() {
   const Rect r = BannerRectFor(*banner);
   UIRect& rect = *element->Get<UIRect>();
   rect.offsetFromAnchors = r.min / scale;
-  rect.sizeDelta = r.size / scale;
+  rect.sizeBeyondAnchors = r.size / scale;
 }
 
 }  // namespace sky

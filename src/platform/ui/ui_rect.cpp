@@ -12,14 +12,14 @@ void UIRect::Stretch(float left, float bottom, float right, float top) {
   anchorMin = glm::vec2(0.0f);
   anchorMax = glm::vec2(1.0f);
   pivot = glm::vec2(0.5f);
-  sizeDelta = glm::vec2(-(left + right), -(bottom + top));
+  sizeBeyondAnchors = glm::vec2(-(left + right), -(bottom + top));
   offsetFromAnchors = glm::vec2((left - right) * 0.5f, (bottom - top) * 0.5f);
 }
 
 Rect UIRect::Place(const Rect& parent, float scale) const {
   const glm::vec2 spanMin = parent.min + anchorMin * parent.size;
   const glm::vec2 spanMax = parent.min + anchorMax * parent.size;
-  const glm::vec2 size = (spanMax - spanMin) + sizeDelta * scale;
+  const glm::vec2 size = (spanMax - spanMin) + sizeBeyondAnchors * scale;
   const glm::vec2 pivotPoint = spanMin + (spanMax - spanMin) * pivot + offsetFromAnchors * scale;
   return Rect{pivotPoint - size * pivot, size};
 }

@@ -13,7 +13,7 @@ class Canvas;
 // UIRect or a Canvas (objects in between without either are passed through):
 // - the anchors are fractions of the parent rectangle (0,0 lower left, 1,1 upper right); equal
 //   anchors pin the element to a point, different ones stretch it with the parent;
-// - sizeDelta is the element's size beyond the anchor span, in canvas units;
+// - sizeBeyondAnchors is the element's size beyond the anchor span, in canvas units;
 // - the pivot is the element's own reference point (fractions of its size), and offsetFromAnchors
 //   is the offset of the pivot from the anchor point that the pivot's fractions pick inside the
 //   anchor span, in canvas units.
@@ -25,7 +25,7 @@ class UIRect : public ComponentOf<UIRect> {
   glm::vec2 anchorMax{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 offsetFromAnchors{0.0f, 0.0f};
-  glm::vec2 sizeDelta{100.0f, 100.0f};
+  glm::vec2 sizeBeyondAnchors{100.0f, 100.0f};
 
   // Fills the parent, less the given margins (canvas units) on each side.
   void Stretch(float left = 0.0f, float bottom = 0.0f, float right = 0.0f, float top = 0.0f);

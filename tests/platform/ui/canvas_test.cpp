@@ -47,7 +47,7 @@ TEST(Canvas, ButtonsClickWithoutAnyoneAskingForTheEventSystem) {
   canvas.Add<Canvas>();
   Entity& button = world.Create("Button", &canvas.transform());
   UIRect& rect = button.Add<UIRect>();
-  rect.sizeDelta = {400.0f, 200.0f};
+  rect.sizeBeyondAnchors = {400.0f, 200.0f};
   button.Add<UIImage>();
   int clicks = 0;
   button.Add<UIButton>().onClick.AddListener([&] { ++clicks; });

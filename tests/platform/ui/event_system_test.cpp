@@ -46,7 +46,7 @@ class EventSystemTest : public ::testing::Test {
     Entity& o = world.Create(name, parent ? parent : canvas);
     UIRect& r = o.Add<UIRect>();
     r.offsetFromAnchors = center;
-    r.sizeDelta = size;
+    r.sizeBeyondAnchors = size;
     return o;
   }
   Entity& Panel(const std::string& name, glm::vec2 center, glm::vec2 size, Transform* parent = nullptr) {

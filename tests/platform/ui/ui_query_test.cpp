@@ -19,7 +19,7 @@ class UiQueryTest : public ::testing::Test {
     Entity& o = world.Create(name, parent ? parent : canvas);
     UIRect& r = o.Add<UIRect>();
     r.offsetFromAnchors = position;
-    r.sizeDelta = {200, 100};
+    r.sizeBeyondAnchors = {200, 100};
     o.Add<UIImage>();
     return o;
   }

@@ -55,20 +55,20 @@ TEST_F(UIRectTest, AnchorsPivotPositionAndSizePlaceTheRectangle) {
     r.anchorMax = c.anchorMax;
     r.pivot = c.pivot;
     r.offsetFromAnchors = c.position;
-    r.sizeDelta = c.size;
+    r.sizeBeyondAnchors = c.size;
     ExpectRect(r.ScreenRect(), c.expected, c.what);
   }
 }
 
 TEST_F(UIRectTest, ChildrenPlaceThemselvesInsideTheirParentThroughPlainObjects) {
   UIRect& window = Element();
-  window.sizeDelta = {600, 800};                                   // 300 x 400 px, centred: (120, 280)
+  window.sizeBeyondAnchors = {600, 800};                                   // 300 x 400 px, centred: (120, 280)
   Entity& group = world.Create("Group", &window.transform());  // no rect: passed through
   UIRect& button = Element(&group.transform());
   button.anchorMin = button.anchorMax = {1, 0};
   button.pivot = {1, 0};
   button.offsetFromAnchors = {-20, 20};
-  button.sizeDelta = {200, 100};
+  button.sizeBeyondAnchors = {200, 100};
   ExpectRect(window.ScreenRect(), {{120, 280}, {300, 400}}, "window");
   ExpectRect(button.ScreenRect(), {{310, 290}, {100, 50}}, "button in the lower right of the window");
   EXPECT_EQ(button.canvas(), canvas);
@@ -82,17 +82,17 @@ TEST_F(UIRectTest, StretchLeavesMarginsInCanvasUnits) {
 
 TEST_F(UIRectTest, TheCanvasObjectCoversTheScreenAndNoCanvasMeansPixels) {
   UIRect& own = canvas->entity().Add<UIRect>();
-  own.sizeDelta = {10, 10};
+  own.sizeBeyondAnchors = {10, 10};
   ExpectRect(own.ScreenRect(), {{0, 0}, {540, 960}}, "canvas object");
   UIRect& loose = world.Create("Loose").Add<UIRect>();
-  loose.sizeDelta = {100, 100};
+  loose.sizeBeyondAnchors = {100, 100};
   ExpectRect(loose.ScreenRect(), {{220, 430}, {100, 100}}, "no canvas");
   EXPECT_EQ(loose.canvas(), nullptr);
 }
 
 TEST_F(UIRectTest, ContainsTheLowerLeftEdgesButNotTheUpperRightOnes) {
   UIRect& r = Element();
-  r.sizeDelta = {100, 100};  // (245, 455) to (295, 505)
+  r.sizeBeyondAnchors = {100, 100};  // (245, 455) to (295, 505)
   struct Case {
     glm::vec2 point;
     bool inside;
