@@ -39,7 +39,7 @@ Entity& UiBuilder::Fill(World& world, const std::string& name, Transform& parent
 UIImage& UiBuilder::Image(World& world, const std::string& name, Transform& parent, const UiPlacement& at,
                           Color color, bool takesPointer, float cornerRadius) {
   UIImage& image = Element(world, name, parent, at).Add<UIImage>(color);
-  image.raycastTarget = takesPointer;
+  image.takesPointer = takesPointer;
   image.cornerRadius = cornerRadius;
   return image;
 }

@@ -198,7 +198,7 @@ TEST_F(ConstructionSceneTest, TheBackdropLiesBehindTheSceneAndNeverTakesATap) {
     ASSERT_NE(layer->canvas(), nullptr);
     EXPECT_LT(layer->canvas()->sortingOrder, 0);
     for (const UIImage* image : layer->entity().GetAllInChildren<UIImage>())
-      EXPECT_FALSE(image->raycastTarget) << image->entity().name();
+      EXPECT_FALSE(image->takesPointer) << image->entity().name();
   }
   const BackImageMov* back = world().FindFirst<BackImageMov>();
   ASSERT_NE(back, nullptr);

@@ -185,7 +185,7 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   Entity& panel = Element(world_, "AdOverlay", canvasObject.transform());
   panel.Get<UIRect>()->Stretch();
   UIImage& shade = panel.Add<UIImage>(kOverlayColor);
-  shade.raycastTarget = true;  // nothing under the ad takes a tap
+  shade.takesPointer = true;  // nothing under the ad takes a tap
   overlay_ = Ref<Entity>(&panel);
 
   const bool rewarded = format == AdFormat::Rewarded;

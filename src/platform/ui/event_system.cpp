@@ -26,7 +26,7 @@ bool HasControl(const Entity& o) {
 
 bool TakesPointer(const Entity& o) {
   const UIImage* image = Enabled<UIImage>(o);
-  return (image && image->raycastTarget) || HasControl(o);
+  return (image && image->takesPointer) || HasControl(o);
 }
 
 void CollectShown(Transform& t, std::vector<UIRect*>& out) {

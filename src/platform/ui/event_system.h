@@ -18,7 +18,7 @@ class UISlider;
 // Routes the pointer to the UI: world.System<EventSystem>().
 //
 // Elements that take the pointer: objects active in the hierarchy, with a UIRect under a Canvas,
-// that carry a UIImage with raycastTarget, a UIButton, a UIInputField or a UISlider (enabled).
+// that carry a UIImage with takesPointer, a UIButton, a UIInputField or a UISlider (enabled).
 // Draw order is canvas by canvas (see Canvas::sortingOrder), and inside a canvas the hierarchy
 // order: a parent before its children, earlier siblings before later ones. What is drawn last is
 // on top and takes the pointer first, so an open window covers what lies under it, and an inactive

@@ -7,13 +7,13 @@ namespace sky {
 
 // A filled rectangle (optionally with rounded corners) over its object's UIRect. A panel or window
 // is an object with a UIRect and a UIImage; showing and hiding it is Entity::SetActive.
-// With raycastTarget set the image takes the pointer: what lies under it gets no press.
+// An image that takesPointer stops presses: what lies under it gets none.
 class UIImage : public ComponentOf<UIImage> {
  public:
   UIImage() = default;
   explicit UIImage(Color color) : color_(color) {}
 
-  bool raycastTarget = true;
+  bool takesPointer = true;
   float cornerRadius = 0.0f;  // canvas units; the backend rounds the corners by it
 
   // The colour the game set.

@@ -171,7 +171,7 @@ TEST_F(EventSystemTest, PointerIsOverShownButtonsAndPanelsOnly) {
   Entity& window = Panel("Window", {300, -600}, {300, 300});
   Button("InHiddenWindow", {0, 0}, &window.transform());
   window.SetActive(false);
-  Panel("Glass", {0, 0}, {200, 200}).Get<UIImage>()->raycastTarget = false;
+  Panel("Glass", {0, 0}, {200, 200}).Get<UIImage>()->takesPointer = false;
   Element("Label", {0, 300}, {300, 100}).Add<UIText>("Coins");
   Element("Slider", {0, -300}, {300, 50}).Add<UISlider>();
 

@@ -45,7 +45,7 @@ TEST_F(UiQueryTest, FindsTheShownElementOfAName) {
 TEST_F(UiQueryTest, AnElementUnderAWindowIsNotReachable) {
   Entity& button = Element("Button", {0, 0});
   button.Add<UIButton>();
-  Element("Label", {0, 0}, &button.transform()).Get<UIImage>()->raycastTarget = false;
+  Element("Label", {0, 0}, &button.transform()).Get<UIImage>()->takesPointer = false;
   Entity& icon = Element("Icon", {0, 0}, &button.transform());
   EXPECT_TRUE(UiQuery::IsReachable(world, button)) << "its own icon counts as the button";
   EXPECT_TRUE(UiQuery::IsReachable(world, icon));
