@@ -188,7 +188,7 @@ void BM_Raycast_121Cells(benchmark::State& state) {
   size_t i = 0;
   int64_t hits = 0;
   for (auto _ : state) {
-    std::optional<RaycastHit> hit = physics.Raycast(rays[i], kDefaultRaycastLayers);
+    std::optional<RaycastHit> hit = physics.Raycast(rays[i], kAllLayers);
     hits += hit.has_value() && hit->object != &water;
     benchmark::DoNotOptimize(hit);
     i = i + 1 == rays.size() ? 0 : i + 1;

@@ -62,7 +62,7 @@ std::optional<glm::vec2> ReachablePoint(World& world, const Entity& target, cons
       reason = "covered by " + cover->name();
       continue;
     }
-    const auto hit = physics.Raycast(camera->ScreenPointToRay(pixel), kDefaultRaycastLayers);
+    const auto hit = physics.Raycast(camera->ScreenPointToRay(pixel), kAllLayers);
     if (!hit || !HitsTarget(hit->object, target)) {
       reason = hit && hit->object ? "hidden behind " + hit->object->name() : "nothing there to hit";
       continue;

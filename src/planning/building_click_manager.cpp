@@ -32,7 +32,7 @@ void BuildingClickManager::OnUpdate() {
   const Camera* camera = mainCamera.get();
   if (!camera) return;
   const Ray ray = camera->ScreenPointToRay(world().input().state().position);
-  const std::optional<RaycastHit> hit = world().System<PhysicsWorld>().Raycast(ray, kDefaultRaycastLayers);
+  const std::optional<RaycastHit> hit = world().System<PhysicsWorld>().Raycast(ray, kAllLayers);
   if (!hit || !hit->object) return;
   const BuildingClickable* marker = MarkerAbove(*hit->object);
   if (!marker) return;

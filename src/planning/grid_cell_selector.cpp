@@ -181,7 +181,7 @@ void GridCellSelector::OnUpdate() {
   const Camera* camera = mainCamera.get();
   if (!camera) return;
   const Ray ray = camera->ScreenPointToRay(world().input().state().position);
-  const std::optional<RaycastHit> hit = world().System<PhysicsWorld>().Raycast(ray, kDefaultRaycastLayers);
+  const std::optional<RaycastHit> hit = world().System<PhysicsWorld>().Raycast(ray, kAllLayers);
   if (!hit || !hit->object) return;
   // Only the cell object itself answers: a building or the water in front of it hides the cell.
   if (const CellController* cell = hit->object->Get<CellController>()) OnCellClicked(cell->x, cell->y);

@@ -13,10 +13,8 @@ struct NamedLayer {
   int index;
 };
 
-constexpr std::array<NamedLayer, 5> kNamedLayers = {{
+constexpr std::array<NamedLayer, 3> kNamedLayers = {{
     {"Default", kDefaultLayer},
-    {"TransparentFX", kTransparentFXLayer},
-    {"Ignore Raycast", kIgnoreRaycastLayer},
     {"Water", kWaterLayer},
     {"UI", kUILayer},
 }};

@@ -5,14 +5,12 @@
 
 namespace sky {
 
-// Object layers: 32 of them, a few named. Queries such as ray casts take a mask with one bit per
-// layer, so a caller can pick the layers it wants to see.
+// Object layers: 32 of them, the ones the game uses named. Queries such as ray casts take a mask
+// with one bit per layer, so a caller can pick the layers it wants to see.
 inline constexpr int kLayerCount = 32;
-inline constexpr int kDefaultLayer = 0;
-inline constexpr int kTransparentFXLayer = 1;
-inline constexpr int kIgnoreRaycastLayer = 2;
-inline constexpr int kWaterLayer = 4;
-inline constexpr int kUILayer = 5;
+inline constexpr int kDefaultLayer = 0;  // everything not named below
+inline constexpr int kWaterLayer = 1;    // the sea under the island, what the planning camera drags on
+inline constexpr int kUILayer = 2;       // canvases and their elements
 
 // The mask bit of a layer; 0 for an index outside 0..31, so a bad index selects nothing.
 constexpr uint32_t LayerBit(int index) {
@@ -21,11 +19,9 @@ constexpr uint32_t LayerBit(int index) {
 
 inline constexpr uint32_t kNoLayers = 0u;
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
-// What a ray cast sees unless told otherwise: every layer but "Ignore Raycast".
-inline constexpr uint32_t kDefaultRaycastLayers = kAllLayers & ~LayerBit(kIgnoreRaycastLayer);
 
-// Index of a named layer ("Default", "TransparentFX", "Ignore Raycast", "Water", "UI"), or -1 with
-// an error line for a name that is no layer.
+// Index of a named layer ("Default", "Water", "UI"), or -1 with an error line for a name that is
+// no layer.
 int LayerIndex(std::string_view name);
 
 // Name of a layer, or an empty text for an unnamed or out-of-range index.

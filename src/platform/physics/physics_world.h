@@ -57,7 +57,7 @@ class PhysicsWorld : public WorldSystem {
   // The nearest collider the ray enters whose object's layer is in the mask, as far as kRayLength.
   // A ray that starts inside a collider does not hit that collider. Static colliders made since the
   // last step are placed at their transforms first, so a grid built this frame is hit where it stands.
-  std::optional<RaycastHit> Raycast(const Ray& ray, uint32_t layerMask = kDefaultRaycastLayers);
+  std::optional<RaycastHit> Raycast(const Ray& ray, uint32_t layerMask = kAllLayers);
 
   // Places every static and kinematic body at its transform's pose now (the fixed step does this
   // itself); for code that moves colliders and casts rays in the same frame.

@@ -7,26 +7,27 @@
 namespace sky {
 namespace {
 
-TEST(Layers, NamedLayersHaveTheirFixedIndices) {
-  struct Case {
-    const char* name;
-    int index;
-  };
-  const Case cases[] = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(LayerIndex(c.name), c.index) << c.name;
-    EXPECT_EQ(LayerName(c.index), c.name) << c.index;
-    EXPECT_EQ(LayerMask(c.name), 1u << c.index) << c.name;
+TEST(Layers, EachNamedLayerHasItsOwnBitAndItsNameBack) {
+  const char* names[] = {"Default", "Water", "UI"};
+  uint32_t seen = kNoLayers;
+  for (const char* name : names) {
+    const int index = LayerIndex(name);
+    EXPECT_EQ(LayerName(index), name);
+    EXPECT_EQ(LayerMask(name), LayerBit(index)) << name;
+    EXPECT_EQ(seen & LayerMask(name), 0u) << name << " shares a bit";
+    seen |= LayerMask(name);
   }
-  EXPECT_EQ(LayerName(3), "");
-  EXPECT_EQ(LayerName(32), "");
+  EXPECT_EQ(LayerIndex("Water"), kWaterLayer);
+  EXPECT_EQ(LayerIndex("UI"), kUILayer);
+  EXPECT_EQ(LayerName(kLayerCount - 1), "");
+  EXPECT_EQ(LayerName(kLayerCount), "");
 }
 
 TEST(Layers, UnknownNamesSelectNothingAndAreReported) {
   LogCapture log;
   EXPECT_EQ(LayerIndex("water"), -1);
   EXPECT_TRUE(log.ContainsError("Layer \"water\" does not exist."));
-  EXPECT_EQ(LayerMask("Default", "Nowhere", "Water"), 0b10001u);
+  EXPECT_EQ(LayerMask("Default", "Nowhere", "Water"), LayerBit(kDefaultLayer) | LayerBit(kWaterLayer));
   EXPECT_EQ(LayerMask(), 0u);
 }
 
@@ -35,8 +36,6 @@ TEST(Layers, BitsCoverThirtyTwoLayersAndNothingElse) {
   EXPECT_EQ(LayerBit(31), 0x80000000u);
   EXPECT_EQ(LayerBit(32), 0u);
   EXPECT_EQ(LayerBit(-1), 0u);
-  EXPECT_EQ(kDefaultRaycastLayers & LayerMask("Ignore Raycast"), 0u);
-  EXPECT_EQ(kDefaultRaycastLayers | LayerMask("Ignore Raycast"), kAllLayers);
 }
 
 }  // namespace

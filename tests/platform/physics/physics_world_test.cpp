@@ -352,7 +352,6 @@ TEST(PhysicsWorld, GravityChangeReachesBodiesAlreadyInTheWorld) {
 
 struct RayScene : PhysicsScene {
   RayScene() {
-    Layered("Ignored", 1.0f, kIgnoreRaycastLayer);
     Layered("Near", 5.0f, kDefaultLayer);
     Layered("Water", 10.0f, kWaterLayer);
     Layered("Far", 15.0f, kDefaultLayer);
@@ -370,10 +369,10 @@ TEST(PhysicsWorld, RaycastHitsTheNearestColliderOnTheMaskedLayers) {
     float distance;
   };
   const Case cases[] = {
-      {kDefaultRaycastLayers, "Near", 4.5f}, {kAllLayers, "Ignored", 0.5f},
-      {LayerMask("Water"), "Water", 9.5f},   {LayerMask("UI", "Water"), "Water", 9.5f},
-      {LayerMask("UI"), "Ui", 19.5f},        {LayerBit(kIgnoreRaycastLayer), "Ignored", 0.5f},
-      {LayerBit(7), nullptr, 0.0f},          {kNoLayers, nullptr, 0.0f},
+      {kAllLayers, "Near", 4.5f},          {LayerMask("Default"), "Near", 4.5f},
+      {LayerMask("Water"), "Water", 9.5f}, {LayerMask("UI", "Water"), "Water", 9.5f},
+      {LayerMask("UI"), "Ui", 19.5f},      {LayerBit(7), nullptr, 0.0f},
+      {kNoLayers, nullptr, 0.0f},
   };
   RayScene s;
   for (const Case& c : cases) {
