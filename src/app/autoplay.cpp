@@ -35,7 +35,7 @@ int Sign(float v) {
 
 // The box of what an object shows, or a point at its position.
 Bounds SeenBounds(const Entity& object) {
-  if (const MeshDrawer* renderer = object.GetInChildren<MeshDrawer>()) return renderer->worldBounds();
+  if (const MeshDrawer* drawer = object.GetInChildren<MeshDrawer>()) return drawer->worldBounds();
   return Bounds(object.transform().position(), glm::vec3(0.0f));
 }
 

@@ -56,18 +56,18 @@ void SceneDrawList::Collect(const World& world, const Camera& camera) {
   visibleBounds_ = Bounds();
   for (const auto& object : world.objects()) {
     if (object->destroyed() || !object->activeInHierarchy()) continue;
-    const MeshDrawer* renderer = object->Get<MeshDrawer>();
-    if (!renderer || !renderer->enabled()) continue;
-    const MeshHolder* filter = object->Get<MeshHolder>();
-    if (!filter || !filter->mesh) continue;
-    const Color color = renderer->color();
+    const MeshDrawer* drawer = object->Get<MeshDrawer>();
+    if (!drawer || !drawer->enabled()) continue;
+    const MeshHolder* holder = object->Get<MeshHolder>();
+    if (!holder || !holder->mesh) continue;
+    const Color color = drawer->color();
     if (!(color.a > 0.0f)) continue;
     Item item;
-    item.mesh = &filter->mesh;
+    item.mesh = &holder->mesh;
     item.model = object->transform().localToWorld();
     item.color = color;
-    item.shading = renderer->shading;
-    item.worldBounds = filter->mesh->bounds().Transformed(item.model);
+    item.shading = drawer->shading;
+    item.worldBounds = holder->mesh->bounds().Transformed(item.model);
     item.depth = glm::dot(item.worldBounds.center - eye, forward);
     item.visible = Intersects(viewProjection, item.worldBounds);
     Grow(sceneBounds_, sceneEmpty, item.worldBounds);

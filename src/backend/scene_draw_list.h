@@ -17,13 +17,13 @@ class Mesh;
 class World;
 
 // What the scene pass draws this frame, gathered from the world without touching GL: every shown
-// mesh renderer with its matrix, colour and world box, split into opaque and see-through, and
+// mesh drawer with its matrix, colour and world box, split into opaque and see-through, and
 // ordered for drawing (opaque near to far, so the depth test spares the far pixels; see-through
 // far to near, so blending stacks right). Lists keep their storage from frame to frame.
 class SceneDrawList {
  public:
   struct Item {
-    const std::shared_ptr<const Mesh>* mesh = nullptr;  // the filter's own pointer, valid this frame
+    const std::shared_ptr<const Mesh>* mesh = nullptr;  // the holder's own pointer, valid this frame
     glm::mat4 model{1.0f};
     Color color{1.0f};
     MeshShading shading = MeshShading::Lit;
@@ -32,7 +32,7 @@ class SceneDrawList {
     bool visible = false;  // inside the camera's view
   };
 
-  // A renderer is shown when it is enabled on a live object active in the hierarchy, its object has
+  // A drawer is shown when it is enabled on a live object active in the hierarchy, its object has
   // a MeshHolder with a mesh, and its colour is not fully transparent.
   void Collect(const World& world, const Camera& camera);
 

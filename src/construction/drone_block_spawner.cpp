@@ -38,9 +38,9 @@ void DroneBlockSpawner::SpawnNewBlock() {
 }
 
 void DroneBlockSpawner::CenterBlock(Entity& block) {
-  const MeshHolder* filter = block.GetInChildren<MeshHolder>();
-  if (!filter || !filter->mesh) return;
-  const glm::vec3 center = filter->mesh->bounds().center;
+  const MeshHolder* holder = block.GetInChildren<MeshHolder>();
+  if (!holder || !holder->mesh) return;
+  const glm::vec3 center = holder->mesh->bounds().center;
   block.transform().SetLocalPosition(block.transform().localPosition() - center);
 }
 

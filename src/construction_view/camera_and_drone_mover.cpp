@@ -55,13 +55,13 @@ void CameraAndDroneMover::SetBlockHeight(Entity* block) {
     Log::Error("Block is null.");
     return;
   }
-  const MeshHolder* filter = block->GetInChildren<MeshHolder>();
-  if (!filter || !filter->mesh) {
+  const MeshHolder* holder = block->GetInChildren<MeshHolder>();
+  if (!holder || !holder->mesh) {
     Log::Error("No MeshHolder found on block.");
     return;
   }
   // Only the block's own local scale counts, not that of the mesh's holder or of the parents.
-  blockHeight = filter->mesh->bounds().Size().y * block->transform().localScale().y;
+  blockHeight = holder->mesh->bounds().Size().y * block->transform().localScale().y;
 }
 
 void CameraAndDroneMover::ShowFullTower() {
@@ -70,8 +70,8 @@ void CameraAndDroneMover::ShowFullTower() {
   if (!camera || !root) return;
 
   Bounds box(root->position(), glm::vec3(0.0f));
-  for (const MeshDrawer* renderer : root->entity().GetAllInChildren<MeshDrawer>())
-    box.Encapsulate(renderer->worldBounds());
+  for (const MeshDrawer* drawer : root->entity().GetAllInChildren<MeshDrawer>())
+    box.Encapsulate(drawer->worldBounds());
 
   const glm::vec3 size = box.Size();
   const float width = size.x + 2.0f * towerMargin;

@@ -62,8 +62,8 @@ void GridCellSelector::OnEnable() {
 void GridCellSelector::MeasureCellTemplate() {
   const CellController* cell = cellTemplate.get();
   if (!cell) return;
-  if (const MeshDrawer* renderer = cell->entity().GetInChildren<MeshDrawer>())
-    cellBounds_ = renderer->worldBounds();
+  if (const MeshDrawer* drawer = cell->entity().GetInChildren<MeshDrawer>())
+    cellBounds_ = drawer->worldBounds();
 }
 
 void GridCellSelector::UpdateGridSize(int32_t newSize) {

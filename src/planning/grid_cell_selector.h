@@ -51,7 +51,7 @@ class GridCellSelector : public ComponentOf<GridCellSelector> {
   glm::vec3 GetCellPosition(int32_t x, int32_t z) const;
   float GetCellGroundY() const;
   float GetCellSizeXZ() const;
-  // World box of the cell template's first renderer, measured in the enable step.
+  // World box of the cell template's first mesh drawer, measured in the enable step.
   const Bounds& CellBounds() const { return cellBounds_; }
 
   void EnableSelection(bool on);

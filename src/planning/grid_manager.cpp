@@ -42,12 +42,12 @@ void GridManager::InstantiateBuilding(const PlacedBuildingRecord& r) {
   Entity& copy =
       world().Copy(*original, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), gridParent.get());
 
-  const MeshDrawer* renderer = copy.GetInChildren<MeshDrawer>();
-  const MeshHolder* filter = renderer ? renderer->entity().Get<MeshHolder>() : nullptr;
-  if (!filter || !filter->mesh) return;
+  const MeshDrawer* drawer = copy.GetInChildren<MeshDrawer>();
+  const MeshHolder* holder = drawer ? drawer->entity().Get<MeshHolder>() : nullptr;
+  if (!holder || !holder->mesh) return;
 
   // The mesh's own box: the pose of the object that carries it inside the model is not counted.
-  const Bounds& m = filter->mesh->bounds();
+  const Bounds& m = holder->mesh->bounds();
   float k =
       std::min((kFootprintShare * c) / (2.0f * m.extents.x), (kFootprintShare * c) / (2.0f * m.extents.z));
   // A mesh without any footprint cannot be fitted; it keeps its own size rather than an endless one.

@@ -19,7 +19,7 @@ class BuildingTemplates {
  public:
   static void Fill(World& world, BuildingTypeLibrary& library);
 
-  // A block as the spawner hangs it and the tower stacks it: mesh, renderer, a kinematic body (the
+  // A block as the spawner hangs it and the tower stacks it: mesh, drawer, a kinematic body (the
   // drop makes it dynamic), a box collider fitted to the mesh and its landing handler.
   static Entity& MakeBlock(World& world, const std::string& name, Transform& parent,
                                std::shared_ptr<const Mesh> mesh);

@@ -10,8 +10,8 @@ void IslandShore::Fit() {
   const GridCellSelector* selector = grid.get();
   if (!selector || selector->gridSize <= 0 || selector->gridSize == fitted_) return;
   fitted_ = selector->gridSize;
-  if (MeshHolder* filter = beach.get()) filter->mesh = PlanningArt::Island(fitted_);
-  if (MeshHolder* filter = shallows.get()) filter->mesh = PlanningArt::Shallows(fitted_);
+  if (MeshHolder* holder = beach.get()) holder->mesh = PlanningArt::Island(fitted_);
+  if (MeshHolder* holder = shallows.get()) holder->mesh = PlanningArt::Shallows(fitted_);
 }
 
 }  // namespace sky

@@ -19,7 +19,7 @@ namespace sky {
 namespace {
 
 // A camera looking down +Z at a box, and a canvas with one panel: what a frame of the window shows,
-// gathered the way the renderer gathers it.
+// gathered the way the drawer gathers it.
 class FrameSignatureWorld : public ::testing::Test {
  protected:
   FrameSignatureWorld() {
@@ -28,7 +28,7 @@ class FrameSignatureWorld : public ::testing::Test {
     box = &world.Create("Box");
     box->transform().SetPosition({0.0f, 0.0f, 5.0f});
     box->Add<MeshHolder>(std::make_shared<const Mesh>(Mesh::Box(glm::vec3(1.0f))));
-    renderer = &box->Add<MeshDrawer>();
+    drawer = &box->Add<MeshDrawer>();
     Entity& canvas = world.Create("Canvas");
     canvas.Add<Canvas>();
     panel = &world.Create("Panel", &canvas.transform());
@@ -45,7 +45,7 @@ class FrameSignatureWorld : public ::testing::Test {
   World world;
   Camera* camera = nullptr;
   Entity* box = nullptr;
-  MeshDrawer* renderer = nullptr;
+  MeshDrawer* drawer = nullptr;
   Entity* panel = nullptr;
   SceneDrawList scene;
   UiDrawList ui;
@@ -62,7 +62,7 @@ TEST_F(FrameSignatureWorld, WhatTheFrameShowsChangesIt) {
   box->transform().SetPosition({0.1f, 0.0f, 5.0f});
   const uint64_t moved = Signature();
   EXPECT_NE(moved, still);
-  renderer->shading = MeshShading::Unlit;
+  drawer->shading = MeshShading::Unlit;
   const uint64_t shaded = Signature();
   EXPECT_NE(shaded, moved);
   panel->Get<UIImage>()->SetColor(Color(1.0f, 0.0f, 0.0f, 1.0f));

@@ -37,7 +37,7 @@ inline std::shared_ptr<const Mesh> BoxMesh(glm::vec3 size, glm::vec3 center = gl
   return std::make_shared<const Mesh>(Mesh::Box(size, center));
 }
 
-// A block as the catalogue holds it: an inactive template with a box mesh, a renderer, a body and a
+// A block as the catalogue holds it: an inactive template with a box mesh, a drawer, a body and a
 // collider fitted to the mesh.
 inline Entity& MakeBlockTemplate(World& world, const std::string& name, Transform* parent,
                                      glm::vec3 size = glm::vec3(2.0f, 1.0f, 2.0f),

@@ -184,7 +184,7 @@ TEST(CameraAndDroneMover, ShowFullTowerBacksTheCameraAwayUntilTheTowerFits) {
       block.Add<MeshHolder>(BoxMesh(glm::vec3(2.0f, 10.0f, 2.0f), glm::vec3(0.0f, 5.0f, 0.0f)));
       block.Add<MeshDrawer>();
     }
-    // A renderer under an inactive child is not part of the tower.
+    // A drawer under an inactive child is not part of the tower.
     Entity& hidden = rig.world.Create("Hidden", &rig.root.transform());
     hidden.transform().SetPosition(glm::vec3(50.0f, 50.0f, 0.0f));
     hidden.Add<MeshHolder>(BoxMesh(glm::vec3(1.0f)));

@@ -57,7 +57,7 @@ inline PlacedBuildingRecordPtr Building(int32_t type, int32_t x, int32_t z) {
 }
 
 // A finished-model template: a box mesh of this size and local centre with a collider fitted to it,
-// on the root or on a child; or a template without any renderer.
+// on the root or on a child; or a template without any mesh drawer.
 struct ModelShape {
   glm::vec3 size{1.0f, 2.0f, 1.0f};
   glm::vec3 center{0.0f, 1.0f, 0.0f};

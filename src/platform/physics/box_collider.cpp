@@ -16,12 +16,12 @@ void BoxCollider::FitToBounds(const Bounds& localBounds) {
 }
 
 bool BoxCollider::FitToMesh() {
-  const MeshHolder* filter = entity().Get<MeshHolder>();
-  if (!filter || !filter->mesh) {
+  const MeshHolder* holder = entity().Get<MeshHolder>();
+  if (!holder || !holder->mesh) {
     Log::Error("BoxCollider of \"" + entity().name() + "\" has no mesh to fit.");
     return false;
   }
-  FitToBounds(filter->mesh->bounds());
+  FitToBounds(holder->mesh->bounds());
   return true;
 }
 

@@ -18,7 +18,7 @@ class Mesh {
  public:
   std::vector<glm::vec3> positions;
   std::vector<glm::vec3> normals;
-  std::vector<glm::vec4> colors;  // per-vertex rgba, multiplied with the renderer's colour
+  std::vector<glm::vec4> colors;  // per-vertex rgba, multiplied with the drawer's colour
   std::vector<glm::vec2> uvs;
   std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from the front
 

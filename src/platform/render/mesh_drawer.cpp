@@ -6,8 +6,8 @@
 namespace sky {
 
 const Mesh* MeshDrawer::mesh() const {
-  const MeshHolder* filter = entity().Get<MeshHolder>();
-  return filter ? filter->mesh.get() : nullptr;
+  const MeshHolder* holder = entity().Get<MeshHolder>();
+  return holder ? holder->mesh.get() : nullptr;
 }
 
 Bounds MeshDrawer::worldBounds() const {

@@ -16,8 +16,8 @@ enum class MeshShading {
 };
 
 // Draws the mesh of the MeshHolder on the same object in one colour (multiplied with the mesh's
-// vertex colours). Each renderer holds its own colour: setting it never changes another object,
-// copies of the same template included. A disabled renderer is not drawn.
+// vertex colours). Each drawer holds its own colour: setting it never changes another object,
+// copies of the same template included. A disabled drawer is not drawn.
 class MeshDrawer : public ComponentOf<MeshDrawer> {
  public:
   MeshDrawer() = default;

@@ -21,7 +21,7 @@ glm::mat4 Trs(glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
 }
 
 TEST(Bounds, EncapsulatingGrowsFromAZeroBoxThatKeepsItsStart) {
-  // The framing box starts at a point with size zero and takes in renderer boxes.
+  // The framing box starts at a point with size zero and takes in mesh drawer boxes.
   Bounds box(glm::vec3(1, 2, 3), glm::vec3(0));
   box.Encapsulate(glm::vec3(4, -1, 3));
   ExpectNear(box.Min(), {1, -1, 3});

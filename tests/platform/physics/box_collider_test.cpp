@@ -33,7 +33,7 @@ TEST(BoxCollider, FitToMeshWithoutAMeshIsReportedAndChangesNothing) {
   EXPECT_FALSE(box.FitToMesh());
   EXPECT_TRUE(log.ContainsError("BoxCollider of \"Bare\" has no mesh to fit."));
   EXPECT_EQ(box.size, glm::vec3(4.0f));
-  o.Add<MeshHolder>();  // a filter with no mesh yet
+  o.Add<MeshHolder>();  // a holder with no mesh yet
   EXPECT_FALSE(box.FitToMesh());
 }
 

@@ -34,9 +34,9 @@ TEST_F(MeshDrawerTest, WorldBoundsCarryTheMeshThroughRotatedScaledParents) {
   parent.transform().SetLocalScale({2, 1, 1});
   Entity& child = world.Create("Child", &parent.transform());
   child.transform().SetLocalScale({1, 3, 1});
-  MeshDrawer& renderer = Model(child, {1, 1, 2}, {0, 0.5f, 0});
+  MeshDrawer& drawer = Model(child, {1, 1, 2}, {0, 0.5f, 0});
 
-  const Bounds box = renderer.worldBounds();
+  const Bounds box = drawer.worldBounds();
   ExpectNear(box.center, {10, 1.5f, 0});
   ExpectNear(box.extents, {1, 1.5f, 1});
 }
@@ -45,19 +45,19 @@ TEST_F(MeshDrawerTest, WorldBoundsOfATurnedBoxAreTheAxisAlignedBoxAroundIt) {
   Entity& o = world.Create("Cube");
   o.transform().SetPosition({0, 2, 0});
   o.transform().SetRotation(Euler(0, 45, 0));
-  MeshDrawer& renderer = Model(o, {1, 1, 1}, {0, 0, 0});
+  MeshDrawer& drawer = Model(o, {1, 1, 1}, {0, 0, 0});
   const float half = std::sqrt(2.0f) * 0.5f;
-  ExpectNear(renderer.worldBounds().center, {0, 2, 0});
-  ExpectNear(renderer.worldBounds().extents, {half, 0.5f, half});
+  ExpectNear(drawer.worldBounds().center, {0, 2, 0});
+  ExpectNear(drawer.worldBounds().extents, {half, 0.5f, half});
   // The mesh's own box is untouched by the pose.
-  EXPECT_EQ(renderer.mesh()->bounds().extents, glm::vec3(0.5f));
+  EXPECT_EQ(drawer.mesh()->bounds().extents, glm::vec3(0.5f));
 }
 
 TEST_F(MeshDrawerTest, WithoutAMeshTheBoxIsAPointAtTheObject) {
   Entity& o = world.Create("Empty");
   o.transform().SetPosition({1, 2, 3});
-  const MeshDrawer& renderer = o.Add<MeshDrawer>();
-  EXPECT_EQ(renderer.worldBounds(), Bounds(glm::vec3(1, 2, 3), glm::vec3(0)));
+  const MeshDrawer& drawer = o.Add<MeshDrawer>();
+  EXPECT_EQ(drawer.worldBounds(), Bounds(glm::vec3(1, 2, 3), glm::vec3(0)));
 }
 
 TEST_F(MeshDrawerTest, EachCopyOwnsItsColour) {
