@@ -19,7 +19,7 @@ namespace sky {
 namespace {
 
 // A camera looking down +Z at a box, and a canvas with one panel: what a frame of the window shows,
-// gathered the way the drawer gathers it.
+// gathered the way the renderer gathers it.
 class FrameSignatureWorld : public ::testing::Test {
  protected:
   FrameSignatureWorld() {
