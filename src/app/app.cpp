@@ -26,7 +26,9 @@ int App::Run() {
   return RunHeadless();
 }
 
-std::optional<Script> App::LoadScript() const { return Script::Load(*options_.script); }
+std::optional<Script> App::LoadScript() const {
+  return Script::Load(*options_.script);
+}
 
 void App::RunAutoplay(GameApp& game) const {
   if (options_.autoplay <= 0) return;

@@ -32,16 +32,15 @@ constexpr std::array<glm::vec2, 9> kSpots = {{{0.0f, 0.0f},
 
 // Whether the object the ray hits is `target` or lies under it.
 bool HitsTarget(const Entity* hit, const Entity& target) {
-  for (const Entity* o = hit; o;
-       o = o->transform().parent() ? &o->transform().parent()->entity() : nullptr)
+  for (const Entity* o = hit; o; o = o->transform().parent() ? &o->transform().parent()->entity() : nullptr)
     if (o == &target) return true;
   return false;
 }
 
 // The first spot on `surface` (points of the box at the given height) that the camera shows on the
 // screen, that no UI takes, and whose ray meets `target` first.
-std::optional<glm::vec2> ReachablePoint(World& world, const Entity& target, const Bounds& box,
-                                        float height, std::string* why) {
+std::optional<glm::vec2> ReachablePoint(World& world, const Entity& target, const Bounds& box, float height,
+                                        std::string* why) {
   const Camera* camera = Camera::Main(world);
   if (!camera) {
     *why = "no camera";

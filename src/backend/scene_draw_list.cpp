@@ -8,8 +8,8 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 namespace {

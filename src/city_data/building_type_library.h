@@ -21,7 +21,7 @@ class BuildingTypeLibrary : public ComponentOf<BuildingTypeLibrary>,
   std::vector<Ref<Entity>> middleBlocks;        // every block between bottom and roof
   std::vector<Ref<Entity>> roofBlocks;          // the top block
   std::vector<Ref<Entity>> completedBuildings;  // the finished building on the grid
-  std::vector<glm::vec4> frameColors;               // rgba 0..1; read at the type index directly
+  std::vector<glm::vec4> frameColors;           // rgba 0..1; read at the type index directly
 
   // The template at idx, wrapping around the list's own length; null for an empty list, for a
   // negative index (with an error line) and for a template that no longer exists.

@@ -9,8 +9,8 @@
 #include "planning/building_clickable.h"
 #include "planning/grid_cell_selector.h"
 #include "platform/core/world.h"
-#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 

@@ -5,8 +5,8 @@
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/render/mesh_holder.h"
 #include "scenes/art/building_art.h"
 
 namespace sky {
@@ -28,7 +28,7 @@ void BuildingTemplates::Fill(World& world, BuildingTypeLibrary& library) {
 }
 
 Entity& BuildingTemplates::MakeBlock(World& world, const std::string& name, Transform& parent,
-                                         std::shared_ptr<const Mesh> mesh) {
+                                     std::shared_ptr<const Mesh> mesh) {
   Entity& block = world.Create(name, &parent);
   block.SetActive(false);
   block.Add<MeshHolder>(std::move(mesh));
@@ -40,7 +40,7 @@ Entity& BuildingTemplates::MakeBlock(World& world, const std::string& name, Tran
 }
 
 Entity& BuildingTemplates::MakeCompletedBuilding(World& world, const std::string& name, Transform& parent,
-                                                     std::shared_ptr<const Mesh> mesh) {
+                                                 std::shared_ptr<const Mesh> mesh) {
   Entity& model = world.Create(name, &parent);
   model.SetActive(false);
   model.Add<MeshHolder>(std::move(mesh));

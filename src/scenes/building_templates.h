@@ -22,11 +22,11 @@ class BuildingTemplates {
   // A block as the spawner hangs it and the tower stacks it: mesh, drawer, a kinematic body (the
   // drop makes it dynamic), a box collider fitted to the mesh and its landing handler.
   static Entity& MakeBlock(World& world, const std::string& name, Transform& parent,
-                               std::shared_ptr<const Mesh> mesh);
+                           std::shared_ptr<const Mesh> mesh);
   // A finished building for the planning grid: the whole model in one mesh on the root, with a
   // collider a tap can hit.
   static Entity& MakeCompletedBuilding(World& world, const std::string& name, Transform& parent,
-                                           std::shared_ptr<const Mesh> mesh);
+                                       std::shared_ptr<const Mesh> mesh);
 };
 
 }  // namespace sky

@@ -25,8 +25,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
-#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
@@ -56,7 +56,7 @@ constexpr float kMinTouch = 150.0f;
 constexpr float kDroneHumVolume = 0.25f;
 
 Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
-                       glm::vec3 position, Transform* parent = nullptr) {
+                   glm::vec3 position, Transform* parent = nullptr) {
   Entity& object = world.Create(name, parent);
   object.transform().SetPosition(position);
   object.Add<MeshHolder>(std::move(mesh));
@@ -136,7 +136,7 @@ void ConstructionScene::BuildSite(World& world, Parts& p) {
   // The plinth the first block lands on. It stands beside the tower root, never under it: the
   // construction's set-up clears everything under the root.
   Entity& base = MeshObject(world, "TowerBase", SceneryArt::TowerBase(),
-                                {0.0f, kTowerRootPosition.y - SceneryArt::kBaseSize.y * 0.5f, 0.0f});
+                            {0.0f, kTowerRootPosition.y - SceneryArt::kBaseSize.y * 0.5f, 0.0f});
   base.SetTag("Tower");
   base.Add<BoxCollider>(SceneryArt::kBaseSize);
 
@@ -169,7 +169,7 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
   drone.Add<MeshDrawer>();
   for (size_t i = 0; i < DroneArt::kRotorHubs.size(); ++i) {
     Entity& rotor = MeshObject(world, "Rotor_" + std::to_string(i), DroneArt::Rotor(), glm::vec3(0.0f),
-                                   &drone.transform());
+                               &drone.transform());
     rotor.transform().SetLocalPosition(DroneArt::kRotorHubs[i]);
     // Neighbouring rotors turn opposite ways, as a real quadcopter's do.
     rotor.Add<Spinner>().degreesPerSecond = (i % 3 == 0) ? 900.0f : -900.0f;
@@ -230,8 +230,7 @@ void ConstructionScene::BuildBackdrop(World& world, Parts& p) {
                    {0.50f, 0.66f, 0.55f, 1}, false, 110.0f);
 
   p.parallax = &canvas.Add<ParallaxMover>();
-  p.parallax->layers = {Ref<UIRect>(sky.entity().Get<UIRect>()),
-                        Ref<UIRect>(clouds.entity().Get<UIRect>()),
+  p.parallax->layers = {Ref<UIRect>(sky.entity().Get<UIRect>()), Ref<UIRect>(clouds.entity().Get<UIRect>()),
                         Ref<UIRect>(hills.entity().Get<UIRect>())};
   p.parallax->baseParallaxSpeed = 10.0f;
   p.parallax->speedStep = 200.0f;
@@ -250,7 +249,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
                          {0.25f, 0.28f, 0.36f, 0.9f}, "II", 52.0f);
 
   Entity& slider = UiBuilder::Element(world, "ProgressSlider", root,
-                                          {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});
+                                      {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});
   p.slider = &slider.Add<UISlider>();
   p.slider->SetWholeNumbers(true);
   p.slider->SetInteractable(false);

@@ -26,8 +26,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
-#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -94,8 +94,7 @@ UiPlacement Centre(glm::vec2 position, glm::vec2 size) {
 }
 
 Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
-                       glm::vec3 position, MeshShading shading = MeshShading::Lit,
-                       Transform* parent = nullptr) {
+                   glm::vec3 position, MeshShading shading = MeshShading::Lit, Transform* parent = nullptr) {
   Entity& object = world.Create(name, parent);
   object.transform().SetLocalPosition(position);
   object.Add<MeshHolder>(std::move(mesh));
@@ -221,7 +220,7 @@ void PlanningScene::BuildWorld(World& world, Parts& p) {
   // The sea reaches far past every edge of the view and of the drag range. Its collider is what a
   // drag grabs; it lies below the tiles' tops, so a tap's ray meets a cell first.
   Entity& water = MeshObject(world, "Water", PlanningArt::Water(), {0.0f, PlanningArt::kWaterLevel, 0.0f},
-                                 MeshShading::Water);
+                             MeshShading::Water);
   water.SetLayer(kWaterLayer);
   water.Add<BoxCollider>(glm::vec3(PlanningArt::kWaterSize, 0.1f, PlanningArt::kWaterSize),
                          glm::vec3(0.0f, -0.05f, 0.0f));
@@ -238,9 +237,8 @@ void PlanningScene::BuildGrid(World& world, Parts& p) {
   Entity& cell = MeshObject(world, "CellTemplate", PlanningArt::CellTile(), glm::vec3(0.0f));
   cell.SetActive(false);
   cell.Add<BoxCollider>(PlanningArt::kTileSize, PlanningArt::kTileCenter);
-  Entity& frame =
-      MeshObject(world, "Frame", PlanningArt::CellFrame(), {0.0f, PlanningArt::kFrameLift, 0.0f},
-                 MeshShading::Unlit, &cell.transform());
+  Entity& frame = MeshObject(world, "Frame", PlanningArt::CellFrame(), {0.0f, PlanningArt::kFrameLift, 0.0f},
+                             MeshShading::Unlit, &cell.transform());
   frame.SetActive(false);
   p.cellTemplate = &cell.Add<CellController>();
   p.cellTemplate->frameMesh = Ref<MeshDrawer>(frame.Get<MeshDrawer>());

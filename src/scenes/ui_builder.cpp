@@ -17,8 +17,7 @@ Entity& UiBuilder::Canvas(World& world, const std::string& name, int sortingOrde
   return object;
 }
 
-Entity& UiBuilder::Element(World& world, const std::string& name, Transform& parent,
-                               const UiPlacement& at) {
+Entity& UiBuilder::Element(World& world, const std::string& name, Transform& parent, const UiPlacement& at) {
   Entity& object = world.Create(name, &parent);
   object.SetLayer(kUILayer);
   UIRect& rect = object.Add<UIRect>();

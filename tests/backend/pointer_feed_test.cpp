@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/input/pointer_input.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"

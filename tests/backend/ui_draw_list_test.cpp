@@ -80,16 +80,15 @@ class UiDrawListWorld : public ::testing::Test {
     canvas = &world.Create("Canvas").Add<Canvas>();
   }
 
-  Entity& Element(const std::string& name, glm::vec2 centre, glm::vec2 size,
-                      Transform* parent = nullptr) {
+  Entity& Element(const std::string& name, glm::vec2 centre, glm::vec2 size, Transform* parent = nullptr) {
     Entity& o = world.Create(name, parent ? parent : &canvas->transform());
     UIRect& r = o.Add<UIRect>();
     r.offsetFromAnchors = centre;
     r.sizeBeyondAnchors = size;
     return o;
   }
-  Entity& Panel(const std::string& name, Color color, glm::vec2 centre = {0, 0},
-                    glm::vec2 size = {200, 100}, Transform* parent = nullptr) {
+  Entity& Panel(const std::string& name, Color color, glm::vec2 centre = {0, 0}, glm::vec2 size = {200, 100},
+                Transform* parent = nullptr) {
     Entity& o = Element(name, centre, size, parent);
     o.Add<UIImage>(color);
     return o;

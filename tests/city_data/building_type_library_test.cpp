@@ -14,7 +14,7 @@ namespace sky {
 namespace {
 
 std::vector<Ref<Entity>> MakeTemplates(World& world, const std::string& prefix, int count,
-                                           Transform* parent = nullptr) {
+                                       Transform* parent = nullptr) {
   std::vector<Ref<Entity>> list;
   for (int i = 0; i < count; ++i) {
     Entity& t = world.Create(prefix + std::to_string(i), parent);

@@ -17,8 +17,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky::testing {
 
@@ -40,8 +40,8 @@ inline std::shared_ptr<const Mesh> BoxMesh(glm::vec3 size, glm::vec3 center = gl
 // A block as the catalogue holds it: an inactive template with a box mesh, a drawer, a body and a
 // collider fitted to the mesh.
 inline Entity& MakeBlockTemplate(World& world, const std::string& name, Transform* parent,
-                                     glm::vec3 size = glm::vec3(2.0f, 1.0f, 2.0f),
-                                     glm::vec3 meshCenter = glm::vec3(0.0f)) {
+                                 glm::vec3 size = glm::vec3(2.0f, 1.0f, 2.0f),
+                                 glm::vec3 meshCenter = glm::vec3(0.0f)) {
   Entity& block = world.Create(name, parent);
   block.SetActive(false);
   block.Add<MeshHolder>(BoxMesh(size, meshCenter));
@@ -60,8 +60,7 @@ inline BuildingTypeLibrary& MakeLibrary(World& world, glm::vec3 blockSize = glm:
       Ref<Entity>(MakeBlockTemplate(world, "First", &object.transform(), blockSize)));
   library.middleBlocks.push_back(
       Ref<Entity>(MakeBlockTemplate(world, "Middle", &object.transform(), blockSize)));
-  library.roofBlocks.push_back(
-      Ref<Entity>(MakeBlockTemplate(world, "Roof", &object.transform(), blockSize)));
+  library.roofBlocks.push_back(Ref<Entity>(MakeBlockTemplate(world, "Roof", &object.transform(), blockSize)));
   return library;
 }
 

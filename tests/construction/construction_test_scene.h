@@ -174,8 +174,7 @@ class ConstructionTestScene {
     for (UIImage* image : lives) manager->lifeImages.push_back(Ref<UIImage>(image));
   }
 
-  Entity& AddRect(World& w, const std::string& name, Transform& parent, glm::vec2 anchor,
-                      glm::vec2 size) {
+  Entity& AddRect(World& w, const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 size) {
     Entity& object = w.Create(name, &parent);
     UIRect& rect = object.Add<UIRect>();
     rect.anchorMin = anchor;
@@ -190,7 +189,7 @@ class ConstructionTestScene {
     Transform& root = canvas->transform();
     for (int i = 0; i < plan_.lifeImageCount; ++i) {
       Entity& life = AddRect(w, "Life_" + std::to_string(i), root, glm::vec2(0.1f + 0.1f * i, 0.95f),
-                                 glm::vec2(80.0f, 80.0f));
+                             glm::vec2(80.0f, 80.0f));
       lives.push_back(&life.Add<UIImage>(kLifeColors[i % 5]));
     }
     slider =

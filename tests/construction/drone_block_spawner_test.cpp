@@ -57,7 +57,7 @@ TEST(DroneBlockSpawner, HangingBlockRidesTheSpawnPointCentredStillAndUntouchable
   Entity& catalogue = world.Create("Catalogue");
   BuildingTypeLibrary& library = catalogue.Add<BuildingTypeLibrary>();
   Entity& templ = MakeBlockTemplate(world, "Offset", &catalogue.transform(), glm::vec3(2.0f, 1.0f, 2.0f),
-                                        glm::vec3(0.0f, 0.5f, 0.25f));
+                                    glm::vec3(0.0f, 0.5f, 0.25f));
   library.firstBlocks.push_back(Ref<Entity>(&templ));
   Entity& point = world.Create("SpawnPoint");
   point.transform().SetPosition(glm::vec3(3.0f, 8.0f, 1.0f));

@@ -12,8 +12,8 @@
 #include "platform/math/motion.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 namespace {

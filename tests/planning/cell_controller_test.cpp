@@ -7,8 +7,8 @@
 
 #include "platform/core/world.h"
 #include "platform/render/mesh.h"
-#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/render/mesh_holder.h"
 
 namespace sky {
 namespace {

@@ -300,8 +300,7 @@ class PlanningUiTestScene {
     infoProfit = &UiBuilder::Label(w, "InfoProfitText", panel, At(0.6f), "", 48.0f, Dark());
     infoDelete = &UiBuilder::Button(w, "InfoDeleteButton", panel, At(0.4f), Light(), "Delete");
     infoClose = &UiBuilder::Button(w, "InfoCloseButton", panel, At(0.3f), Dark(), "X");
-    deleteConfirmation =
-        &UiBuilder::Image(w, "DeleteConfirmation", panel, At(0.5f), Light(), true).entity();
+    deleteConfirmation = &UiBuilder::Image(w, "DeleteConfirmation", panel, At(0.5f), Light(), true).entity();
     Transform& confirmation = deleteConfirmation->transform();
     deleteCost = &UiBuilder::Label(w, "DeleteCostText", confirmation, At(0.7f), "", 48.0f, Dark());
     deleteConfirm = &UiBuilder::Button(w, "DeleteConfirmButton", confirmation, At(0.4f), Light(), "Yes");

@@ -5,8 +5,12 @@
 
 namespace sky {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -19,8 +23,12 @@ void Component::StartRoutine(Routine routine) {
   w.routines().Start(this, std::move(routine), w.time().time);
 }
 
-void Component::StopAllRoutines() { world().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+  world().routines().StopAll(this);
+}
 
-int Component::PendingRoutines() const { return world().routines().PendingCount(this); }
+int Component::PendingRoutines() const {
+  return world().routines().PendingCount(this);
+}
 
 }  // namespace sky

@@ -26,8 +26,12 @@ void Entity::SetActive(bool active) {
   RefreshActive();
 }
 
-void Entity::OnParentChanged() { RefreshActive(); }
+void Entity::OnParentChanged() {
+  RefreshActive();
+}
 
-void Entity::RefreshActive() { world_->RefreshHierarchy(*this); }
+void Entity::RefreshActive() {
+  world_->RefreshHierarchy(*this);
+}
 
 }  // namespace sky

@@ -14,9 +14,15 @@ std::vector<LogCapture*>& Captures() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::SetEcho(bool echo) { g_echo = echo; }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
+void Log::SetEcho(bool echo) {
+  g_echo = echo;
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(text)});
@@ -27,10 +33,16 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::fflush(out);
 }
 
-LogCapture::LogCapture() { Captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(Captures(), this); }
+LogCapture::LogCapture() {
+  Captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+  std::erase(Captures(), this);
+}
 
-bool LogCapture::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+  return Count(level, text) > 0;
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) {
@@ -39,8 +51,8 @@ int LogCapture::Count(LogLevel level, std::string_view text) const {
 }
 
 int LogCapture::ErrorCount() const {
-  return static_cast<int>(
-      std::count_if(lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [](const LogLine& l) { return l.level == LogLevel::Error; }));
 }
 
 }  // namespace sky

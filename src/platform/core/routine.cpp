@@ -11,7 +11,9 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+}
 
 void RoutineScheduler::Clear() {
   for (Entry& e : entries_)
@@ -79,8 +81,8 @@ int RoutineScheduler::PendingCount(const Component* owner) const {
 }
 
 int RoutineScheduler::PendingCount() const {
-  return static_cast<int>(
-      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.handle && !e.cancelled; }));
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                        [](const Entry& e) { return e.handle && !e.cancelled; }));
 }
 
 }  // namespace sky

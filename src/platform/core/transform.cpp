@@ -17,7 +17,9 @@ glm::mat4 Transform::localToWorld() const {
   return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
 glm::vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -36,7 +38,8 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
 }
 
 void Transform::SetRotation(glm::quat worldRotation) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
+  localRotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRotation) : worldRotation;
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 worldPosition, glm::quat worldRotation) {
@@ -44,9 +47,15 @@ void Transform::SetPositionAndRotation(glm::vec3 worldPosition, glm::quat worldR
   SetRotation(worldRotation);
 }
 
-glm::vec3 Transform::forward() const { return glm::normalize(rotation() * glm::vec3(0, 0, 1)); }
-glm::vec3 Transform::right() const { return glm::normalize(rotation() * glm::vec3(1, 0, 0)); }
-glm::vec3 Transform::up() const { return glm::normalize(rotation() * glm::vec3(0, 1, 0)); }
+glm::vec3 Transform::forward() const {
+  return glm::normalize(rotation() * glm::vec3(0, 0, 1));
+}
+glm::vec3 Transform::right() const {
+  return glm::normalize(rotation() * glm::vec3(1, 0, 0));
+}
+glm::vec3 Transform::up() const {
+  return glm::normalize(rotation() * glm::vec3(0, 1, 0));
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
   return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
@@ -56,7 +65,9 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
   return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return rotation() * local; }
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
+  return rotation() * local;
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)

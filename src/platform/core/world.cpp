@@ -136,8 +136,7 @@ Entity& World::Copy(const Entity& original, Transform* parent) {
   return copy;
 }
 
-Entity& World::Copy(const Entity& original, glm::vec3 position, glm::quat rotation,
-                        Transform* parent) {
+Entity& World::Copy(const Entity& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
   // Place the root before its components wake, so their creation steps see the final pose.
   const size_t mark = buildQueue_.size();
   ++buildDepth_;

@@ -47,8 +47,7 @@ class World {
   // Deep copy of a template tree (objects and components), placed at a world pose under a parent.
   // The copy is active even when the template is not; its creation and enable steps run at once.
   // Links between objects of the tree are re-pointed inside the copy (Component::RemapLinks).
-  Entity& Copy(const Entity& original, glm::vec3 position, glm::quat rotation,
-                   Transform* parent = nullptr);
+  Entity& Copy(const Entity& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
   // Same, keeping the original's local pose under the new parent.
   Entity& Copy(const Entity& original, Transform* parent = nullptr);
   // The object and its descendants are removed at the end of the frame.

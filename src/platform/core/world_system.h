@@ -14,10 +14,10 @@ class WorldSystem {
   WorldSystem& operator=(const WorldSystem&) = delete;
   virtual ~WorldSystem() = default;
 
-  virtual void OnFrameBegin() {}           // before input: queued events are delivered here
-  virtual void OnInput() {}                // the frame's pointer state has been set
+  virtual void OnFrameBegin() {}             // before input: queued events are delivered here
+  virtual void OnInput() {}                  // the frame's pointer state has been set
   virtual void OnFixedStep(float /*dt*/) {}  // one fixed physics step
-  virtual void OnFrameEnd() {}             // after removals and scene loads
+  virtual void OnFrameEnd() {}               // after removals and scene loads
   virtual void OnObjectRemoved(Entity& /*object*/) {}
 
  protected:

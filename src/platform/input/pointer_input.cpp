@@ -8,7 +8,9 @@ void PointerInput::Press(glm::vec2 position) {
   state_.held = true;
 }
 
-void PointerInput::Move(glm::vec2 position) { state_.position = position; }
+void PointerInput::Move(glm::vec2 position) {
+  state_.position = position;
+}
 
 void PointerInput::Release() {
   if (!state_.held) return;

@@ -46,7 +46,7 @@ float MoveTowards(float current, float target, float maxStep) {
 }
 
 float SpringToward(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed) {
+                   float maxSpeed) {
   smoothTime = std::max(kMinSmoothTime, smoothTime);
   deltaTime = std::max(0.0f, deltaTime);
   const float omega = 2.0f / smoothTime;
@@ -70,7 +70,7 @@ float SpringToward(float current, float target, float& velocity, float smoothTim
 }
 
 glm::vec2 SpringToward(glm::vec2 current, glm::vec2 target, glm::vec2& velocity, float smoothTime,
-                     float deltaTime, float maxSpeed) {
+                       float deltaTime, float maxSpeed) {
   smoothTime = std::max(kMinSmoothTime, smoothTime);
   deltaTime = std::max(0.0f, deltaTime);
   const float omega = 2.0f / smoothTime;

@@ -29,9 +29,9 @@ float MoveTowards(float current, float target, float maxStep);
 // `smoothTime` seconds, never faster than `maxSpeed`, never past the target. Reads and updates
 // `velocity`; a `deltaTime` of 0 (or less) leaves the value where it is.
 float SpringToward(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                 float maxSpeed = std::numeric_limits<float>::infinity());
+                   float maxSpeed = std::numeric_limits<float>::infinity());
 glm::vec2 SpringToward(glm::vec2 current, glm::vec2 target, glm::vec2& velocity, float smoothTime,
-                     float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
+                       float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 
 // `value` held in [lo, hi]; NaN passes through.
 float Clamp(float value, float lo, float hi);

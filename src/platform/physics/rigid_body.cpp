@@ -42,8 +42,7 @@ glm::vec3 RigidBody::velocity() const {
 
 void RigidBody::SetVelocity(glm::vec3 velocity) {
   if (!Finite(velocity)) {
-    Log::Error("RigidBody of \"" + entity().name() +
-               "\" was given a velocity that is not finite; ignored.");
+    Log::Error("RigidBody of \"" + entity().name() + "\" was given a velocity that is not finite; ignored.");
     return;
   }
   if (kinematic_) return;

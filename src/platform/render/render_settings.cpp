@@ -6,7 +6,8 @@
 namespace sky {
 
 DirectionalLight* RenderSettings::sun() const {
-  return world().FindFirstWhere<DirectionalLight>([](const DirectionalLight& l) { return l.isActiveAndEnabled(); });
+  return world().FindFirstWhere<DirectionalLight>(
+      [](const DirectionalLight& l) { return l.isActiveAndEnabled(); });
 }
 
 }  // namespace sky

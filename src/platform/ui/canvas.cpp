@@ -7,7 +7,9 @@
 
 namespace sky {
 
-void Canvas::OnCreate() { world().System<EventSystem>(); }
+void Canvas::OnCreate() {
+  world().System<EventSystem>();
+}
 
 float Canvas::scaleFactor() const {
   const glm::vec2 screen = world().screenSize();

@@ -103,10 +103,14 @@ struct WaitCase {
 TEST(Routine, ResumesInTheFirstFrameWhoseGameTimeIsTheWaitLater) {
   const WaitCase cases[] = {
       {1.0f / 60.0f, 0.5, 0, 30},  // 0.5 s at 1/60 s
-      {1.0f / 60.0f, 0.5, 7, 37}, {1.0f / 60.0f, 0.1, 0, 6}, {1.0f / 60.0f, 1.0 / 60.0, 3, 4},
-      {1.0f / 60.0f, 1.5, 0, 90}, {1.0f / 60.0f, 0.0, 2, 2},  // a zero wait resumes in the routine step of
-                                                              // the same frame
-      {0.02f, 0.5, 0, 25},        {0.1f, 0.25, 0, 3},         // not before the whole wait has passed
+      {1.0f / 60.0f, 0.5, 7, 37},
+      {1.0f / 60.0f, 0.1, 0, 6},
+      {1.0f / 60.0f, 1.0 / 60.0, 3, 4},
+      {1.0f / 60.0f, 1.5, 0, 90},
+      {1.0f / 60.0f, 0.0, 2, 2},  // a zero wait resumes in the routine step of
+                                  // the same frame
+      {0.02f, 0.5, 0, 25},
+      {0.1f, 0.25, 0, 3},  // not before the whole wait has passed
       {0.03f, 0.5, 1, 18},
   };
   for (const WaitCase& c : cases) {

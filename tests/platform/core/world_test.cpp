@@ -462,9 +462,8 @@ TEST(World, CopyOfAnInactiveTemplateTreeIsActiveAndItsComponentsWake) {
   quiet.SetEnabled(false);
   // The tree is complete when the copy's first creation step runs.
   root.onCreate = [](Probe& self) {
-    self.Record(self.transform().childCount() == 2 && self.entity().GetInChildren<Settings>()
-                    ? "whole"
-                    : "partial");
+    self.Record(self.transform().childCount() == 2 && self.entity().GetInChildren<Settings>() ? "whole"
+                                                                                              : "partial");
   };
   child.entity().Add<Settings>();
   world.Step(kDt);

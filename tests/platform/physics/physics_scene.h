@@ -57,7 +57,7 @@ class PhysicsScene {
 
   // A static box.
   Entity& Box(const std::string& name, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f),
-                  Transform* parent = nullptr) {
+              Transform* parent = nullptr) {
     Entity& o = world.Create(name, parent);
     o.transform().SetLocalPosition(position);
     o.Add<BoxCollider>(size);
@@ -65,7 +65,7 @@ class PhysicsScene {
   }
   // A unit block with a rigid body.
   Entity& Block(const std::string& name, glm::vec3 position, bool kinematic = false,
-                    Transform* parent = nullptr, glm::vec3 size = glm::vec3(1.0f)) {
+                Transform* parent = nullptr, glm::vec3 size = glm::vec3(1.0f)) {
     Entity& o = world.Create(name, parent);
     o.transform().SetLocalPosition(position);
     o.Add<RigidBody>(kinematic);

@@ -273,8 +273,7 @@ TEST(PhysicsWorld, FallingBlockDoesNotTunnelThroughAThinFloor) {
       PhysicsScene s;
       s.Floor(1.0f);
       const float startY = 3.0f + c.blockSize * 0.5f + phase * c.speed * World::kFixedStep / 6.0f;
-      Entity& block =
-          s.Block("Block", glm::vec3(0.0f, startY, 0.0f), false, nullptr, glm::vec3(c.blockSize));
+      Entity& block = s.Block("Block", glm::vec3(0.0f, startY, 0.0f), false, nullptr, glm::vec3(c.blockSize));
       block.Get<RigidBody>()->SetVelocity(glm::vec3(0.0f, -c.speed, 0.0f));
       float lowest = startY;
       for (int i = 0; i < 100; ++i) {

@@ -41,8 +41,7 @@ class EventSystemTest : public ::testing::Test {
 
   static glm::vec2 Px(glm::vec2 canvasPoint) { return canvasPoint + glm::vec2(540, 960); }
 
-  Entity& Element(const std::string& name, glm::vec2 center, glm::vec2 size,
-                      Transform* parent = nullptr) {
+  Entity& Element(const std::string& name, glm::vec2 center, glm::vec2 size, Transform* parent = nullptr) {
     Entity& o = world.Create(name, parent ? parent : canvas);
     UIRect& r = o.Add<UIRect>();
     r.offsetFromAnchors = center;

@@ -62,7 +62,7 @@ TEST_F(UIRectTest, AnchorsPivotPositionAndSizePlaceTheRectangle) {
 
 TEST_F(UIRectTest, ChildrenPlaceThemselvesInsideTheirParentThroughPlainObjects) {
   UIRect& window = Element();
-  window.sizeBeyondAnchors = {600, 800};                                   // 300 x 400 px, centred: (120, 280)
+  window.sizeBeyondAnchors = {600, 800};                       // 300 x 400 px, centred: (120, 280)
   Entity& group = world.Create("Group", &window.transform());  // no rect: passed through
   UIRect& button = Element(&group.transform());
   button.anchorMin = button.anchorMax = {1, 0};
