@@ -134,16 +134,14 @@ void BuildingData::OnStart() {
   RecoverInterruptedConstruction();
 }
 
-void BuildingData::AddBuilding(PlacedBuildingRecordPtr record) {
+void BuildingData::AddBuilding(PlacedBuildingRecordPtr record, int32_t confirmationCoins) {
   if (!record) {
     Log::Error("BuildingData.AddBuilding: no record to add");
     return;
   }
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   const int32_t stored = prefs.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
-  const int32_t bonus =
-      Numbers::FloorToInt(static_cast<float>(record->actualPopulation) * kConfirmationCoinsFactor);
-  prefs.SetInt(PreferenceKeys::kCoins, Numbers::SaturatingAdd(stored, bonus));
+  prefs.SetInt(PreferenceKeys::kCoins, Numbers::SaturatingAdd(stored, confirmationCoins));
   // The record is in the save file from the next line on: its coins must not wait for a later flush.
   prefs.Save();
   placedBuildings.push_back(std::move(record));

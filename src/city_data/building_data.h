@@ -17,8 +17,6 @@ namespace sky {
 class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<BuildingData> {
  public:
   static constexpr const char* kSaveFileName = "buildings.json";
-  // The confirmation coins per citizen reached: the square root of 3 in single precision.
-  static constexpr float kConfirmationCoinsFactor = 1.7320508f;
 
   BuildingData() = default;
   // A copy carries the settings and its own copies of the records (records are never shared between
@@ -38,7 +36,9 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
 
   // Pays the confirmation coins into the stored "Coins" (and flushes the preference store), appends
   // the record without any test, and saves the file. A null record is an error line and nothing else.
-  void AddBuilding(PlacedBuildingRecordPtr record);
+  // The caller counts the coins by the economy's rule (EconomyRules::ConfirmationCoins): the city's
+  // records know nothing of prices.
+  void AddBuilding(PlacedBuildingRecordPtr record, int32_t confirmationCoins);
   // Removes the first entry that is this very record (identity, not equal fields); saves either way.
   void RemoveBuilding(const PlacedBuildingRecordPtr& record);
   // Zeroes the pending-construction choices; coins, pendingCost and the list stay.

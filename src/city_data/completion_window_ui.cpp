@@ -8,7 +8,7 @@
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "construction_view/camera_and_drone_mover.h"
-#include "economy/coins_manager.h"
+#include "economy/economy_rules.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
@@ -85,11 +85,8 @@ void CompletionWindowUI::UpdateUI() {
 }
 
 float CompletionWindowUI::CalculateProfit() const {
-  const PlacedBuildingRecord& r = *buildingRecord_;
-  // The type factor is formed in 64 bits so that the largest index cannot overflow.
-  const float typeFactor = static_cast<float>(static_cast<int64_t>(r.buildingTypeIndex) + 1);
-  return (static_cast<float>(r.quality) / 100.0f) *
-         (static_cast<float>(r.actualPopulation) * CoinsManager::IncomePerCitizenPerSecond) * typeFactor;
+  // One second of the income the coin manager credits for this building.
+  return EconomyRules::Income(*buildingRecord_, 1.0f);
 }
 
 void CompletionWindowUI::OnConfirm() {
@@ -102,7 +99,7 @@ void CompletionWindowUI::OnConfirm() {
     prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
     prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
     prefs.Save();
-    data->AddBuilding(buildingRecord_);
+    data->AddBuilding(buildingRecord_, EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation));
   }
   world().LoadScene("PlanningScene");
 }

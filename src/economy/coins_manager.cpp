@@ -77,13 +77,7 @@ void CoinsManager::UpdateIncome() {
     float income = 0.0f;
     if (const BuildingData* city = City()) {
       for (const PlacedBuildingRecordPtr& record : city->placedBuildings) {
-        if (!record) continue;
-        const PlacedBuildingRecord& r = *record;
-        // The type factor is formed in 64 bits so that the largest index cannot overflow.
-        const float typeFactor = static_cast<float>(static_cast<int64_t>(r.buildingTypeIndex) + 1);
-        income += (static_cast<float>(r.quality) / 100.0f) *
-                  ((static_cast<float>(r.actualPopulation) * IncomePerCitizenPerSecond) * elapsed) *
-                  typeFactor;
+        if (record) income += EconomyRules::Income(*record, elapsed);
       }
     }
     if (Coins < 0) income *= 1.0f - debtPenaltyPercent;
@@ -106,14 +100,6 @@ int32_t CoinsManager::CalculateTotalPopulation() {
   }
   UIText::SetText(popsText, Culture::FormatInt(total));
   return total;
-}
-
-int32_t CoinsManager::CalculateExpectedPopulation(int32_t blocks) {
-  return Numbers::RoundToInt(static_cast<float>(blocks) * kCitizensPerBlock);
-}
-
-int32_t CoinsManager::CalculateBuildingPrice(int32_t population) {
-  return Numbers::RoundToInt(static_cast<float>(population) * kPriceFactor);
 }
 
 void CoinsManager::UpdatePriceUI(int32_t price) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "city_data/preference_keys.h"
+#include "economy/economy_rules.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
@@ -17,8 +18,8 @@ class UIText;
 // one takes the balance from the stored "Coins", and every change made here is stored at once.
 class CoinsManager : public ComponentOf<CoinsManager>, public SingleInstance<CoinsManager> {
  public:
-  // One coin per 600 citizens per second, at 100% quality in building type 0.
-  static constexpr float IncomePerCitizenPerSecond = 1.0f / 600.0f;
+  // One coin per 600 citizens per second, at 100% quality in building type 0 (the economy's rule).
+  static constexpr float IncomePerCitizenPerSecond = EconomyRules::kIncomePerCitizenPerSecond;
   // Seconds between income updates while the scene runs.
   static constexpr float incomeInterval = 1.0f;
   static constexpr const char* CoinsKey = PreferenceKeys::kCoins;
@@ -26,9 +27,6 @@ class CoinsManager : public ComponentOf<CoinsManager>, public SingleInstance<Coi
   static constexpr const char* LastIncomeTimeKey = PreferenceKeys::kLastIncomeTime;
   // The balance of a brand-new game.
   static constexpr int32_t kFirstLaunchCoins = 500;
-  static constexpr float kCitizensPerBlock = 10.0f;
-  // Coins per planned citizen: the square root of 3 in single precision.
-  static constexpr float kPriceFactor = 1.7320508f;
 
   // The balance; negative after a credit. Writing it neither stores nor shows it (SaveCoins, UpdateUI).
   int32_t Coins = 0;
@@ -44,8 +42,12 @@ class CoinsManager : public ComponentOf<CoinsManager>, public SingleInstance<Coi
   void UpdateIncome();
   // The city's population; also shown in popsText.
   int32_t CalculateTotalPopulation();
-  static int32_t CalculateExpectedPopulation(int32_t blocks);
-  static int32_t CalculateBuildingPrice(int32_t population);
+  static int32_t CalculateExpectedPopulation(int32_t blocks) {
+    return EconomyRules::ExpectedPopulation(blocks);
+  }
+  static int32_t CalculateBuildingPrice(int32_t population) {
+    return EconomyRules::BuildingPrice(population);
+  }
   // "Price: {0}" in priceText, when it is linked.
   void UpdatePriceUI(int32_t price);
   // Pays when the balance covers the cost; otherwise opens the credit window for it and pays nothing.

@@ -5,6 +5,7 @@
 
 #include "city_data/building_data.h"
 #include "economy/coins_manager.h"
+#include "economy/economy_rules.h"
 #include "economy/ui_credit_manager.h"
 #include "planning/grid_manager.h"
 #include "platform/core/log.h"
@@ -84,11 +85,7 @@ void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
   UIText::SetText(qualityText, "Quality: " + Culture::FormatInt(r.quality) + "%");
   UIText::SetText(populationText, "Population: " + Culture::FormatInt(r.actualPopulation) + "/" +
                                       Culture::FormatInt(r.expectedPopulation));
-  const float perMinute =
-      (((static_cast<float>(r.quality) / 100.0f) *
-        (static_cast<float>(r.actualPopulation) * CoinsManager::IncomePerCitizenPerSecond)) *
-       static_cast<float>(shownType)) *
-      60.0f;
+  const float perMinute = EconomyRules::IncomePerMinute(r);
   UIText::SetText(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
   SetShown(panel, true);
 }

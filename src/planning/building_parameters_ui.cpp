@@ -9,6 +9,7 @@
 #include "city_data/building_data.h"
 #include "city_data/preference_keys.h"
 #include "economy/coins_manager.h"
+#include "economy/economy_rules.h"
 #include "economy/ui_credit_manager.h"
 #include "planning/building_selection_ui.h"
 #include "platform/core/entity.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr float kSqrt2 = 1.4142135f;
 // An empty city asks for this many blocks.
 constexpr int32_t kLowestFloor = 8;
+// Quality in percent of a building that is only planned.
+constexpr int32_t kFullQuality = 100;
 // Quality-weighted blocks that add one block to the floor, before the division by the square root of 2.
 constexpr float kWeightedBlocksPerStep = 45.0f;
 // The interstitial falls on constructions whose number is a multiple of d, with d drawn anew from
@@ -129,11 +132,8 @@ void BuildingParametersUI::Recalc() {
   price = CoinsManager::CalculateBuildingPrice(expectedPopulation);
 
   UIText::SetText(populationText, Culture::FormatInt(expectedPopulation));
-  // The type factor is formed in 64 bits so that the largest index cannot overflow.
-  const float typeFactor = static_cast<float>(static_cast<int64_t>(buildingTypeIndex) + 1);
-  const float perMinute =
-      ((static_cast<float>(expectedPopulation) * CoinsManager::IncomePerCitizenPerSecond) * typeFactor) *
-      60.0f;
+  // A planned building is counted at full quality.
+  const float perMinute = EconomyRules::IncomePerMinute(kFullQuality, expectedPopulation, buildingTypeIndex);
   UIText::SetText(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
 
   if (coins) coins->UpdatePriceUI(price);

@@ -17,11 +17,11 @@
 #include "construction_view/camera_and_drone_mover.h"
 #include "construction_view/parallax_mover.h"
 #include "construction_view/spinner.h"
+#include "economy/economy_rules.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
-#include "platform/math/numbers.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
@@ -396,7 +396,7 @@ bool ConstructionScene::StartWithPending(World& world, int32_t typeIndex, int32_
   data->selectedGridX = 0;
   data->selectedGridY = 0;
   data->blockCount = blocks;
-  data->expectedPopulation = Numbers::SaturatingMultiply(kCitizensPerBlock, blocks);
+  data->expectedPopulation = EconomyRules::ExpectedPopulation(blocks);
   return true;
 }
 

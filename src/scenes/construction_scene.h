@@ -22,7 +22,6 @@ class World;
 class ConstructionScene {
  public:
   static constexpr const char* kName = "ConstructionScene";
-  static constexpr int32_t kCitizensPerBlock = 10;
 
   static constexpr glm::vec3 kTowerRootPosition{0.0f, 0.5f, 0.0f};
   static constexpr float kDropHeight = 3.0f;
@@ -46,7 +45,7 @@ class ConstructionScene {
 
   static void Build(World& world);
   // --construct: loads the scene with the pending construction of `blocks` blocks of `typeIndex` on
-  // cell 0,0, kCitizensPerBlock citizens a block. False, with an error line, when it cannot.
+  // cell 0,0, planned at the economy's citizens a block. False, with an error line, when it cannot.
   static bool StartWithPending(World& world, int32_t typeIndex, int32_t blocks);
 
   // The sweep's speed factor over the part of the sweep still to go: slow at both ends, full speed

@@ -57,27 +57,25 @@ bool HasUnreadableCopy(const CityTestWorld& city) {
 
 // --- AddBuilding
 
-TEST(BuildingData, AddBuildingPaysFlooredRootThreeTimesPopulationIntoStoredCoins) {
+TEST(BuildingData, AddBuildingPaysTheConfirmationCoinsIntoStoredCoins) {
   struct Case {
-    int32_t population;
+    int32_t coins;
     int32_t stored;
     int32_t expected;
   };
   const Case cases[] = {
-      {77, 0, 133},                 // 133.37 rounded down
-      {80, 0, 138},                 // 138.56 rounded down, not to the nearest 139
-      {1, 0, 1},                    // 1.73
-      {0, 250, 250},                // nothing added
-      {77, -200, -67},              // a debt is paid down
-      {77, INT_MAX - 10, INT_MAX},  // saturates instead of wrapping
+      {133, 0, 133},                 // what a building of 77 citizens pays
+      {0, 250, 250},                 // nothing added
+      {133, -200, -67},              // a debt is paid down
+      {133, INT_MAX - 10, INT_MAX},  // saturates instead of wrapping
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.population);
+    SCOPED_TRACE(c.stored);
     CityTestWorld city;
     city.prefs().SetInt("Coins", c.stored);
     BuildingData& data = AddCityData(city.world());
-    auto record = MakeRecord({0, 0, 0, 1, 100, 10, c.population, 0, 0});
-    data.AddBuilding(record);
+    auto record = MakeRecord({0, 0, 0, 1, 100, 10, 77, 0, 0});
+    data.AddBuilding(record, c.coins);
     EXPECT_EQ(city.prefs().GetInt("Coins"), c.expected);
     // Durable at once: the record is already in the save file.
     EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), c.expected);
@@ -89,9 +87,9 @@ TEST(BuildingData, AddBuildingAppendsWithoutTestsAndSaves) {
   BuildingData& data = AddCityData(city.world());
   auto first = MakeRecord({0, 1, 1, 3, 90, 30, 27, 0, 0});
   auto sameCell = MakeRecord({1, 1, 1, 4, 80, 40, 32, 0, 0});
-  data.AddBuilding(first);
-  data.AddBuilding(sameCell);
-  data.AddBuilding(first);
+  data.AddBuilding(first, 0);
+  data.AddBuilding(sameCell, 0);
+  data.AddBuilding(first, 0);
   ASSERT_EQ(data.placedBuildings.size(), 3u);
   EXPECT_EQ(data.placedBuildings[0], first);
   EXPECT_EQ(data.placedBuildings[1], sameCell);
@@ -106,7 +104,7 @@ TEST(BuildingData, AddBuildingRefusesNullRecordWithErrorLine) {
   CityTestWorld city;
   BuildingData& data = AddCityData(city.world());
   LogCapture log;
-  data.AddBuilding(nullptr);
+  data.AddBuilding(nullptr, 0);
   EXPECT_TRUE(data.placedBuildings.empty());
   EXPECT_EQ(log.ErrorCount(), 1);
   EXPECT_FALSE(city.prefs().HasKey("Coins"));
@@ -119,9 +117,9 @@ TEST(BuildingData, RemoveBuildingComparesIdentityAndTakesOnlyTheFirstEntry) {
   BuildingData& data = AddCityData(city.world());
   auto a = MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0});
   auto b = MakeRecord({1, 2, 2, 3, 100, 30, 30, 0, 0});
-  data.AddBuilding(a);
-  data.AddBuilding(b);
-  data.AddBuilding(a);
+  data.AddBuilding(a, 0);
+  data.AddBuilding(b, 0);
+  data.AddBuilding(a, 0);
 
   // Equal fields, another object: nothing is removed, the file is still written.
   std::filesystem::remove(city.SaveFile());
@@ -146,7 +144,7 @@ TEST(BuildingData, RemoveBuildingComparesIdentityAndTakesOnlyTheFirstEntry) {
 TEST(BuildingData, ClearSelectionZeroesTheChoiceButKeepsCoinsCostAndCity) {
   CityTestWorld city;
   BuildingData& data = AddCityData(city.world());
-  data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}));
+  data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}), 0);
   data.selectedBuildingTypeIndex = -1;
   data.selectedGridX = 3;
   data.selectedGridY = 4;
@@ -198,7 +196,7 @@ TEST(BuildingData, CityWithoutBuildingsSavesEmptyListAndLastPrice) {
   CityTestWorld city;
   BuildingData& data = AddCityData(city.world());
   auto only = MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0});
-  data.AddBuilding(only);
+  data.AddBuilding(only, 0);
   data.pendingCost = 275;  // set by the planning scene without saving
   data.RemoveBuilding(only);
   EXPECT_EQ(ReadText(city.SaveFile()), "{\n    \"list\": [],\n    \"pendingCost\": 275\n}\n");
@@ -263,7 +261,7 @@ TEST(BuildingData, DamagedFileIsMovedAsideAndTheCityStartsEmpty) {
     ASSERT_TRUE(HasUnreadableCopy(city));
 
     // The next save writes a new file and leaves the damaged one where it was put.
-    data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}));
+    data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}), 0);
     EXPECT_TRUE(std::filesystem::exists(city.SaveFile()));
     EXPECT_TRUE(HasUnreadableCopy(city));
   }
@@ -273,7 +271,7 @@ TEST(BuildingData, DamagedFileAtALaterLoadKeepsTheCityInMemory) {
   CityTestWorld city;
   BuildingData& data = AddCityData(city.world());
   auto record = MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0});
-  data.AddBuilding(record);
+  data.AddBuilding(record, 0);
   data.pendingCost = 60;
   WriteText(city.SaveFile(), "{\"list\": [");
   LogCapture log;
@@ -431,7 +429,7 @@ TEST(BuildingData, RestartForgetsTheChoiceAndRestoresTheCityAndPrice) {
   data.selectedBuildingTypeIndex = 2;
   data.blockCount = 9;
   data.pendingCost = 330;
-  data.AddBuilding(MakeRecord({1, 1, 1, 3, 100, 30, 30, 0, 0}));
+  data.AddBuilding(MakeRecord({1, 1, 1, 3, 100, 30, 30, 0, 0}), 0);
   city.Restart();
   BuildingData& next = AddCityData(city.world());
   EXPECT_EQ(next.selectedBuildingTypeIndex, 0);
@@ -615,7 +613,7 @@ TEST(BuildingData, WithoutDataDirectoryTheCityLivesInMemoryOnly) {
   World world;  // the app has not named a data directory yet
   LogCapture log;
   BuildingData& data = AddCityData(world);
-  data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}));
+  data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}), 0);
   EXPECT_EQ(data.placedBuildings.size(), 1u);
   EXPECT_FALSE(data.SaveToJson());
   data.LoadFromJson();

@@ -39,7 +39,7 @@ TEST(DebugConsoleUI, DelAllDeletesEveryKeyWithoutFlushingOrTouchingTheCity) {
   Entity& object = city.world().Create("CityData");
   object.Add<GameDataManager>();
   BuildingData& data = object.Add<BuildingData>();
-  data.AddBuilding(std::make_shared<PlacedBuildingRecord>());
+  data.AddBuilding(std::make_shared<PlacedBuildingRecord>(), 0);
   city.prefs().Save();
   const std::string saved = ReadText(city.SaveFile());
 
@@ -61,7 +61,7 @@ TEST(DebugConsoleUI, AfterDelAllAndAFlushTheNextStartIsAFirstStart) {
   StoreEveryKey(city.prefs());
   Entity& object = city.world().Create("CityData");
   object.Add<GameDataManager>();
-  object.Add<BuildingData>().AddBuilding(std::make_shared<PlacedBuildingRecord>());
+  object.Add<BuildingData>().AddBuilding(std::make_shared<PlacedBuildingRecord>(), 0);
   city.world().Create("DebugConsole").Add<DebugConsoleUI>().DelAll();
   city.prefs().Save();
 

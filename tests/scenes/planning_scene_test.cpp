@@ -20,12 +20,12 @@
 #include "city_data/building_type_library.h"
 #include "city_data/game_data_manager.h"
 #include "city_data/placed_building_record.h"
+#include "economy/economy_rules.h"
 #include "planning/building_clickable.h"
 #include "planning/camera_drag_controller.h"
 #include "planning/cell_controller.h"
 #include "planning/grid_cell_selector.h"
 #include "platform/core/layers.h"
-#include "platform/math/numbers.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_drawer.h"
@@ -273,8 +273,7 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   EXPECT_EQ(s["planning"]["models"], nlohmann::json::array({Cell(2, 1)}));
   // The balance: what was left, the confirmation coins of the building, and the income of the time
   // since the last update, which the label shows after the balance.
-  const int bonus = Numbers::FloorToInt(static_cast<float>(record["actualPopulation"].get<int>()) *
-                                        BuildingData::kConfirmationCoinsFactor);
+  const int bonus = EconomyRules::ConfirmationCoins(record["actualPopulation"].get<int>());
   const std::string coinsText = s["labels"]["CoinsText"].get<std::string>();
   const size_t plus = coinsText.find("   + ");
   ASSERT_NE(plus, std::string::npos) << coinsText;
