@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "city_data/coin_balance.h"
 #include "city_data/preference_keys.h"
-#include "economy/coins_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
@@ -212,12 +212,10 @@ void BuildingData::RecoverInterruptedConstruction() {
     return;
   const int32_t restored =
       prefs.GetInt(PreferenceKeys::kPreConstructionCoins, PreferenceKeys::kDefaultPreConstructionCoins);
-  if (CoinsManager* coins = CoinsManager::Instance()) {
+  if (CoinBalance* coins = world().FindFirst<CoinBalance>()) {
     // A coin manager that started before this step already holds (and shows) the balance it read: the
     // refund must replace that, or its next income update would store the old balance again.
-    coins->Coins = restored;
-    coins->SaveCoins();
-    coins->UpdateUI();
+    coins->ReplaceBalance(restored);
   } else {
     // The balance as the coin manager stores it (SaveCoins: write and flush); a coin manager that
     // starts after this step takes it from there.

@@ -137,6 +137,12 @@ void CoinsManager::SaveCoins() {
   prefs.Save();
 }
 
+void CoinsManager::ReplaceBalance(int32_t coins) {
+  Coins = coins;
+  SaveCoins();
+  UpdateUI();
+}
+
 void CoinsManager::UpdateUI() {
   UIText::SetText(coinsText, Culture::FormatInt(Coins) + "   + " + Culture::FormatNumber(lastIncome, "0"));
   CalculateTotalPopulation();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "city_data/coin_balance.h"
 #include "city_data/preference_keys.h"
 #include "economy/economy_rules.h"
 #include "platform/core/component.h"
@@ -16,7 +17,9 @@ class UIText;
 // second (also while the game was closed), the expected population and price of a planned building,
 // payments, and credit when a payment exceeds the balance. Lives in the planning scene only; each new
 // one takes the balance from the stored "Coins", and every change made here is stored at once.
-class CoinsManager : public ComponentOf<CoinsManager>, public SingleInstance<CoinsManager> {
+class CoinsManager : public ComponentOf<CoinsManager>,
+                     public SingleInstance<CoinsManager>,
+                     public CoinBalance {
  public:
   // One coin per 600 citizens per second, at 100% quality in building type 0 (the economy's rule).
   static constexpr float IncomePerCitizenPerSecond = EconomyRules::kIncomePerCitizenPerSecond;
@@ -58,6 +61,8 @@ class CoinsManager : public ComponentOf<CoinsManager>, public SingleInstance<Coi
   void SaveCoins();
   // Balance with the last income, and the population.
   void UpdateUI();
+  // Sets the balance, stores and shows it (a refund, a stage advance).
+  void ReplaceBalance(int32_t coins) override;
   bool HasEnoughCoins(int32_t cost) const { return Coins >= cost; }
   // Adds to the balance, stores and shows it.
   void RefundCoins(int32_t amount);

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "economy/coins_manager.h"
-#include "planning/building_selection_ui.h"
-#include "planning/grid_cell_selector.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
@@ -151,15 +149,8 @@ void ProgressionManager::AdvanceToNextStage() {
   prefs.SetInt(StageKey, currentStage_);
   prefs.Save();
 
-  if (GridCellSelector* grid = world().FindFirst<GridCellSelector>()) grid->UpdateGridSize(currentGridSize_);
-  if (BuildingSelectionUI* selection = world().FindFirst<BuildingSelectionUI>())
-    selection->UpdateButtonAvailability();
-
-  if (CoinsManager* coins = CoinsManager::Instance()) {
-    coins->Coins = CoinsAfterAdvance;
-    coins->SaveCoins();
-    coins->UpdateUI();
-  }
+  onStageChanged.Invoke(*this);
+  if (CoinsManager* coins = CoinsManager::Instance()) coins->ReplaceBalance(CoinsAfterAdvance);
 
   const std::string size = Culture::FormatInt(currentGridSize_);
   Log::Info("Переход на этап " + Culture::FormatInt(static_cast<int64_t>(currentStage_) + 1) + ": Грид " +

@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 #include "platform/core/single_instance.h"
 
 namespace sky {
@@ -43,6 +44,10 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
   Ref<UIText> confirmationText;
   Ref<UIButton> confirmButton;
   Ref<UIButton> cancelButton;
+
+  // Raised by each advance, after the new stage is stored and before the balance is set: the planning
+  // grid grows and the type buttons show the unlocked type.
+  Signal<const ProgressionManager&> onStageChanged;
 
   // Single-instance rule, stage from the store, derived grid size and type count, window closed,
   // buttons bound (once per instance). Safe to run more than once: the grid selector runs it too, so

@@ -27,6 +27,7 @@ void BuildingSelectionUI::OnStart() {
 
   ShowTypeNumbers();
   UpdateButtonAvailability();
+  FollowStage();
 
   if (bound_) return;
   bound_ = true;
@@ -40,6 +41,17 @@ void BuildingSelectionUI::OnStart() {
       if (BuildingSelectionUI* row = self.get()) row->OnBuildingButtonClicked(index);
     });
   }
+}
+
+void BuildingSelectionUI::FollowStage() {
+  ProgressionManager* stage = ProgressionManager::Instance();
+  if (!stage || followedStage_ == stage) return;
+  followedStage_ = Ref<ProgressionManager>(stage);
+  Ref<BuildingSelectionUI> self(this);
+  stage->onStageChanged.AddListener([self](const ProgressionManager&) {
+    if (BuildingSelectionUI* row = self.get(); row && row->entity().activeInHierarchy())
+      row->UpdateButtonAvailability();
+  });
 }
 
 void BuildingSelectionUI::ShowTypeNumbers() {

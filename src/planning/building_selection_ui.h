@@ -10,6 +10,7 @@
 namespace sky {
 
 class GridCellSelector;
+class ProgressionManager;
 class UIButton;
 
 // The row of building type buttons of the planning scene. A click chooses a type and lights the cells
@@ -35,8 +36,11 @@ class BuildingSelectionUI : public ComponentOf<BuildingSelectionUI> {
   void UpdateButtonHighlights(int32_t selectedIdx);
   void OnBuildingButtonClicked(int32_t index);
   void ShowTypeNumbers();
+  // Shows the unlocked types at every advance of the scene's stage manager (once per manager).
+  void FollowStage();
 
   bool bound_ = false;
+  Ref<ProgressionManager> followedStage_;
 };
 
 }  // namespace sky

@@ -49,8 +49,10 @@ void GridCellSelector::OnEnable() {
   mainCamera = Ref<Camera>(SceneMainCamera(world()));
   MeasureCellTemplate();
   if (ProgressionManager* linked = progressionManager.get()) linked->Init();
-  if (const ProgressionManager* stage = ProgressionManager::Instance())
+  if (ProgressionManager* stage = ProgressionManager::Instance()) {
     gridSize = stage->GetCurrentGridSize();
+    FollowStage(*stage);
+  }
   // Enabling again must not leave the previous cells standing beside the new ones.
   DestroyCells();
   BuildCells();
@@ -64,6 +66,16 @@ void GridCellSelector::MeasureCellTemplate() {
   if (!cell) return;
   if (const MeshDrawer* drawer = cell->entity().GetInChildren<MeshDrawer>())
     cellBounds_ = drawer->worldBounds();
+}
+
+void GridCellSelector::FollowStage(ProgressionManager& stage) {
+  if (followedStage_ == &stage) return;
+  followedStage_ = Ref<ProgressionManager>(&stage);
+  Ref<GridCellSelector> self(this);
+  stage.onStageChanged.AddListener([self](const ProgressionManager& advanced) {
+    if (GridCellSelector* grid = self.get(); grid && grid->entity().activeInHierarchy())
+      grid->UpdateGridSize(advanced.GetCurrentGridSize());
+  });
 }
 
 void GridCellSelector::UpdateGridSize(int32_t newSize) {

@@ -71,8 +71,11 @@ class GridCellSelector : public ComponentOf<GridCellSelector> {
   void DestroyCells();
   void BuildCells();
   void FrameGrid();
+  // Rebuilds the grid at every advance of this stage manager (once per manager).
+  void FollowStage(ProgressionManager& stage);
 
   Bounds cellBounds_;
+  Ref<ProgressionManager> followedStage_;
 };
 
 }  // namespace sky
