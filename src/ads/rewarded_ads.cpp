@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "ads/ad_unit_settings.h"
-#include "city_data/completion_window_ui.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
@@ -54,8 +53,10 @@ void RewardedADS::RequestRewardedAd() {
   rewardedAdLoader->Load(AdRequestConfiguration::ForAdUnit(world().System<AdUnitSettings>().rewardedUnitId));
 }
 
-void RewardedADS::ShowRewardedAd() {
-  if (rewardedAd) rewardedAd->Show();
+void RewardedADS::ShowRewardedAd(std::function<void()> onReward) {
+  if (!rewardedAd) return;
+  onReward_ = std::move(onReward);
+  rewardedAd->Show();
 }
 
 void RewardedADS::DestroyRewardedAd() {
@@ -91,7 +92,7 @@ void RewardedADS::HandleAdLoaded(std::shared_ptr<RewardedAd> ad) {
 }
 
 void RewardedADS::HandleRewarded(const AdReward& /*reward*/) {
-  RebuildConstruction();
+  if (onReward_) onReward_();
 }
 
 void RewardedADS::HandleAdFailedToLoad(const AdError& /*error*/) {
@@ -105,7 +106,8 @@ void RewardedADS::HandleAdFailedToLoad(const AdError& /*error*/) {
 void RewardedADS::OnUpdate() {
   if (!rebuildDue_) return;
   rebuildDue_ = false;
-  RebuildConstruction();
+  // Outside a construction scene there is no window and no tower to rebuild: nothing happens.
+  if (rewardWithoutAd) rewardWithoutAd();
 }
 
 void RewardedADS::HandleAdDismissed() {
@@ -121,10 +123,5 @@ void RewardedADS::HandleAdFailedToShow(const AdError& /*error*/) {
 void RewardedADS::HandleAdClicked() {}
 void RewardedADS::HandleAdShown() {}
 void RewardedADS::HandleImpression() {}
-
-void RewardedADS::RebuildConstruction() {
-  // Outside a construction scene there is no window and no tower to rebuild: nothing happens.
-  if (CompletionWindowUI* window = CompletionWindowUI::Instance()) window->Rebuild();
-}
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/ads/ad_types.h"
@@ -11,7 +12,8 @@
 namespace sky {
 
 // The rewarded placement: keeps one rewarded ad loaded and shows it when the player asks for a
-// rebuild in the result window; the reward has the window rebuild the tower. Single and persistent.
+// rebuild in the result window; the reward runs the action the caller handed over with the request.
+// Single and persistent.
 class RewardedADS : public ComponentOf<RewardedADS>, public SingleInstance<RewardedADS> {
  public:
   RewardedADS() = default;
@@ -21,8 +23,11 @@ class RewardedADS : public ComponentOf<RewardedADS>, public SingleInstance<Rewar
   std::shared_ptr<RewardedAdLoader> rewardedAdLoader;
   std::shared_ptr<RewardedAd> rewardedAd;  // loaded and ready, or null
 
-  // Shows the loaded rewarded ad, if there is one; otherwise nothing.
-  void ShowRewardedAd();
+  // Shows the loaded rewarded ad, if there is one, and runs onReward when the player earns the reward;
+  // otherwise nothing.
+  void ShowRewardedAd(std::function<void()> onReward);
+  // What a failed load grants: the construction scene's result window sets it to its rebuild.
+  std::function<void()> rewardWithoutAd;
   void DestroyRewardedAd();
 
   bool loaded() const { return rewardedAd != nullptr; }
@@ -43,10 +48,9 @@ class RewardedADS : public ComponentOf<RewardedADS>, public SingleInstance<Rewar
  private:
   void SetupLoader();
   void RequestRewardedAd();
-  // The result window of the current construction scene rebuilds its tower, if there is one.
-  void RebuildConstruction();
-
-  // A failed load's rebuild, carried out in this frame's per-frame step.
+  // The action of the ad on show, handed over by ShowRewardedAd.
+  std::function<void()> onReward_;
+  // A failed load's reward, carried out in this frame's per-frame step.
   bool rebuildDue_ = false;
 };
 

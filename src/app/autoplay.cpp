@@ -6,9 +6,9 @@
 
 #include "app/planning_view.h"
 #include "city_data/building_data.h"
-#include "city_data/completion_window_ui.h"
 #include "city_data/placed_building_record.h"
 #include "construction/block_drop_controller.h"
+#include "construction/completion_window_ui.h"
 #include "construction/construction_manager.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"

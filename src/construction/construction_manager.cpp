@@ -4,10 +4,10 @@
 #include <string>
 
 #include "city_data/building_data.h"
-#include "city_data/completion_window_ui.h"
 #include "city_data/game_data_manager.h"
 #include "city_data/placed_building_record.h"
 #include "city_data/preference_keys.h"
+#include "construction/completion_window_ui.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/tower_manager.h"

@@ -175,7 +175,7 @@ TEST_F(RewardedADSAlone, OutsideAConstructionAFailedLoadDoesNothing) {
   ads.StepSeconds(1.0);
   EXPECT_FALSE(placement.loaded());
   EXPECT_EQ(log.ErrorCount(), 0);
-  placement.ShowRewardedAd();
+  placement.ShowRewardedAd([] {});
   ads.Step();
   EXPECT_FALSE(ads.sdk().overlay().has_value());
 }
@@ -185,13 +185,13 @@ TEST_F(RewardedADSAlone, FailedShowDestroysTheAdAndRequestsAnother) {
   ads.StepSeconds(1.0);
   ASSERT_TRUE(placement.loaded());
   ads.sdk().settings().rewarded.showFailureRate = 1.0f;
-  placement.ShowRewardedAd();
+  placement.ShowRewardedAd([] {});
   ads.Step();
   EXPECT_FALSE(placement.loaded());
   ads.sdk().settings().rewarded.showFailureRate = 0.0f;
   ads.StepSeconds(1.0);
   ASSERT_TRUE(placement.loaded());
-  placement.ShowRewardedAd();
+  placement.ShowRewardedAd([] {});
   EXPECT_EQ(ads.sdk().overlay(), AdFormat::Rewarded);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "city_data/building_data.h"
-#include "city_data/completion_window_ui.h"
+#include "construction/completion_window_ui.h"
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "platform/core/log.h"

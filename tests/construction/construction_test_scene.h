@@ -13,10 +13,10 @@
 
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
-#include "city_data/completion_window_ui.h"
 #include "city_data/game_data_manager.h"
 #include "construction/block_collision_handler.h"
 #include "construction/building_status_ui.h"
+#include "construction/completion_window_ui.h"
 #include "construction/construction_manager.h"
 #include "construction/construction_test_parts.h"
 #include "construction/tower_manager.h"

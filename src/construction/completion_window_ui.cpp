@@ -1,4 +1,4 @@
-#include "city_data/completion_window_ui.h"
+#include "construction/completion_window_ui.h"
 
 #include <string>
 
@@ -39,6 +39,12 @@ void CompletionWindowUI::OnCreate() {
 void CompletionWindowUI::OnStart() {
   if (Entity* p = panel.get()) p->SetActive(false);
   BindButtons();
+  // A failed load of the rewarded ad grants the rebuild of whichever construction is on screen.
+  if (RewardedADS* rewarded = RewardedADS::Instance()) {
+    rewarded->rewardWithoutAd = [] {
+      if (CompletionWindowUI* window = Instance()) window->Rebuild();
+    };
+  }
 }
 
 void CompletionWindowUI::BindButtons() {
@@ -113,9 +119,15 @@ void CompletionWindowUI::OnPause() {
 }
 
 void CompletionWindowUI::OnRebuild() {
-  // The rewarded placement shows its advertisement and calls Rebuild() with the reward; without a
-  // loaded advertisement nothing happens and the window stays as it is.
-  if (RewardedADS* rewarded = RewardedADS::Instance()) rewarded->ShowRewardedAd();
+  // The rewarded placement shows its advertisement and rebuilds with the reward; without a loaded
+  // advertisement nothing happens and the window stays as it is.
+  RewardedADS* rewarded = RewardedADS::Instance();
+  if (!rewarded) return;
+  Ref<CompletionWindowUI> self(this);
+  rewarded->ShowRewardedAd([self] {
+    CompletionWindowUI* window = self.get();
+    if (window && !window->entity().destroyed()) window->Rebuild();
+  });
 }
 
 void CompletionWindowUI::Rebuild() {

@@ -1,4 +1,4 @@
-#include "city_data/completion_window_ui.h"
+#include "construction/completion_window_ui.h"
 
 #include <gtest/gtest.h>
 
