@@ -22,3 +22,24 @@ function(skylift_target target)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
 endfunction()
+
+# The static library skylift_<folder> of one folder of src/. Its include root holds nothing but a link
+# to the folder itself, and only the libraries that link it see that root: an include of a header from
+# a folder that a library may not use is not found, so the build refuses it.
+#   USES: the libraries of the folders it may use (their headers are part of its own interface);
+#   PRIVATE_USES: libraries seen by its sources only; EXCLUDE: sources that stay out of it.
+function(skylift_folder_library folder)
+  cmake_parse_arguments(arg "" "" "USES;PRIVATE_USES;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  foreach(excluded ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${excluded})
+  endforeach()
+  set(target skylift_${folder})
+  add_library(${target} STATIC ${sources})
+  set(root ${PROJECT_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+  target_link_libraries(${target} PUBLIC ${arg_USES} PRIVATE ${arg_PRIVATE_USES})
+  skylift_target(${target})
+endfunction()
