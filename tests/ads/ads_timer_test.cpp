@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ads/interstitial_ads.h"
-#include "city_data/city_test_world.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/log.h"
 #include "platform/text/culture.h"
+#include "support/city_test_world.h"
 
 namespace sky {
 namespace {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/planning_view.h"
-#include "city_data/city_test_world.h"
 #include "city_data/game_data_manager.h"
 #include "economy/coins_manager.h"
 #include "platform/core/log.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/scene_test_game.h"
+#include "support/city_test_world.h"
 
 namespace sky {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "city_data/building_data.h"
-#include "city_data/city_test_world.h"
 #include "city_data/game_data_manager.h"
 #include "city_data/preference_keys.h"
 #include "economy/coins_manager.h"
 #include "platform/ui/ui_text.h"
+#include "support/city_test_world.h"
 
 namespace sky {
 namespace {

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "city_data/building_data.h"
-#include "city_data/city_test_world.h"
-#include "city_data/game_data_manager.h"
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "construction_view/camera_and_drone_mover.h"
@@ -19,10 +17,13 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "support/city_test_world.h"
+#include "support/scene_parts.h"
 
 namespace sky {
 namespace {
 
+using testing::AddCityData;
 using testing::CityTestWorld;
 using testing::ReadText;
 
@@ -47,9 +48,7 @@ class ResultScene {
   void Build() {
     World& w = city.world();
     w.RegisterScene("PlanningScene", [](World& planning) { planning.Create("PlanningMarker"); });
-    Entity& holder = w.Create("CityData");
-    holder.Add<GameDataManager>();
-    data = &holder.Add<BuildingData>();
+    data = &AddCityData(w);
 
     Entity& canvas = w.Create("Canvas");
     canvas.Add<Canvas>();

@@ -13,7 +13,6 @@
 
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
-#include "city_data/game_data_manager.h"
 #include "construction/block_collision_handler.h"
 #include "construction/building_status_ui.h"
 #include "construction/completion_window_ui.h"
@@ -26,13 +25,13 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_effect.h"
 #include "platform/storage/preference_store.h"
-#include "platform/storage/scratch_directory.h"
-#include "platform/storage/storage_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "support/city_test_world.h"
+#include "support/scene_parts.h"
 
 namespace sky::testing {
 
@@ -61,22 +60,21 @@ class ConstructionTestScene {
   static constexpr glm::vec3 kCameraPosition{0.0f, 5.0f, -20.0f};
 
   explicit ConstructionTestScene(ConstructionPlan plan = {}, uint64_t seed = 1)
-      : plan_(plan), world_(std::make_unique<World>(WorldConfig{seed})) {
-    world_->System<StorageSystem>().SetDataDirectory(dir_.path());
-    world_->RegisterScene("ConstructionScene", [this](World& w) { Build(w); });
-    world_->LoadSceneNow("ConstructionScene");
+      : plan_(plan), city_(WorldConfig{seed}) {
+    world().RegisterScene("ConstructionScene", [this](World& w) { Build(w); });
+    world().LoadSceneNow("ConstructionScene");
   }
 
-  World& world() { return *world_; }
-  PreferenceStore& prefs() { return world_->System<StorageSystem>().prefs(); }
+  World& world() { return city_.world(); }
+  PreferenceStore& prefs() { return city_.prefs(); }
   const ConstructionPlan& plan() const { return plan_; }
 
-  void Step(int frames = 1) { StepFrames(*world_, frames); }
-  void StepSeconds(double seconds) { testing::StepSeconds(*world_, seconds); }
+  void Step(int frames = 1) { StepFrames(world(), frames); }
+  void StepSeconds(double seconds) { testing::StepSeconds(world(), seconds); }
 
   // A block that has landed, as the tower holds it: a child of the tower root, in placedBlocks.
   Transform& AddPlacedBlock(glm::vec3 position) {
-    Entity& block = world_->Create("Placed" + std::to_string(tower->placedBlocks.size()));
+    Entity& block = world().Create("Placed" + std::to_string(tower->placedBlocks.size()));
     block.SetTag("Tower");
     block.transform().SetPosition(position);
     block.transform().SetParent(towerRoot, true);
@@ -118,9 +116,7 @@ class ConstructionTestScene {
 
  private:
   void Build(World& w) {
-    Entity& city = w.Create("CityData");
-    city.Add<GameDataManager>();
-    data = &city.Add<BuildingData>();
+    data = &AddCityData(w);
     data->selectedBuildingTypeIndex = plan_.typeIndex;
     data->selectedGridX = plan_.gridX;
     data->selectedGridY = plan_.gridY;
@@ -211,8 +207,7 @@ class ConstructionTestScene {
   }
 
   ConstructionPlan plan_;
-  ScratchDirectory dir_;
-  std::unique_ptr<World> world_;
+  CityTestWorld city_;
 };
 
 }  // namespace sky::testing

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "city_data/building_data.h"
-#include "city_data/city_test_world.h"
 #include "city_data/game_data_manager.h"
 #include "economy/ui_credit_manager.h"
 #include "platform/core/log.h"
 #include "platform/text/culture.h"
 #include "platform/ui/ui_text.h"
+#include "support/city_test_world.h"
 
 namespace sky {
 namespace {

@@ -1,25 +1,20 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "city_data/building_data.h"
-#include "city_data/city_test_world.h"
-#include "city_data/game_data_manager.h"
-#include "economy/advance_button.h"
 #include "economy/coins_manager.h"
 #include "economy/progression_manager.h"
 #include "economy/ui_credit_manager.h"
 #include "planning/building_selection_ui.h"
-#include "planning/cell_controller.h"
 #include "planning/grid_cell_selector.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_button.h"
-#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/ui_builder.h"
+#include "support/city_test_world.h"
+#include "support/scene_parts.h"
 
 namespace sky::testing {
 
@@ -30,7 +25,7 @@ namespace sky::testing {
 class EconomyTestScene {
  public:
   static constexpr const char* kSceneName = "PlanningScene";
-  static constexpr int kTypeButtons = 9;
+  static constexpr int kTypeButtons = kTypeButtonCount;
 
   struct Options {
     bool withTypeButtons = false;
@@ -63,10 +58,7 @@ class EconomyTestScene {
   void Step(int frames = 1) { city.Step(frames); }
 
   // The balance after the coin manager's set-up, replaced and stored as if the player had earned it.
-  void SetBalance(int32_t coins) {
-    this->coins->Coins = coins;
-    this->coins->SaveCoins();
-  }
+  void SetBalance(int32_t balance) { testing::SetBalance(*coins, balance); }
 
   // Cells under the grid parent that are not on their way out.
   int LiveCells() const {
@@ -102,85 +94,53 @@ class EconomyTestScene {
  private:
   void Start() {
     World& w = city.world();
-    // A fixed wall clock: no income can creep in between two looks at the balance.
-    w.clock().Simulate(UtcTime(std::chrono::hours(24 * 365 * 50)));
+    StopWallClock(w);
     w.RegisterScene(kSceneName, [this](World& scene) { Build(scene); });
     w.LoadSceneNow(kSceneName);
     city.Step();
   }
 
   void Build(World& w) {
-    Entity& data = w.Create("CityData");
-    data.Add<GameDataManager>();
-    data.Add<BuildingData>();
-
-    Entity& canvas = UiBuilder::Canvas(w, "PlanningCanvas", 0);
-    Transform& root = canvas.transform();
-    coinsText = &UiBuilder::Label(w, "CoinsText", root, At(0.9f), "", 48.0f, Dark());
-    coins = &w.Create("CoinsManager").Add<CoinsManager>();
-    coins->coinsText = Ref<UIText>(coinsText);
+    AddCityData(w);
+    Transform& root = UiBuilder::Canvas(w, "PlanningCanvas", 0).transform();
+    const CoinsParts coinParts = AddCoins(w, root, /*withPriceAndPopulation=*/false);
+    coins = coinParts.manager;
+    coinsText = coinParts.coinsText;
 
     grid = nullptr;
-    if (options_.withGrid) BuildGrid(w);
+    gridParent = nullptr;
+    if (options_.withGrid) {
+      GridParts gridParts = AddGridParentAndCell(w, /*cellFrame=*/false);
+      grid = &AddGridSelector(w, gridParts, nullptr);
+      gridParent = gridParts.parent;
+    }
     credit = nullptr;
-    if (options_.withCreditWindow) BuildCreditWindow(w, root);
+    if (options_.withCreditWindow) {
+      const CreditWindowParts window = AddCreditWindow(w, root);
+      credit = window.manager;
+      creditWindow = window.window;
+      creditConfirm = window.confirm;
+      creditCancel = window.cancel;
+    }
     progression = nullptr;
-    if (options_.withStageWindow) BuildStageWindow(w, root);
+    if (options_.withStageWindow) {
+      const StageWindowParts stage = AddStageWindow(w, root, /*withAdvanceButton=*/true);
+      progression = stage.manager;
+      advanceButton = stage.advanceButton;
+      stageWindow = stage.window;
+      stageText = stage.text;
+      stageConfirm = stage.confirm;
+      stageCancel = stage.cancel;
+      if (grid) grid->progressionManager = Ref<ProgressionManager>(progression);
+    }
     selection = nullptr;
     typeButtons.clear();
-    if (options_.withTypeButtons) BuildTypeButtons(w, root);
-  }
-
-  void BuildCreditWindow(World& w, Transform& root) {
-    creditWindow = &UiBuilder::Image(w, "CreditWindow", root, At(0.5f), Light(), true).entity();
-    Transform& panel = creditWindow->transform();
-    creditConfirm = &UiBuilder::Button(w, "CreditConfirmButton", panel, At(0.3f), Green(), "OK");
-    creditCancel = &UiBuilder::Button(w, "CreditCancelButton", panel, At(0.7f), Dark(), "No");
-    credit = &w.Create("CreditManager").Add<UICreditManager>();
-    credit->creditWindow = Ref<Entity>(creditWindow);
-    credit->confirmButton = Ref<UIButton>(creditConfirm);
-    credit->cancelButton = Ref<UIButton>(creditCancel);
-  }
-
-  void BuildStageWindow(World& w, Transform& root) {
-    advanceButton = &UiBuilder::Button(w, "AdvanceButton", root, At(0.1f), Green(), "Next stage");
-    advanceButton->entity().Add<AdvanceButton>();
-    stageWindow = &UiBuilder::Image(w, "StageWindow", root, At(0.5f), Light(), true).entity();
-    Transform& panel = stageWindow->transform();
-    stageText = &UiBuilder::Label(w, "StageText", panel, At(0.5f), "", 48.0f, Dark());
-    stageConfirm = &UiBuilder::Button(w, "StageConfirmButton", panel, At(0.3f), Light(), "Yes");
-    stageCancel = &UiBuilder::Button(w, "StageCancelButton", panel, At(0.7f), Dark(), "No");
-    progression = &w.Create("ProgressionManager").Add<ProgressionManager>();
-    progression->confirmationPanel = Ref<Entity>(stageWindow);
-    progression->confirmationText = Ref<UIText>(stageText);
-    progression->confirmButton = Ref<UIButton>(stageConfirm);
-    progression->cancelButton = Ref<UIButton>(stageCancel);
-    if (grid) grid->progressionManager = Ref<ProgressionManager>(progression);
-  }
-
-  void BuildGrid(World& w) {
-    Entity& cell = w.Create("CellTemplate");
-    cell.Add<CellController>();
-    cell.SetActive(false);
-    gridParent = &w.Create("Grid").transform();
-    grid = &w.Create("GridSelector").Add<GridCellSelector>();
-    grid->cellTemplate = Ref<CellController>(cell.Get<CellController>());
-    grid->gridParent = Ref<Transform>(gridParent);
-  }
-
-  void BuildTypeButtons(World& w, Transform& root) {
-    selection = &w.Create("BuildingSelection").Add<BuildingSelectionUI>();
-    for (int i = 0; i < kTypeButtons; ++i) {
-      UIButton& b = UiBuilder::Button(w, "BuildingButton_" + std::to_string(i), root, At(0.05f), Light(), "");
-      typeButtons.push_back(&b);
-      selection->buildingButtons.emplace_back(&b);
+    if (options_.withTypeButtons) {
+      TypeBarParts bar = AddTypeBar(w, root, nullptr, [](int) { return kLightColor; });
+      selection = bar.selection;
+      typeButtons = std::move(bar.buttons);
     }
   }
-
-  static UiPlacement At(float y) { return {{0.5f, y}, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}}; }
-  static Color Light() { return {0.9f, 0.9f, 0.9f, 1.0f}; }
-  static Color Dark() { return {0.1f, 0.1f, 0.1f, 1.0f}; }
-  static Color Green() { return {0.2f, 0.7f, 0.3f, 1.0f}; }
 
   Options options_;
 };

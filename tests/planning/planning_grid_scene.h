@@ -17,7 +17,6 @@
 
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
-#include "city_data/game_data_manager.h"
 #include "economy/progression_manager.h"
 #include "planning/building_click_manager.h"
 #include "planning/building_info_ui.h"
@@ -34,26 +33,24 @@
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/storage/preference_store.h"
-#include "platform/storage/scratch_directory.h"
-#include "platform/storage/storage_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "support/city_test_world.h"
+#include "support/scene_parts.h"
 
 namespace sky::testing {
 
-inline constexpr float kGridFrame = 1.0f / 60.0f;
+inline constexpr float kGridFrame = CityTestWorld::kFrame;
 
 inline PlacedBuildingRecordPtr Building(int32_t type, int32_t x, int32_t z) {
-  auto r = std::make_shared<PlacedBuildingRecord>();
-  r->buildingTypeIndex = type;
-  r->gridX = x;
-  r->gridZ = z;
-  r->blockCount = 5;
-  r->quality = 80;
-  r->expectedPopulation = 50;
-  r->actualPopulation = 40;
-  return r;
+  return Record({.buildingTypeIndex = type,
+                 .gridX = x,
+                 .gridZ = z,
+                 .blockCount = 5,
+                 .quality = 80,
+                 .expectedPopulation = 50,
+                 .actualPopulation = 40});
 }
 
 // A finished-model template: a box mesh of this size and local centre with a collider fitted to it,
@@ -82,30 +79,27 @@ inline glm::vec4 TypeColor(int type) {
 
 class PlanningGridScene {
  public:
-  static constexpr glm::vec3 kCellSize{0.9f, 0.2f, 0.9f};  // top face at height 0
-  static constexpr glm::vec3 kCellCenter{0.0f, -0.1f, 0.0f};
-  static constexpr glm::vec3 kFrameScale{1.1f, 1.0f, 1.1f};
+  static constexpr glm::vec3 kCellSize = GridParts::kCellSize;  // top face at height 0
+  static constexpr glm::vec3 kCellCenter = GridParts::kCellCenter;
+  static constexpr glm::vec3 kFrameScale = GridParts::kFrameScale;
   static constexpr float kWaterTop = -0.5f;
   static constexpr int kColourCount = 10;
 
   explicit PlanningGridScene(PlanningGridOptions options = {})
-      : options_(std::move(options)), world_(std::make_unique<World>(WorldConfig{1, options_.screen})) {
-    world_->System<StorageSystem>().SetDataDirectory(dir_.path());
+      : options_(std::move(options)), city_(WorldConfig{1, options_.screen}) {
     prefs().SetInt("CurrentStage", options_.stage);
-    world_->RegisterScene("PlanningScene", [this](World& w) { Build(w); });
-    world_->LoadSceneNow("PlanningScene");
+    world().RegisterScene("PlanningScene", [this](World& w) { Build(w); });
+    world().LoadSceneNow("PlanningScene");
     // The city as the save file holds it: the grid manager reloads the file at its set-up.
     data->placedBuildings = options_.records;
     data->SaveToJson();
     Step();  // every set-up step
   }
 
-  World& world() { return *world_; }
-  PreferenceStore& prefs() { return world_->System<StorageSystem>().prefs(); }
+  World& world() { return city_.world(); }
+  PreferenceStore& prefs() { return city_.prefs(); }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world_->Step(kGridFrame);
-  }
+  void Step(int frames = 1) { city_.Step(frames); }
 
   // The pixel where a world point appears through the main camera.
   glm::vec2 ScreenOf(glm::vec3 worldPoint) const {
@@ -118,9 +112,9 @@ class PlanningGridScene {
   }
   // A press that begins and ends within one frame each, as a finger tap.
   void TapAt(glm::vec2 screenPoint) {
-    world_->input().Press(screenPoint);
+    world().input().Press(screenPoint);
     Step();
-    world_->input().Release();
+    world().input().Release();
     Step();
   }
   void TapCell(int32_t x, int32_t y) { TapAt(ScreenOfCell(x, y)); }
@@ -163,9 +157,7 @@ class PlanningGridScene {
   }
 
   void Build(World& w) {
-    Entity& city = w.Create("CityData");
-    city.Add<GameDataManager>();
-    data = &city.Add<BuildingData>();
+    data = &AddCityData(w);
     BuildCatalogue(w);
     progression = &w.Create("ProgressionManager").Add<ProgressionManager>();
 
@@ -173,8 +165,9 @@ class PlanningGridScene {
     // controller after the grid, so that the drag range sees the stage's grid size.
     Entity* cameraObject = options_.cameraAfterGrid ? nullptr : &MakeCamera(w);
 
-    gridParent = &w.Create("Grid").transform();
-    BuildCellTemplate(w);
+    GridParts grid = AddGridParentAndCell(w, options_.cellFrame);
+    gridParent = grid.parent;
+    cellTemplate = grid.cellTemplate;
 
     Entity& parametersWindow = w.Create("ParametersWindow");
     params = &parametersWindow.Add<BuildingParametersUI>();
@@ -183,13 +176,9 @@ class PlanningGridScene {
     infoPanel = &w.Create("InfoWindow");
     info->panel = Ref<Entity>(infoPanel);
 
-    Entity& selectorObject = w.Create("GridSelector");
-    selector = &selectorObject.Add<GridCellSelector>();
-    selector->cellTemplate = Ref<CellController>(cellTemplate);
+    selector = &AddGridSelector(w, grid, progression);
     selector->cellSpacing = options_.cellSpacing;
-    selector->gridParent = Ref<Transform>(gridParent);
     selector->paramsUI = Ref<BuildingParametersUI>(params);
-    selector->progressionManager = Ref<ProgressionManager>(progression);
 
     if (!cameraObject) cameraObject = &MakeCamera(w);
     drag = &cameraObject->Add<CameraDragController>();
@@ -243,24 +232,8 @@ class PlanningGridScene {
     }
   }
 
-  void BuildCellTemplate(World& w) {
-    Entity& cell = w.Create("CellTemplate");
-    cell.SetActive(false);
-    cell.Add<MeshHolder>(Box(kCellSize, kCellCenter));
-    cell.Add<MeshDrawer>();
-    cell.Add<BoxCollider>(kCellSize, kCellCenter);
-    cellTemplate = &cell.Add<CellController>();
-    if (!options_.cellFrame) return;
-    Entity& frame = w.Create("Frame", &cell.transform());
-    frame.SetActive(false);
-    frame.transform().SetLocalScale(kFrameScale);
-    frame.Add<MeshHolder>(Box({1.0f, 0.05f, 1.0f}));
-    cellTemplate->frameMesh = Ref<MeshDrawer>(&frame.Add<MeshDrawer>());
-  }
-
   PlanningGridOptions options_;
-  ScratchDirectory dir_;
-  std::unique_ptr<World> world_;
+  CityTestWorld city_;
 };
 
 }  // namespace sky::testing

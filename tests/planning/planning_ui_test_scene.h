@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +8,6 @@
 #include "ads/interstitial_ads.h"
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
-#include "city_data/city_test_world.h"
 #include "city_data/game_data_manager.h"
 #include "economy/coins_manager.h"
 #include "economy/progression_manager.h"
@@ -32,6 +30,8 @@
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/ui_builder.h"
+#include "support/city_test_world.h"
+#include "support/scene_parts.h"
 
 namespace sky::testing {
 
@@ -43,7 +43,7 @@ class PlanningUiTestScene {
  public:
   static constexpr const char* kSceneName = "PlanningScene";
   static constexpr const char* kConstructionScene = "ConstructionScene";
-  static constexpr int kTypeButtons = 9;
+  static constexpr int kTypeButtons = kTypeButtonCount;
   static constexpr int32_t kMinusStep = -1;
   static constexpr int32_t kPlusStep = 5;
 
@@ -67,23 +67,19 @@ class PlanningUiTestScene {
   }
 
   // The balance, stored as if the player had earned it.
-  void SetBalance(int32_t balance) {
-    coins->Coins = balance;
-    coins->SaveCoins();
-  }
+  void SetBalance(int32_t balance) { testing::SetBalance(*coins, balance); }
 
   // A building of the city, written to its file, with a marked model on its cell as the grid
   // manager would place it.
   PlacedBuildingRecordPtr AddBuilding(int32_t type, int32_t x, int32_t z, int32_t blocks, int32_t quality,
                                       int32_t population) {
-    auto r = std::make_shared<PlacedBuildingRecord>();
-    r->buildingTypeIndex = type;
-    r->gridX = x;
-    r->gridZ = z;
-    r->blockCount = blocks;
-    r->quality = quality;
-    r->expectedPopulation = Numbers::SaturatingMultiply(blocks, 10);
-    r->actualPopulation = population;
+    PlacedBuildingRecordPtr r = Record({.buildingTypeIndex = type,
+                                        .gridX = x,
+                                        .gridZ = z,
+                                        .blockCount = blocks,
+                                        .quality = quality,
+                                        .expectedPopulation = Numbers::SaturatingMultiply(blocks, 10),
+                                        .actualPopulation = population});
     data->placedBuildings.push_back(r);
     data->SaveToJson();
     Entity& model = world().Create("Model_" + std::to_string(x) + "_" + std::to_string(z), buildings);
@@ -180,8 +176,7 @@ class PlanningUiTestScene {
  private:
   void Start() {
     World& w = city.world();
-    // A fixed wall clock: no income creeps in between two looks at the balance.
-    w.clock().Simulate(UtcTime(std::chrono::hours(24 * 365 * 50)));
+    StopWallClock(w);
     w.System<MobileAds>().settings().interstitial.latencySeconds = 0.0;
     w.RegisterScene(kSceneName, [this](World& scene) { Build(scene); });
     w.RegisterScene(kConstructionScene, [](World& scene) { scene.Create("ConstructionMarker"); });
@@ -191,77 +186,45 @@ class PlanningUiTestScene {
   }
 
   void Build(World& w) {
-    Entity& cityData = w.Create("CityData");
-    cityData.Add<GameDataManager>();
-    data = &cityData.Add<BuildingData>();
+    data = &AddCityData(w);
     BuildingTypeLibrary& library = w.Create("BuildingTypeLibrary").Add<BuildingTypeLibrary>();
     for (int i = 0; i < kTypeButtons; ++i) library.frameColors.push_back(FrameColor(i));
     if (options_.withInterstitial) w.Create("InterstitialAds").Add<InterstitialAds>();
 
-    Entity& canvas = UiBuilder::Canvas(w, "PlanningCanvas", 0);
-    Transform& root = canvas.transform();
-    coinsText = &UiBuilder::Label(w, "CoinsText", root, At(0.95f), "", 48.0f, Dark());
-    priceText = &UiBuilder::Label(w, "PriceText", root, At(0.9f), "", 48.0f, Dark());
-    popsText = &UiBuilder::Label(w, "PopsText", root, At(0.85f), "", 48.0f, Dark());
-    coins = &w.Create("CoinsManager").Add<CoinsManager>();
-    coins->coinsText = Ref<UIText>(coinsText);
-    coins->priceText = Ref<UIText>(priceText);
-    coins->popsText = Ref<UIText>(popsText);
+    Transform& root = UiBuilder::Canvas(w, "PlanningCanvas", 0).transform();
+    const CoinsParts coinParts = AddCoins(w, root, /*withPriceAndPopulation=*/true);
+    coins = coinParts.manager;
+    coinsText = coinParts.coinsText;
+    priceText = coinParts.priceText;
+    popsText = coinParts.popsText;
 
-    BuildProgression(w, root);
+    const StageWindowParts stage = AddStageWindow(w, root, /*withAdvanceButton=*/false);
+    progression = stage.manager;
+    stageConfirm = stage.confirm;
     BuildGrid(w);
-    BuildTypeButtons(w, root);
+    const TypeBarParts bar = AddTypeBar(w, root, grid, ButtonColor);
+    selection = bar.selection;
+    typeButtons = bar.buttons;
     parameters = nullptr;
     if (options_.withParametersWindow) BuildParametersWindow(w, root);
     grid->paramsUI = Ref<BuildingParametersUI>(parameters);
     BuildInfoWindow(w, root);
     // The credit window last: it is drawn over the other windows.
-    BuildCreditWindow(w, root);
-  }
-
-  void BuildProgression(World& w, Transform& root) {
-    Entity& stageWindow = UiBuilder::Image(w, "StageWindow", root, At(0.5f), Light(), true).entity();
-    stageConfirm =
-        &UiBuilder::Button(w, "StageConfirmButton", stageWindow.transform(), At(0.3f), Light(), "Yes");
-    UIButton& stageCancel =
-        UiBuilder::Button(w, "StageCancelButton", stageWindow.transform(), At(0.7f), Dark(), "No");
-    progression = &w.Create("ProgressionManager").Add<ProgressionManager>();
-    progression->confirmationPanel = Ref<Entity>(&stageWindow);
-    progression->confirmationText =
-        Ref<UIText>(&UiBuilder::Label(w, "StageText", stageWindow.transform(), At(0.5f), "", 48.0f, Dark()));
-    progression->confirmButton = Ref<UIButton>(stageConfirm);
-    progression->cancelButton = Ref<UIButton>(&stageCancel);
+    const CreditWindowParts window = AddCreditWindow(w, root);
+    credit = window.manager;
+    creditWindow = window.window;
+    creditConfirm = window.confirm;
+    creditCancel = window.cancel;
   }
 
   void BuildGrid(World& w) {
-    Entity& cellTemplate = w.Create("CellTemplate");
-    CellController& cell = cellTemplate.Add<CellController>();
-    Entity& frame = w.Create("Frame", &cellTemplate.transform());
-    cell.frameMesh = Ref<MeshDrawer>(&frame.Add<MeshDrawer>());
-    cellTemplate.SetActive(false);
-    Entity& gridObject = w.Create("Grid");
-    grid = &gridObject.Add<GridCellSelector>();
-    grid->cellTemplate = Ref<CellController>(&cell);
-    grid->gridParent = Ref<Transform>(&gridObject.transform());
-    grid->progressionManager = Ref<ProgressionManager>(progression);
-
+    GridParts parts = AddGridParentAndCell(w);
+    grid = &AddGridSelector(w, parts, progression);
     Entity& models = w.Create("Buildings");
     buildings = &models.transform();
     gridManager = &models.Add<GridManager>();
     gridManager->gridParent = Ref<Transform>(buildings);
     gridManager->gridSelector = Ref<GridCellSelector>(grid);
-  }
-
-  void BuildTypeButtons(World& w, Transform& root) {
-    selection = &w.Create("BuildingSelection").Add<BuildingSelectionUI>();
-    selection->gridSelector = Ref<GridCellSelector>(grid);
-    typeButtons.clear();
-    for (int i = 0; i < kTypeButtons; ++i) {
-      UIButton& b =
-          UiBuilder::Button(w, "BuildingButton_" + std::to_string(i), root, At(0.05f), ButtonColor(i), "");
-      typeButtons.push_back(&b);
-      selection->buildingButtons.emplace_back(&b);
-    }
   }
 
   void BuildParametersWindow(World& w, Transform& root) {
@@ -321,20 +284,8 @@ class PlanningUiTestScene {
     infoClose->onClick.AddListener([window] { window->CloseInfo(); });
   }
 
-  void BuildCreditWindow(World& w, Transform& root) {
-    creditWindow = &UiBuilder::Image(w, "CreditWindow", root, At(0.5f), Light(), true).entity();
-    Transform& panel = creditWindow->transform();
-    creditConfirm = &UiBuilder::Button(w, "CreditConfirmButton", panel, At(0.3f), Light(), "OK");
-    creditCancel = &UiBuilder::Button(w, "CreditCancelButton", panel, At(0.7f), Dark(), "No");
-    credit = &w.Create("CreditManager").Add<UICreditManager>();
-    credit->creditWindow = Ref<Entity>(creditWindow);
-    credit->confirmButton = Ref<UIButton>(creditConfirm);
-    credit->cancelButton = Ref<UIButton>(creditCancel);
-  }
-
-  static UiPlacement At(float y) { return {{0.5f, y}, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 120.0f}}; }
-  static Color Light() { return {0.9f, 0.9f, 0.9f, 1.0f}; }
-  static Color Dark() { return {0.1f, 0.1f, 0.1f, 1.0f}; }
+  static Color Light() { return kLightColor; }
+  static Color Dark() { return kDarkColor; }
 
   Options options_;
 };

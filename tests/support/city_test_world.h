@@ -12,13 +12,13 @@
 
 namespace sky::testing {
 
-// A world on a fresh data directory that can be "restarted": a new world on the same folder, as the
-// next start of the game sees it.
+// A world on a fresh data directory that can be "restarted": a new world with the same seed and
+// screen on the same folder, as the next start of the game sees it. Frames are 1/60 s.
 class CityTestWorld {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  CityTestWorld() { Restart(); }
+  explicit CityTestWorld(WorldConfig config = {}) : config_(config) { Restart(); }
 
   World& world() { return *world_; }
   PreferenceStore& prefs() { return world_->System<StorageSystem>().prefs(); }
@@ -30,7 +30,7 @@ class CityTestWorld {
 
   void Restart() {
     world_.reset();
-    world_ = std::make_unique<World>();
+    world_ = std::make_unique<World>(config_);
     world_->System<StorageSystem>().SetDataDirectory(dir_.path());
   }
   void Step(int frames = 1) {
@@ -38,6 +38,7 @@ class CityTestWorld {
   }
 
  private:
+  WorldConfig config_;
   ScratchDirectory dir_;
   std::unique_ptr<World> world_;
 };
