@@ -90,6 +90,39 @@ TEST_F(AppBinary, SameScriptAndSeedGiveTheSameDump) {
   EXPECT_EQ(OnlyState(first)["frame"], 22);
 }
 
+// What a left-out option means: seed 1, a 1080x1920 screen, the data directory from
+// $SKYLIFT_DATA_DIR and an ad network that fills every request. A run without them plays exactly like
+// one that names those values, and unlike one that names others.
+TEST_F(AppBinary, LeftOutOptionsPlayAsTheirDefaults) {
+  const auto run = [](const std::string& script, const std::string& environment, const std::string& options) {
+    return RunShell(
+        "printf %s " + ShellQuote(script) + " | " + environment + " " + ShellQuote(SKYLIFT_BINARY) +
+        " --headless --utc-start 2026-06-01T10:00:00Z --construct 0 8 " + options + " --script -");
+  };
+  const std::string inDataDir = "SKYLIFT_DATA_DIR=" + ShellQuote(data_.path().string());
+  const auto dataDir = [](const TempDir& dir) { return " --data-dir " + ShellQuote(dir.path().string()); };
+
+  // The built-in player's stacking follows the seed.
+  const std::string stacking = "wait 8\ndump\n";
+  TempDir named, otherSeed;
+  const ProcessResult bare = run(stacking, inDataDir, "--autoplay 1");
+  const ProcessResult explicitly =
+      run(stacking, "", "--autoplay 1 --seed 1 --screen 1080x1920" + dataDir(named));
+  const ProcessResult seed2 = run(stacking, "", "--autoplay 1 --seed 2" + dataDir(otherSeed));
+  ASSERT_EQ(bare.status, 0) << bare.output;
+  EXPECT_EQ(Lines(bare.output, "STATE "), Lines(explicitly.output, "STATE "));
+  EXPECT_NE(Lines(bare.output, "STATE "), Lines(seed2.output, "STATE "));
+  EXPECT_EQ(OnlyState(bare)["ads"]["rewardedLoaded"], true);
+  EXPECT_TRUE(std::filesystem::exists(data_.path() / "preferences.json"));
+
+  // Script pixels are those of a 1080x1920 screen: this one is the pause button's centre there.
+  const std::string pause = "wait 1\ntap 111 1809\nwait 0.5\ndump\n";
+  TempDir bareScreen, smallScreen;
+  EXPECT_EQ(OnlyState(run(pause, "", dataDir(bareScreen)))["windows"]["ResultWindow"], true);
+  EXPECT_EQ(OnlyState(run(pause, "", "--screen 720x1280" + dataDir(smallScreen)))["windows"]["ResultWindow"],
+            false);
+}
+
 TEST_F(AppBinary, ScriptFileEndsAsQuitWhenItHasNoQuit) {
   const std::filesystem::path file = data_.path() / "play.txt";
   std::ofstream(file) << "frames 1\r\ndump\r\n";

@@ -29,20 +29,6 @@ CommandLineOptions MustParse(const Args& args) {
   return options.value_or(CommandLineOptions{});
 }
 
-TEST(CommandLine, NoArgumentsGiveTheDefaults) {
-  const CommandLineOptions o = MustParse({});
-  EXPECT_FALSE(o.headless);
-  EXPECT_FALSE(o.help);
-  EXPECT_FALSE(o.script.has_value());
-  EXPECT_TRUE(o.dataDir.empty());
-  EXPECT_FALSE(o.seed.has_value());
-  EXPECT_EQ(o.screen, glm::ivec2(1080, 1920));
-  EXPECT_FALSE(o.construct.has_value());
-  EXPECT_FALSE(o.utcStart.has_value());
-  EXPECT_EQ(o.autoplay, 0);
-  EXPECT_TRUE(o.ads.empty());
-}
-
 TEST(CommandLine, ReadsEveryOption) {
   const CommandLineOptions o = MustParse({"--headless",
                                           "--script",

@@ -85,83 +85,58 @@ TEST(BuildingInfoUI, DeleteButtonNamesTwoCoinsPerCitizen) {
   }
 }
 
-TEST(BuildingInfoUI, DemolitionWithExactlyTheCostPaysRemovesAndSaves) {
-  PlanningUiTestScene scene;
-  PlacedBuildingRecordPtr keep = scene.AddBuilding(0, 0, 0, 4, 100, 40);
-  PlacedBuildingRecordPtr gone = scene.AddBuilding(1, 1, 0, 15, 100, 150);
-  scene.SetBalance(300);
-  scene.info->ShowInfo(gone);
-  scene.infoDelete->Click();
-  scene.deleteConfirm->Click();
+// Two coins a citizen, from the balance when it covers them; otherwise only through the credit window.
+TEST(BuildingInfoUI, DemolitionPaysFromTheBalanceOrOnCredit) {
+  enum class Credit { NotOffered, Refused, Accepted };
+  struct Case {
+    const char* what;
+    int32_t population, balance;
+    Credit credit;
+    int32_t creditCost;  // shown by the credit window when it is offered
+    int32_t balanceAfter;
+    bool demolished;
+  };
+  const Case cases[] = {
+      {"exactly the cost", 150, 300, Credit::NotOffered, 0, 0, true},
+      {"an empty building costs nothing", 0, 0, Credit::NotOffered, 0, 0, true},
+      {"one coin short, credit refused", 150, 299, Credit::Refused, 300, 299, false},
+      {"short, credit accepted", 25, 20, Credit::Accepted, 50, -30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlanningUiTestScene scene;
+    PlacedBuildingRecordPtr keep = scene.AddBuilding(0, 0, 0, 4, 100, 40);
+    PlacedBuildingRecordPtr record = scene.AddBuilding(1, 1, 1, 15, 100, c.population);
+    scene.SetBalance(c.balance);
+    scene.info->ShowInfo(record);
+    scene.infoDelete->Click();
+    scene.deleteConfirm->Click();
 
-  EXPECT_EQ(scene.coins->Coins, 0);
-  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins", -1), 0);
-  EXPECT_FALSE(scene.creditWindow->activeSelf());
-  EXPECT_FALSE(InCity(scene, gone));
-  EXPECT_TRUE(InCity(scene, keep));
-  // The file no longer holds it, even if the game were closed now.
-  EXPECT_EQ(RecordsInFile(scene), 1u);
-  // The income was recomputed: the city's population is the remaining building's.
-  EXPECT_EQ(scene.popsText->text(), "40");
-  EXPECT_FALSE(scene.infoWindow->activeSelf());
-  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
-  EXPECT_EQ(scene.info->currentRecord, nullptr);
+    EXPECT_EQ(scene.creditWindow->activeSelf(), c.credit != Credit::NotOffered);
+    if (c.credit != Credit::NotOffered) {
+      EXPECT_EQ(scene.credit->pendingCost(), c.creditCost);
+      EXPECT_TRUE(InCity(scene, record)) << "nothing goes before the answer";
+      EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+      (c.credit == Credit::Accepted ? scene.creditConfirm : scene.creditCancel)->Click();
+    }
+    scene.Step();  // a demolished model leaves at the end of the frame
 
-  // The model leaves at the end of the frame; the other one stays.
-  scene.Step();
-  EXPECT_EQ(scene.ModelOn(1, 0), nullptr);
-  EXPECT_NE(scene.ModelOn(0, 0), nullptr);
-}
-
-TEST(BuildingInfoUI, EmptyBuildingCostsNothing) {
-  PlanningUiTestScene scene;
-  PlacedBuildingRecordPtr record = scene.AddBuilding(0, 2, 2, 8, 0, 0);
-  scene.SetBalance(0);
-  scene.info->ShowInfo(record);
-  scene.infoDelete->Click();
-  scene.deleteConfirm->Click();
-  EXPECT_FALSE(scene.creditWindow->activeSelf());
-  EXPECT_FALSE(InCity(scene, record));
-  EXPECT_EQ(scene.coins->Coins, 0);
-}
-
-TEST(BuildingInfoUI, ShortOfTheCostOffersACreditAndRefusalChangesNothing) {
-  PlanningUiTestScene scene;
-  PlacedBuildingRecordPtr record = scene.AddBuilding(0, 1, 1, 15, 100, 150);
-  scene.SetBalance(299);
-  scene.info->ShowInfo(record);
-  scene.infoDelete->Click();
-  scene.deleteConfirm->Click();
-
-  EXPECT_TRUE(scene.creditWindow->activeSelf());
-  EXPECT_EQ(scene.credit->pendingCost(), 300);
-  EXPECT_TRUE(scene.infoWindow->activeSelf());
-  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
-
-  scene.creditCancel->Click();
-  scene.Step();
-  EXPECT_EQ(scene.coins->Coins, 299);
-  EXPECT_TRUE(InCity(scene, record));
-  EXPECT_NE(scene.ModelOn(1, 1), nullptr);
-  EXPECT_TRUE(scene.infoWindow->activeSelf());
-  EXPECT_EQ(scene.info->currentRecord, record);
-  EXPECT_EQ(RecordsInFile(scene), 1u);
-}
-
-TEST(BuildingInfoUI, AcceptedCreditDemolishesBelowZero) {
-  PlanningUiTestScene scene;
-  PlacedBuildingRecordPtr record = scene.AddBuilding(0, 1, 1, 3, 100, 25);
-  scene.SetBalance(20);
-  scene.info->ShowInfo(record);
-  scene.infoDelete->Click();
-  scene.deleteConfirm->Click();
-  scene.creditConfirm->Click();
-  EXPECT_EQ(scene.coins->Coins, -30);
-  EXPECT_FALSE(InCity(scene, record));
-  EXPECT_EQ(RecordsInFile(scene), 0u);
-  EXPECT_FALSE(scene.infoWindow->activeSelf());
-  scene.Step();
-  EXPECT_EQ(scene.ModelOn(1, 1), nullptr);
+    EXPECT_EQ(scene.coins->Coins, c.balanceAfter);
+    EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins", INT32_MIN), c.balanceAfter);
+    EXPECT_EQ(InCity(scene, record), !c.demolished);
+    EXPECT_TRUE(InCity(scene, keep));
+    // The file holds what the city holds, even if the game were closed now.
+    EXPECT_EQ(RecordsInFile(scene), c.demolished ? 1u : 2u);
+    EXPECT_EQ(scene.ModelOn(1, 1) == nullptr, c.demolished);
+    EXPECT_NE(scene.ModelOn(0, 0), nullptr);
+    // A demolition recomputes the city's population at once.
+    if (c.demolished) {
+      EXPECT_EQ(scene.popsText->text(), "40");
+    }
+    // A demolition closes the window; a refused credit leaves it on the building.
+    EXPECT_EQ(scene.infoWindow->activeSelf(), !c.demolished);
+    EXPECT_EQ(scene.info->currentRecord, c.demolished ? nullptr : record);
+  }
 }
 
 TEST(BuildingInfoUI, CreditDemolishesTheBuildingItPaidForEvenIfAnotherIsShownNow) {

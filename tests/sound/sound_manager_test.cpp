@@ -13,7 +13,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/recording_mixer.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "scenes/art/sound_art.h"
 #include "scenes/construction_scene.h"
@@ -93,11 +92,31 @@ TEST_F(SoundManagerTest, ASecondManagerFromALaterSceneDestroysItsOwnObject) {
   EXPECT_TRUE(manager->isAdditionalSoundsEnabled);
 }
 
-// Each play draws one whole number from the world's seeded generator, from 0 to the list's length
-// (excluded), and plays that clip at the manager's volume scale times the source's volume.
-TEST_F(SoundManagerTest, RandomSoundsDrawTheirClipFromTheWorldsGenerator) {
+// Alternating merge and touch sounds, `count` of them, in a new world of this seed.
+std::vector<std::string> RandomPlays(uint64_t seed, int count) {
+  World world(WorldConfig{seed});
+  Entity& object = world.Create("SoundManager");
+  SoundManager& manager = object.Add<SoundManager>();
+  manager.mergeSounds = {Clip("merge_0"), Clip("merge_1"), Clip("merge_2")};
+  manager.playsound = {Clip("touch_0"), Clip("touch_1")};
+  manager.audioSource = Ref<AudioSource>(&object.Add<AudioSource>());
+  world.Step(kFrame);
+  std::vector<std::string> played;
+  for (int i = 0; i < count; ++i) {
+    if (i % 2 == 0) {
+      manager.PlayRandomMergeSound();
+    } else {
+      manager.PlayRandomPlaySound();
+    }
+    played.push_back(world.System<AudioOutput>().recordingMixer()->lastClipName());
+  }
+  return played;
+}
+
+// Each play picks one clip of its own list at random, at the manager's volume scale times the
+// source's volume: over many plays every clip is heard, none much more often than the others.
+TEST_F(SoundManagerTest, RandomSoundsSpreadOverEveryClipOfTheirList) {
   Effects().SetVolume(0.5f);
-  Random expected(kSeed);
   std::map<std::string, int> counts;
   for (int i = 0; i < 300; ++i) {
     const bool merge = i % 2 == 0;
@@ -106,16 +125,21 @@ TEST_F(SoundManagerTest, RandomSoundsDrawTheirClipFromTheWorldsGenerator) {
     } else {
       manager->PlayRandomPlaySound();
     }
-    const int32_t index = expected.Range(0, merge ? 3 : 2);
-    const std::string name = (merge ? "first_merge_" : "first_touch_") + std::to_string(index);
-    ASSERT_EQ(Mixer().lastClipName(), name) << i;
+    const std::string name = Mixer().lastClipName();
+    ASSERT_EQ(name.rfind(merge ? "first_merge_" : "first_touch_", 0), 0u) << i << " " << name;
     ASSERT_FLOAT_EQ(Mixer().lastVolume(), 0.7f * 0.5f) << i;
     ++counts[name];
   }
-  // Every clip of both lists is heard, none much more often than the others.
   ASSERT_EQ(counts.size(), 5u);
   for (const auto& [name, count] : counts) EXPECT_GT(count, 30) << name;
   EXPECT_EQ(world.System<AudioOutput>().clipsPlayed(), 300);
+}
+
+// The picks come from the world's seeded generator: a game replayed with its seed hears the same
+// sounds, and another seed hears others.
+TEST(SoundManager, RandomSoundsRepeatWithTheSeed) {
+  EXPECT_EQ(RandomPlays(kSeed, 40), RandomPlays(kSeed, 40));
+  EXPECT_NE(RandomPlays(kSeed, 40), RandomPlays(kSeed + 1, 40));
 }
 
 TEST_F(SoundManagerTest, AListWithOneClipAlwaysPlaysThatClip) {

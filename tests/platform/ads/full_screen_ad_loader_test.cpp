@@ -117,13 +117,22 @@ TEST(FullScreenAdLoader, DestroyedOrReleasedLoaderHearsNothing) {
   EXPECT_TRUE(destroyed.destroyed());
 }
 
+// A request still on its way when the world ends is never answered, and a load after it asks
+// nobody: nothing reaches the listeners, not even from a world made afterwards.
 TEST(FullScreenAdLoader, LoaderThatOutlivesItsWorldIsHarmless) {
   auto ads = std::make_unique<AdsTestWorld>();
   InterstitialAdLoader loader(ads->sdk());
+  Answers answers;
+  answers.Listen(loader);
   loader.Load(AdRequestConfiguration::ForAdUnit("unit"));
   ads.reset();
   loader.Load(AdRequestConfiguration::ForAdUnit("unit"));
+  AdsTestWorld next;
+  next.StepSeconds(5.0);
+  EXPECT_EQ(answers.count(), 0u);
+  EXPECT_FALSE(loader.destroyed());
   loader.Destroy();
+  EXPECT_TRUE(loader.destroyed());
 }
 
 // The fill pattern of 24 loads at a fill rate of one half.

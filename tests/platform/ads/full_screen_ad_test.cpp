@@ -120,38 +120,38 @@ TEST(FullScreenAd, BackKeyClosesTheAdBeforeTheScenesWindow) {
   EXPECT_EQ(windowCloses, 1) << "with the ad gone the key reaches the scene again";
 }
 
+// A 5 s watch time: the reward comes once it is over, and only the player closes the ad.
 TEST(FullScreenAd, RewardComesOnlyOnceTheWatchTimeIsOver) {
-  AdsTestWorld ads;
-  ads.sdk().settings().rewardedWatchSeconds = 5.0;
-  auto ad = LoadAd<RewardedAd>(ads);
-  Journal journal;
-  journal.Listen(*ad);
-  ad->Show();
-  EXPECT_EQ(ads.sdk().overlay(), AdFormat::Rewarded);
-  ads.Step(60 * 5 - 5);
-  EXPECT_EQ(journal.events, (Journal::Events{"shown", "impression"}));
-  EXPECT_EQ(UiQuery::FindShown(ads.world(), "AdOverlayText")->Get<UIText>()->text(), "Reward in 1 s");
-  ads.Step(10);
-  EXPECT_EQ(journal.events, (Journal::Events{"shown", "impression", "reward"}));
-  EXPECT_EQ(ads.sdk().overlay(), AdFormat::Rewarded) << "the player closes it";
-  ads.Step(120);
-  ASSERT_TRUE(ads.Tap("AdCloseButton"));
-  ads.Step();
-  EXPECT_EQ(journal.events, (Journal::Events{"shown", "impression", "reward", "dismissed"}));
-  EXPECT_EQ(ads.sdk().rewardedShown(), 1);
-}
-
-TEST(FullScreenAd, ClosedBeforeTheWatchTimeItPaysNothing) {
-  AdsTestWorld ads;
-  ads.sdk().settings().rewardedWatchSeconds = 5.0;
-  auto ad = LoadAd<RewardedAd>(ads);
-  Journal journal;
-  journal.Listen(*ad);
-  ad->Show();
-  ads.Step(60 * 3);
-  ASSERT_TRUE(ads.Tap("AdCloseButton"));
-  ads.Step(60 * 10);
-  EXPECT_EQ(journal.events, (Journal::Events{"shown", "impression", "dismissed"}));
+  struct Case {
+    int closeAfterFrames;
+    const char* overlayText;  // just before the player closes the ad
+    bool rewarded;
+  };
+  const Case cases[] = {
+      {60 * 3 + 5, "Reward in 2 s", false},
+      {60 * 5 - 5, "Reward in 1 s", false},
+      {60 * 5 + 5, "Reward earned: close the ad", true},
+      {60 * 7, "Reward earned: close the ad", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closeAfterFrames);
+    AdsTestWorld ads;
+    ads.sdk().settings().rewardedWatchSeconds = 5.0;
+    auto ad = LoadAd<RewardedAd>(ads);
+    Journal journal;
+    journal.Listen(*ad);
+    ad->Show();
+    ads.Step(c.closeAfterFrames);
+    EXPECT_EQ(ads.sdk().overlay(), AdFormat::Rewarded) << "the player closes it";
+    EXPECT_EQ(UiQuery::FindShown(ads.world(), "AdOverlayText")->Get<UIText>()->text(), c.overlayText);
+    ASSERT_TRUE(ads.Tap("AdCloseButton"));
+    ads.Step(60 * 10);
+    const Journal::Events expected = c.rewarded
+                                         ? Journal::Events{"shown", "impression", "reward", "dismissed"}
+                                         : Journal::Events{"shown", "impression", "dismissed"};
+    EXPECT_EQ(journal.events, expected);
+    EXPECT_EQ(ads.sdk().rewardedShown(), 1);
+  }
 }
 
 TEST(FullScreenAd, ShowsOnceAndNeverOverAnotherAd) {
