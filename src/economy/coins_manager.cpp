@@ -1,5 +1,6 @@
 #include "economy/coins_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -40,10 +41,12 @@ void CoinsManager::OnStart() {
     UpdateIncome();
   } else {
     Coins = kFirstLaunchCoins;
+    const UtcTime now = world().clock().Now();
     prefs.SetInt(FirstLaunchKey, 1);
     prefs.SetInt(CoinsKey, Coins);
-    prefs.SetString(LastIncomeTimeKey, Culture::FormatDateTime(world().clock().Now()));
+    prefs.SetString(LastIncomeTimeKey, Culture::FormatDateTime(now));
     prefs.Save();
+    lastUpdate_ = now;
   }
   UpdateUI();
 }
@@ -52,42 +55,67 @@ void CoinsManager::OnUpdate() {
   incomeTimer += world().time().deltaTime;
   if (incomeTimer >= incomeInterval) {
     UpdateIncome();
-    // The part above one interval is dropped: the stored clock, not this timer, measures the income.
+    // The part above one interval is dropped: the clock, not this timer, measures the income.
     incomeTimer = 0.0f;
   }
 }
 
-void CoinsManager::UpdateIncome() {
+std::optional<UtcTime> CoinsManager::IncomeMeasuredFrom(UtcTime now) {
+  // While the scene runs, from the exact time of the previous update: the stored text keeps whole
+  // seconds only, and measuring from it would pay the dropped fraction again at every update.
+  if (lastUpdate_) return lastUpdate_;
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  const UtcTime now = world().clock().Now();
   const std::string stored =
       prefs.HasKey(LastIncomeTimeKey) ? prefs.GetString(LastIncomeTimeKey) : Culture::FormatDateTime(now);
-  const std::optional<UtcTime> parsed = Culture::ParseDateTime(stored);
-  if (!parsed) {
-    // A damaged text counts as now: nothing is paid for it. It is replaced at once, because an elapsed
-    // time measured from now on a clock that has not moved is 0, and nothing would ever replace it.
-    prefs.SetString(LastIncomeTimeKey, Culture::FormatDateTime(now));
-  }
-  const UtcTime last = parsed.value_or(now);
-  const float elapsed = static_cast<float>(std::chrono::duration<double>(now - last).count());
+  if (const std::optional<UtcTime> parsed = Culture::ParseDateTime(stored)) return parsed;
+  // A damaged text counts as now: nothing is paid for it, and it is replaced at once, so that the
+  // next start measures from a time it can read.
+  prefs.SetString(LastIncomeTimeKey, Culture::FormatDateTime(now));
+  lastUpdate_ = now;
+  return std::nullopt;
+}
 
-  // A stored time in the future (the clock was set back) pays nothing and keeps the stored time, so
+float CoinsManager::CityIncome(float seconds) const {
+  float income = 0.0f;
+  if (const BuildingData* city = City()) {
+    for (const PlacedBuildingRecordPtr& record : city->placedBuildings) {
+      if (record) income += EconomyRules::Income(*record, seconds);
+    }
+  }
+  if (Coins < 0) income *= 1.0f - debtPenaltyPercent;
+  return income;
+}
+
+int32_t CoinsManager::PayRunningIncome(float income) {
+  // The whole coins earned; the fraction is carried to the next update, so that a small city earns
+  // while the game runs too, and what the updates pay adds up to what the whole stretch earned.
+  const double owed = unpaidIncome_ + static_cast<double>(income);
+  const int32_t paid = Numbers::FloorToInt(owed);
+  // A balance that saturates keeps no claim to coins it could not hold.
+  unpaidIncome_ = std::clamp(owed - static_cast<double>(paid), 0.0, 1.0);
+  return paid;
+}
+
+void CoinsManager::UpdateIncome() {
+  const UtcTime now = world().clock().Now();
+  const bool running = lastUpdate_.has_value();
+  const UtcTime since = IncomeMeasuredFrom(now).value_or(now);
+  const float elapsed = static_cast<float>(std::chrono::duration<double>(now - since).count());
+
+  // A time in the future (the clock was set back) pays nothing and keeps the time measured from, so
   // no income is ever negative and none is paid twice once the clock catches up.
   if (elapsed > 0.0f) {
-    float income = 0.0f;
-    if (const BuildingData* city = City()) {
-      for (const PlacedBuildingRecordPtr& record : city->placedBuildings) {
-        if (record) income += EconomyRules::Income(*record, elapsed);
-      }
-    }
-    if (Coins < 0) income *= 1.0f - debtPenaltyPercent;
-    lastIncome = income;
-    // However long the game was closed, the balance saturates instead of wrapping around.
-    Coins = Numbers::SaturatingAdd(Coins, Numbers::RoundToInt(income));
+    const float income = CityIncome(elapsed);
+    // While the scene runs the label shows a second's income, the same at every update of a steady
+    // city however the updates fall; the first update shows what the time away earned.
+    lastIncome = running ? income / elapsed : income;
+    Coins = Numbers::SaturatingAdd(Coins, running ? PayRunningIncome(income) : Numbers::RoundToInt(income));
+    PreferenceStore& prefs = world().System<StorageSystem>().prefs();
     prefs.SetInt(CoinsKey, Coins);
     prefs.SetString(LastIncomeTimeKey, Culture::FormatDateTime(now));
     prefs.Save();
   }
+  if (elapsed >= 0.0f) lastUpdate_ = now;
   UpdateUI();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "city_data/coin_balance.h"
 #include "city_data/preference_keys.h"
@@ -8,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
+#include "platform/core/utc_clock.h"
 
 namespace sky {
 
@@ -39,9 +41,13 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   // Share of the income withheld while the balance is negative, as a fraction (0.2 is 20%).
   float debtPenaltyPercent = 0.2f;
   float incomeTimer = 0.0f;  // seconds since the last per-frame income update
-  float lastIncome = 0.0f;   // the last update's amount, after the debt penalty, before rounding
+  // After the debt penalty, before rounding: what the first update of the scene paid for the time
+  // away, and from then on the income of one second, measured over the last update.
+  float lastIncome = 0.0f;
 
-  // Credits the income of the time since the stored "LastIncomeTime" and refreshes the labels.
+  // Credits the income of the time since the last update and refreshes the labels. The first update
+  // of a scene measures from the stored "LastIncomeTime", every later one from the exact time of the
+  // update before it; the part of a coin that rounding leaves is carried to the next update.
   void UpdateIncome();
   // The city's population; also shown in popsText.
   int32_t CalculateTotalPopulation();
@@ -71,6 +77,20 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+
+ private:
+  // The time this update measures from; nothing when the stored time is unreadable (then it counts
+  // as now, and is replaced).
+  std::optional<UtcTime> IncomeMeasuredFrom(UtcTime now);
+  // What the city earns in `seconds`, after the debt penalty.
+  float CityIncome(float seconds) const;
+  // The whole coins of a running update's income, with what earlier updates left over.
+  int32_t PayRunningIncome(float income);
+
+  // The exact time of the last update that measured an elapsed time of zero or more.
+  std::optional<UtcTime> lastUpdate_;
+  // The part of a coin earned by the running updates and not yet paid.
+  double unpaidIncome_ = 0.0;
 };
 
 }  // namespace sky

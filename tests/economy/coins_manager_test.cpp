@@ -6,9 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "city_data/building_data.h"
 #include "city_data/game_data_manager.h"
+#include "economy/economy_rules.h"
 #include "economy/ui_credit_manager.h"
 #include "platform/core/log.h"
 #include "platform/text/culture.h"
@@ -90,6 +92,9 @@ class CoinsScene {
   }
 
   std::string StoredIncomeTime() { return city.prefs().GetString("LastIncomeTime"); }
+
+  // Every income update flushes the store: a test of thousands of updates keeps it off the disk.
+  void KeepPrefsInMemory() { city.prefs() = PreferenceStore(); }
 
   CityTestWorld city;
   BuildingData* data = nullptr;
@@ -243,19 +248,111 @@ TEST(CoinsManager, UnreadableOrMissingIncomeTimeCountsAsNowAndIsReplaced) {
 
 // --- income while the scene runs
 
-TEST(CoinsManager, SmallCityEarnsNothingWhileTheGameRuns) {
+struct Building {
+  int32_t type, quality, population;
+};
+
+// One income update of a running scene: when it ran and the balance it left.
+struct Update {
+  UtcTime at;
+  int32_t coins;
+};
+
+// Frames of a windowed game that stutters now and then, until the coin manager has run its next
+// income update: updates fall 1 to 1.2 s apart.
+Update NextUnevenUpdate(CoinsScene& scene, size_t& frame) {
+  constexpr float kUnevenFrames[] = {1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.05f, 1.0f / 60.0f, 0.2f};
+  World& world = scene.city.world();
+  for (;;) {
+    // The clock moves at the end of a frame: an update in this frame sees it as it is now.
+    const UtcTime at = world.clock().Now();
+    world.Step(kUnevenFrames[frame++ % 6]);
+    if (scene.coins->incomeTimer == 0.0f) return {at, scene.coins->Coins};
+  }
+}
+
+TEST(CoinsManager, RunningIncomeOverAnyStretchIsTheFormulaAppliedOnceWithinOneCoin) {
+  struct Case {
+    const char* what;
+    Building buildings[2];
+    int count;
+    int32_t stored;
+    double minutes;
+  };
+  const Case cases[] = {
+      {"one citizen: a coin every ten minutes", {{0, 100, 1}}, 1, 0, 180.0},
+      {"a sixth of a coin a second", {{0, 100, 100}}, 1, 0, 60.0},
+      {"just under a quarter of a coin a second", {{0, 100, 140}}, 1, 0, 60.0},
+      {"a coin and a third a second", {{0, 80, 1000}}, 1, 0, 60.0},
+      {"two types", {{0, 77, 77}, {2, 77, 1234}}, 2, 0, 60.0},
+      {"ten coins a second", {{0, 100, 6000}}, 1, 0, 60.0},
+      {"ten coins a second in deep debt", {{0, 100, 6000}}, 1, -1000000, 60.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoinsScene scene;
+    scene.KeepPrefsInMemory();
+    scene.StoreStartedGame(c.stored, kStart);
+    for (int i = 0; i < c.count; ++i) {
+      const Building& b = c.buildings[i];
+      scene.AddRecord(b.type, b.quality, b.population);
+    }
+    // The balance stays below zero all the time: every update withholds the penalty.
+    const float share = c.stored < 0 ? 0.8f : 1.0f;
+    // The formula applied once to a stretch of that many seconds.
+    auto once = [&c, share](double seconds) {
+      float income = 0.0f;
+      for (int i = 0; i < c.count; ++i) {
+        const Building& b = c.buildings[i];
+        income += EconomyRules::Income(b.quality, b.population, b.type, static_cast<float>(seconds));
+      }
+      return static_cast<double>(income * share);
+    };
+
+    CoinsManager& coins = scene.Start();
+    ASSERT_EQ(coins.Coins, c.stored) << "the stored time is now: nothing to pay for yet";
+    std::vector<Update> updates{{kStart, coins.Coins}};
+    size_t frame = 0;
+    while (updates.back().at < After(60.0 * c.minutes)) updates.push_back(NextUnevenUpdate(scene, frame));
+
+    // Every stretch from one update to a later one, the stretches from the start included (a few
+    // hundred start points, every later update as the end).
+    for (size_t a = 0; a < updates.size(); a += 7) {
+      for (size_t b = a + 1; b < updates.size(); ++b) {
+        const double seconds = std::chrono::duration<double>(updates[b].at - updates[a].at).count();
+        const double paid = updates[b].coins - updates[a].coins;
+        // Within one coin, and the float arithmetic's millionths.
+        const double expected = once(seconds);
+        ASSERT_NEAR(paid, expected, 1.0 + 1e-6 * expected)
+            << "updates " << a << " to " << b << ", " << seconds << " s";
+      }
+    }
+    // The label's "+ N" is a second's income.
+    EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + " +
+                                           Culture::FormatNumber(static_cast<float>(once(1.0)), "0"));
+    EXPECT_EQ(scene.city.prefs().GetInt("Coins"), coins.Coins);
+  }
+}
+
+TEST(CoinsManager, RunningCityShowsTheSameIncomeAtEveryUpdate) {
   CoinsScene scene;
-  scene.StoreStartedGame(300, kStart);
-  scene.AddRecord(0, 100, 100);  // a sixth of a coin a second
+  scene.StoreStartedGame(0, kStart);
+  scene.AddRecord(0, 100, 7380);  // 12.3 coins a second
   CoinsManager& coins = scene.Start();
-  for (int update = 0; update < 5; ++update) {
-    scene.RunIncomeUpdates(1);
-    // Each update measures between 1 and 2 s (the stored text drops the fraction): 0.17 to 0.33.
-    EXPECT_GT(coins.lastIncome, 0.16f);
-    EXPECT_LT(coins.lastIncome, 0.34f);
-    EXPECT_EQ(coins.Coins, 300);
-    EXPECT_EQ(scene.coinsText->text(), "300   + 0");
-    EXPECT_EQ(scene.StoredIncomeTime(), Culture::FormatDateTime(scene.city.world().clock().Now()));
+  size_t frame = 0;
+  Update last = NextUnevenUpdate(scene, frame);
+  for (int update = 0; update < 20; ++update) {
+    const Update next = NextUnevenUpdate(scene, frame);
+    // Each update pays its own 1 to 1.2 s: 12 to 15 coins, but the label shows a second's income.
+    EXPECT_GE(next.coins - last.coins, 12);
+    EXPECT_LE(next.coins - last.coins, 15);
+    EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + 12");
+    EXPECT_NEAR(coins.lastIncome, 12.3f, 1e-3f);
+    // The stored text still serves the next start: the time of this update, in whole seconds.
+    const PreferenceStore disk = scene.city.PrefsOnDisk();
+    EXPECT_EQ(disk.GetString("LastIncomeTime"), Culture::FormatDateTime(next.at));
+    EXPECT_EQ(disk.GetInt("Coins"), coins.Coins);
+    last = next;
   }
 }
 
@@ -266,20 +363,30 @@ TEST(CoinsManager, RunningCityIsPaidOncePerSecondOfGameTime) {
   CoinsManager& coins = scene.Start();
   ASSERT_EQ(coins.Coins, 0);
   const int64_t startFrame = scene.city.world().time().frameCount;
-  int32_t before = coins.Coins;
-  for (int update = 0; update < 4; ++update) {
-    scene.RunIncomeUpdates(1);
-    const int32_t paid = coins.Coins - before;
-    before = coins.Coins;
-    EXPECT_GE(paid, 10);
-    EXPECT_LE(paid, 20);
-    EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + " + Culture::FormatInt(paid));
-    EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), coins.Coins);
-  }
+  scene.RunIncomeUpdates(4);
   // One update a second: the timer restarts from 0, it does not keep the part above the interval.
   const int64_t frames = scene.city.world().time().frameCount - startFrame;
   EXPECT_GE(frames, 4 * 60);
   EXPECT_LE(frames, 4 * 61);
+  // The last update ran in the frame before the clock's last step.
+  const double seconds =
+      std::chrono::duration<double>(scene.city.world().clock().Now() - kStart).count() - 1.0 / 60.0;
+  EXPECT_NEAR(coins.Coins, 10.0 * seconds, 1.0);
+}
+
+TEST(CoinsManager, DemolitionUpdateBetweenSecondsPaysOnlyItsOwnFraction) {
+  CoinsScene scene;
+  scene.StoreStartedGame(0, kStart);
+  scene.AddRecord(0, 100, 6000);  // 10 coins a second
+  CoinsManager& coins = scene.Start();
+  scene.RunIncomeUpdates(1);
+  const int32_t afterUpdate = coins.Coins;
+  // A demolition 0.3 s later asks for an update; a second one in the same frame finds no time passed.
+  scene.city.Step(18);
+  coins.UpdateIncome();
+  coins.UpdateIncome();
+  EXPECT_EQ(coins.Coins, afterUpdate + 3);
+  EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + 10");
 }
 
 TEST(CoinsManager, LabelsShowTheCityPopulation) {
