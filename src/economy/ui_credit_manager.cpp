@@ -49,8 +49,9 @@ void UICreditManager::SetWindowActive(bool active) {
   if (Entity* window = creditWindow.get()) window->SetActive(active);
 }
 
-void UICreditManager::ShowCreditWindow(int32_t cost, Action onConfirm) {
+void UICreditManager::ShowCreditWindow(int32_t cost, Action onConfirm, Action onCancel) {
   onCreditConfirmed_ = std::move(onConfirm);
+  onCreditCancelled_ = std::move(onCancel);
   pendingCost_ = cost;
   SetWindowActive(true);
 }
@@ -59,6 +60,7 @@ void UICreditManager::ShowCreditWindow(int32_t cost) {
   // A credit for a bare amount runs nothing afterwards: an action stored for an earlier, cancelled
   // offer (a construction, a demolition) must not ride along on this one.
   onCreditConfirmed_ = nullptr;
+  onCreditCancelled_ = nullptr;
   pendingCost_ = cost;
   SetWindowActive(true);
 }
@@ -67,6 +69,8 @@ void UICreditManager::OnCreditConfirm() {
   CoinsManager* coins = CoinsManager::Instance();
   if (coins) coins->TakeCredit(pendingCost_);
   SetWindowActive(false);
+  // The offer is taken: declining a later one must not undo this purchase.
+  onCreditCancelled_ = nullptr;
   if (!coins) {
     // Without a balance to charge, running the action would hand out the purchase for free.
     Log::Error("UICreditManager.OnCreditConfirm: no CoinsManager to take the credit");
@@ -81,6 +85,10 @@ void UICreditManager::OnCreditConfirm() {
 
 void UICreditManager::OnCreditCancel() {
   SetWindowActive(false);
+  // Taken out first: the action may open the window again with a new offer.
+  const Action undo = std::move(onCreditCancelled_);
+  onCreditCancelled_ = nullptr;
+  if (undo) undo();
 }
 
 }  // namespace sky

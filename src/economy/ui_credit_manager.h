@@ -31,14 +31,16 @@ class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstan
   Ref<UIButton> confirmButton;
   Ref<UIButton> cancelButton;
 
-  // Stores the amount and the action (a second call before a confirmation replaces both) and opens.
-  void ShowCreditWindow(int32_t cost, Action onConfirm);
+  // Stores the amount and the actions (a second call before a confirmation replaces them) and opens.
+  // `onCancel`, when given, runs if the player declines: what the caller prepared for the purchase
+  // is undone there.
+  void ShowCreditWindow(int32_t cost, Action onConfirm, Action onCancel = {});
   // Stores the amount, drops any stored action, and opens.
   void ShowCreditWindow(int32_t cost);
   // Takes the stored amount as credit, closes the window, then runs the stored action (which stays
   // stored). With no coin manager in the scene nothing is taken, nothing runs and the window closes.
   void OnCreditConfirm();
-  // Closes the window; nothing is paid and nothing runs.
+  // Closes the window; nothing is paid, and only the cancel action of this offer runs (once).
   void OnCreditCancel();
 
   bool isOpen() const;
@@ -54,6 +56,7 @@ class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstan
 
   int32_t pendingCost_ = 0;
   Action onCreditConfirmed_;
+  Action onCreditCancelled_;
   bool bound_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ads/interstitial_ads.h"
 #include "city_data/building_data.h"
@@ -208,7 +209,7 @@ void BuildingParametersUI::OnConfirm() {
   const int32_t population = expectedPopulation;
   const int32_t siteX = data->selectedGridX;
   const int32_t siteY = data->selectedGridY;
-  credit->ShowCreditWindow(price, [self, type, count, population, siteX, siteY] {
+  auto proceed = [self, type, count, population, siteX, siteY] {
     BuildingParametersUI* window = self.get();
     if (!window) return;
     window->buildingTypeIndex = type;
@@ -219,7 +220,19 @@ void BuildingParametersUI::OnConfirm() {
       city->selectedGridY = siteY;
     }
     window->ProceedToConstruction();
+  };
+  credit->ShowCreditWindow(price, std::move(proceed), [self] {
+    if (BuildingParametersUI* window = self.get()) window->ForgetDeclinedCredit();
   });
+}
+
+void BuildingParametersUI::ForgetDeclinedCredit() {
+  // Nothing was bought: the marks go as at the end of a construction, or the next start would
+  // "refund" the balance of the confirmation and wipe every coin earned since.
+  PreferenceStore& prefs = Prefs(world());
+  prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
+  prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
+  prefs.Save();
 }
 
 void BuildingParametersUI::ProceedToConstruction() {

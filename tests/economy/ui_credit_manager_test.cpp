@@ -54,6 +54,36 @@ TEST(UICreditManager, ConfirmTakesTheCreditBelowZeroThenRunsTheAction) {
   }
 }
 
+TEST(UICreditManager, CancelRunsOnlyTheCancelActionOfTheOfferDeclined) {
+  EconomyTestScene scene;
+  scene.SetBalance(100);
+  std::vector<std::string> seen;
+  auto record = [&seen](std::string what) { return [&seen, what] { seen.push_back(what); }; };
+
+  scene.credit->ShowCreditWindow(300, record("bought"), record("undone"));
+  scene.creditCancel->Click();
+  EXPECT_EQ(seen, std::vector<std::string>{"undone"});
+  EXPECT_EQ(scene.coins->Coins, 100);
+  // Once: the Escape key presses cancel on a closed window too.
+  scene.credit->OnCreditCancel();
+  EXPECT_EQ(seen.size(), 1u);
+
+  // A taken offer cannot be undone by declining a later one.
+  seen.clear();
+  scene.credit->ShowCreditWindow(50, record("bought"), record("undone"));
+  scene.creditConfirm->Click();
+  scene.credit->ShowCreditWindow(20);
+  scene.creditCancel->Click();
+  EXPECT_EQ(seen, std::vector<std::string>{"bought"});
+
+  // A second offer replaces the first one's actions.
+  seen.clear();
+  scene.credit->ShowCreditWindow(60, record("first bought"), record("first undone"));
+  scene.credit->ShowCreditWindow(70, record("second bought"), record("second undone"));
+  scene.creditCancel->Click();
+  EXPECT_EQ(seen, std::vector<std::string>{"second undone"});
+}
+
 TEST(UICreditManager, CancelPaysNothingRunsNothingAndKeepsTheOffer) {
   EconomyTestScene scene;
   scene.SetBalance(100);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "planning/planning_ui_test_scene.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 
 namespace sky {
@@ -205,14 +206,16 @@ TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsMarksTheCreditAndWaitsForIt)
   EXPECT_EQ(scene.credit->pendingCost(), 173);
   EXPECT_EQ(scene.coins->Coins, 100);
 
-  // Declining leaves the window open, the coins and both marks as they were.
+  // Declining leaves the window open and the coins as they were, and takes both marks off the disk:
+  // nothing was bought that a later start could refund.
   scene.creditCancel->Click();
   scene.Step();
   EXPECT_FALSE(scene.InConstructionScene());
   EXPECT_TRUE(scene.parametersWindow->activeSelf());
   EXPECT_EQ(scene.coins->Coins, 100);
   disk = scene.city.PrefsOnDisk();
-  EXPECT_EQ(disk.GetInt("UnderConstruction", 0), 1);
+  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
+  EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
   EXPECT_FALSE(disk.HasKey("ConstructionCount"));
 
   scene.confirmButton->Click();
@@ -225,6 +228,29 @@ TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsMarksTheCreditAndWaitsForIt)
   EXPECT_EQ(disk.GetInt("LastBlocks", -1), 10);
   scene.Step();
   EXPECT_TRUE(scene.InConstructionScene());
+}
+
+TEST(BuildingParametersUI, DeclinedCreditLeavesNothingForALaterStartToRefund) {
+  PlanningUiTestScene scene;
+  scene.SetBalance(100);
+  scene.ChooseAndPick(0, 1, 1);
+  scene.TypeBlocks("10");  // price 173
+  scene.confirmButton->Click();
+  scene.creditCancel->Click();
+  // Coins earned after that, then a construction paid from them and left half-way.
+  scene.SetBalance(32563);
+  scene.confirmButton->Click();
+  ASSERT_EQ(scene.coins->Coins, 32563 - 173);
+  scene.Step();
+  ASSERT_TRUE(scene.InConstructionScene());
+
+  // The next start keeps the balance: no refund of the declined credit, none of the paid one.
+  LogCapture log;
+  scene.city.Restart();
+  scene.city.world().Create("CityData").Add<BuildingData>();
+  scene.city.Step();
+  EXPECT_EQ(scene.city.prefs().GetInt("Coins"), 32563 - 173);
+  EXPECT_FALSE(log.ContainsInfo("Возвращено"));
 }
 
 TEST(BuildingParametersUI, CreditBuysExactlyWhatWasConfirmed) {
