@@ -20,6 +20,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
@@ -60,7 +61,7 @@ BuildingParametersUI::BuildingParametersUI(const BuildingParametersUI& other)
 
 void BuildingParametersUI::OnStart() {
   const int32_t floor = GetMinBlocks();
-  blocks = std::max(floor, Prefs(world()).GetInt(BlocksPrefKey, floor));
+  blocks = ClampBlocks(Prefs(world()).GetInt(BlocksPrefKey, floor));
   // Written before the handlers are bound, so this first text does not recalculate.
   WriteBlocks();
 
@@ -71,6 +72,10 @@ void BuildingParametersUI::OnStart() {
     if (UIInputField* field = blocksInput.get()) {
       // The new text itself is not used: Recalc reads the field.
       field->onValueChanged.AddListener([self](const std::string&) {
+        if (BuildingParametersUI* window = self.get()) window->Recalc();
+      });
+      // The field lost the focus: the count it stands for is written back now.
+      field->onEndEdit.AddListener([self](const std::string&) {
         if (BuildingParametersUI* window = self.get()) window->Recalc();
       });
     }
@@ -114,19 +119,36 @@ int32_t BuildingParametersUI::GetMinBlocks() const {
   return std::max(kLowestFloor, Numbers::FloorToInt(b));
 }
 
+int32_t BuildingParametersUI::ClampBlocks(int32_t count) const {
+  const int32_t floor = GetMinBlocks();
+  // Above the cap the population or the price of the building no longer fits an int32.
+  return std::clamp(count, floor, std::max(floor, EconomyRules::MaxBlocks()));
+}
+
 void BuildingParametersUI::WriteBlocks() {
   if (UIInputField* field = blocksInput.get()) field->SetText(Culture::FormatInt(blocks));
 }
 
+bool BuildingParametersUI::Editing() const {
+  const UIInputField* field = blocksInput.get();
+  return field && field->focused();
+}
+
+void BuildingParametersUI::EndEdit() {
+  // As the enter key does: the field's end of edit writes the count back.
+  if (Editing()) world().System<EventSystem>().SetFocus(nullptr);
+}
+
 void BuildingParametersUI::Recalc() {
-  const int32_t floor = GetMinBlocks();
   // Empty text, junk and numbers beyond the int32 range all fall back to the floor.
   std::optional<int32_t> typed;
   if (const UIInputField* field = blocksInput.get()) typed = Culture::ParseInt(field->text());
-  blocks = std::max(floor, typed.value_or(floor));
-  // A text that differs (below the floor, not a number) is one more change, which runs this again and
-  // then finds the text right: the field never stays empty or below the floor.
-  WriteBlocks();
+  blocks = ClampBlocks(typed.value_or(GetMinBlocks()));
+  // While the player types, the text stays as typed ("2" on the way to "20" is not turned into the
+  // floor); the labels already show the count it stands for. Once the edit is over a text that
+  // differs (below the floor, above the cap, not a number) is written back, one more change, which
+  // runs this again and then finds the text right.
+  if (!Editing()) WriteBlocks();
 
   CoinsManager* coins = CoinsManager::Instance();
   expectedPopulation = CoinsManager::CalculateExpectedPopulation(blocks);
@@ -148,14 +170,14 @@ void BuildingParametersUI::UpdateCoinsUI() {
 
 void BuildingParametersUI::AdjustInput(TargetType type, int32_t delta) {
   if (type == TargetType::Blocks) {
-    // There is no upper limit, but the count saturates instead of wrapping to a negative one.
-    blocks = std::max(GetMinBlocks(), Numbers::SaturatingAdd(blocks, delta));
+    blocks = ClampBlocks(Numbers::SaturatingAdd(blocks, delta));
     WriteBlocks();
   }
   Recalc();
 }
 
 void BuildingParametersUI::CloseMenu() {
+  EndEdit();
   if (BuildingSelectionUI* selection = selectionUI.get()) selection->CancelSelection();
   entity().SetActive(false);
 }
@@ -171,6 +193,8 @@ void BuildingParametersUI::SpendCoins(int32_t cost) {
 
 void BuildingParametersUI::OnConfirm() {
   if (leaving_) return;  // the construction is already on its way
+  // A count still being typed is settled first: what is built is what the field shows.
+  EndEdit();
   BuildingData* data = BuildingData::Instance();
   CoinsManager* coins = CoinsManager::Instance();
   if (!data || !coins) {

@@ -19,7 +19,8 @@ enum class TargetType : int32_t {
 };
 
 // The parameters window of a planned building: the player sets the block count (never below a floor
-// that grows with the city), sees the expected population, income per minute and price, and confirms.
+// that grows with the city, nor above the count whose price still fits an int32), sees the expected
+// population, income per minute and price, and confirms.
 // Confirming pays (or offers a credit), writes the pending construction and loads the construction
 // scene. The window's own object must be active when the scene loads: its set-up hides it.
 class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
@@ -38,7 +39,7 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
   Ref<UIButton> confirmButton;
   Ref<BuildingSelectionUI> selectionUI;
   int32_t buildingTypeIndex = 0;
-  int32_t blocks = 0;
+  int32_t blocks = 0;  // between the floor and the cap, whatever the field shows while it is edited
   int32_t expectedPopulation = 0;
   int32_t price = 0;
 
@@ -65,6 +66,11 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
   bool HasEnoughCoins(int32_t cost) const;
   void SpendCoins(int32_t cost);
   void WriteBlocks();
+  // The count between the floor and the largest count whose population and price fit an int32.
+  int32_t ClampBlocks(int32_t count) const;
+  // Whether the player is typing into the block field.
+  bool Editing() const;
+  void EndEdit();
 
   bool bound_ = false;
   bool leaving_ = false;  // the construction scene is on its way: a further confirm must not pay again

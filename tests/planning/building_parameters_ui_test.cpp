@@ -10,6 +10,7 @@
 #include "planning/planning_ui_test_scene.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/ui/event_system.h"
 
 namespace sky {
 namespace {
@@ -87,7 +88,7 @@ TEST(BuildingParametersUI, OpensAtTheLastCountUnlessTheFloorRoseAboveIt) {
   EXPECT_EQ(scene.blocksInput->text(), "26");
 }
 
-TEST(BuildingParametersUI, TextThatIsNoCountAboveTheFloorShowsTheFloor) {
+TEST(BuildingParametersUI, TextThatIsNoCountBetweenFloorAndCapShowsTheNearestOne) {
   struct Case {
     const char* typed;
     const char* shown;
@@ -103,7 +104,9 @@ TEST(BuildingParametersUI, TextThatIsNoCountAboveTheFloorShowsTheFloor) {
       {"99999999999999999999999999", "8"},
       {"12", "12"},
       {"008", "8"},
-      {"2147483647", "2147483647"},
+      {"123985028", "123985028"},  // the cap
+      {"123985029", "123985028"},
+      {"2147483647", "123985028"},
   };
   PlanningUiTestScene scene;
   scene.ChooseAndPick(0, 0, 0);
@@ -119,20 +122,102 @@ TEST(BuildingParametersUI, TextThatIsNoCountAboveTheFloorShowsTheFloor) {
   }
 }
 
-TEST(BuildingParametersUI, HugeCountSaturatesInsteadOfWrapping) {
+TEST(BuildingParametersUI, CountStopsWhereThePriceStillFits) {
   PlanningUiTestScene scene;
   scene.ChooseAndPick(1, 0, 0);
   scene.TypeBlocks("2147483647");
-  EXPECT_EQ(scene.populationText->text(), "2147483647");
-  EXPECT_EQ(scene.priceText->text(), "Price: 2147483647");
+  // The largest count whose price fits an int32, written back like the floor.
+  EXPECT_EQ(scene.blocksInput->text(), "123985028");
+  EXPECT_EQ(scene.populationText->text(), "1239850240");
+  EXPECT_EQ(scene.priceText->text(), "Price: 2147483520");
   const std::string profit = scene.profitText->text();
   EXPECT_NE(profit[0], '-');
   EXPECT_EQ(profit.substr(profit.size() - 6), " / min");
 
   scene.parameters->AdjustInput(TargetType::Blocks, INT32_MAX);
-  EXPECT_EQ(scene.blocksInput->text(), "2147483647");
+  EXPECT_EQ(scene.blocksInput->text(), "123985028");
   scene.parameters->AdjustInput(TargetType::Blocks, INT32_MIN);
   EXPECT_EQ(scene.blocksInput->text(), "8");
+
+  // The credit for the largest building leaves a debt the balance can hold, and the count is kept.
+  scene.TypeBlocks("999999999");
+  scene.confirmButton->Click();
+  scene.creditConfirm->Click();
+  EXPECT_EQ(scene.coins->Coins, 500 - 2147483520);
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("LastBlocks"), 123985028);
+}
+
+TEST(BuildingParametersUI, StoredCountAboveTheCapProposesTheCap) {
+  PlanningUiTestScene scene;
+  scene.prefs().SetInt("LastBlocks", 2147483647);
+  scene.Reload();
+  EXPECT_EQ(scene.blocksInput->text(), "123985028");
+  scene.ChooseAndPick(0, 0, 0);
+  EXPECT_EQ(scene.priceText->text(), "Price: 2147483520");
+}
+
+TEST(BuildingParametersUI, FieldKeepsWhatIsTypedUntilTheEditEnds) {
+  struct Case {
+    const char* what;
+    void (*end)(PlanningUiTestScene&);
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"the enter key", [](PlanningUiTestScene& s) { s.world().System<EventSystem>().SetFocus(nullptr); },
+       "20"},
+      {"a press beside the window",
+       [](PlanningUiTestScene& s) {
+         s.TapAt({540.0f, 1800.0f});
+       },
+       "20"},
+      {"the confirm button", [](PlanningUiTestScene& s) { s.confirmButton->Click(); }, "20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlanningUiTestScene scene;
+    scene.SetBalance(1000);
+    scene.ChooseAndPick(0, 0, 0);  // a first start: the floor is 8
+    scene.StartTyping();
+    EventSystem& events = scene.world().System<EventSystem>();
+    events.TypeText("2");
+    // "2" stays while the player goes on typing; the labels show the floor it stands for.
+    EXPECT_EQ(scene.blocksInput->text(), "2");
+    EXPECT_EQ(scene.parameters->blocks, 8);
+    EXPECT_EQ(scene.populationText->text(), "80");
+    EXPECT_EQ(scene.priceText->text(), "Price: 139");
+    events.TypeText("0");
+    EXPECT_EQ(scene.blocksInput->text(), "20");
+    EXPECT_EQ(scene.populationText->text(), "200");
+    EXPECT_EQ(scene.priceText->text(), "Price: 346");
+    c.end(scene);
+    EXPECT_EQ(scene.blocksInput->text(), c.shown);
+  }
+}
+
+TEST(BuildingParametersUI, CountBelowTheFloorIsWrittenBackWhenTheEditEnds) {
+  PlanningUiTestScene scene;
+  scene.SetBalance(1000);
+  scene.ChooseAndPick(0, 0, 0);
+  scene.StartTyping();
+  scene.world().System<EventSystem>().TypeText("3");
+  EXPECT_EQ(scene.blocksInput->text(), "3");
+  EXPECT_EQ(scene.populationText->text(), "80");
+  // Confirm builds the count shown in the labels, and the field says so.
+  scene.confirmButton->Click();
+  EXPECT_EQ(scene.blocksInput->text(), "8");
+  EXPECT_EQ(scene.data->blockCount, 8);
+  EXPECT_EQ(scene.coins->Coins, 1000 - 139);
+}
+
+TEST(BuildingParametersUI, ClosingTheWindowMidEditLeavesTheFieldSettled) {
+  PlanningUiTestScene scene;
+  scene.ChooseAndPick(0, 0, 0);
+  scene.StartTyping();
+  scene.world().System<EventSystem>().TypeText("1");
+  scene.closeButton->Click();
+  scene.ChooseAndPick(1, 1, 1);
+  EXPECT_EQ(scene.blocksInput->text(), "8");
+  EXPECT_EQ(scene.populationText->text(), "80");
 }
 
 TEST(BuildingParametersUI, LabelsShowPopulationPriceAndIncomeOfTheType) {

@@ -98,16 +98,26 @@ class PlanningUiTestScene {
     return nullptr;
   }
 
-  // One edit of the block field as a player makes it: focus (which selects the whole text), then type.
+  // The block field as a player types into it: focus (which selects the whole text), then one key
+  // a character, then the enter key.
   void TypeBlocks(const std::string& text) {
+    StartTyping();
+    if (text.empty()) world().System<EventSystem>().DeleteBackward();
+    for (const char c : text) world().System<EventSystem>().TypeText(std::string(1, c));
+    world().System<EventSystem>().SetFocus(nullptr);
+  }
+  // A press and a release as a finger makes them, through the event system.
+  void TapAt(glm::vec2 at) {
+    world().System<EventSystem>();
+    world().input().Press(at);
+    Step();
+    world().input().Release();
+    Step();
+  }
+  void StartTyping() {
     EventSystem& events = world().System<EventSystem>();
     events.SetFocus(nullptr);  // a fresh press on the field selects its whole text again
     events.SetFocus(blocksInput);
-    if (text.empty()) {
-      events.DeleteBackward();
-    } else {
-      events.TypeText(text);
-    }
   }
 
   // Chooses a type and picks a cell the way the grid does after a tap on a lit cell.

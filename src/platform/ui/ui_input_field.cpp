@@ -5,6 +5,7 @@ namespace sky {
 UIInputField::UIInputField(const UIInputField& other)
     : ComponentOf<UIInputField>(other),
       onValueChanged(other.onValueChanged),
+      onEndEdit(other.onEndEdit),
       contentType(other.contentType),
       fontSize(other.fontSize),
       alignment(other.alignment),
@@ -66,8 +67,11 @@ void UIInputField::DeleteBackward() {
 }
 
 void UIInputField::SetFocused(bool focused) {
+  const bool ended = focused_ && !focused;
   focused_ = focused;
   allSelected_ = focused;
+  // A copy: a listener may write the field.
+  if (ended) onEndEdit.Invoke(std::string(text_));
 }
 
 }  // namespace sky

@@ -31,6 +31,9 @@ class UIInputField : public ComponentOf<UIInputField> {
   UIInputField(const UIInputField& other);
 
   UIEvent<const std::string&> onValueChanged;
+  // Runs with the text when the field loses the focus it had (a press elsewhere, the enter key, the
+  // field hidden): the player's edit is over.
+  UIEvent<const std::string&> onEndEdit;
   InputContentType contentType = InputContentType::Standard;
   float fontSize = 48.0f;  // canvas units
   TextAlignment alignment = TextAlignment::MiddleCenter;

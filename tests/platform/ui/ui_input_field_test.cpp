@@ -105,6 +105,26 @@ TEST_F(UIInputFieldTest, FocusingSelectsAllSoTheFirstEditReplacesTheText) {
   EXPECT_EQ(f.text(), "");
 }
 
+TEST_F(UIInputFieldTest, LosingTheFocusEndsTheEditOnce) {
+  UIInputField& f = Field();
+  std::vector<std::string> ended;
+  f.onEndEdit.AddListener([&ended](const std::string& text) { ended.push_back(text); });
+  EventSystem& events = world.System<EventSystem>();
+  events.SetFocus(nullptr);  // never focused: nothing ends
+  Focus(f);
+  f.TypeText("abc");
+  EXPECT_TRUE(ended.empty()) << "typing does not end the edit";
+  events.SetFocus(nullptr);  // the enter key, or a press elsewhere
+  events.SetFocus(nullptr);
+  EXPECT_EQ(ended, std::vector<std::string>{"abc"});
+
+  // A field hidden while it has the focus ends its edit when the focus is next asked for.
+  Focus(f);
+  f.entity().SetActive(false);
+  EXPECT_EQ(events.focusedField(), nullptr);
+  EXPECT_EQ(ended, (std::vector<std::string>{"abc", "abc"}));
+}
+
 // The block-count window writes the floor back into the field from its change listener.
 TEST_F(UIInputFieldTest, AListenerThatWritesBackAFloorSettlesAfterOneMoreChange) {
   UIInputField& f = Field(InputContentType::IntegerNumber);
