@@ -49,6 +49,9 @@ bool Autoplay::BeforeFrame(World& world) {
   }
   if (world.sceneName() != scene_) {
     scene_ = world.sceneName();
+    // The last result was confirmed: its building stands in the city, and the play is over.
+    if (finished_ >= constructions_ && scene_ == kPlanningScene)
+      return Stop("Autoplay: played " + std::to_string(finished_) + " constructions");
     resultSeen_ = false;
     constructionSeconds_ = 0.0;
     planningSeconds_ = 0.0;
@@ -82,6 +85,7 @@ bool Autoplay::Construction(World& world) {
 bool Autoplay::Finished(World& world) {
   if (!resultSeen_) {
     resultSeen_ = true;
+    resultSeconds_ = 0.0;
     ++finished_;
     std::string line = "Autoplay: construction " + std::to_string(finished_) + " of " +
                        std::to_string(constructions_) + " finished";
@@ -92,10 +96,14 @@ bool Autoplay::Finished(World& world) {
     }
     Log::Info(line);
   }
-  if (finished_ >= constructions_)
-    return Stop("Autoplay: played " + std::to_string(finished_) + " constructions");
-  Click(world, "ResultConfirmButton");
-  return true;
+  // Every result is confirmed, the last one too, so that each played building joins the city.
+  if (Click(world, "ResultConfirmButton")) return true;
+  // Something covers the button (an advertisement closes by itself in time); not for ever.
+  resultSeconds_ += world.time().deltaTime;
+  if (resultSeconds_ <= kMaxResultSeconds) return true;
+  Log::Error("Autoplay: the result could not be confirmed within " +
+             std::to_string(static_cast<int>(kMaxResultSeconds)) + " s; stopping");
+  return false;
 }
 
 bool Autoplay::Planning(World& world) {

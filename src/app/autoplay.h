@@ -22,8 +22,9 @@ class World;
 // - construction scene, drone sweeping with a block: it predicts where the block would land if let go
 //   now and where the swaying top of the tower will be then, and taps at the frame where the two meet
 //   best (any landing on the tower will do after kPatienceSeconds of sweeping);
-// - result window open: one more construction finished; it clicks "ResultConfirmButton" while
-//   constructions remain, and stops otherwise (the window stays open for a script to read);
+// - result window open: one more construction finished; it clicks "ResultConfirmButton", the last
+//   time too, and stops once that has brought the planning scene back (so N constructions leave N
+//   buildings in the city);
 // - planning scene: it plans the next building as a person does. It tries the unlocked building
 //   types from the highest down: a click on a type's button lights the cells that type may stand on;
 //   it taps the lit cell nearest the middle of the screen that it can reach (none lit, or none
@@ -31,8 +32,9 @@ class World;
 //   window with the block count it proposes, and takes the credit when the window offers one. Other
 //   windows it closes. With no type left to build anywhere it stops.
 // A full-screen advertisement is closed as soon as its close button can be pressed, in any scene.
-// It also stops, with an error line, when one construction runs longer than kMaxConstructionSeconds
-// or one visit of the planning scene longer than kMaxPlanningSeconds.
+// It also stops, with an error line, when one construction runs longer than kMaxConstructionSeconds,
+// one visit of the planning scene longer than kMaxPlanningSeconds, or a result's confirm button
+// cannot be pressed for kMaxResultSeconds.
 class Autoplay {
  public:
   // How close predicted landing and tower top must come for a tap (pulled into line below 0.2).
@@ -44,6 +46,7 @@ class Autoplay {
   static constexpr int kSteadyFrames = 14;
   static constexpr double kMaxConstructionSeconds = 900.0;
   static constexpr double kMaxPlanningSeconds = 120.0;
+  static constexpr double kMaxResultSeconds = 30.0;
   static constexpr int kTypeButtons = 9;
 
   explicit Autoplay(int32_t constructions) : constructions_(constructions) {}
@@ -88,6 +91,7 @@ class Autoplay {
   std::string scene_;
   double constructionSeconds_ = 0.0;
   double planningSeconds_ = 0.0;
+  double resultSeconds_ = 0.0;
   // Building types found without a cell to build on during this visit of the planning scene.
   std::set<int32_t> triedTypes_;
   // What the player has watched during this sweep.

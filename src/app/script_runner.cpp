@@ -146,7 +146,7 @@ ScriptRunner::Outcome ScriptRunner::Click(const ScriptCommand& c) {
   const auto centre = services_.shownElementCentre(world(), c.name, &why);
   if (!centre) {
     Report(c, "click " + c.name + ": " + (why.empty() ? "not shown" : why));
-    return Outcome::Next;
+    return Outcome::Failed;
   }
   TapAt(*centre);
   return Outcome::Next;
@@ -160,11 +160,13 @@ ScriptRunner::Outcome ScriptRunner::Type(const ScriptCommand& c) {
   const auto centre = services_.shownElementCentre(world(), c.name, &why);
   if (!centre) {
     Report(c, "type " + c.name + ": " + (why.empty() ? "not shown" : why));
-    return Outcome::Next;
+    return Outcome::Failed;
   }
   TapAt(*centre);
-  if (!services_.typeText(world(), c.name, c.typed, &why))
+  if (!services_.typeText(world(), c.name, c.typed, &why)) {
     Report(c, "type " + c.name + ": " + (why.empty() ? "no such input field" : why));
+    return Outcome::Failed;
+  }
   return Outcome::Next;
 }
 
@@ -200,7 +202,7 @@ ScriptRunner::Outcome ScriptRunner::TapThrough(const ScriptCommand& c) {
   if (!point) {
     Report(c, std::string(name) + " " + std::to_string(c.cell.x) + " " + std::to_string(c.cell.y) + ": " +
                   (why.empty() ? "not on the screen" : why));
-    return Outcome::Next;
+    return Outcome::Failed;
   }
   TapAt(*point);
   return Outcome::Next;

@@ -20,8 +20,9 @@ class World;
 //   press/move/release  set the pointer and run one frame;
 //   tap, drop, click, tap-cell, tap-building  press in one frame and release in the next;
 //   wait  ceil(SECONDS * 60) frames; wait-until  checks before each frame, up to its TIMEOUT.
-// Run returns the exit status: 0 at quit or the end of the script, 1 at the first failed expect or
-// timed-out wait-until, 2 at a command that cannot run (its E line names the script line).
+// Run returns the exit status: 0 at quit or the end of the script; 1 at the first failed expect,
+// timed-out wait-until, or click, type, tap-cell or tap-building on something not shown, as a player
+// would find nothing there to press; 2 at a command that cannot run (its E line names the script line).
 class ScriptRunner {
  public:
   using Output = std::function<void(std::string_view line)>;

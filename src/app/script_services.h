@@ -21,8 +21,9 @@ struct ScriptServices {
   std::function<std::optional<glm::vec2>(World&, std::string_view name, std::string* why)> shownElementCentre;
   // True when a press at the point would land on a UI element.
   std::function<bool(World&, glm::vec2 point)> pointerOverUi;
-  // After a tap on the named input field: types the text into it as a player would (the tap selected
-  // its whole text, so the text replaces it); false with `why`.
+  // After a tap on the named input field: types the text into it as a player would, one character
+  // at a time (the tap selected its whole text, so the text replaces it), then ends the edit as the
+  // enter key does; false with `why`.
   std::function<bool(World&, std::string_view name, std::string_view text, std::string* why)> typeText;
   // Where a grid cell, or the building standing on it, is seen through the planning camera.
   std::function<std::optional<glm::vec2>(World&, glm::ivec2 cell, std::string* why)> cellPoint;

@@ -45,7 +45,16 @@ bool TypeIntoFocusedField(World& world, std::string_view name, std::string_view 
     events.SetFocus(nullptr);
     events.SetFocus(field);
   }
-  events.TypeText(text);
+  // A keyboard delivers one character at a time, each an edit of its own, and the enter key ends
+  // the edit: the field then shows what it shows a player.
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t next = i + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    events.TypeText(text.substr(i, next - i));
+    i = next;
+  }
+  events.SetFocus(nullptr);
   return true;
 }
 

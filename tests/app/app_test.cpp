@@ -73,11 +73,11 @@ TEST_F(AppBinary, UnknownCommandExitsTwoNamingTheLineBeforeAnythingRuns) {
   EXPECT_TRUE(Lines(run.output, "STATE ").empty()) << run.output;
 }
 
-TEST_F(AppBinary, ClickOnAnElementThatIsNotShownIsAnErrorLineAndTheScriptGoesOn) {
-  const ProcessResult run = Play("click ParamsConfirmButton\nframes 1\ndump\n");
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("E line 1: click ParamsConfirmButton: "), std::string::npos) << run.output;
-  EXPECT_EQ(OnlyState(run)["frame"], 1);  // no press was made: only the one frame
+TEST_F(AppBinary, ClickOnAnElementThatIsNotShownFailsTheScriptAtItsLine) {
+  const ProcessResult run = Play("frames 1\nclick ParamsConfirmButton\ndump\n");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("E line 2: click ParamsConfirmButton: "), std::string::npos) << run.output;
+  EXPECT_TRUE(Lines(run.output, "STATE ").empty()) << "the lines after it do not run";
 }
 
 TEST_F(AppBinary, SameScriptAndSeedGiveTheSameDump) {

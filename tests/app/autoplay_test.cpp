@@ -10,6 +10,7 @@
 #include "construction/tower_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/storage/scratch_directory.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
@@ -20,6 +21,7 @@
 namespace sky {
 namespace {
 
+using testing::ReadText;
 using testing::SceneTestGame;
 
 // Lets the player run until it has nothing more to play, at most `seconds` of game time.
@@ -32,7 +34,7 @@ int64_t PlayUntilDone(SceneTestGame& game, Autoplay& player, double seconds = 60
   return frames;
 }
 
-TEST(Autoplay, PlaysAConstructionToItsResultWindowLandingEveryBlock) {
+TEST(Autoplay, PlaysAConstructionLandingEveryBlockAndConfirmsItIntoTheCity) {
   SceneTestGame game(7, ConstructRequest{0, 10});
   ASSERT_TRUE(game.started());
   game.Step();
@@ -40,15 +42,18 @@ TEST(Autoplay, PlaysAConstructionToItsResultWindowLandingEveryBlock) {
   LogCapture log;
   PlayUntilDone(game, player);
   EXPECT_EQ(player.finished(), 1);
-  const CompletionWindowUI* window = CompletionWindowUI::Instance();
-  ASSERT_TRUE(window && window->isOpen() && window->shownRecord());
-  EXPECT_EQ(TowerManager::Instance()->placedBlocks.size(), 10u);
-  EXPECT_EQ(ConstructionManager::Instance()->missCount, 0);
+  EXPECT_TRUE(log.ContainsInfo("Autoplay: construction 1 of 1 finished: 10 blocks"));
+  EXPECT_TRUE(log.ContainsInfo("Autoplay: played 1 constructions"));
+  // The one construction asked for is confirmed too: it stands in the city and in its file.
+  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+  const BuildingData& data = *BuildingData::Instance();
+  ASSERT_EQ(data.placedBuildings.size(), 1u);
+  const PlacedBuildingRecord& record = *data.placedBuildings[0];
+  EXPECT_EQ(record.blockCount, 10);
+  EXPECT_EQ(record.actualPopulation, 100) << "every block landed";
   // It aims for the pull into line.
-  EXPECT_GE(window->shownRecord()->quality, 90);
-  EXPECT_TRUE(log.ContainsInfo("Autoplay: construction 1 of 1 finished"));
-  // One construction asked for: the window stays open for whoever reads it next.
-  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
+  EXPECT_GE(record.quality, 90);
+  EXPECT_NE(ReadText(game.dataDirectory() / "buildings.json").find("\"blockCount\": 10"), std::string::npos);
 }
 
 // The player taps like a person: a press on a UI element never drops, so it taps beside the panel
@@ -68,10 +73,14 @@ TEST(Autoplay, TapsBesideWhatCoversTheScreenAndNeverOnIt) {
   game.Step();
 
   Autoplay player(1);
+  LogCapture log;
   PlayUntilDone(game, player);
   EXPECT_EQ(player.finished(), 1);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(TowerManager::Instance()->placedBlocks.size(), 4u);
+  // The panel covers the result's confirm button too: the player gives up on it, and says so.
+  EXPECT_TRUE(log.ContainsError("Autoplay: the result could not be confirmed within 30 s; stopping"));
+  EXPECT_TRUE(BuildingData::Instance()->placedBuildings.empty());
 }
 
 TEST(Autoplay, ConfirmsEachResultAndStartsTheNextConstructionWhileMoreAreAsked) {
@@ -82,8 +91,8 @@ TEST(Autoplay, ConfirmsEachResultAndStartsTheNextConstructionWhileMoreAreAsked) 
   PlayUntilDone(game, player, 900.0);
   EXPECT_EQ(player.finished(), 3);
   const BuildingData& data = *BuildingData::Instance();
-  // The first two were confirmed into the city, each on its own cell; the third waits in its window.
-  ASSERT_EQ(data.placedBuildings.size(), 2u);
+  // All three were confirmed into the city, each on its own cell.
+  ASSERT_EQ(data.placedBuildings.size(), 3u);
   const PlacedBuildingRecord& first = *data.placedBuildings[0];
   const PlacedBuildingRecord& second = *data.placedBuildings[1];
   EXPECT_EQ(first.gridX, 0);
@@ -96,11 +105,11 @@ TEST(Autoplay, ConfirmsEachResultAndStartsTheNextConstructionWhileMoreAreAsked) 
   EXPECT_EQ(second.buildingTypeIndex, 0);
   EXPECT_EQ(second.blockCount, 9);
   // The third is the next type up, beside the type 0.
-  EXPECT_EQ(data.selectedBuildingTypeIndex, 1);
-  EXPECT_LE(std::abs(data.selectedGridX - second.gridX), 1);
-  EXPECT_LE(std::abs(data.selectedGridY - second.gridZ), 1);
-  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
-  EXPECT_TRUE(CompletionWindowUI::Instance()->isOpen());
+  const PlacedBuildingRecord& third = *data.placedBuildings[2];
+  EXPECT_EQ(third.buildingTypeIndex, 1);
+  EXPECT_LE(std::abs(third.gridX - second.gridX), 1);
+  EXPECT_LE(std::abs(third.gridZ - second.gridZ), 1);
+  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
 }
 
 TEST(Autoplay, PlansFromThePlanningSceneAndTakesTheCreditWhenTheCoinsAreShort) {
@@ -116,9 +125,9 @@ TEST(Autoplay, PlansFromThePlanningSceneAndTakesTheCreditWhenTheCoinsAreShort) {
   PlayUntilDone(game, player);
   EXPECT_EQ(player.finished(), 1);
   EXPECT_TRUE(log.ContainsInfo("Взят кредит. Текущий баланс: -129"));
-  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
-  EXPECT_EQ(prefs.GetInt("Coins"), 10 - 139);
-  EXPECT_EQ(BuildingData::Instance()->selectedBuildingTypeIndex, 0);
+  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+  ASSERT_EQ(BuildingData::Instance()->placedBuildings.size(), 1u);
+  EXPECT_EQ(BuildingData::Instance()->placedBuildings[0]->buildingTypeIndex, 0);
 }
 
 TEST(Autoplay, ClosesTheInterstitialThatTheConstructionBrings) {
@@ -133,7 +142,8 @@ TEST(Autoplay, ClosesTheInterstitialThatTheConstructionBrings) {
   const nlohmann::json state = game.State();
   EXPECT_EQ(state["ads"]["interstitialsShown"], 1);
   EXPECT_EQ(state["ads"]["overlay"], nullptr);
-  EXPECT_EQ(state["construction"]["placedBlocks"], 8);
+  ASSERT_EQ(state["records"].size(), 1u);
+  EXPECT_EQ(state["records"][0]["blockCount"], 8);
 }
 
 TEST(Autoplay, StopsWhenTheSceneOffersNothingToPlay) {

@@ -176,13 +176,28 @@ TEST_F(ScriptRunnerTest, ClickTapsTheCentreOfTheShownElement) {
     *why = "not shown";
     return std::nullopt;
   };
-  EXPECT_EQ(Run("click OkButton\nclick HiddenButton\n"), 0);
+  // A click on what is not shown fails the script, as a failed expect does.
+  EXPECT_EQ(Run("click OkButton\nclick HiddenButton\nframes 10\n"), 1);
   const auto& s = PointerProbe::samples;
   ASSERT_EQ(s.size(), 2u);
   EXPECT_TRUE(s[0].pointer.pressBegan);
   EXPECT_EQ(s[0].pointer.position, glm::vec2(300.0f, 400.0f));
   EXPECT_TRUE(s[1].pointer.released);
   EXPECT_TRUE(log_.ContainsError("line 2: click HiddenButton: not shown"));
+}
+
+TEST_F(ScriptRunnerTest, TapOnACellOrBuildingNotOnTheScreenFailsTheScript) {
+  auto nowhere = [](World&, glm::ivec2, std::string* why) -> std::optional<glm::vec2> {
+    *why = "no building stands on it";
+    return std::nullopt;
+  };
+  services_.cellPoint = nowhere;
+  services_.buildingPoint = nowhere;
+  EXPECT_EQ(Run("tap-building 1 2\nframes 10\n"), 1);
+  EXPECT_TRUE(log_.ContainsError("line 1: tap-building 1 2: no building stands on it"));
+  EXPECT_EQ(Play("frames 1\ntap-cell 3 4\nframes 10\n"), 1);
+  EXPECT_TRUE(log_.ContainsError("line 2: tap-cell 3 4: no building stands on it"));
+  EXPECT_TRUE(PointerProbe::samples.size() == 1u && !PointerProbe::samples[0].pointer.pressBegan);
 }
 
 TEST_F(ScriptRunnerTest, DropTapsWhereNoUiElementIs) {

@@ -107,13 +107,31 @@ TEST_F(UiScriptServicesTest, ClickPressesAndReleasesOnTheButtonThroughTheEventSy
   EXPECT_EQ(log_.ErrorCount(), 0);
 }
 
-TEST_F(UiScriptServicesTest, ClickOnACoveredOrHiddenElementIsAnErrorLineAndNoPress) {
-  EXPECT_EQ(Play("click CoveredButton\nclick ParametersWindow\nclick Nowhere\n"), 0);
-  EXPECT_EQ(g_coveredClicks, 0);
-  EXPECT_TRUE(PressProbe::presses.empty());
-  EXPECT_TRUE(log_.ContainsError("line 1: click CoveredButton: covered by Cover"));
-  EXPECT_TRUE(log_.ContainsError("line 2: click ParametersWindow: no UI element of that name is shown"));
-  EXPECT_TRUE(log_.ContainsError("line 3: click Nowhere: no UI element of that name is shown"));
+TEST_F(UiScriptServicesTest, ClickOrTypeOnACoveredOrHiddenElementFailsTheScriptWithoutAPress) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"click CoveredButton\n", "line 1: click CoveredButton: covered by Cover"},
+      {"click ParametersWindow\n", "line 1: click ParametersWindow: no UI element of that name is shown"},
+      {"frames 1\nclick Nowhere\n", "line 2: click Nowhere: no UI element of that name is shown"},
+      {"type Nowhere 12\n", "line 1: type Nowhere: no UI element of that name is shown"},
+      {"type OkButton 12\n", "line 1: type OkButton: the input field did not take the focus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    LogCapture log;
+    PressProbe::presses.clear();
+    const int64_t frame = game_->world().time().frameCount;
+    // What follows the failed line does not run.
+    EXPECT_EQ(Play(std::string(c.script) + "frames 100\n"), 1);
+    EXPECT_LT(game_->world().time().frameCount, frame + 100);
+    EXPECT_TRUE(log.ContainsError(c.error));
+    EXPECT_EQ(g_coveredClicks, 0);
+  }
+  // Only the tap on the button that `type` found no field in.
+  EXPECT_EQ(PressProbe::presses.size(), 1u);
 }
 
 TEST_F(UiScriptServicesTest, TypeReplacesTheFieldsTextAsAPlayerWould) {
@@ -121,6 +139,19 @@ TEST_F(UiScriptServicesTest, TypeReplacesTheFieldsTextAsAPlayerWould) {
                  "expect labels.BlocksInput == \"34\"\n"),
             0);
   for (const LogLine& line : log_.lines()) ADD_FAILURE() << line.text;
+}
+
+TEST_F(UiScriptServicesTest, TypeDeliversOneCharacterAtATimeThenEndsTheEdit) {
+  World& world = game_->world();
+  UIInputField* field = world.FindByName("BlocksInput")->Get<UIInputField>();
+  field->contentType = InputContentType::Standard;
+  std::vector<std::string> seen;
+  field->onValueChanged.AddListener([&seen](const std::string& text) { seen.push_back(text); });
+  field->onEndEdit.AddListener([&seen](const std::string& text) { seen.push_back("end " + text); });
+  EXPECT_EQ(Play("type BlocksInput \"2\u00e9 x\"\n"), 0);
+  const std::vector<std::string> expected = {"2", "2\u00e9", "2\u00e9 ", "2\u00e9 x", "end 2\u00e9 x"};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(world.System<EventSystem>().focusedField(), nullptr);
 }
 
 TEST_F(UiScriptServicesTest, DropTapsBesideTheUi) {

@@ -29,6 +29,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/storage/scratch_directory.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_button.h"
@@ -65,11 +66,9 @@ bool TapBuilding(SceneTestGame& game, int x, int y) {
   return true;
 }
 
-// The built-in player finishes the construction that is running; its result window stays open.
+// A steady hand plays the construction that is running, up to its result window.
 void PlayConstruction(SceneTestGame& game) {
-  Autoplay player(1);
-  for (int frame = 0; frame < 600 * 60 && player.BeforeFrame(game.world()); ++frame) game.Step();
-  ASSERT_EQ(player.finished(), 1);
+  ASSERT_TRUE(game.PlayToResultWindow(600.0));
 }
 
 nlohmann::json Cell(int x, int y) {
@@ -456,7 +455,7 @@ TEST(PlanningSceneScript, TapCellAndTapBuildingGoThroughThePlanningCamera) {
   std::string error;
   const auto script = Script::Parse(
       "click BuildingButton_0\ntap-cell 3 2\nexpect windows.ParametersWindow == true\n"
-      "expect pending.selectedGridX == 3\nexpect pending.selectedGridY == 2\ntap-cell 9 9\n",
+      "expect pending.selectedGridX == 3\nexpect pending.selectedGridY == 2\ntap-cell 9 9\nquit\n",
       &error);
   ASSERT_TRUE(script) << error;
   std::vector<std::string> lines;
@@ -464,9 +463,28 @@ TEST(PlanningSceneScript, TapCellAndTapBuildingGoThroughThePlanningCamera) {
                       game.game().content().MakeScriptServices(),
                       [&lines](std::string_view line) { lines.emplace_back(line); });
   LogCapture log;
+  // A cell outside the grid fails the script, with its line.
+  EXPECT_EQ(runner.Run(*script), 1);
+  EXPECT_TRUE(log.ContainsError("line 6: tap-cell 9 9: no such cell"));
+}
+
+TEST(PlanningSceneScript, TypingTheBlockCountEndsAsTypedOnAFirstStart) {
+  SceneTestGame game(4);
+  ASSERT_TRUE(game.started());
+  game.Step();
+  std::string error;
+  // The floor of a first start is 8: "2" on the way to "20" must not become 8, nor "20" then 80.
+  const auto script = Script::Parse(
+      "click BuildingButton_0\ntap-cell 1 1\ntype BlocksInput 20\nexpect labels.BlocksInput == 20\n"
+      "expect labels.ParamsPopulationText == 200\nexpect labels.PriceText == \"Price: 346\"\n"
+      "type BlocksInput 3\nexpect labels.BlocksInput == 8\n",
+      &error);
+  ASSERT_TRUE(script) << error;
+  ScriptRunner runner(game.game(), game.game().content().MakeDump(),
+                      game.game().content().MakeScriptServices(), [](std::string_view) {});
+  LogCapture log;
   EXPECT_EQ(runner.Run(*script), 0);
-  // A cell outside the grid is reported, and the script goes on.
-  EXPECT_TRUE(log.ContainsError("tap-cell 9 9: no such cell"));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST(PlanningSceneBinary, AutoplayPlaysTwoConstructionsFromThePlanningScene) {
@@ -482,17 +500,16 @@ TEST(PlanningSceneBinary, AutoplayPlaysTwoConstructionsFromThePlanningScene) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("STATE ", 0) == 0) state = nlohmann::json::parse(line.substr(6));
   ASSERT_TRUE(state.is_object()) << run.output;
-  // The first is in the city; the second waits in its result window.
-  EXPECT_EQ(state["scene"], "ConstructionScene");
-  EXPECT_EQ(state["windows"]["ResultWindow"], true);
-  ASSERT_EQ(state["records"].size(), 1u);
+  // Both are in the city, and in its file: the run ends on the island.
+  EXPECT_EQ(state["scene"], "PlanningScene");
+  ASSERT_EQ(state["records"].size(), 2u);
   EXPECT_EQ(state["records"][0]["buildingTypeIndex"], 0);
   // The second is of the next type, beside the first.
-  EXPECT_EQ(state["pending"]["selectedBuildingTypeIndex"], 1);
-  EXPECT_LE(std::abs(state["pending"]["selectedGridX"].get<int>() - state["records"][0]["gridX"].get<int>()),
-            1);
-  EXPECT_LE(std::abs(state["pending"]["selectedGridY"].get<int>() - state["records"][0]["gridZ"].get<int>()),
-            1);
+  EXPECT_EQ(state["records"][1]["buildingTypeIndex"], 1);
+  EXPECT_LE(std::abs(state["records"][1]["gridX"].get<int>() - state["records"][0]["gridX"].get<int>()), 1);
+  EXPECT_LE(std::abs(state["records"][1]["gridZ"].get<int>() - state["records"][0]["gridZ"].get<int>()), 1);
+  const nlohmann::json saved = nlohmann::json::parse(testing::ReadText(data.path() / "buildings.json"));
+  EXPECT_EQ(saved["list"].size(), 2u);
 }
 
 }  // namespace
