@@ -1,23 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "ads/full_screen_placement.h"
 #include "platform/ads/ad_types.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/full_screen_ad_loader.h"
-#include "platform/core/component.h"
-#include "platform/core/single_instance.h"
 
 namespace sky {
 
 // The interstitial placement: keeps one interstitial loaded, shows it when asked, and loads the next
 // one after each showing. Single and persistent. Callers go through Instance() and never learn
 // whether an ad was shown.
-class InterstitialAds : public ComponentOf<InterstitialAds>, public SingleInstance<InterstitialAds> {
+class InterstitialAds : public FullScreenPlacement<InterstitialAds, InterstitialAd> {
  public:
   InterstitialAds() = default;
   // A copy starts without a loader or an ad of its own: those belong to the original.
-  InterstitialAds(const InterstitialAds& other);
+  InterstitialAds(const InterstitialAds& other) : FullScreenPlacement(other) {}
 
   std::shared_ptr<InterstitialAdLoader> interstitialAdLoader;
   std::shared_ptr<InterstitialAd> interstitial;  // loaded and ready, or null
@@ -37,11 +37,13 @@ class InterstitialAds : public ComponentOf<InterstitialAds>, public SingleInstan
   void HandleInterstitialDismissed();
 
   void OnCreate() override;
-  void OnDestroy() override;
 
  private:
-  void SetupLoader();
-  void RequestInterstitial();
+  friend class FullScreenPlacement<InterstitialAds, InterstitialAd>;
+  std::shared_ptr<InterstitialAdLoader>& LoaderField() { return interstitialAdLoader; }
+  std::shared_ptr<InterstitialAd>& AdField() { return interstitial; }
+  const std::string& AdUnitId();
+  static FullScreenHandlers<InterstitialAds, InterstitialAd> Handlers();
 };
 
 }  // namespace sky

@@ -2,35 +2,36 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "ads/full_screen_placement.h"
 #include "platform/ads/ad_types.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/full_screen_ad_loader.h"
-#include "platform/core/component.h"
-#include "platform/core/single_instance.h"
 
 namespace sky {
 
 // The rewarded placement: keeps one rewarded ad loaded and shows it when the player asks for a
 // rebuild in the result window; the reward runs the action the caller handed over with the request.
+// A load that fails owes the player that reward: the next request without an ad gets it at once.
 // Single and persistent.
-class RewardedADS : public ComponentOf<RewardedADS>, public SingleInstance<RewardedADS> {
+class RewardedADS : public FullScreenPlacement<RewardedADS, RewardedAd> {
  public:
   RewardedADS() = default;
-  // A copy starts without a loader or an ad of its own: those belong to the original.
-  RewardedADS(const RewardedADS& other);
+  // A copy starts without a loader, an ad or a reward of its own: those belong to the original.
+  RewardedADS(const RewardedADS& other) : FullScreenPlacement(other) {}
 
   std::shared_ptr<RewardedAdLoader> rewardedAdLoader;
   std::shared_ptr<RewardedAd> rewardedAd;  // loaded and ready, or null
 
-  // Shows the loaded rewarded ad, if there is one, and runs onReward when the player earns the reward;
-  // otherwise nothing.
+  // With an ad loaded: shows it, and runs onReward when the player earns the reward. Without one,
+  // after a failed load: runs onReward at once and asks for a new ad. Otherwise nothing.
   void ShowRewardedAd(std::function<void()> onReward);
-  // What a failed load grants: the construction scene's result window sets it to its rebuild.
-  std::function<void()> rewardWithoutAd;
   void DestroyRewardedAd();
 
   bool loaded() const { return rewardedAd != nullptr; }
+  // A failed load has granted a reward that no request has taken yet.
+  bool rewardOwed() const { return rewardOwed_; }
 
   void HandleAdLoaded(std::shared_ptr<RewardedAd> ad);
   void HandleAdFailedToLoad(const AdError& error);
@@ -42,16 +43,17 @@ class RewardedADS : public ComponentOf<RewardedADS>, public SingleInstance<Rewar
   void HandleRewarded(const AdReward& reward);
 
   void OnCreate() override;
-  void OnUpdate() override;
-  void OnDestroy() override;
 
  private:
-  void SetupLoader();
-  void RequestRewardedAd();
+  friend class FullScreenPlacement<RewardedADS, RewardedAd>;
+  std::shared_ptr<RewardedAdLoader>& LoaderField() { return rewardedAdLoader; }
+  std::shared_ptr<RewardedAd>& AdField() { return rewardedAd; }
+  const std::string& AdUnitId();
+  static FullScreenHandlers<RewardedADS, RewardedAd> Handlers();
+
   // The action of the ad on show, handed over by ShowRewardedAd.
   std::function<void()> onReward_;
-  // A failed load's reward, carried out in this frame's per-frame step.
-  bool rebuildDue_ = false;
+  bool rewardOwed_ = false;
 };
 
 }  // namespace sky

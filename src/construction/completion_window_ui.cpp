@@ -39,12 +39,6 @@ void CompletionWindowUI::OnCreate() {
 void CompletionWindowUI::OnStart() {
   if (Entity* p = panel.get()) p->SetActive(false);
   BindButtons();
-  // A failed load of the rewarded ad grants the rebuild of whichever construction is on screen.
-  if (RewardedADS* rewarded = RewardedADS::Instance()) {
-    rewarded->rewardWithoutAd = [] {
-      if (CompletionWindowUI* window = Instance()) window->Rebuild();
-    };
-  }
 }
 
 void CompletionWindowUI::BindButtons() {
@@ -120,7 +114,8 @@ void CompletionWindowUI::OnPause() {
 
 void CompletionWindowUI::OnRebuild() {
   // The rewarded placement shows its advertisement and rebuilds with the reward; without a loaded
-  // advertisement nothing happens and the window stays as it is.
+  // advertisement it rebuilds at once when a failed load has granted the rebuild, and otherwise
+  // nothing happens and the window stays as it is.
   RewardedADS* rewarded = RewardedADS::Instance();
   if (!rewarded) return;
   Ref<CompletionWindowUI> self(this);

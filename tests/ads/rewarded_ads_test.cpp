@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/ads_test_game.h"
+#include "city_data/building_data.h"
 #include "platform/ads/ads_test_world.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/entity.h"
@@ -23,8 +25,8 @@ const ConstructRequest kConstruction{0, 10};
 // The real construction scene, with one block let go and come down (landed or missed).
 class RewardedRebuild : public ::testing::Test {
  protected:
-  void Start(std::vector<AdsSetting> ads) {
-    game_ = std::make_unique<AdsTestGame>(std::move(ads), kConstruction);
+  void Start(std::vector<AdsSetting> ads, std::optional<ConstructRequest> construct = kConstruction) {
+    game_ = std::make_unique<AdsTestGame>(std::move(ads), construct);
     ASSERT_TRUE(game_->started());
   }
   AdsTestGame& game() { return *game_; }
@@ -108,35 +110,93 @@ TEST_F(RewardedRebuild, RebuildButtonWithoutALoadedAdChangesNothing) {
   EXPECT_EQ(BlocksDone(), 1);
 }
 
-TEST_F(RewardedRebuild, FailedLoadRestartsTheConstructionAtOnceWithTheWindowClosed) {
+// A failed load grants the rebuild but never carries it out by itself: the tower in progress stays.
+// The next press of the rebuild button rebuilds at once and asks for a new ad; once that one has
+// loaded, a press shows it again.
+TEST_F(RewardedRebuild, FailedLoadNeverRebuildsByItselfButGrantsTheNextPress) {
   Start({{"rewarded.fill", "0"}, {"rewarded.latency", "12"}});
   DropOneBlock();
-  ASSERT_FALSE(WindowOpen());
-  ASSERT_EQ(BlocksDone(), 1);
   game().StepSeconds(12.5);
-  EXPECT_EQ(BlocksDone(), 0);
-  EXPECT_FALSE(WindowOpen());
   EXPECT_EQ(game().Ads()["rewardedLoaded"], false);
+  EXPECT_EQ(BlocksDone(), 1) << "the tower in progress is left alone";
+  EXPECT_FALSE(WindowOpen());
+  EXPECT_EQ(Construction()["done"], false);
   game().StepSeconds(30.0);
-  EXPECT_EQ(game().Ads()["rewardedLoaded"], false) << "a failed load is not retried";
+  EXPECT_EQ(BlocksDone(), 1);
+  EXPECT_EQ(game().Ads()["rewardedLoaded"], false) << "a failed load is not retried by itself";
+
+  OpenResultWindow();
+  game().world().System<MobileAds>().settings().rewarded.fillRate = 1.0f;
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  EXPECT_FALSE(WindowOpen());
+  EXPECT_EQ(BlocksDone(), 0) << "the same construction from an empty tower, at once";
+  EXPECT_EQ(game().Ads()["overlay"], nullptr);
+  game().StepSeconds(12.5);
+  EXPECT_EQ(game().Ads()["rewardedLoaded"], true) << "the press asked for a new ad";
+
+  DropOneBlock();
+  OpenResultWindow();
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  EXPECT_EQ(game().Ads()["overlay"], "rewarded");
+  EXPECT_TRUE(WindowOpen()) << "with an ad loaded the rebuild waits for its reward";
+  EXPECT_EQ(BlocksDone(), 1);
 }
 
-TEST_F(RewardedRebuild, FailedLoadAfterADismissalAlsoRebuilds) {
+// The rebuild granted by one failed load is taken by one press: the press after it, with no ad and
+// no new failure, changes nothing.
+TEST_F(RewardedRebuild, OneFailedLoadGrantsOneRebuild) {
+  Start({{"rewarded.fill", "0"}, {"rewarded.latency", "0.5"}});
+  DropOneBlock();
+  OpenResultWindow();
+  game().world().System<MobileAds>().settings().rewarded.latencySeconds = 600.0;
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_EQ(BlocksDone(), 0);
+  DropOneBlock();
+  OpenResultWindow();
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  game().StepSeconds(1.0);
+  EXPECT_TRUE(WindowOpen());
+  EXPECT_EQ(BlocksDone(), 1);
+}
+
+TEST_F(RewardedRebuild, FailedLoadAfterADismissalGrantsTheNextPress) {
   Start({});
   DropOneBlock();
   OpenResultWindow();
   ASSERT_TRUE(game().Click("ResultRebuildButton"));
   game().world().System<MobileAds>().settings().rewarded.fillRate = 0.0f;
   ASSERT_TRUE(game().Click("AdCloseButton"));
-  EXPECT_TRUE(WindowOpen());
   game().StepSeconds(1.0);
+  EXPECT_TRUE(WindowOpen()) << "nothing happens by itself";
+  EXPECT_EQ(BlocksDone(), 1);
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  EXPECT_FALSE(WindowOpen());
+  EXPECT_EQ(BlocksDone(), 0);
+}
+
+// A load that failed while the island was on screen grants the rebuild of a later construction.
+TEST_F(RewardedRebuild, FailedLoadOnTheIslandGrantsARebuildInTheConstruction) {
+  Start({{"rewarded.fill", "0"}}, std::nullopt);
+  game().StepSeconds(2.0);
+  ASSERT_EQ(game().State()["scene"], "PlanningScene");
+  BuildingData* data = BuildingData::Instance();
+  ASSERT_NE(data, nullptr);
+  data->selectedBuildingTypeIndex = 0;
+  data->blockCount = 10;
+  data->expectedPopulation = 100;
+  game().world().LoadScene("ConstructionScene");
+  game().Step(2);
+  ASSERT_EQ(game().State()["scene"], "ConstructionScene");
+  DropOneBlock();
+  OpenResultWindow();
+  ASSERT_TRUE(game().Click("ResultRebuildButton"));
   EXPECT_FALSE(WindowOpen());
   EXPECT_EQ(BlocksDone(), 0);
 }
 
 // The answer reaches the game between frames, so in the first frame of a new construction scene it
-// comes before the scene's set-up steps: the restart must still leave exactly the first block hanging.
-TEST_F(RewardedRebuild, FailedLoadInTheScenesFirstFrameHangsOnlyTheFirstBlock) {
+// comes before the scene's set-up steps: the construction must stay as its set-up makes it.
+TEST_F(RewardedRebuild, FailedLoadInTheScenesFirstFrameLeavesTheFirstBlockHanging) {
   Start({{"rewarded.fill", "0"}, {"rewarded.latency", "0"}});
   game().Step();
   EXPECT_EQ(Construction()["spawnerStage"], 1);
@@ -168,16 +228,32 @@ TEST_F(RewardedADSAlone, SecondPlacementRequestsAnAdThenDestroysItsOwnObject) {
   EXPECT_TRUE(first.loaded());
 }
 
-TEST_F(RewardedADSAlone, OutsideAConstructionAFailedLoadDoesNothing) {
+// Outside any construction a failed load does nothing by itself and writes no line; the next request
+// takes the reward it owes at once, with a new request to the network, and the one after gets nothing.
+TEST_F(RewardedADSAlone, FailedLoadOwesOneRewardToTheNextRequest) {
   ads.sdk().settings().rewarded.fillRate = 0.0f;
   LogCapture log;
   RewardedADS& placement = Create("RewardedADS");
   ads.StepSeconds(1.0);
   EXPECT_FALSE(placement.loaded());
+  EXPECT_TRUE(placement.rewardOwed());
   EXPECT_EQ(log.ErrorCount(), 0);
-  placement.ShowRewardedAd([] {});
+  EXPECT_EQ(ads.sdk().pendingEvents(), 0u);
+
+  int rewards = 0;
+  placement.ShowRewardedAd([&] { ++rewards; });
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(placement.rewardOwed());
+  EXPECT_EQ(ads.sdk().pendingEvents(), 1u) << "a new ad is asked for";
   ads.Step();
   EXPECT_FALSE(ads.sdk().overlay().has_value());
+
+  ads.sdk().settings().rewarded.latencySeconds = 600.0;
+  ads.StepSeconds(1.0);
+  placement.ShowRewardedAd([&] { ++rewards; });
+  EXPECT_EQ(rewards, 2) << "that request failed as well, and owes the next one";
+  placement.ShowRewardedAd([&] { ++rewards; });
+  EXPECT_EQ(rewards, 2) << "nothing owed, nothing loaded: nothing";
 }
 
 TEST_F(RewardedADSAlone, FailedShowDestroysTheAdAndRequestsAnother) {
