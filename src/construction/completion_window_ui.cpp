@@ -14,6 +14,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 
@@ -44,19 +45,10 @@ void CompletionWindowUI::OnStart() {
 void CompletionWindowUI::BindButtons() {
   if (bound_) return;
   bound_ = true;
-  // The buttons may outlive the window within a frame: each handler checks that it is still there.
-  Ref<CompletionWindowUI> self(this);
-  auto bind = [&self](const Ref<UIButton>& button, void (CompletionWindowUI::*handler)()) {
-    if (UIButton* b = button.get()) {
-      b->onClick.AddListener([self, handler] {
-        if (CompletionWindowUI* window = self.get()) (window->*handler)();
-      });
-    }
-  };
-  bind(confirmButton, &CompletionWindowUI::OnConfirm);
-  bind(rebuildButton, &CompletionWindowUI::OnRebuild);
-  bind(continueButton, &CompletionWindowUI::OnContinue);
-  bind(pauseButton, &CompletionWindowUI::OnPause);
+  BindClick(confirmButton.get(), *this, &CompletionWindowUI::OnConfirm);
+  BindClick(rebuildButton.get(), *this, &CompletionWindowUI::OnRebuild);
+  BindClick(continueButton.get(), *this, &CompletionWindowUI::OnContinue);
+  BindClick(pauseButton.get(), *this, &CompletionWindowUI::OnPause);
 }
 
 bool CompletionWindowUI::isOpen() const {

@@ -11,6 +11,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -66,16 +67,8 @@ void ProgressionManager::BindButtons() {
   if (bound_) return;
   bound_ = true;
   // Init runs more than once per scene load; binding once keeps one handler run per click.
-  Ref<ProgressionManager> self(this);
-  auto bind = [&self](const Ref<UIButton>& button, void (ProgressionManager::*handler)()) {
-    if (UIButton* b = button.get()) {
-      b->onClick.AddListener([self, handler] {
-        if (ProgressionManager* manager = self.get()) (manager->*handler)();
-      });
-    }
-  };
-  bind(confirmButton, &ProgressionManager::OnConfirmClicked);
-  bind(cancelButton, &ProgressionManager::OnCancelClicked);
+  BindClick(confirmButton.get(), *this, &ProgressionManager::OnConfirmClicked);
+  BindClick(cancelButton.get(), *this, &ProgressionManager::OnCancelClicked);
 }
 
 bool ProgressionManager::isOpen() const {

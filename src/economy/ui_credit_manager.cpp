@@ -4,6 +4,7 @@
 
 #include "economy/coins_manager.h"
 #include "platform/core/log.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 
 namespace sky {
@@ -27,17 +28,8 @@ void UICreditManager::OnStart() {
 void UICreditManager::BindButtons() {
   if (bound_) return;
   bound_ = true;
-  // The buttons may outlive the window within a frame: each handler checks that it is still there.
-  Ref<UICreditManager> self(this);
-  auto bind = [&self](const Ref<UIButton>& button, void (UICreditManager::*handler)()) {
-    if (UIButton* b = button.get()) {
-      b->onClick.AddListener([self, handler] {
-        if (UICreditManager* window = self.get()) (window->*handler)();
-      });
-    }
-  };
-  bind(confirmButton, &UICreditManager::OnCreditConfirm);
-  bind(cancelButton, &UICreditManager::OnCreditCancel);
+  BindClick(confirmButton.get(), *this, &UICreditManager::OnCreditConfirm);
+  BindClick(cancelButton.get(), *this, &UICreditManager::OnCreditCancel);
 }
 
 bool UICreditManager::isOpen() const {

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/math/numbers.h"
 #include "platform/text/culture.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 
@@ -46,18 +47,9 @@ void BuildingInfoUI::OnStart() {
   SetShown(confirmationPanel, false);
   if (bound_) return;
   bound_ = true;
-  // The buttons may outlive the window within a frame: each handler checks that it is still there.
-  Ref<BuildingInfoUI> self(this);
-  auto bind = [&self](const Ref<UIButton>& button, void (BuildingInfoUI::*handler)()) {
-    if (UIButton* b = button.get()) {
-      b->onClick.AddListener([self, handler] {
-        if (BuildingInfoUI* window = self.get()) (window->*handler)();
-      });
-    }
-  };
-  bind(deleteButton, &BuildingInfoUI::OnDeleteButtonClicked);
-  bind(confirmDeleteButton, &BuildingInfoUI::OnConfirmDeleteClicked);
-  bind(cancelDeleteButton, &BuildingInfoUI::OnCancelDeleteClicked);
+  BindClick(deleteButton.get(), *this, &BuildingInfoUI::OnDeleteButtonClicked);
+  BindClick(confirmDeleteButton.get(), *this, &BuildingInfoUI::OnConfirmDeleteClicked);
+  BindClick(cancelDeleteButton.get(), *this, &BuildingInfoUI::OnCancelDeleteClicked);
 }
 
 bool BuildingInfoUI::isOpen() const {

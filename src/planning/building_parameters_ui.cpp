@@ -20,6 +20,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_input_field.h"
@@ -79,11 +80,7 @@ void BuildingParametersUI::OnStart() {
         if (BuildingParametersUI* window = self.get()) window->Recalc();
       });
     }
-    if (UIButton* button = confirmButton.get()) {
-      button->onClick.AddListener([self] {
-        if (BuildingParametersUI* window = self.get()) window->OnConfirm();
-      });
-    }
+    BindClick(confirmButton.get(), *this, &BuildingParametersUI::OnConfirm);
   }
   entity().SetActive(false);
 }

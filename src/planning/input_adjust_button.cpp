@@ -2,6 +2,7 @@
 
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 
 namespace sky {
@@ -10,12 +11,7 @@ void InputAdjustButton::OnCreate() {
   button = Ref<UIButton>(entity().Get<UIButton>());
   // The window is still active while the scene is being built (its set-up hides it).
   ui = Ref<BuildingParametersUI>(world().FindFirst<BuildingParametersUI>());
-  if (UIButton* b = button.get()) {
-    Ref<InputAdjustButton> self(this);
-    b->onClick.AddListener([self] {
-      if (InputAdjustButton* adjust = self.get()) adjust->OnClick();
-    });
-  }
+  BindClick(button.get(), *this, &InputAdjustButton::OnClick);
 }
 
 void InputAdjustButton::OnClick() {

@@ -29,6 +29,7 @@
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/ui/back_navigation.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_input_field.h"
@@ -365,10 +366,7 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   p.params->populationText = Ref<UIText>(&population);
   p.params->profitText = Ref<UIText>(&profit);
   p.params->confirmButton = Ref<UIButton>(&confirm);
-  Ref<BuildingParametersUI> self(p.params);
-  close.onClick.AddListener([self] {
-    if (BuildingParametersUI* ui = self.get()) ui->CloseMenu();
-  });
+  BindClick(&close, *p.params, &BuildingParametersUI::CloseMenu);
   // After the window: their creation steps look it up.
   InputAdjustButton& down = minus.entity().Add<InputAdjustButton>();
   down.targetType = TargetType::Blocks;
@@ -422,10 +420,7 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
   info.confirmationText = Ref<UIText>(&cost);
   info.confirmDeleteButton = Ref<UIButton>(&yes);
   info.cancelDeleteButton = Ref<UIButton>(&no);
-  Ref<BuildingInfoUI> self(p.info);
-  close.onClick.AddListener([self] {
-    if (BuildingInfoUI* ui = self.get()) ui->CloseInfo();
-  });
+  BindClick(&close, *p.info, &BuildingInfoUI::CloseInfo);
   AskForPlayTimeAd(close);
   // Closed from the start, so nothing sees it open before its set-up.
   confirmation.SetActive(false);
@@ -472,10 +467,7 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   UIButton& wipe = UiBuilder::Button(world, "DebugDelAllButton", console.transform(),
                                      Bottom({0, 40}, {640, kMinTouch + 20}), kRed, "Delete all", 60.0f);
   DebugConsoleUI& ui = console.Add<DebugConsoleUI>();
-  Ref<DebugConsoleUI> self(&ui);
-  wipe.onClick.AddListener([self] {
-    if (DebugConsoleUI* c = self.get()) c->DelAll();
-  });
+  BindClick(&wipe, ui, &DebugConsoleUI::DelAll);
   console.SetActive(false);
   p.debugConsole = &console;
 }

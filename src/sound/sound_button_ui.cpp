@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/entity.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -28,11 +29,7 @@ void SoundButtonUI::OnStart() {
   if (!bound_) {
     if (UIButton* b = Button()) {
       bound_ = true;
-      // The button may outlive this component within a frame: the handler checks that it is there.
-      Ref<SoundButtonUI> self(this);
-      b->onClick.AddListener([self] {
-        if (SoundButtonUI* ui = self.get()) ui->OnClick();
-      });
+      BindClick(b, *this, &SoundButtonUI::OnClick);
     }
   }
   Refresh();
