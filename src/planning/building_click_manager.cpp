@@ -4,9 +4,8 @@
 #include "planning/building_clickable.h"
 #include "planning/building_info_ui.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_world.h"
+#include "platform/input/scene_tap.h"
 #include "platform/render/camera.h"
-#include "platform/ui/event_system.h"
 
 namespace sky {
 namespace {
@@ -27,13 +26,8 @@ void BuildingClickManager::OnStart() {
 }
 
 void BuildingClickManager::OnUpdate() {
-  if (!world().input().state().pressBegan) return;
-  if (world().System<EventSystem>().IsPointerOverUI()) return;
-  const Camera* camera = mainCamera.get();
-  if (!camera) return;
-  const Ray ray = camera->ScreenPointToRay(world().input().state().position);
-  const std::optional<RaycastHit> hit = world().System<PhysicsWorld>().Raycast(ray, kAllLayers);
-  if (!hit || !hit->object) return;
+  const std::optional<RaycastHit> hit = SceneTapHit(world(), mainCamera.get());
+  if (!hit) return;
   const BuildingClickable* marker = MarkerAbove(*hit->object);
   if (!marker) return;
   const BuildingData* data = BuildingData::Instance();

@@ -12,10 +12,9 @@
 #include "planning/cell_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/physics/physics_world.h"
+#include "platform/input/scene_tap.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_drawer.h"
-#include "platform/ui/event_system.h"
 
 namespace sky {
 namespace {
@@ -188,13 +187,8 @@ void GridCellSelector::ClearHighlights() {
 
 void GridCellSelector::OnUpdate() {
   if (!selectionActive) return;
-  if (!world().input().state().pressBegan) return;
-  if (world().System<EventSystem>().IsPointerOverUI()) return;
-  const Camera* camera = mainCamera.get();
-  if (!camera) return;
-  const Ray ray = camera->ScreenPointToRay(world().input().state().position);
-  const std::optional<RaycastHit> hit = world().System<PhysicsWorld>().Raycast(ray, kAllLayers);
-  if (!hit || !hit->object) return;
+  const std::optional<RaycastHit> hit = SceneTapHit(world(), mainCamera.get());
+  if (!hit) return;
   // Only the cell object itself answers: a building or the water in front of it hides the cell.
   if (const CellController* cell = hit->object->Get<CellController>()) OnCellClicked(cell->x, cell->y);
 }
