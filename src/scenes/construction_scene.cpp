@@ -39,7 +39,7 @@
 #include "scenes/art/sound_art.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/sound_button_builder.h"
-#include "scenes/ui_builder.h"
+#include "platform/ui/ui_builder.h"
 
 namespace sky {
 

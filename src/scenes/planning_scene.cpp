@@ -42,7 +42,7 @@
 #include "scenes/persistent_objects.h"
 #include "scenes/sound_button_builder.h"
 #include "scenes/type_badge.h"
-#include "scenes/ui_builder.h"
+#include "platform/ui/ui_builder.h"
 
 namespace sky {
 

@@ -4,7 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/ref.h"
-#include "scenes/ui_builder.h"
+#include "platform/ui/ui_builder.h"
 
 namespace sky {
 

@@ -12,7 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
-#include "scenes/ui_builder.h"
+#include "platform/ui/ui_builder.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 

@@ -29,7 +29,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
-#include "scenes/ui_builder.h"
+#include "platform/ui/ui_builder.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 

@@ -12,7 +12,7 @@
 
 #include "city_data/placed_building_record.h"
 #include "platform/render/color.h"
-#include "scenes/ui_builder.h"
+#include "platform/ui/ui_builder.h"
 
 namespace sky {
 class BuildingData;

@@ -13,6 +13,7 @@
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/safe_area.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -30,23 +31,9 @@ const Color kBannerInk(0.20f, 0.20f, 0.24f, 1.0f);
 // 48 dp on the 1080-unit canvas of a 360 dp phone: the smallest comfortable touch target.
 constexpr float kCloseSide = 150.0f;
 
-Entity& Element(World& world, const std::string& name, Transform& parent) {
-  Entity& object = world.Create(name, &parent);
-  object.SetLayer(kUILayer);
-  object.Add<UIRect>();
-  return object;
-}
-
-UIText& Label(World& world, const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 size,
-              const std::string& text, float fontSize, Color color) {
-  Entity& object = Element(world, name, parent);
-  UIRect& rect = *object.Get<UIRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.sizeBeyondAnchors = size;
-  UIText& label = object.Add<UIText>(text);
-  label.fontSize = fontSize;
-  label.SetColor(color);
-  return label;
+// Centred on a point of its parent (fractions), this big in canvas units.
+UiPlacement CentredAt(glm::vec2 anchor, glm::vec2 size) {
+  return {anchor, {0.5f, 0.5f}, {0.0f, 0.0f}, size};
 }
 
 }  // namespace
@@ -174,36 +161,30 @@ std::optional<AdFormat> AdNetwork::overlay() const {
 
 void AdNetwork::BuildOverlay(AdFormat format) {
   DropOverlay();
-  Entity& canvasObject = world_.Create("AdCanvas");
-  canvasObject.SetLayer(kUILayer);
-  canvasObject.Add<Canvas>().sortingOrder = MobileAds::kOverlaySortingOrder;
+  Entity& canvasObject = UiBuilder::Canvas(world_, "AdCanvas", MobileAds::kOverlaySortingOrder);
   // Over every scene: a scene load while the ad is on the screen (the construction starts right
   // after its interstitial) must not take it away.
   world_.KeepAcrossScenes(canvasObject);
   overlayCanvas_ = Ref<Entity>(&canvasObject);
 
-  Entity& panel = Element(world_, "AdOverlay", canvasObject.transform());
-  panel.Get<UIRect>()->Stretch();
+  Entity& panel = UiBuilder::Fill(world_, "AdOverlay", canvasObject.transform());
   UIImage& shade = panel.Add<UIImage>(kOverlayColor);
   shade.takesPointer = true;  // nothing under the ad takes a tap
   overlay_ = Ref<Entity>(&panel);
 
   const bool rewarded = format == AdFormat::Rewarded;
-  Label(world_, "AdOverlayTitle", panel.transform(), {0.5f, 0.62f}, {960, 120},
-        rewarded ? "Rewarded advertisement" : "Advertisement", 72.0f, kOverlayInk);
-  overlayText_ = Ref<UIText>(
-      &Label(world_, "AdOverlayText", panel.transform(), {0.5f, 0.5f}, {960, 100}, "", 52.0f, kOverlayInk));
+  UiBuilder::Label(world_, "AdOverlayTitle", panel.transform(), CentredAt({0.5f, 0.62f}, {960, 120}),
+                   rewarded ? "Rewarded advertisement" : "Advertisement", 72.0f, kOverlayInk);
+  overlayText_ = Ref<UIText>(&UiBuilder::Label(world_, "AdOverlayText", panel.transform(),
+                                               CentredAt({0.5f, 0.5f}, {960, 100}), "", 52.0f, kOverlayInk));
 
-  Entity& close = Element(world_, "AdCloseButton", panel.transform());
-  UIRect& rect = *close.Get<UIRect>();
-  rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
-  rect.pivot = {1.0f, 1.0f};
-  rect.offsetFromAnchors = {-40.0f, -40.0f};
-  rect.sizeBeyondAnchors = {kCloseSide, kCloseSide};
-  close.Add<UIImage>(kCloseColor).cornerRadius = kCloseSide / 2.0f;
+  const UiPlacement corner{{1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -40.0f}, {kCloseSide, kCloseSide}};
+  UIImage& closeImage = UiBuilder::Image(world_, "AdCloseButton", panel.transform(), corner, kCloseColor,
+                                         true, kCloseSide / 2.0f);
+  Entity& close = closeImage.entity();
   UIButton& button = close.Add<UIButton>();
-  Label(world_, "AdCloseButtonLabel", close.transform(), {0.5f, 0.5f}, {kCloseSide, kCloseSide}, "X", 64.0f,
-        kOverlayInk);
+  UiBuilder::Label(world_, "AdCloseButtonLabel", close.transform(),
+                   CentredAt({0.5f, 0.5f}, {kCloseSide, kCloseSide}), "X", 64.0f, kOverlayInk);
   std::weak_ptr<AdNetwork> self = weak_from_this();
   button.onClick.AddListener([self] {
     if (auto network = self.lock()) network->CloseOverlay();
@@ -248,22 +229,19 @@ void AdNetwork::ShowBanner(BannerView& banner) {
   if (Entity* object = bannerObject_.get(); object && !object->destroyed()) world_.Destroy(*object);
 
   // An element of the current scene: the banner goes when its scene ends.
-  Entity& canvasObject = world_.Create("AdBannerCanvas");
-  canvasObject.SetLayer(kUILayer);
-  canvasObject.Add<Canvas>().sortingOrder = MobileAds::kBannerSortingOrder;
+  Entity& canvasObject = UiBuilder::Canvas(world_, "AdBannerCanvas", MobileAds::kBannerSortingOrder);
   bannerObject_ = Ref<Entity>(&canvasObject);
   banner_ = banner.weak_from_this();
   ++bannersShown;
 
-  Entity& element = Element(world_, "AdBanner", canvasObject.transform());
+  // Bottom left corner on the bottom left; its size and place follow the banner (UpdateBannerLayout).
+  const UiPlacement corner{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {100.0f, 100.0f}};
+  Entity& element =
+      UiBuilder::Image(world_, "AdBanner", canvasObject.transform(), corner, kBannerColor, true).entity();
   bannerElement_ = Ref<Entity>(&element);
-  UIRect& rect = *element.Get<UIRect>();
-  rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
-  rect.pivot = {0.0f, 0.0f};
-  element.Add<UIImage>(kBannerColor);
   UIButton& button = element.Add<UIButton>();
-  Label(world_, "AdBannerText", element.transform(), {0.5f, 0.5f}, {1000, 60},
-        ageRestrictedUser ? "Ad: family-friendly offer" : "Ad: partner offer", 40.0f, kBannerInk);
+  UiBuilder::Label(world_, "AdBannerText", element.transform(), CentredAt({0.5f, 0.5f}, {1000, 60}),
+                   ageRestrictedUser ? "Ad: family-friendly offer" : "Ad: partner offer", 40.0f, kBannerInk);
   UpdateBannerLayout();
 
   std::weak_ptr<BannerView> link = banner_;

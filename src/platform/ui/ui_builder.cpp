@@ -1,4 +1,4 @@
-#include "scenes/ui_builder.h"
+#include "platform/ui/ui_builder.h"
 
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
