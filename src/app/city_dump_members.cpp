@@ -33,9 +33,7 @@ nlohmann::json Pending(World&) {
           {"selectedGridX", data->selectedGridX},
           {"selectedGridY", data->selectedGridY},
           {"blockCount", data->blockCount},
-          {"quality", data->quality},
           {"expectedPopulation", data->expectedPopulation},
-          {"coins", data->coins},
           {"pendingCost", data->pendingCost}};
 }
 

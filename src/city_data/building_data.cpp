@@ -113,9 +113,7 @@ BuildingData::BuildingData(const BuildingData& other)
       selectedGridX(other.selectedGridX),
       selectedGridY(other.selectedGridY),
       blockCount(other.blockCount),
-      quality(other.quality),
       expectedPopulation(other.expectedPopulation),
-      coins(other.coins),
       pendingCost(other.pendingCost) {
   placedBuildings.reserve(other.placedBuildings.size());
   for (const auto& record : other.placedBuildings) {
@@ -159,7 +157,6 @@ void BuildingData::ClearSelection() {
   selectedGridX = 0;
   selectedGridY = 0;
   blockCount = 0;
-  quality = 0;
   expectedPopulation = 0;
 }
 

@@ -28,9 +28,7 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   int32_t selectedGridX = 0;
   int32_t selectedGridY = 0;
   int32_t blockCount = 0;
-  int32_t quality = 0;
   int32_t expectedPopulation = 0;
-  int32_t coins = 0;
   int32_t pendingCost = 0;
   std::vector<PlacedBuildingRecordPtr> placedBuildings;
 
@@ -41,7 +39,7 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   void AddBuilding(PlacedBuildingRecordPtr record, int32_t confirmationCoins);
   // Removes the first entry that is this very record (identity, not equal fields); saves either way.
   void RemoveBuilding(const PlacedBuildingRecordPtr& record);
-  // Zeroes the pending-construction choices; coins, pendingCost and the list stay.
+  // Zeroes the pending-construction choices; pendingCost and the list stay.
   void ClearSelection();
 
   // Writes "list" and "pendingCost" as pretty JSON through an atomic replace. False (with an error

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "construction_view/parallax_mover.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/bounds.h"
@@ -44,7 +43,6 @@ void CameraAndDroneMover::OnUpdate() {
 }
 
 void CameraAndDroneMover::MoveUp() {
-  if (ParallaxMover* backdrop = pmover.get()) backdrop->MoveDown();
   targetDronePosition.y += blockHeight;
   targetCameraPosition.y += blockHeight;
   shouldMove = true;

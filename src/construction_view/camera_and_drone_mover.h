@@ -10,7 +10,6 @@
 namespace sky {
 
 class Camera;
-class ParallaxMover;
 
 // Keeps the drone and the camera above the growing tower: each climb step raises both targets by
 // one block's height and they glide there at moveSpeed; at the end the camera backs away along its
@@ -27,7 +26,6 @@ class CameraAndDroneMover : public ComponentOf<CameraAndDroneMover> {
   Ref<Transform> droneTransform;
   Ref<Transform> cameraTransform;
   Ref<Transform> towerRoot;
-  Ref<ParallaxMover> pmover;
   // Settings
   float moveSpeed = 2.0f;
   float blockHeight = 1.0f;

@@ -32,8 +32,6 @@ class ParallaxMover : public ComponentOf<ParallaxMover> {
   void OnUpdate() override;
 
   void MoveUp();
-  // Called on every climb step of the camera rig; a downward step leaves the layers alone.
-  void MoveDown() {}
   void ResetPositions();
 
  private:

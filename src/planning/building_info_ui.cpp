@@ -56,10 +56,6 @@ bool BuildingInfoUI::isOpen() const {
   return IsShown(panel);
 }
 
-bool BuildingInfoUI::isConfirming() const {
-  return IsShown(confirmationPanel);
-}
-
 void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
   if (!record) {
     Log::Error("BuildingInfoUI.ShowInfo: no building to show");

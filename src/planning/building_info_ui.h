@@ -46,7 +46,6 @@ class BuildingInfoUI : public ComponentOf<BuildingInfoUI> {
   void CloseInfo();
 
   bool isOpen() const;
-  bool isConfirming() const;
 
  private:
   void OnDeleteButtonClicked();

@@ -29,6 +29,7 @@
 #include "platform/render/mesh_holder.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/back_navigation.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -39,7 +40,6 @@
 #include "scenes/art/sound_art.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/sound_button_builder.h"
-#include "platform/ui/ui_builder.h"
 
 namespace sky {
 
@@ -363,7 +363,6 @@ void ConstructionScene::Link(Parts& p) {
   mover.droneTransform = Ref<Transform>(&p.rig->transform());
   mover.cameraTransform = Ref<Transform>(&p.camera->transform());
   mover.towerRoot = Ref<Transform>(p.towerRoot);
-  mover.pmover = Ref<ParallaxMover>(p.parallax);
 
   p.status->qualityText = Ref<UIText>(p.qualityText);
   p.status->populationText = Ref<UIText>(p.populationText);

@@ -30,6 +30,7 @@
 #include "platform/render/mesh_holder.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/bind_click.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_input_field.h"
@@ -42,7 +43,6 @@
 #include "scenes/persistent_objects.h"
 #include "scenes/sound_button_builder.h"
 #include "scenes/type_badge.h"
-#include "platform/ui/ui_builder.h"
 
 namespace sky {
 

@@ -141,7 +141,7 @@ TEST(BuildingData, RemoveBuildingComparesIdentityAndTakesOnlyTheFirstEntry) {
 
 // --- ClearSelection
 
-TEST(BuildingData, ClearSelectionZeroesTheChoiceButKeepsCoinsCostAndCity) {
+TEST(BuildingData, ClearSelectionZeroesTheChoiceButKeepsCostAndCity) {
   CityTestWorld city;
   BuildingData& data = AddCityData(city.world());
   data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}), 0);
@@ -149,18 +149,14 @@ TEST(BuildingData, ClearSelectionZeroesTheChoiceButKeepsCoinsCostAndCity) {
   data.selectedGridX = 3;
   data.selectedGridY = 4;
   data.blockCount = 7;
-  data.quality = 55;
   data.expectedPopulation = 70;
-  data.coins = 12;
   data.pendingCost = 300;
   data.ClearSelection();
   EXPECT_EQ(data.selectedBuildingTypeIndex, 0);  // not -1
   EXPECT_EQ(data.selectedGridX, 0);
   EXPECT_EQ(data.selectedGridY, 0);
   EXPECT_EQ(data.blockCount, 0);
-  EXPECT_EQ(data.quality, 0);
   EXPECT_EQ(data.expectedPopulation, 0);
-  EXPECT_EQ(data.coins, 12);
   EXPECT_EQ(data.pendingCost, 300);
   EXPECT_EQ(data.placedBuildings.size(), 1u);
 }

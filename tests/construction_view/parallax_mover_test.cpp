@@ -72,9 +72,6 @@ TEST(ParallaxMover, MoveUpRaisesEachGoalByOneFrameOfItsLayersSpeed) {
   gap.mover->MoveUp();
   EXPECT_EQ(gap.mover->targetOffsets[1], glm::vec2(0.0f));
   EXPECT_NEAR(gap.mover->targetOffsets[2].y, goals[2], 1e-4f);
-  // MoveDown changes nothing.
-  gap.mover->MoveDown();
-  EXPECT_NEAR(gap.mover->targetOffsets[2].y, goals[2], 1e-4f);
 }
 
 TEST(ParallaxMover, GoalBeyondTheLongestOffsetIsCutBackInTheSameDirection) {

@@ -10,9 +10,9 @@
 #include "planning/building_selection_ui.h"
 #include "planning/grid_cell_selector.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
-#include "platform/ui/ui_builder.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 

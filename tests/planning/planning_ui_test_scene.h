@@ -25,11 +25,11 @@
 #include "platform/math/numbers.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
-#include "platform/ui/ui_builder.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 

@@ -161,7 +161,6 @@ TEST_F(ConstructionSceneTest, LinksTheFlowTheTowerTheDroneAndTheCameraRig) {
   ASSERT_TRUE(mover->cam);
   EXPECT_FALSE(mover->cam->orthographic);
   EXPECT_EQ(mover->cam.get(), Camera::Main(world()));
-  EXPECT_TRUE(mover->pmover);
   EXPECT_NE(tower->statusUI.get(), nullptr);
   EXPECT_NE(tower->particleSystems.get(), nullptr);
   EXPECT_NE(world().System<RenderSettings>().sun(), nullptr);

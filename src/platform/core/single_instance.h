@@ -39,8 +39,6 @@ class SingleInstance {
     instance_ = Ref<T>(&self);
   }
 
-  static void SetInstance(T* self) { instance_ = Ref<T>(self); }
-
  private:
   static inline Ref<T> instance_;
 };

@@ -79,8 +79,6 @@ struct PhysicsBody {
   bool IntersectRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, float& distance,
                     glm::vec3& normal) const;
 
-  const btCollisionObject& collisionObject() const { return *body_; }
-
   Entity* object;
   RigidBody* rigidBody = nullptr;
   BoxCollider* collider = nullptr;

@@ -32,10 +32,6 @@ void Camera::SetAspect(float aspect) {
   aspectOverride_ = aspect > 0.0f ? aspect : 0.0f;
 }
 
-void Camera::ResetAspect() {
-  aspectOverride_ = 0.0f;
-}
-
 glm::vec2 Camera::screenSize() const {
   const glm::vec2 size = world().screenSize();
   return glm::vec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f));

@@ -31,7 +31,6 @@ class Camera : public ComponentOf<Camera> {
   // Width / height: the screen's unless set here.
   float aspect() const;
   void SetAspect(float aspect);
-  void ResetAspect();
 
   // World to eye space (the eye looks down its -Z, as the backend expects); position and rotation
   // only, the object's scale plays no part.
