@@ -1,27 +1,30 @@
-// Arbitrary bytes as "buildings.json" in a data directory: BuildingData loads it (or moves it aside)
-// without a crash, and a city that loaded saves and loads back to the same records.
+// Arbitrary bytes as "buildings.json" in a data directory held in memory: BuildingData loads it (or
+// moves it aside) without a crash, and a city that loaded saves and loads back to the same records.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "city_data/building_data.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/storage/memory_file_system.h"
 #include "platform/storage/storage_system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path kDataDirectory = "/data";
+
 struct Harness {
-  fs::path dir;
+  sky::MemoryFileSystem disk;
   std::unique_ptr<sky::World> world;
   sky::BuildingData* data = nullptr;
 };
@@ -29,16 +32,12 @@ struct Harness {
 Harness& TheHarness() {
   static Harness* harness = [] {
     auto* h = new Harness;
-    std::string pattern = (fs::temp_directory_path() / "skylift_save_fuzz_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    h->dir = pattern;
+    h->disk.CreateFolders(kDataDirectory);
     h->world = std::make_unique<sky::World>();
-    h->world->System<sky::StorageSystem>().SetDataDirectory(h->dir);
+    sky::StorageSystem& storage = h->world->System<sky::StorageSystem>();
+    storage.SetFileSystem(h->disk);
+    storage.SetDataDirectory(kDataDirectory);
     h->data = &h->world->Create("CityData").Add<sky::BuildingData>();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(TheHarness().dir, ec);
-    });
     return h;
   }();
   return *harness;
@@ -55,9 +54,10 @@ std::vector<std::array<int32_t, 9>> Records(const sky::BuildingData& data) {
 }
 
 // Files moved aside by earlier inputs would pile up over millions of runs.
-void ClearDirectory(const fs::path& dir) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
+void ClearDirectory(sky::FileSystem& disk) {
+  std::vector<std::string> names;
+  disk.List(kDataDirectory, &names);
+  for (const std::string& name : names) disk.Remove(kDataDirectory / name);
 }
 
 }  // namespace
@@ -70,11 +70,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   Harness& h = TheHarness();
-  ClearDirectory(h.dir);
-  {
-    std::ofstream out(h.dir / sky::BuildingData::kSaveFileName, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-  }
+  ClearDirectory(h.disk);
+  h.disk.Put(kDataDirectory / sky::BuildingData::kSaveFileName,
+             std::string_view(reinterpret_cast<const char*>(bytes), size));
   h.data->placedBuildings.clear();
   h.data->pendingCost = 0;
   h.data->LoadFromJson();

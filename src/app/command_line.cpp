@@ -87,8 +87,9 @@ std::string_view Trim(std::string_view text) {
 // --ads-config FILE: one KEY=VALUE a line, blank lines and "#" comments skipped. The settings join
 // the --ads list where the option stands, so a later --ads overrides the file.
 bool ReadAdsConfig(std::string_view path, ArgumentCursor& in, CommandLineOptions& o) {
-  const std::optional<std::string> text = FileIo::ReadWholeFile(std::filesystem::path(path));
-  if (!text) return in.Fail("--ads-config cannot read \"" + std::string(path) + "\"");
+  std::string failure;
+  const std::optional<std::string> text = FileIo::ReadInput(std::filesystem::path(path), &failure);
+  if (!text) return in.Fail("--ads-config cannot read \"" + std::string(path) + "\" (" + failure + ")");
   std::string_view rest = *text;
   for (int line = 1; !rest.empty(); ++line) {
     const size_t end = rest.find('\n');

@@ -36,7 +36,8 @@ GameApp::GameApp(GameSettings settings, GameContent content)
 GameApp::~GameApp() = default;
 
 bool GameApp::Start() {
-  const DataDirectory directory = DataDirectory::Open(settings_.dataDir);
+  const DataDirectory directory =
+      DataDirectory::Open(settings_.dataDir, DataDirectory::ProcessEnvironment(), fileSystem());
   if (!directory.ok()) return false;
   dataDirectory_ = directory.path();
   return Launch(settings_.utcStart.value_or(UtcClock::RealNow()), settings_.construct.has_value());
@@ -90,9 +91,15 @@ bool GameApp::LoadFirstScene(bool construct) {
   return true;
 }
 
+FileSystem& GameApp::fileSystem() const {
+  return settings_.fileSystem ? *settings_.fileSystem : FileSystem::Disk();
+}
+
 void GameApp::HandOverDataDirectory() {
   // The preference store loads here, before any scene reads it.
-  world_->System<StorageSystem>().SetDataDirectory(dataDirectory_);
+  StorageSystem& storage = world_->System<StorageSystem>();
+  storage.SetFileSystem(fileSystem());
+  storage.SetDataDirectory(dataDirectory_);
 }
 
 void GameApp::Step(float dt, float unscaledDt) {

@@ -14,6 +14,7 @@
 
 namespace sky {
 
+class FileSystem;
 class World;
 
 // How one game is launched; restart launches again with the same settings.
@@ -28,6 +29,8 @@ struct GameSettings {
   std::optional<ConstructRequest> construct;
   std::vector<AdsSetting> ads;
   std::optional<double> frameReportSeconds;
+  // Where the data directory lives: the disk when null; a test's file system must outlive the game.
+  FileSystem* fileSystem = nullptr;
 
   static GameSettings FromOptions(const CommandLineOptions& options);
 };
@@ -59,6 +62,7 @@ class GameApp {
   const GameContent& content() const { return content_; }
   const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
   int launches() const { return launches_; }
+  FileSystem& fileSystem() const;
 
  private:
   bool Launch(UtcTime clockStart, bool construct);

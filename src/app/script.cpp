@@ -263,9 +263,10 @@ std::optional<Script> Script::Load(const std::string& source) {
     all << std::cin.rdbuf();
     text = all.str();
   } else {
-    const auto file = FileIo::ReadWholeFile(source);
+    std::string failure;
+    const auto file = FileIo::ReadInput(source, &failure);
     if (!file) {
-      Log::Error("Script \"" + source + "\" cannot be read.");
+      Log::Error("Script \"" + source + "\" cannot be read: " + failure + ".");
       return std::nullopt;
     }
     text = *file;

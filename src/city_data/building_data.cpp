@@ -178,7 +178,7 @@ bool BuildingData::SaveToJson() {
   root["list"] = std::move(list);
   root["pendingCost"] = pendingCost;
   const std::filesystem::path path = SavePath();
-  if (!FileIo::WriteFileAtomic(path, root.dump(4) + "\n")) {
+  if (!JsonFile::WriteText(world().System<StorageSystem>().io(), path, root.dump(4) + "\n")) {
     Log::Error("The city could not be saved to \"" + path.string() + "\"; it stays in memory");
     return false;
   }
@@ -189,10 +189,11 @@ void BuildingData::LoadFromJson() {
   if (!HasDataDirectory()) return;
   const std::filesystem::path path = SavePath();
   // No file, or one that the reader rejects (moved aside and logged by JsonFile): nothing changes.
-  std::optional<nlohmann::json> root = JsonFile::Read(path);
+  const FileIo io = world().System<StorageSystem>().io();
+  std::optional<nlohmann::json> root = JsonFile::Read(io, path);
   if (!root) return;
   if (!root->is_object()) {
-    JsonFile::MoveAsideUnreadable(path, "the content is not a JSON object; the city is read as empty");
+    JsonFile::MoveAsideUnreadable(io, path, "the content is not a JSON object; the city is read as empty");
     placedBuildings = {};
     pendingCost = 0;
     return;

@@ -25,6 +25,15 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
   return error ? path : absolute;
 }
 
+std::error_code Create(FileSystem& fileSystem, const std::filesystem::path& path) {
+  FileStatus status;
+  if (std::error_code error = fileSystem.Status(path, &status)) return error;
+  if (status.kind == FileKind::Folder) return {};
+  if (status.kind != FileKind::Missing) return std::make_error_code(std::errc::not_a_directory);
+  if (std::error_code error = fileSystem.CreateFolders(path)) return error;
+  return fileSystem.FlushFolder(path.parent_path());
+}
+
 }  // namespace
 
 DataDirectory::Environment DataDirectory::ProcessEnvironment() {
@@ -53,8 +62,8 @@ std::optional<std::filesystem::path> DataDirectory::ChoosePath(const std::filesy
   return Absolute(base / kOrganisation / kApplication);
 }
 
-DataDirectory DataDirectory::Open(const std::filesystem::path& explicit_path,
-                                  const Environment& environment) {
+DataDirectory DataDirectory::Open(const std::filesystem::path& explicit_path, const Environment& environment,
+                                  FileSystem& fileSystem) {
   DataDirectory result;
   std::string reason;
   std::optional<std::filesystem::path> chosen = ChoosePath(explicit_path, environment, &reason);
@@ -64,11 +73,7 @@ DataDirectory DataDirectory::Open(const std::filesystem::path& explicit_path,
     return result;
   }
   result.path_ = *chosen;
-  std::error_code error;
-  std::filesystem::create_directories(result.path_, error);
-  if (!error && !std::filesystem::is_directory(result.path_, error) && !error) {
-    error = std::make_error_code(std::errc::not_a_directory);
-  }
+  std::error_code error = Create(fileSystem, result.path_);
   if (error) {
     result.error_ = "Cannot create the data directory \"" + result.path_.string() + "\": " + error.message();
     Log::Error(result.error_);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/file_system.h"
+
 namespace sky {
 
 // The per-application data folder that holds the save file and the preferences. Chosen in this order:
@@ -23,10 +25,12 @@ class DataDirectory {
   static std::optional<std::filesystem::path> ChoosePath(const std::filesystem::path& explicit_path,
                                                          const Environment& environment, std::string* error);
 
-  // Chooses the folder and creates it with its parents. A failure writes an error line and gives a
-  // result whose ok() is false; it never throws.
+  // Chooses the folder and creates it with its parents (flushing the folder that holds it, so that a
+  // new data directory outlasts a power cut). A failure writes an error line and gives a result whose
+  // ok() is false; it never throws.
   static DataDirectory Open(const std::filesystem::path& explicit_path = {},
-                            const Environment& environment = ProcessEnvironment());
+                            const Environment& environment = ProcessEnvironment(),
+                            FileSystem& fileSystem = FileSystem::Disk());
 
   bool ok() const { return error_.empty(); }
   const std::filesystem::path& path() const { return path_; }

@@ -4,34 +4,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
+#include <mutex>
 #include <vector>
-
-#include "platform/core/log.h"
 
 namespace sky {
 namespace {
 
 namespace fs = std::filesystem;
 
-FileIo::StepHook& Hook() {
-  static FileIo::StepHook hook;
-  return hook;
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kReadChunk = 1 << 16;
+
+std::mutex& ListenerMutex() {
+  static std::mutex mutex;
+  return mutex;
 }
 
-std::string Quoted(const fs::path& path) {
-  std::string text = path.string();
-  text.insert(text.begin(), '"');
-  text += '"';
-  return text;
+FileIo::ReplacedListener& Listener() {
+  static FileIo::ReplacedListener listener;
+  return listener;
 }
 
-std::string TempPrefix(const fs::path& path) {
-  return path.filename().string() + ".tmp-";
+void TellReplaced(const fs::path& path) {
+  FileIo::ReplacedListener listener;
+  {
+    std::lock_guard lock(ListenerMutex());
+    listener = Listener();
+  }
+  if (listener) listener(path);
 }
 
 fs::path FolderOf(const fs::path& path) {
@@ -39,118 +44,9 @@ fs::path FolderOf(const fs::path& path) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
-// Removes temporaries of `path` that an interrupted earlier write left behind.
-void RemoveStaleTemporaries(const fs::path& path) {
-  const std::string prefix = TempPrefix(path);
-  std::error_code error;
-  std::vector<fs::path> stale;
-  for (fs::directory_iterator it(FolderOf(path), error), end; !error && it != end; it.increment(error)) {
-    if (it->path().filename().string().starts_with(prefix)) stale.push_back(it->path());
-  }
-  for (const fs::path& temp : stale) fs::remove(temp, error);
+std::string Describe(const char* step, const std::error_code& error) {
+  return std::string(step) + ": " + error.message();
 }
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-bool SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool synced = ::fsync(fd) == 0;
-  int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return synced;
-}
-
-// One atomic replace; a failed step leaves `failed_step` naming it and errno telling why.
-class AtomicWrite {
- public:
-  AtomicWrite(const fs::path& path, std::string_view text) : path_(path), text_(text) {}
-  ~AtomicWrite() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-  }
-
-  bool Run() {
-    return CreateTemp() && Step(AtomicWriteStep::AfterTempCreated) && WriteText() &&
-           Step(AtomicWriteStep::BeforeFileSync) && SyncAndClose() && Step(AtomicWriteStep::BeforeRename) &&
-           Rename() && Step(AtomicWriteStep::BeforeDirectorySync) && SyncFolderStep();
-  }
-
-  // What failed and why, for the error line.
-  std::string Failure() const { return std::string(failed_action_) + ": " + std::strerror(failed_errno_); }
-
- private:
-  bool Fail(const char* action) {
-    failed_action_ = action;
-    failed_errno_ = errno;
-    return false;
-  }
-
-  bool Step(AtomicWriteStep step) {
-    if (!Hook() || Hook()(step)) return true;
-    errno = EIO;
-    return Fail(AtomicWriteStepName(step));
-  }
-
-  bool CreateTemp() {
-    static unsigned counter = 0;
-    const std::string stem =
-        (FolderOf(path_) / TempPrefix(path_)).string() + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string candidate = stem + std::to_string(++counter);
-      fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) {
-        temp_ = candidate;
-        return true;
-      }
-      if (errno != EEXIST) break;
-    }
-    return Fail("creating the temporary file");
-  }
-
-  bool WriteText() {
-    size_t half = text_.size() / 2;
-    if (!WriteAll(fd_, text_.data(), half)) return Fail("writing");
-    if (!Step(AtomicWriteStep::AfterPartialWrite)) return false;
-    if (!WriteAll(fd_, text_.data() + half, text_.size() - half)) return Fail("writing");
-    return true;
-  }
-
-  bool SyncAndClose() {
-    if (::fsync(fd_) != 0) return Fail("flushing");
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return Fail("closing");
-    return true;
-  }
-
-  bool Rename() {
-    if (::rename(temp_.c_str(), path_.c_str()) != 0) return Fail("renaming");
-    temp_.clear();
-    return true;
-  }
-
-  bool SyncFolderStep() { return SyncFolder(FolderOf(path_)) || Fail("flushing the folder"); }
-
-  fs::path path_;
-  std::string_view text_;
-  std::string temp_;
-  int fd_ = -1;
-  const char* failed_action_ = "";
-  int failed_errno_ = 0;
-};
 
 std::string UtcStamp() {
   auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -164,76 +60,228 @@ std::string UtcStamp() {
   return text;
 }
 
+std::string TooLong() {
+  return "it is longer than " + std::to_string(FileIo::kMaxReadBytes >> 20) + " MB";
+}
+
+// One atomic replace through a file system; the first failing step is kept for the caller.
+class AtomicReplace {
+ public:
+  AtomicReplace(FileSystem& fs, const fs::path& path, std::string_view text)
+      : fs_(fs), path_(path), folder_(FolderOf(path)), text_(text) {}
+
+  bool Run(std::string* failure) {
+    const bool done = CreateTemporary() && WriteAndClose() && MoveIntoPlace();
+    if (!done && failure) *failure = failure_;
+    if (!done) CleanUp();
+    return done;
+  }
+
+ private:
+  bool Fail(const char* step, const std::error_code& error) {
+    failure_ = Describe(step, error);
+    return false;
+  }
+
+  std::error_code TryCreate() {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem =
+        path_.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-";
+    std::error_code error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      temp_ = folder_ / (stem + std::to_string(++counter));
+      error = fs_.CreateNew(temp_, &handle_);
+      if (!error) {
+        open_ = true;
+        return error;
+      }
+      if (error != std::errc::file_exists) break;
+    }
+    temp_.clear();
+    return error;
+  }
+
+  bool CreateTemporary() {
+    std::error_code error = TryCreate();
+    // The data folder was removed while the game ran: make it again rather than lose every save.
+    if (error == std::errc::no_such_file_or_directory) {
+      if (std::error_code made = fs_.CreateFolders(folder_)) return Fail("making the folder again", made);
+      if (std::error_code flushed = fs_.FlushFolder(FolderOf(folder_)))
+        return Fail("flushing the folder that holds it", flushed);
+      error = TryCreate();
+    }
+    return !error || Fail("creating the temporary file", error);
+  }
+
+  bool WriteAndClose() {
+    if (std::error_code error = fs_.Write(handle_, text_)) return Fail("writing", error);
+    if (std::error_code error = fs_.Flush(handle_)) return Fail("flushing", error);
+    open_ = false;
+    if (std::error_code error = fs_.Close(handle_)) return Fail("closing", error);
+    return true;
+  }
+
+  bool MoveIntoPlace() {
+    if (std::error_code error = fs_.Rename(temp_, path_)) return Fail("renaming", error);
+    temp_.clear();
+    if (std::error_code error = fs_.FlushFolder(folder_)) return Fail("flushing the folder", error);
+    return true;
+  }
+
+  void CleanUp() {
+    if (open_) fs_.Close(handle_);
+    if (!temp_.empty()) fs_.Remove(temp_);
+  }
+
+  FileSystem& fs_;
+  fs::path path_;
+  fs::path folder_;
+  std::string_view text_;
+  fs::path temp_;
+  FileSystem::Handle handle_ = -1;
+  bool open_ = false;
+  std::string failure_;
+};
+
 }  // namespace
 
-const char* AtomicWriteStepName(AtomicWriteStep step) {
-  switch (step) {
-    case AtomicWriteStep::AfterTempCreated:
-      return "AfterTempCreated";
-    case AtomicWriteStep::AfterPartialWrite:
-      return "AfterPartialWrite";
-    case AtomicWriteStep::BeforeFileSync:
-      return "BeforeFileSync";
-    case AtomicWriteStep::BeforeRename:
-      return "BeforeRename";
-    case AtomicWriteStep::BeforeDirectorySync:
-      return "BeforeDirectorySync";
-  }
-  return "?";
-}
-
-void FileIo::SetStepHook(StepHook hook) {
-  Hook() = std::move(hook);
-}
-
-bool FileIo::FileExists(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(path, error);
-}
-
-std::optional<std::string> FileIo::ReadWholeFile(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) Log::Error("Cannot read " + Quoted(path) + ": " + std::strerror(errno));
-    return std::nullopt;
-  }
-  std::string content;
-  char buffer[1 << 16];
-  while (true) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      Log::Error("Cannot read " + Quoted(path) + ": " + std::strerror(errno));
-      ::close(fd);
-      return std::nullopt;
+FileIo::ReadResult FileIo::Read(const fs::path& path) const {
+  ReadResult result;
+  auto unreadable = [&result](std::string reason) {
+    result.outcome = ReadResult::Outcome::Unreadable;
+    result.text.clear();
+    result.reason = std::move(reason);
+    return result;
+  };
+  if (!fs_->EntryExists(path)) return result;
+  FileStatus status;
+  if (std::error_code error = fs_->Status(path, &status)) return unreadable(Describe("looking at it", error));
+  // A pipe would never end and a device such as /dev/zero never stop: only plain files are read.
+  if (status.kind != FileKind::Regular) return unreadable("it is not a regular file");
+  if (status.size > kMaxReadBytes) return unreadable(TooLong());
+  FileSystem::Handle handle = -1;
+  if (std::error_code error = fs_->OpenForRead(path, &handle, &status))
+    return unreadable(Describe("opening", error));
+  std::string text;
+  std::string reason;
+  if (status.kind != FileKind::Regular) reason = "it is not a regular file";
+  std::vector<char> buffer(kReadChunk);
+  while (reason.empty()) {
+    size_t got = 0;
+    if (std::error_code error = fs_->Read(handle, buffer.data(), buffer.size(), &got)) {
+      reason = Describe("reading", error);
+    } else if (got == 0) {
+      break;
+    } else if (text.size() + got > kMaxReadBytes) {
+      reason = TooLong();  // it grew after the look
+    } else {
+      text.append(buffer.data(), got);
     }
-    if (got == 0) break;
-    content.append(buffer, static_cast<size_t>(got));
   }
-  ::close(fd);
-  return content;
+  fs_->Close(handle);
+  if (!reason.empty()) return unreadable(reason);
+  result.outcome = ReadResult::Outcome::Read;
+  result.text = std::move(text);
+  return result;
 }
 
-bool FileIo::WriteFileAtomic(const fs::path& path, std::string_view text) {
-  RemoveStaleTemporaries(path);
-  AtomicWrite write(path, text);
-  if (write.Run()) return true;
-  Log::Error("Cannot write " + Quoted(path) + ", " + write.Failure());
-  return false;
+bool FileIo::Exists(const fs::path& path) const {
+  return fs_->EntryExists(path);
 }
 
-std::optional<fs::path> FileIo::MoveAside(const fs::path& path) {
+bool FileIo::Replace(const fs::path& path, std::string_view text, std::string* failure) const {
+  if (!AtomicReplace(*fs_, path, text).Run(failure)) return false;
+  TellReplaced(path);
+  return true;
+}
+
+std::optional<fs::path> FileIo::FreeAsideName(const fs::path& path) const {
   const std::string base = path.string() + ".unreadable-" + UtcStamp();
-  std::error_code error;
   for (int copy = 1; copy <= 1000; ++copy) {
     fs::path target = copy == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(copy));
-    if (fs::exists(fs::symlink_status(target, error))) continue;
-    fs::rename(path, target, error);
-    if (error) break;
-    return target;
+    if (!fs_->EntryExists(target)) return target;
   }
-  Log::Error("Cannot move " + Quoted(path) + " aside: " + (error ? error.message() : "every name is taken"));
   return std::nullopt;
+}
+
+std::optional<fs::path> FileIo::MoveAside(const fs::path& path, std::string* failure) const {
+  std::optional<fs::path> target = FreeAsideName(path);
+  if (!target) {
+    if (failure) *failure = "every name for a copy is taken";
+    return std::nullopt;
+  }
+  if (std::error_code error = fs_->Rename(path, *target)) {
+    if (failure) *failure = Describe("renaming", error);
+    return std::nullopt;
+  }
+  if (std::error_code error = fs_->FlushFolder(FolderOf(path))) {
+    if (failure) *failure = Describe("flushing the folder", error);
+    return std::nullopt;
+  }
+  return target;
+}
+
+std::optional<fs::path> FileIo::CopyAside(const fs::path& path, std::string_view text,
+                                          std::string* failure) const {
+  std::optional<fs::path> target = FreeAsideName(path);
+  if (!target) {
+    if (failure) *failure = "every name for a copy is taken";
+    return std::nullopt;
+  }
+  if (!Replace(*target, text, failure)) return std::nullopt;
+  return target;
+}
+
+bool FileIo::IsTemporaryName(std::string_view name) {
+  return name.find(kTemporaryMark) != std::string_view::npos;
+}
+
+int FileIo::RemoveLeftoverTemporaries(const fs::path& folder) const {
+  std::vector<std::string> names;
+  if (fs_->List(folder, &names)) return 0;
+  int removed = 0;
+  for (const std::string& name : names) {
+    if (IsTemporaryName(name) && !fs_->Remove(folder / name)) ++removed;
+  }
+  return removed;
+}
+
+void FileIo::SetReplacedListener(ReplacedListener listener) {
+  std::lock_guard lock(ListenerMutex());
+  Listener() = std::move(listener);
+}
+
+std::optional<std::string> FileIo::ReadInput(const fs::path& path, std::string* failure) {
+  auto fail = [failure](std::string why) -> std::optional<std::string> {
+    if (failure) *failure = std::move(why);
+    return std::nullopt;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return fail("it is a folder");
+  }
+  std::string text;
+  std::vector<char> buffer(kReadChunk);
+  while (true) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      return fail(why);
+    }
+    if (got == 0) break;
+    if (text.size() + static_cast<size_t>(got) > kMaxReadBytes) {
+      ::close(fd);
+      return fail(TooLong());
+    }
+    text.append(buffer.data(), static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return text;
 }
 
 }  // namespace sky

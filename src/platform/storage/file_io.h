@@ -1,48 +1,74 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/storage/file_system.h"
+
 namespace sky {
 
-// The points inside WriteFileAtomic where a test may make the write fail (or stop the process) to show
-// that the old file survives every one of them.
-enum class AtomicWriteStep {
-  AfterTempCreated,     // the empty temporary exists
-  AfterPartialWrite,    // half of the text is in the temporary
-  BeforeFileSync,       // all of the text is written, not yet flushed to disk
-  BeforeRename,         // the temporary is durable, the old file untouched
-  BeforeDirectorySync,  // the new file has replaced the old one, the folder not yet flushed
-};
-
-const char* AtomicWriteStepName(AtomicWriteStep step);
-
-// Whole-file text I/O. Every write is an atomic replace, so a crash at any moment leaves either the old
-// file or the new one on disk, never a torn or empty one.
+// Whole-file text I/O on the files of the data directory, through a FileSystem. Every write is an
+// atomic replace, so a crash at any moment leaves either the old file or the new one on disk, never
+// a torn or empty one. Nothing here writes to the log: the callers say what a failure means.
 class FileIo {
  public:
-  static bool FileExists(const std::filesystem::path& path);
+  // The largest file the game reads; anything longer is damage, not a city.
+  static constexpr uint64_t kMaxReadBytes = 64ull << 20;
 
-  // The whole content; nullopt when there is no such file (quietly) or it cannot be read (with an
-  // error line).
-  static std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+  explicit FileIo(FileSystem& fileSystem = FileSystem::Disk()) : fs_(&fileSystem) {}
 
-  // Writes a temporary "NAME.tmp-..." in the same folder, flushes it to disk, renames it over `path`
-  // and flushes the folder. False, with an error line, on any failure; the old file is then intact and
-  // the temporary removed. Temporaries left by an earlier crash are removed by the next write.
-  static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+  FileSystem& fileSystem() const { return *fs_; }
 
-  // Renames an unreadable file to "NAME.unreadable-<UTC time>" (a counter follows when that name is
-  // taken) so that it is kept, never overwritten. The new path, or nullopt with an error line.
-  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path);
+  struct ReadResult {
+    enum class Outcome { Missing, Read, Unreadable };
+    Outcome outcome = Outcome::Missing;
+    std::string text;    // what was read
+    std::string reason;  // why it is unreadable
+  };
+  // Reads only a regular file (links followed) of at most kMaxReadBytes; a pipe, a device, a folder
+  // or a longer file is Unreadable with a reason, and so is any failing call.
+  ReadResult Read(const std::filesystem::path& path) const;
 
-  // For tests: called at each step of every atomic write; returning false makes that step fail as an
-  // I/O error would. An empty hook (the default) lets every step run.
-  using StepHook = std::function<bool(AtomicWriteStep step)>;
-  static void SetStepHook(StepHook hook);
+  // Anything under that name, even a dangling link.
+  bool Exists(const std::filesystem::path& path) const;
+
+  // Writes a temporary "NAME.tmp-..." in the same folder, flushes it, renames it over `path` and
+  // flushes the folder. A folder that has vanished is made again first (and its parent flushed). On
+  // failure: false, `failure` names the step and the reason, the old file is intact and the temporary
+  // removed (as far as the file system lets it).
+  bool Replace(const std::filesystem::path& path, std::string_view text, std::string* failure) const;
+
+  // Keeps a file the game could not use: "NAME.unreadable-<UTC time>" beside it (a counter follows
+  // when that name is taken). MoveAside renames it (nothing is left under the old name); CopyAside
+  // writes `text`, the bytes that were read, under the new name with an atomic replace and leaves
+  // the file in place. The new path, or nullopt with `failure` filled.
+  std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                                 std::string* failure) const;
+  std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string_view text,
+                                                 std::string* failure) const;
+
+  // Removes the temporaries that interrupted writes left in `folder`; how many went.
+  int RemoveLeftoverTemporaries(const std::filesystem::path& folder) const;
+  static bool IsTemporaryName(std::string_view name);
+
+  // Told after each completed whole-file replace, on the thread that wrote it (so that a platform
+  // whose files live in memory can copy the folder to lasting storage). One listener for the process;
+  // an empty one removes it.
+  using ReplacedListener = std::function<void(const std::filesystem::path& path)>;
+  static void SetReplacedListener(ReplacedListener listener);
+
+  // A file named on the command line (a script, a settings file): read whole, waiting on a pipe as
+  // a shell user expects, at most kMaxReadBytes. nullopt with `failure` filled when it cannot be.
+  static std::optional<std::string> ReadInput(const std::filesystem::path& path, std::string* failure);
+
+ private:
+  std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& path) const;
+
+  FileSystem* fs_;
 };
 
 }  // namespace sky

@@ -3,21 +3,23 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/storage/file_io.h"
 
 namespace sky {
 
-std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& path) {
-  if (!FileIo::FileExists(path)) return std::nullopt;
-  std::optional<std::string> text = FileIo::ReadWholeFile(path);
-  if (!text) {
-    MoveAsideUnreadable(path, "the file cannot be read");
+std::optional<nlohmann::json> JsonFile::Read(const FileIo& io, const std::filesystem::path& path,
+                                             std::string* text) {
+  FileIo::ReadResult file = io.Read(path);
+  if (file.outcome == FileIo::ReadResult::Outcome::Missing) return std::nullopt;
+  if (file.outcome == FileIo::ReadResult::Outcome::Unreadable) {
+    MoveAsideUnreadable(io, path, file.reason);
     return std::nullopt;
   }
   try {
-    return nlohmann::json::parse(*text);
+    nlohmann::json document = nlohmann::json::parse(file.text);
+    if (text) *text = std::move(file.text);
+    return document;
   } catch (const nlohmann::json::exception& error) {
-    MoveAsideUnreadable(path, error.what());
+    MoveAsideUnreadable(io, path, error.what());
     return std::nullopt;
   }
 }
@@ -25,26 +27,39 @@ std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& path) 
 namespace {
 
 template <typename Json>
-bool WritePretty(const std::filesystem::path& path, const Json& document) {
+std::string Pretty(const Json& document) {
   std::string text = document.dump(4, ' ', false, Json::error_handler_t::replace);
   text += '\n';
-  return FileIo::WriteFileAtomic(path, text);
+  return text;
 }
 
 }  // namespace
 
-bool JsonFile::Write(const std::filesystem::path& path, const nlohmann::json& document) {
-  return WritePretty(path, document);
+std::string JsonFile::Format(const nlohmann::json& document) {
+  return Pretty(document);
 }
 
-bool JsonFile::Write(const std::filesystem::path& path, const nlohmann::ordered_json& document) {
-  return WritePretty(path, document);
+std::string JsonFile::Format(const nlohmann::ordered_json& document) {
+  return Pretty(document);
 }
 
-void JsonFile::MoveAsideUnreadable(const std::filesystem::path& path, std::string_view reason) {
-  std::optional<std::filesystem::path> aside = FileIo::MoveAside(path);
+bool JsonFile::WriteText(const FileIo& io, const std::filesystem::path& path, std::string_view text) {
+  std::string failure;
+  if (io.Replace(path, text, &failure)) return true;
+  Log::Error("Cannot write \"" + path.string() + "\", " + failure);
+  return false;
+}
+
+void JsonFile::MoveAsideUnreadable(const FileIo& io, const std::filesystem::path& path,
+                                   std::string_view reason) {
+  std::string failure;
+  std::optional<std::filesystem::path> aside = io.MoveAside(path, &failure);
   std::string line = "Unreadable file \"" + path.string() + "\": " + std::string(reason);
-  if (aside) line += "; moved aside to \"" + aside->string() + "\"";
+  if (aside) {
+    line += "; moved aside to \"" + aside->string() + "\"";
+  } else {
+    line += "; it could not be moved aside (" + failure + ")";
+  }
   Log::Error(line);
 }
 

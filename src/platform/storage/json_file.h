@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/storage/file_io.h"
 
 namespace sky {
 
@@ -12,18 +15,27 @@ namespace sky {
 class JsonFile {
  public:
   // The parsed document; nullopt when there is no file, or when it was unreadable (then it has been
-  // moved aside to "NAME.unreadable-<UTC time>" and the reader's error written as an error line).
-  static std::optional<nlohmann::json> Read(const std::filesystem::path& path);
+  // moved aside to "NAME.unreadable-<UTC time>" and the reason written as an error line). `text`, when
+  // given, receives the bytes that parsed.
+  static std::optional<nlohmann::json> Read(const FileIo& io, const std::filesystem::path& path,
+                                            std::string* text = nullptr);
 
-  // Pretty-printed with a 4-space indent and a final newline, through an atomic replace. Text that is
-  // not valid UTF-8 is written with replacement characters rather than failing. False, with an error
-  // line, when the write failed.
-  // An ordered_json keeps its members in insertion order (records whose members follow their fields).
-  static bool Write(const std::filesystem::path& path, const nlohmann::json& document);
-  static bool Write(const std::filesystem::path& path, const nlohmann::ordered_json& document);
+  // Pretty-printed with a 4-space indent and a final newline. Text that is not valid UTF-8 is written
+  // with replacement characters rather than failing. An ordered_json keeps its members in insertion
+  // order (records whose members follow their fields).
+  static std::string Format(const nlohmann::json& document);
+  static std::string Format(const nlohmann::ordered_json& document);
 
-  // For a file that parsed but is not what its reader expects: error line, then moved aside.
-  static void MoveAsideUnreadable(const std::filesystem::path& path, std::string_view reason);
+  // Formats and replaces the file. False, with an error line, when the write failed.
+  template <typename Json>
+  static bool Write(const FileIo& io, const std::filesystem::path& path, const Json& document) {
+    return WriteText(io, path, Format(document));
+  }
+  static bool WriteText(const FileIo& io, const std::filesystem::path& path, std::string_view text);
+
+  // For a file that the game cannot use as a whole: error line, then moved aside.
+  static void MoveAsideUnreadable(const FileIo& io, const std::filesystem::path& path,
+                                  std::string_view reason);
 };
 
 }  // namespace sky

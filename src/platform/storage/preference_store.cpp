@@ -39,24 +39,25 @@ bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& data_directory)
-    : file_(data_directory / kFileName) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& data_directory, FileIo io)
+    : io_(io), file_(data_directory / kFileName) {
   Load();
 }
 
 void PreferenceStore::Load() {
   values_.clear();
   dirty_ = false;
-  if (file_.empty() || !FileIo::FileExists(file_)) return;
-  std::optional<std::string> text = FileIo::ReadWholeFile(file_);
-  if (!text) {
-    JsonFile::MoveAsideUnreadable(file_, "the file cannot be read");
+  if (file_.empty()) return;
+  FileIo::ReadResult file = io_.Read(file_);
+  if (file.outcome == FileIo::ReadResult::Outcome::Missing) return;
+  if (file.outcome == FileIo::ReadResult::Outcome::Unreadable) {
+    JsonFile::MoveAsideUnreadable(io_, file_, file.reason);
     return;
   }
   std::string error;
-  std::optional<PreferenceFile::Parsed> parsed = PreferenceFile::Parse(*text, &error);
+  std::optional<PreferenceFile::Parsed> parsed = PreferenceFile::Parse(file.text, &error);
   if (!parsed) {
-    JsonFile::MoveAsideUnreadable(file_, error);
+    JsonFile::MoveAsideUnreadable(io_, file_, error);
     return;
   }
   for (const std::string& line : parsed->skipped) Log::Error(line);
@@ -69,7 +70,7 @@ bool PreferenceStore::Save() {
     dirty_ = false;
     return true;
   }
-  if (!FileIo::WriteFileAtomic(file_, PreferenceFile::Format(values_))) {
+  if (!JsonFile::WriteText(io_, file_, PreferenceFile::Format(values_))) {
     Log::Error("Preferences not saved; they stay in memory until the next save");
     return false;
   }

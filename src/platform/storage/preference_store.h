@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/storage/file_io.h"
 #include "platform/storage/preference_file.h"
 
 namespace sky {
@@ -21,8 +22,8 @@ class PreferenceStore {
 
   // A store in memory only: Save() keeps nothing on disk.
   PreferenceStore() = default;
-  // The store of `data_directory`/preferences.json, loaded at once.
-  explicit PreferenceStore(const std::filesystem::path& data_directory);
+  // The store of `data_directory`/preferences.json, loaded at once, read and written through `io`.
+  explicit PreferenceStore(const std::filesystem::path& data_directory, FileIo io = FileIo());
 
   // Replaces the values in memory by the file's. No file: empty. A damaged file is moved aside with an
   // error line and the store starts empty; an entry of a type the store does not keep is skipped with
@@ -61,6 +62,7 @@ class PreferenceStore {
   void Put(std::string_view key, PreferenceValue value);
 
   PreferenceMap values_;
+  FileIo io_;
   std::filesystem::path file_;
   bool dirty_ = false;
 };

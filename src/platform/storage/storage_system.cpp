@@ -4,7 +4,7 @@ namespace sky {
 
 void StorageSystem::SetDataDirectory(const std::filesystem::path& directory) {
   directory_ = directory;
-  prefs_ = PreferenceStore(directory);
+  prefs_ = PreferenceStore(directory, io());
 }
 
 }  // namespace sky

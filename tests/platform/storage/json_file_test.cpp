@@ -24,7 +24,7 @@ TEST(JsonFile, WritesPrettyPrintedWithFourSpacesInMemberOrder) {
   document["pendingCost"] = 139;
   document["empty"] = nlohmann::ordered_json::array();
 
-  ASSERT_TRUE(JsonFile::Write(dir / "buildings.json", document));
+  ASSERT_TRUE(JsonFile::Write(FileIo(), dir / "buildings.json", document));
   EXPECT_EQ(ReadText(dir / "buildings.json"),
             "{\n"
             "    \"list\": [\n"
@@ -36,7 +36,7 @@ TEST(JsonFile, WritesPrettyPrintedWithFourSpacesInMemberOrder) {
             "    \"pendingCost\": 139,\n"
             "    \"empty\": []\n"
             "}\n");
-  std::optional<nlohmann::json> back = JsonFile::Read(dir / "buildings.json");
+  std::optional<nlohmann::json> back = JsonFile::Read(FileIo(), dir / "buildings.json");
   ASSERT_TRUE(back);
   EXPECT_EQ((*back)["list"][0]["blockCount"], 8);
 }
@@ -44,8 +44,8 @@ TEST(JsonFile, WritesPrettyPrintedWithFourSpacesInMemberOrder) {
 TEST(JsonFile, InvalidUtf8IsWrittenWithReplacementCharacters) {
   ScratchDirectory dir;
   LogCapture log;
-  ASSERT_TRUE(JsonFile::Write(dir / "text.json", nlohmann::json{{"name", "bad \xff byte"}}));
-  std::optional<nlohmann::json> back = JsonFile::Read(dir / "text.json");
+  ASSERT_TRUE(JsonFile::Write(FileIo(), dir / "text.json", nlohmann::json{{"name", "bad \xff byte"}}));
+  std::optional<nlohmann::json> back = JsonFile::Read(FileIo(), dir / "text.json");
   ASSERT_TRUE(back);
   EXPECT_EQ((*back)["name"], "bad \xef\xbf\xbd byte");
   EXPECT_EQ(log.ErrorCount(), 0);
@@ -54,7 +54,7 @@ TEST(JsonFile, InvalidUtf8IsWrittenWithReplacementCharacters) {
 TEST(JsonFile, MissingFileGivesNothingQuietly) {
   ScratchDirectory dir;
   LogCapture log;
-  EXPECT_EQ(JsonFile::Read(dir / "buildings.json"), std::nullopt);
+  EXPECT_EQ(JsonFile::Read(FileIo(), dir / "buildings.json"), std::nullopt);
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
@@ -65,7 +65,7 @@ TEST(JsonFile, UnparsableFileIsMovedAsideWithTheReadersError) {
     ScratchDirectory dir;
     WriteText(dir / "buildings.json", text);
     LogCapture log;
-    EXPECT_EQ(JsonFile::Read(dir / "buildings.json"), std::nullopt) << text;
+    EXPECT_EQ(JsonFile::Read(FileIo(), dir / "buildings.json"), std::nullopt) << text;
     EXPECT_TRUE(log.ContainsError("Unreadable file")) << text;
     EXPECT_TRUE(log.ContainsError("parse error") || log.ContainsError("out_of_range")) << text;
 
@@ -79,7 +79,7 @@ TEST(JsonFile, UnparsableFileIsMovedAsideWithTheReadersError) {
 TEST(JsonFile, AnyParsedValueIsGivenToTheCaller) {
   ScratchDirectory dir;
   WriteText(dir / "buildings.json", "  [1, 2]\n");
-  std::optional<nlohmann::json> document = JsonFile::Read(dir / "buildings.json");
+  std::optional<nlohmann::json> document = JsonFile::Read(FileIo(), dir / "buildings.json");
   ASSERT_TRUE(document);
   EXPECT_TRUE(document->is_array());
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"buildings.json"});

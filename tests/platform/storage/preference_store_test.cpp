@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/storage/faulty_file_system.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/scratch_directory.h"
 
@@ -20,22 +21,23 @@ using testing::WriteText;
 
 class PreferenceStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FileIo::SetStepHook([this](AtomicWriteStep step) {
-      if (step == AtomicWriteStep::AfterTempCreated) ++writes_;
-      return true;
-    });
-  }
-  void TearDown() override { FileIo::SetStepHook(nullptr); }
-
   std::filesystem::path File() const { return dir_ / std::string(PreferenceStore::kFileName); }
+  // A store on the disk whose calls this test counts and can make fail.
+  PreferenceStore Store(const std::filesystem::path& dir) { return PreferenceStore(dir, FileIo(disk_)); }
+  PreferenceStore Store() { return Store(dir_.path()); }
+  // Files written so far: each replace creates one temporary.
+  int writes() const {
+    int count = 0;
+    for (const auto& call : disk_.trace()) count += call.operation == FileOperation::CreateNew;
+    return count;
+  }
 
   ScratchDirectory dir_;
-  int writes_ = 0;
+  FaultyFileSystem disk_{FileSystem::Disk()};
 };
 
 TEST_F(PreferenceStoreTest, ValuesSurviveANewStoreOnlyAfterSave) {
-  PreferenceStore store(dir_.path());
+  PreferenceStore store = Store();
   store.SetInt("Coins", 500);
   store.SetString("LastIncomeTime", "2026-12-29 22:46:49");
   EXPECT_FALSE(PreferenceStore(dir_.path()).HasKey("Coins"));
@@ -60,14 +62,14 @@ TEST_F(PreferenceStoreTest, EveryTypedValueReadsBackExactly) {
   const std::string texts[] = {"", "Возвращено {0} монет", "quote \" backslash \\ newline \n tab \t",
                                std::string("nul\0byte", 8)};
   {
-    PreferenceStore store(dir_.path());
+    PreferenceStore store = Store();
     for (int32_t i : ints) store.SetInt("int " + std::to_string(i), i);
     for (float f : floats) store.SetFloat("float " + std::to_string(std::bit_cast<uint32_t>(f)), f);
     for (size_t i = 0; i < std::size(texts); ++i) store.SetString("text " + std::to_string(i), texts[i]);
     store.SetInt("", 7);  // even an empty key
     ASSERT_TRUE(store.Save());
   }
-  PreferenceStore store(dir_.path());
+  PreferenceStore store = Store();
   for (int32_t i : ints) EXPECT_EQ(store.GetInt("int " + std::to_string(i), 1), i);
   for (float f : floats) {
     float back = store.GetFloat("float " + std::to_string(std::bit_cast<uint32_t>(f)), 1.0f);
@@ -79,7 +81,7 @@ TEST_F(PreferenceStoreTest, EveryTypedValueReadsBackExactly) {
 }
 
 TEST_F(PreferenceStoreTest, FileHoldsIntegersFloatsAndTextsReadably) {
-  PreferenceStore store(dir_.path());
+  PreferenceStore store = Store();
   store.SetInt("Coins", 500);
   store.SetFloat("ADSTimer_TotalTime", 20.0f);
   store.SetFloat("Fraction", 0.1f);
@@ -110,35 +112,35 @@ TEST_F(PreferenceStoreTest, KeyOfAnotherTypeReadsAsTheDefault) {
 }
 
 TEST_F(PreferenceStoreTest, SaveWritesOnlyWhenSomethingChanged) {
-  PreferenceStore store(dir_.path());
+  PreferenceStore store = Store();
   EXPECT_TRUE(store.Save());
-  EXPECT_EQ(writes_, 0) << "a fresh store has nothing to write";
+  EXPECT_EQ(writes(), 0) << "a fresh store has nothing to write";
 
   store.SetInt("Coins", 500);
   store.SetFloat("T", 1.5f);
   EXPECT_TRUE(store.Save());
-  EXPECT_EQ(writes_, 1);
+  EXPECT_EQ(writes(), 1);
   EXPECT_TRUE(store.Save());
-  EXPECT_EQ(writes_, 1) << "nothing changed since the last save";
+  EXPECT_EQ(writes(), 1) << "nothing changed since the last save";
 
   store.SetInt("Coins", 500);
   store.SetFloat("T", 1.5f);
   store.DeleteKey("Absent");
   EXPECT_TRUE(store.Save());
-  EXPECT_EQ(writes_, 1) << "writing the values already held changes nothing";
+  EXPECT_EQ(writes(), 1) << "writing the values already held changes nothing";
 
   PreferenceStore reopened(dir_.path());
   EXPECT_TRUE(reopened.Save());
-  EXPECT_EQ(writes_, 1) << "nothing changed since the load";
+  EXPECT_EQ(writes(), 1) << "nothing changed since the load";
 
   store.SetInt("Coins", 501);
   store.SetInt("Coins", 500);
   EXPECT_TRUE(store.Save());
-  EXPECT_EQ(writes_, 2) << "a change that was undone is still written once";
+  EXPECT_EQ(writes(), 2) << "a change that was undone is still written once";
 }
 
 TEST_F(PreferenceStoreTest, DeletesAreSavedToo) {
-  PreferenceStore store(dir_.path());
+  PreferenceStore store = Store();
   store.SetInt("UnderConstruction", 1);
   store.SetInt("PreConstructionCoins", 100);
   store.SetInt("CurrentStage", 2);
@@ -211,7 +213,7 @@ TEST_F(PreferenceStoreTest, EntryOfAnUnknownTypeIsSkippedWithAnErrorLine) {
     "Big": 3000000000, "Negative": -3000000000, "Huge": 1e300
   })");
   LogCapture log;
-  PreferenceStore store(dir_.path());
+  PreferenceStore store = Store();
   EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Coins", "Text", "Time"}));
   EXPECT_EQ(store.GetInt("Coins"), 5);
   EXPECT_EQ(store.GetFloat("Time"), 1.25f);
@@ -243,16 +245,15 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheValuesAndRetries) {
 }
 
 TEST_F(PreferenceStoreTest, FailedWriteStepKeepsTheOldPreferences) {
-  PreferenceStore store(dir_.path());
+  PreferenceStore store = Store();
   store.SetInt("Coins", 100);
   ASSERT_TRUE(store.Save());
 
   store.SetInt("Coins", 200);
-  FileIo::SetStepHook([](AtomicWriteStep step) { return step != AtomicWriteStep::AfterPartialWrite; });
+  disk_.SetPlan({FaultyFileSystem::Fault::FailOnce, disk_.changes() + 2, std::errc::no_space_on_device});
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(PreferenceStore(dir_.path()).GetInt("Coins"), 100);
 
-  FileIo::SetStepHook(nullptr);
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(PreferenceStore(dir_.path()).GetInt("Coins"), 200);
 }
@@ -273,11 +274,11 @@ TEST_F(PreferenceStoreTest, InMemoryStoreSavesNothing) {
   store.SetInt("Coins", 1);
   EXPECT_TRUE(store.Save());
   EXPECT_FALSE(store.HasUnsavedChanges());
-  EXPECT_EQ(writes_, 0);
+  EXPECT_EQ(writes(), 0);
 }
 
 TEST_F(PreferenceStoreTest, LoadReplacesUnsavedValuesByTheFile) {
-  PreferenceStore store(dir_.path());
+  PreferenceStore store = Store();
   store.SetInt("Coins", 100);
   ASSERT_TRUE(store.Save());
   store.SetInt("Coins", 999);
