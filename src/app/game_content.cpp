@@ -5,6 +5,7 @@
 #include "app/city_dump_members.h"
 #include "app/construction_dump_members.h"
 #include "app/game_app.h"
+#include "app/guidance_dump_members.h"
 #include "app/planning_dump_members.h"
 #include "app/planning_view.h"
 #include "app/sound_dump_members.h"
@@ -35,6 +36,7 @@ GameContent GameContent::Default() {
     SoundDumpMembers::Add(dump);
     AdsDumpMembers::Add(dump);
     PlanningDumpMembers::Add(dump);
+    GuidanceDumpMembers::Add(dump);
   };
   content.addScriptServices = [scriptAds](ScriptServices& services) {
     UiScriptServices::Add(services);

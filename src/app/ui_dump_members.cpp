@@ -13,9 +13,9 @@ namespace sky {
 namespace {
 
 // The windows and panels that scripts and testers open and close, in both scenes and the ads overlay.
-constexpr std::array<std::string_view, 9> kWindows = {
-    "ParametersWindow", "CreditWindow", "StageWindow", "InfoWindow", "DeleteConfirmation",
-    "DebugConsole",     "ResultWindow", "AdOverlay",   "AdBanner",
+constexpr std::array<std::string_view, 11> kWindows = {
+    "ParametersWindow", "CreditWindow", "StageWindow", "InfoWindow",     "DeleteConfirmation", "DebugConsole",
+    "ResultWindow",     "AdOverlay",    "AdBanner",    "SettingsWindow", "WelcomeWindow",
 };
 
 nlohmann::json Labels(World& world) {

@@ -28,6 +28,10 @@ struct PreferenceKeys {
   static constexpr const char* kCurrentStage = "CurrentStage";
   // float: counted play time in seconds for the play-time interstitial. Absent: 0.
   static constexpr const char* kAdsTotalTime = "ADSTimer_TotalTime";
+  // int: the first-run hints the player has seen, one bit each (FirstRunHints). Absent: none.
+  static constexpr const char* kHintsSeen = "HintsSeen";
+  // int: 0 when the player switched vibration off in the settings window. Absent: on.
+  static constexpr const char* kVibration = "Vibration";
 
   static constexpr int32_t kDefaultCoins = 0;
   static constexpr int32_t kDefaultUnderConstruction = 0;
@@ -35,6 +39,8 @@ struct PreferenceKeys {
   static constexpr int32_t kDefaultConstructionCount = 0;
   static constexpr int32_t kDefaultCurrentStage = 0;
   static constexpr float kDefaultAdsTotalTime = 0.0f;
+  static constexpr int32_t kDefaultHintsSeen = 0;
+  static constexpr int32_t kDefaultVibration = 1;
 
   enum class Type { Int, Float, Text };
   struct Entry {
@@ -43,7 +49,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 9> kAll = {{
+  static constexpr std::array<Entry, 11> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -53,6 +59,8 @@ struct PreferenceKeys {
       {kConstructionCount, Type::Int},
       {kCurrentStage, Type::Int},
       {kAdsTotalTime, Type::Float},
+      {kHintsSeen, Type::Int},
+      {kVibration, Type::Int},
   }};
 };
 

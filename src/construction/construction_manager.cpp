@@ -85,6 +85,7 @@ void ConstructionManager::OnMiss() {
   ++missCount;
   Log::Info("Промах #" + std::to_string(missCount) + "/" + std::to_string(maxMisses));
   UpdateLifeUI();
+  onMiss.Invoke();
   if (missCount > maxMisses) {
     done = true;
     StartRoutine(FinishBuilding());

@@ -7,6 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/core/signal.h"
 #include "platform/core/single_instance.h"
 
 namespace sky {
@@ -42,6 +43,8 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   int32_t totalBlocks = 0;
   bool done = false;
   int32_t missCount = 0;
+  // Runs on every miss, once the lives show it: the player's feedback listens here.
+  Signal<> onMiss;
 
   void OnCreate() override;
   void OnStart() override;

@@ -88,6 +88,7 @@ void TowerManager::PullIntoLine(const glm::vec3& below, const glm::vec3& positio
   PlayMergeSound();
   if (ConstructionManager* manager = ConstructionManager::Instance()) manager->AddHealth();
   Log::Info("CORRECTEDX");
+  onPulledIntoLine.Invoke();
 }
 
 void TowerManager::PlayMergeSound() {

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
+#include "platform/core/signal.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/transform.h"
 
@@ -42,6 +43,9 @@ class TowerManager : public ComponentOf<TowerManager>, public SingleInstance<Tow
   std::vector<Ref<Transform>> placedBlocks;
   // The block released last, while the next drop waits for it.
   Ref<Entity> lastBlock;
+  // Runs when a landed block has been pulled into line (a perfect drop), after its life is given back:
+  // the player's feedback listens here.
+  Signal<> onPulledIntoLine;
 
   void OnCreate() override;
   void OnUpdate() override;

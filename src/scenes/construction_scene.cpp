@@ -6,15 +6,18 @@
 
 #include "ads/sticky_banner_ads.h"
 #include "city_data/building_data.h"
+#include "city_data/settings_window_ui.h"
 #include "construction/block_drop_controller.h"
 #include "construction/building_status_ui.h"
 #include "construction/completion_window_ui.h"
 #include "construction/construction_manager.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
+#include "construction/drop_feedback.h"
 #include "construction/tower_manager.h"
 #include "construction_view/back_image_mov.h"
 #include "construction_view/camera_and_drone_mover.h"
+#include "construction_view/camera_shake.h"
 #include "construction_view/parallax_mover.h"
 #include "construction_view/spinner.h"
 #include "economy/economy_rules.h"
@@ -39,19 +42,20 @@
 #include "scenes/art/scenery_art.h"
 #include "scenes/art/sound_art.h"
 #include "scenes/persistent_objects.h"
+#include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
+#include "scenes/ui_palette.h"
 
 namespace sky {
 
 namespace {
 
-constexpr Color kInk{0.13f, 0.14f, 0.17f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kMutedInk{0.42f, 0.44f, 0.48f, 1.0f};
+constexpr Color kInk = UiPalette::kInk;
+constexpr Color kWhite = UiPalette::kWhite;
+constexpr Color kMutedInk = UiPalette::kMutedInk;
 constexpr Color kLifeColor{0.93f, 0.26f, 0.30f, 1.0f};
 constexpr float kHudInset = 36.0f;
-// 48 density-independent pixels on the 1080-unit-wide canvas of a 360 dp wide phone.
-constexpr float kMinTouch = 150.0f;
+constexpr float kMinTouch = UiPalette::kMinTouch;
 // The hum stays under the effects: it plays the whole construction long.
 constexpr float kDroneHumVolume = 0.25f;
 
@@ -98,6 +102,9 @@ struct ConstructionScene::Parts {
   UIButton* pauseButton = nullptr;
   CompletionWindowUI* window = nullptr;
   AudioSource* droneHum = nullptr;
+  CameraShake* shake = nullptr;
+  UIButton* gear = nullptr;
+  SettingsWindowUI* settings = nullptr;
 };
 
 KeyframedCurve ConstructionScene::SweepCurve() {
@@ -117,6 +124,7 @@ void ConstructionScene::Build(World& world) {
   BuildBackdrop(world, p);
   BuildHud(world, p);
   BuildResultWindow(world, p);
+  BuildSettingsWindow(world, p);
   // The banner at the bottom of the screen, requested before the scene's first frame.
   world.Create("StickyBannerADS").Add<StickyBannerADS>();
   Link(p);
@@ -198,6 +206,8 @@ void ConstructionScene::BuildCamera(World& world, Parts& p) {
   lens.fieldOfView = kFieldOfView;
   lens.farClip = 600.0f;
   p.camera = &camera;
+  p.shake = &camera.Add<CameraShake>();
+  p.shake->camera = Ref<Camera>(&lens);
   p.mover = &world.Create("CameraRig").Add<CameraAndDroneMover>();
 }
 
@@ -241,6 +251,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   Entity& canvas = UiBuilder::Canvas(world, "HudCanvas", 0);
   Transform& root = canvas.transform();
   p.hud = &root;
+  BuildDropFeedback(world, p);
   UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
                    {0.07f, 0.09f, 0.15f, 0.35f});
 
@@ -273,6 +284,45 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   // Just below the top bar, clear of its labels and of the drone's sweep.
   SoundButtonBuilder::Build(world, root, TopRight({-kHudInset, -330.0f}, {kMinTouch, kMinTouch}),
                             {Ref<AudioSource>(p.droneHum)});
+  p.gear = &SettingsWindowBuilder::Gear(
+      world, root, TopRight({-(kHudInset + kMinTouch + 24.0f), -330.0f}, {kMinTouch, kMinTouch}));
+}
+
+void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
+  // Under every control of the HUD, over the scene: the flash tints the tower, never a button.
+  UIImage& flash = UiBuilder::Image(world, "DropFlash", *p.hud, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                                    Color(1.0f, 1.0f, 1.0f, 0.0f));
+  flash.entity().Get<UIRect>()->Stretch();
+  UIImage& plate =
+      UiBuilder::Image(world, "DropWordPlate", *p.hud, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {620, 170}},
+                       Color(0.05f, 0.07f, 0.12f, 0.6f), false, 85.0f);
+  UIText& word = UiBuilder::Label(world, "DropWordText", plate.transform(),
+                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 150}}, "", 110.0f, kWhite);
+  DropFeedback& feedback = world.Create("DropFeedback").Add<DropFeedback>();
+  feedback.flash = Ref<UIImage>(&flash);
+  feedback.word = Ref<UIText>(&word);
+  feedback.plate = Ref<Entity>(&plate.entity());
+  feedback.shake = Ref<CameraShake>(p.shake);
+  flash.entity().SetActive(false);
+  plate.entity().SetActive(false);
+}
+
+void ConstructionScene::BuildSettingsWindow(World& world, Parts& p) {
+  p.settings = SettingsWindowBuilder::Window(world, *p.hud, *p.gear).ui;
+  // The back key closes the settings window, else an open result window the way its continue button
+  // does.
+  world.System<BackNavigation>().SetHandler(
+      *p.window, [window = Ref<CompletionWindowUI>(p.window), settings = Ref<SettingsWindowUI>(p.settings)] {
+        if (SettingsWindowUI* s = settings.get(); s && s->isOpen()) {
+          s->Close();
+          return true;
+        }
+        CompletionWindowUI* w = window.get();
+        UIButton* close = w ? w->continueButton.get() : nullptr;
+        if (!w || !w->isOpen() || !close) return false;
+        close->Click();
+        return true;
+      });
 }
 
 void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
@@ -327,14 +377,6 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   w.confirmButton = Ref<UIButton>(&confirm);
   w.rebuildButton = Ref<UIButton>(&rebuild);
   w.continueButton = Ref<UIButton>(&resume);
-
-  // The back key closes an open result window the way its continue button does.
-  world.System<BackNavigation>().SetHandler(w, [&w] {
-    UIButton* close = w.continueButton.get();
-    if (!w.isOpen() || !close) return false;
-    close->Click();
-    return true;
-  });
 }
 
 void ConstructionScene::Link(Parts& p) {

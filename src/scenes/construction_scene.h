@@ -60,6 +60,8 @@ class ConstructionScene {
   static void BuildBackdrop(World& world, Parts& p);
   static void BuildHud(World& world, Parts& p);
   static void BuildResultWindow(World& world, Parts& p);
+  static void BuildDropFeedback(World& world, Parts& p);
+  static void BuildSettingsWindow(World& world, Parts& p);
   static void Link(Parts& p);
 };
 

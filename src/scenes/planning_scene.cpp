@@ -41,32 +41,33 @@
 #include "scenes/banner_clearance.h"
 #include "scenes/island_shore.h"
 #include "scenes/persistent_objects.h"
+#include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
 #include "scenes/type_badge.h"
+#include "scenes/ui_palette.h"
 
 namespace sky {
 
 namespace {
 
-constexpr Color kInk{0.13f, 0.14f, 0.17f, 1.0f};
-constexpr Color kMutedInk{0.42f, 0.44f, 0.48f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kCard{0.98f, 0.97f, 0.94f, 1.0f};
+constexpr Color kInk = UiPalette::kInk;
+constexpr Color kMutedInk = UiPalette::kMutedInk;
+constexpr Color kWhite = UiPalette::kWhite;
+constexpr Color kCard = UiPalette::kCard;
 constexpr Color kPlate{0.07f, 0.10f, 0.17f, 0.62f};
-constexpr Color kDim{0.02f, 0.05f, 0.10f, 0.45f};
-constexpr Color kGreen{0.27f, 0.68f, 0.35f, 1.0f};
-constexpr Color kRed{0.85f, 0.29f, 0.27f, 1.0f};
-constexpr Color kGrey{0.55f, 0.57f, 0.60f, 1.0f};
-constexpr Color kBlue{0.25f, 0.50f, 0.85f, 1.0f};
-constexpr Color kGold{0.98f, 0.77f, 0.19f, 1.0f};
+constexpr Color kDim = UiPalette::kDim;
+constexpr Color kGreen = UiPalette::kGreen;
+constexpr Color kRed = UiPalette::kRed;
+constexpr Color kGrey = UiPalette::kGrey;
+constexpr Color kBlue = UiPalette::kBlue;
+constexpr Color kGold = UiPalette::kGold;
 constexpr Color kPeople{0.95f, 0.45f, 0.50f, 1.0f};
 constexpr Color kSlot{0.16f, 0.19f, 0.26f, 0.55f};
 // The chosen type's button turns white: it stands out against every type's colour.
 constexpr Color kSelected{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kInset = 36.0f;
-// 48 density-independent pixels on the 1080-unit-wide canvas of a 360 dp wide phone.
-constexpr float kMinTouch = 150.0f;
+constexpr float kMinTouch = UiPalette::kMinTouch;
 // Where the type bar stands above the banner's strip on a 1080-wide screen; BannerClearance keeps it
 // above the strip on every screen.
 constexpr float kBannerStrip = 174.0f;
@@ -183,6 +184,7 @@ struct PlanningScene::Parts {
   UIButton* creditConfirm = nullptr;
   UIButton* creditCancel = nullptr;
   Entity* debugConsole = nullptr;
+  UIButton* gear = nullptr;
 };
 
 void PlanningScene::Build(World& world) {
@@ -196,6 +198,7 @@ void PlanningScene::Build(World& world) {
   BuildInfoWindow(world, p);
   BuildStageWindow(world, p);
   BuildCreditWindow(world, p);
+  SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
   BuildDebugConsole(world, p);
   world.Create("StickyBanner").Add<StickyBannerADS>();
   Link(world, p);
@@ -286,14 +289,16 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   p.popsText = &UiBuilder::Label(world, "PopsText", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {220, 90}},
                                  "0", 54.0f, kWhite, TextAlignment::MiddleLeft);
 
-  SoundButtonBuilder::Build(world, root, TopRight({-kInset, -kInset}, {kMinTouch + 40.0f, kMinTouch}));
-
-  // The next stage: a gold star with an arrow up.
+  // The next stage: a gold star with an arrow up, at the top right beside the balance.
   UIButton& advance =
-      UiBuilder::Button(world, "AdvanceButton", root,
-                        TopRight({-(kInset + kMinTouch + 40.0f + 24.0f), -kInset}, {230, kMinTouch}), kGold,
+      UiBuilder::Button(world, "AdvanceButton", root, TopRight({-kInset, -kInset}, {230, kMinTouch}), kGold,
                         "\u2605\u2191", 80.0f);
   if (UIText* caption = advance.entity().GetInChildren<UIText>()) caption->SetColor(kInk);
+  // Under it, the sound switch and the settings' gear.
+  const float secondRow = -(kInset + kMinTouch + 20.0f);
+  SoundButtonBuilder::Build(
+      world, root, TopRight({-(kInset + kMinTouch + 24.0f), secondRow}, {kMinTouch + 40.0f, kMinTouch}));
+  p.gear = &SettingsWindowBuilder::Gear(world, root, TopRight({-kInset, secondRow}, {kMinTouch, kMinTouch}));
   advance.entity().Add<AdvanceButton>();
 }
 
@@ -513,8 +518,12 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   // The back key closes the topmost open window the way its own cancel or close button does, and
   // last of all drops a chosen building type.
-  std::vector<std::string> order = {"CreditCancelButton", "StageCancelButton", "DeleteCancelButton",
-                                    "InfoCloseButton", "ParamsCloseButton"};
+  std::vector<std::string> order = {SettingsWindowBuilder::kCloseName,
+                                    "CreditCancelButton",
+                                    "StageCancelButton",
+                                    "DeleteCancelButton",
+                                    "InfoCloseButton",
+                                    "ParamsCloseButton"};
   Ref<BuildingSelectionUI> row(p.selection);
   Ref<GridCellSelector> grid(p.selector);
   Ref<Entity> console(p.debugConsole);

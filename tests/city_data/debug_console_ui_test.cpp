@@ -30,6 +30,8 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetInt(PreferenceKeys::kConstructionCount, 7);
   prefs.SetInt(PreferenceKeys::kCurrentStage, 3);
   prefs.SetFloat(PreferenceKeys::kAdsTotalTime, 120.0f);
+  prefs.SetInt(PreferenceKeys::kHintsSeen, 5);
+  prefs.SetInt(PreferenceKeys::kVibration, 0);
   prefs.Save();
 }
 

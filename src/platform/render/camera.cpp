@@ -41,7 +41,7 @@ Camera::Frame Camera::frame() const {
   const glm::quat rotation = transform().rotation();
   const glm::vec3 forward = glm::normalize(rotation * glm::vec3(0, 0, 1));
   const glm::vec3 up = glm::normalize(rotation * glm::vec3(0, 1, 0));
-  return Frame{transform().position(), glm::cross(forward, up), up, forward};
+  return Frame{transform().position() + viewOffset, glm::cross(forward, up), up, forward};
 }
 
 glm::vec2 Camera::halfExtents() const {

@@ -27,6 +27,9 @@ class Camera : public ComponentOf<Camera> {
   float nearClip = 0.3f;
   float farClip = 1000.0f;
   Color backgroundColor{0.55f, 0.75f, 0.92f, 1.0f};
+  // Moves the viewpoint without moving the object (a brief shake): the view, its rays and its
+  // projections see it, while whatever steers the camera's transform keeps its own positions.
+  glm::vec3 viewOffset{0.0f};
 
   // Width / height: the screen's unless set here.
   float aspect() const;

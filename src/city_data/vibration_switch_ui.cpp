@@ -1,0 +1,59 @@
+#include "city_data/vibration_switch_ui.h"
+
+#include "city_data/preference_keys.h"
+#include "platform/core/world.h"
+#include "platform/haptics/haptics.h"
+#include "platform/storage/preference_store.h"
+#include "platform/storage/storage_system.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+
+VibrationSwitchUI::VibrationSwitchUI(const VibrationSwitchUI& other)
+    : ComponentOf<VibrationSwitchUI>(other),
+      button(other.button),
+      label(other.label),
+      onColor(other.onColor),
+      offColor(other.offColor) {}
+
+bool VibrationSwitchUI::IsOn(const PreferenceStore& prefs) {
+  return prefs.GetInt(PreferenceKeys::kVibration, PreferenceKeys::kDefaultVibration) != 0;
+}
+
+void VibrationSwitchUI::Pulse(World& world, int32_t milliseconds) {
+  if (IsOn(world.System<StorageSystem>().prefs())) world.System<Haptics>().Vibrate(milliseconds);
+}
+
+void VibrationSwitchUI::OnStart() {
+  // Made here, not at the first pulse: a click arrives inside the UI's input step, where the world's
+  // systems must not change.
+  world().System<Haptics>();
+  Refresh();
+  if (bound_) return;
+  bound_ = true;
+  Ref<VibrationSwitchUI> self(this);
+  if (UIButton* b = button.get())
+    b->onClick.AddListener([self] {
+      if (VibrationSwitchUI* ui = self.get()) ui->Toggle();
+    });
+}
+
+void VibrationSwitchUI::Toggle() {
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  const bool on = !IsOn(prefs);
+  prefs.SetInt(PreferenceKeys::kVibration, on ? 1 : 0);
+  prefs.Save();
+  if (on) Pulse(world(), kSamplePulseMilliseconds);
+  Refresh();
+}
+
+void VibrationSwitchUI::Refresh() {
+  const bool on = IsOn(world().System<StorageSystem>().prefs());
+  if (UIButton* b = button.get())
+    if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
+  if (UIText* text = label.get()) text->SetText(on ? kOnCaption : kOffCaption);
+}
+
+}  // namespace sky

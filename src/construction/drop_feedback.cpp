@@ -1,0 +1,89 @@
+#include "construction/drop_feedback.h"
+
+#include <algorithm>
+
+#include "city_data/vibration_switch_ui.h"
+#include "construction/construction_manager.h"
+#include "construction/tower_manager.h"
+#include "construction_view/camera_shake.h"
+#include "platform/core/entity.h"
+#include "platform/core/world.h"
+#include "platform/haptics/haptics.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+
+DropFeedback::DropFeedback(const DropFeedback& other)
+    : ComponentOf<DropFeedback>(other),
+      flash(other.flash),
+      word(other.word),
+      plate(other.plate),
+      shake(other.shake),
+      perfectColor(other.perfectColor),
+      missColor(other.missColor),
+      flashAlpha(other.flashAlpha),
+      seconds(other.seconds),
+      missShakeAmplitude(other.missShakeAmplitude),
+      missShakeSeconds(other.missShakeSeconds) {}
+
+void DropFeedback::OnStart() {
+  // Made here, not at the first pulse: a miss arrives inside the physics step, where the world's
+  // systems must not change.
+  world().System<Haptics>();
+  Draw();
+  if (subscribed_) return;
+  subscribed_ = true;
+  // The tower and the flow live as long as this scene: the handlers check that this is still there.
+  Ref<DropFeedback> self(this);
+  if (TowerManager* tower = TowerManager::Instance())
+    tower->onPulledIntoLine.AddListener([self] {
+      if (DropFeedback* f = self.get()) f->ShowPerfect();
+    });
+  if (ConstructionManager* manager = ConstructionManager::Instance())
+    manager->onMiss.AddListener([self] {
+      if (DropFeedback* f = self.get()) f->ShowMiss();
+    });
+}
+
+void DropFeedback::ShowPerfect() {
+  Show(Kind::Perfect, kPerfectText, perfectColor, kPerfectPulseMilliseconds);
+}
+
+void DropFeedback::ShowMiss() {
+  Show(Kind::Miss, kMissText, missColor, kMissPulseMilliseconds);
+  if (CameraShake* s = shake.get()) s->Shake(missShakeAmplitude, missShakeSeconds);
+}
+
+void DropFeedback::Show(Kind kind, const std::string& text, Color color, int32_t pulseMilliseconds) {
+  kind_ = kind;
+  color_ = color;
+  remaining_ = seconds;
+  UIText::SetText(word, text);
+  VibrationSwitchUI::Pulse(world(), pulseMilliseconds);
+  Draw();
+}
+
+void DropFeedback::OnUpdate() {
+  if (remaining_ <= 0.0f) return;
+  remaining_ = std::max(remaining_ - world().time().deltaTime, 0.0f);
+  Draw();
+}
+
+void DropFeedback::Draw() {
+  const float left = seconds > 0.0f ? remaining_ / seconds : 0.0f;
+  const bool on = left > 0.0f;
+  if (UIImage* f = flash.get()) {
+    // The flash is gone in the first third; the word stays readable for the rest.
+    const float fade = std::clamp(left * 3.0f - 2.0f, 0.0f, 1.0f);
+    f->entity().SetActive(on && fade > 0.0f);
+    f->SetColor(Color(color_.r, color_.g, color_.b, flashAlpha * fade));
+  }
+  if (Entity* p = plate.get()) p->SetActive(on);
+  if (UIText* w = word.get()) {
+    w->entity().SetActive(on);
+    w->SetColor(Color(color_.r, color_.g, color_.b, std::clamp(left * 2.0f, 0.0f, 1.0f)));
+  }
+}
+
+}  // namespace sky

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/entity.h"
+#include "platform/core/ref.h"
+#include "platform/render/color.h"
+
+namespace sky {
+
+class CameraShake;
+class UIImage;
+class UIText;
+
+// What the player sees and feels of a drop that counts: a perfect one (pulled into line, a life
+// back) and a miss (a life gone). Each gets a short word and a flash of colour over the scene; a
+// miss also knocks the camera, and each gives a short pulse of the device's vibration when the
+// player's switch is on. The word says what happened, so the colour is never the only cue.
+class DropFeedback : public ComponentOf<DropFeedback> {
+ public:
+  static constexpr const char* kPerfectText = "Perfect!";
+  static constexpr const char* kMissText = "Miss!";
+  static constexpr int32_t kPerfectPulseMilliseconds = 30;
+  static constexpr int32_t kMissPulseMilliseconds = 120;
+
+  enum class Kind { None, Perfect, Miss };
+
+  DropFeedback() = default;
+  // Copies the settings and links; the subscriptions belong to the original.
+  DropFeedback(const DropFeedback& other);
+
+  Ref<UIImage> flash;  // a full-screen image that takes no pointer
+  Ref<UIText> word;
+  // What carries the word (a dark plate that keeps it readable over any sky), shown with it; unset:
+  // the word alone.
+  Ref<Entity> plate;
+  Ref<CameraShake> shake;
+  Color perfectColor{1.0f, 0.84f, 0.25f, 1.0f};
+  Color missColor{1.0f, 0.42f, 0.40f, 1.0f};
+  float flashAlpha = 0.35f;
+  float seconds = 0.8f;
+  float missShakeAmplitude = 0.35f;
+  float missShakeSeconds = 0.35f;
+
+  void OnStart() override;
+  void OnUpdate() override;
+
+  void ShowPerfect();
+  void ShowMiss();
+
+  // The last feedback given, and the time left of its show.
+  Kind lastKind() const { return kind_; }
+  bool showing() const { return remaining_ > 0.0f; }
+
+ private:
+  void Show(Kind kind, const std::string& text, Color color, int32_t pulseMilliseconds);
+  void Draw();
+
+  Kind kind_ = Kind::None;
+  Color color_{0.0f, 0.0f, 0.0f, 0.0f};
+  float remaining_ = 0.0f;
+  bool subscribed_ = false;
+};
+
+}  // namespace sky
