@@ -19,6 +19,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_query.h"
 
 namespace sky {
@@ -96,6 +97,11 @@ bool Autoplay::Finished(World& world) {
     }
     Log::Info(line);
   }
+  // With no block standing there is nothing to confirm: a person rebuilds, or goes on playing.
+  if (!ConfirmReady(world)) {
+    if (!Click(world, "ResultRebuildButton")) Click(world, "ResultContinueButton");
+    return true;
+  }
   // Every result is confirmed, the last one too, so that each played building joins the city.
   if (Click(world, "ResultConfirmButton")) return true;
   // Something covers the button (an advertisement closes by itself in time); not for ever.
@@ -104,6 +110,12 @@ bool Autoplay::Finished(World& world) {
   Log::Error("Autoplay: the result could not be confirmed within " +
              std::to_string(static_cast<int>(kMaxResultSeconds)) + " s; stopping");
   return false;
+}
+
+bool Autoplay::ConfirmReady(World& world) {
+  const Entity* confirm = UiQuery::FindShown(world, "ResultConfirmButton");
+  const UIButton* button = confirm ? confirm->Get<UIButton>() : nullptr;
+  return button && button->interactable();
 }
 
 bool Autoplay::Planning(World& world) {

@@ -24,7 +24,8 @@ class World;
 //   best (any landing on the tower will do after kPatienceSeconds of sweeping);
 // - result window open: one more construction finished; it clicks "ResultConfirmButton", the last
 //   time too, and stops once that has brought the planning scene back (so N constructions leave N
-//   buildings in the city);
+//   buildings in the city); with no block standing, when the confirm waits, it rebuilds (or, with
+//   no ad to be had, goes on playing);
 // - planning scene: it plans the next building as a person does. It tries the unlocked building
 //   types from the highest down: a click on a type's button lights the cells that type may stand on;
 //   it taps the lit cell nearest the middle of the screen that it can reach (none lit, or none
@@ -79,6 +80,7 @@ class Autoplay {
   // The tower's top as a person sees it: the last landed block, else the plinth under the root.
   static std::optional<Top> SeeTop();
   bool Click(World& world, std::string_view name);
+  static bool ConfirmReady(World& world);
   static std::optional<glm::vec2> FreePoint(World& world);
   void Press(World& world, glm::vec2 point);
   void ForgetSweep();

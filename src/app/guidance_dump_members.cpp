@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
 #include "platform/storage/storage_system.h"
+#include "platform/ui/hint_bubble.h"
 
 namespace sky {
 namespace {
@@ -52,7 +53,10 @@ nlohmann::json Hints(World& world) {
     const auto hint = static_cast<Hint>(i);
     if (FirstRunHints::Seen(storage->prefs(), hint)) seen.push_back(std::string(FirstRunHints::Name(hint)));
   }
-  return {{"shown", nullptr}, {"seen", seen}};
+  nlohmann::json shown = nullptr;
+  for (const HintBubble* bubble : world.FindAll<HintBubble>())
+    if (bubble->shown()) shown = bubble->shownName();
+  return {{"shown", shown}, {"seen", seen}};
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ class DebugConsoleUI : public ComponentOf<DebugConsoleUI> {
  public:
   // Deletes every preference key. Nothing is flushed here: the next flush of the store makes it final.
   void DelAll();
+  // Every first-run hint shows again from its next occasion on; the console closes, out of their way.
+  void ShowHintsAgain();
 };
 
 }  // namespace sky

@@ -112,7 +112,10 @@ void ProgressionManager::CheckProgression() {
                   "?\n\nCost: " + Culture::FormatInt(requiredCoins_));
   }
   if (Entity* panel = confirmationPanel.get()) panel->SetActive(true);
+  RefreshConfirmButton();
+}
 
+void ProgressionManager::RefreshConfirmButton() {
   const CoinsManager* coins = CoinsManager::Instance();
   const bool affordable = HasNextStage() && coins && coins->Coins >= requiredCoins_;
   if (UIButton* button = confirmButton.get()) {

@@ -58,6 +58,10 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
   // Fills the stage window with the next stage and its price, and opens it; the confirm button is
   // interactable and green only when the balance covers the price.
   void CheckProgression();
+  // Makes the confirm button interactable and green exactly while the balance covers the price last
+  // shown (grey otherwise). The stage window calls it on every frame it is open, so the button follows
+  // income that arrives while the player reads.
+  void RefreshConfirmButton();
 
   // Read-only views for state dumps and tests.
   int32_t GetCurrentStage() const { return currentStage_; }

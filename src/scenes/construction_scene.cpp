@@ -10,10 +10,12 @@
 #include "construction/block_drop_controller.h"
 #include "construction/building_status_ui.h"
 #include "construction/completion_window_ui.h"
+#include "construction/construction_hints.h"
 #include "construction/construction_manager.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/drop_feedback.h"
+#include "construction/result_confirm_lock.h"
 #include "construction/tower_manager.h"
 #include "construction_view/back_image_mov.h"
 #include "construction_view/camera_and_drone_mover.h"
@@ -32,6 +34,7 @@
 #include "platform/render/mesh_holder.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/back_navigation.h"
+#include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -41,6 +44,7 @@
 #include "scenes/art/drone_art.h"
 #include "scenes/art/scenery_art.h"
 #include "scenes/art/sound_art.h"
+#include "scenes/hint_bubble_builder.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
@@ -257,7 +261,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 
   p.pauseButton =
       &UiBuilder::Button(world, "PauseButton", root, TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
-                         {0.25f, 0.28f, 0.36f, 0.9f}, "II", 52.0f);
+                         UiPalette::kHudButton, "II", 52.0f);
 
   Entity& slider = UiBuilder::Element(world, "ProgressSlider", root,
                                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});
@@ -309,6 +313,10 @@ void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
 
 void ConstructionScene::BuildSettingsWindow(World& world, Parts& p) {
   p.settings = SettingsWindowBuilder::Window(world, *p.hud, *p.gear).ui;
+  // The first-run hints, over the HUD and under nothing but the windows' own checks.
+  ConstructionHints& hints = world.Create("ConstructionHints").Add<ConstructionHints>();
+  hints.bubble = Ref<HintBubble>(&HintBubbleBuilder::Build(world, *p.hud));
+  hints.lives = Ref<UIRect>(p.lives[1]->entity().Get<UIRect>());
   // The back key closes the settings window, else an open result window the way its continue button
   // does.
   world.System<BackNavigation>().SetHandler(
@@ -377,6 +385,11 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   w.confirmButton = Ref<UIButton>(&confirm);
   w.rebuildButton = Ref<UIButton>(&rebuild);
   w.continueButton = Ref<UIButton>(&resume);
+
+  // With no block standing there is nothing to confirm: the button says so and waits.
+  ResultConfirmLock& lock = p.window->entity().Add<ResultConfirmLock>();
+  lock.confirmButton = Ref<UIButton>(&confirm);
+  lock.caption = Ref<UIText>(confirm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 }
 
 void ConstructionScene::Link(Parts& p) {

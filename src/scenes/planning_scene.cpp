@@ -9,7 +9,9 @@
 #include "city_data/debug_console_ui.h"
 #include "economy/advance_button.h"
 #include "economy/coins_manager.h"
+#include "economy/credit_details_ui.h"
 #include "economy/progression_manager.h"
+#include "economy/stage_offer_ui.h"
 #include "economy/ui_credit_manager.h"
 #include "planning/building_click_manager.h"
 #include "planning/building_info_ui.h"
@@ -20,6 +22,9 @@
 #include "planning/grid_cell_selector.h"
 #include "planning/grid_manager.h"
 #include "planning/input_adjust_button.h"
+#include "planning/no_cell_notice.h"
+#include "planning/planning_hints.h"
+#include "planning/type_slot_locks.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
@@ -30,6 +35,7 @@
 #include "platform/render/mesh_holder.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/bind_click.h"
+#include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -39,11 +45,13 @@
 #include "scenes/art/building_art.h"
 #include "scenes/art/planning_art.h"
 #include "scenes/banner_clearance.h"
+#include "scenes/hint_bubble_builder.h"
 #include "scenes/island_shore.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
 #include "scenes/type_badge.h"
+#include "scenes/type_bar_layout.h"
 #include "scenes/ui_palette.h"
 
 namespace sky {
@@ -54,7 +62,8 @@ constexpr Color kInk = UiPalette::kInk;
 constexpr Color kMutedInk = UiPalette::kMutedInk;
 constexpr Color kWhite = UiPalette::kWhite;
 constexpr Color kCard = UiPalette::kCard;
-constexpr Color kPlate{0.07f, 0.10f, 0.17f, 0.62f};
+// Opaque: nothing of the island shows through the counters.
+constexpr Color kPlate{0.10f, 0.14f, 0.24f, 1.0f};
 constexpr Color kDim = UiPalette::kDim;
 constexpr Color kGreen = UiPalette::kGreen;
 constexpr Color kRed = UiPalette::kRed;
@@ -62,7 +71,7 @@ constexpr Color kGrey = UiPalette::kGrey;
 constexpr Color kBlue = UiPalette::kBlue;
 constexpr Color kGold = UiPalette::kGold;
 constexpr Color kPeople{0.95f, 0.45f, 0.50f, 1.0f};
-constexpr Color kSlot{0.16f, 0.19f, 0.26f, 0.55f};
+constexpr Color kSlot{0.17f, 0.20f, 0.28f, 1.0f};
 // The chosen type's button turns white: it stands out against every type's colour.
 constexpr Color kSelected{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -71,9 +80,11 @@ constexpr float kMinTouch = UiPalette::kMinTouch;
 // Where the type bar stands above the banner's strip on a 1080-wide screen; BannerClearance keeps it
 // above the strip on every screen.
 constexpr float kBannerStrip = 174.0f;
-constexpr float kTypeButtonWidth = 108.0f;
-constexpr float kTypeButtonGap = 9.0f;
+// The bar's height before its layout has counted its rows.
 constexpr float kTypeBarHeight = 190.0f;
+constexpr Color kBar{0.09f, 0.12f, 0.20f, 1.0f};
+constexpr Color kNotice{0.55f, 0.16f, 0.14f, 0.95f};
+constexpr Color kLock{0.74f, 0.77f, 0.83f, 1.0f};
 
 // Orthographic view from 10 units off: everything the camera sees lies well within this.
 constexpr float kCameraFar = 200.0f;
@@ -123,6 +134,15 @@ void AskForPlayTimeAd(UIButton& button) {
   button.onClick.AddListener([] {
     if (ADSTimer* timer = ADSTimer::Instance()) timer->TryShowAds();
   });
+}
+
+// A padlock drawn in two shapes: the shackle's arch (a ring, its hole in the slot's colour) over the
+// body. The font has no lock sign.
+void LockIcon(World& world, const std::string& name, Transform& parent, const UiPlacement& at) {
+  Transform& icon = UiBuilder::Element(world, name, parent, at).transform();
+  UiBuilder::Image(world, name + "Shackle", icon, Top({0, 0}, {28, 34}), kLock, false, 14.0f);
+  UiBuilder::Image(world, name + "Hole", icon, Top({0, -7}, {14, 24}), kSlot, false, 7.0f);
+  UiBuilder::Image(world, name + "Body", icon, Bottom({0, 0}, {40, 30}), kLock, false, 6.0f);
 }
 
 // The type's colour and number at the top left of a card.
@@ -185,6 +205,8 @@ struct PlanningScene::Parts {
   UIButton* creditCancel = nullptr;
   Entity* debugConsole = nullptr;
   UIButton* gear = nullptr;
+  NoCellNotice* noCell = nullptr;
+  PlanningHints* hints = nullptr;
 };
 
 void PlanningScene::Build(World& world) {
@@ -199,6 +221,9 @@ void PlanningScene::Build(World& world) {
   BuildStageWindow(world, p);
   BuildCreditWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
+  // Over the windows it may point into, under the debug console.
+  p.hints = &world.Create("PlanningHints").Add<PlanningHints>();
+  p.hints->bubble = Ref<HintBubble>(&HintBubbleBuilder::Build(world, *p.canvas));
   BuildDebugConsole(world, p);
   world.Create("StickyBanner").Add<StickyBannerADS>();
   Link(world, p);
@@ -304,30 +329,50 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
 
 void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   Transform& root = *p.canvas;
+  // The bar is opaque: the island's trees and beach never show through under a button.
   Transform& bar = UiBuilder::Image(world, "TypeBar", root,
-                                    Bottom({0.0f, kBannerStrip}, {4000.0f, kTypeBarHeight}), kPlate, true)
+                                    Bottom({0.0f, kBannerStrip}, {8000.0f, kTypeBarHeight}), kBar, true)
                        .transform();
   bar.entity().Add<BannerClearance>().baseY = kInset;
-  const float row = kTypeButtons * kTypeButtonWidth + (kTypeButtons - 1) * kTypeButtonGap;
+  TypeBarLayout& layout = bar.entity().Add<TypeBarLayout>();
+  layout.slotSize = kMinTouch;
+  TypeSlotLocks& locks = bar.entity().Add<TypeSlotLocks>();
   for (int i = 0; i < kTypeButtons; ++i) {
-    const float x =
-        -row * 0.5f + kTypeButtonWidth * 0.5f + static_cast<float>(i) * (kTypeButtonWidth + kTypeButtonGap);
-    const UiPlacement at = Centre({x, 0.0f}, {kTypeButtonWidth, kMinTouch});
+    const std::string index = std::to_string(i);
     const std::string number = std::to_string(i + 1);
-    // The slot shows what is still locked: a dim number where a later stage puts a button.
-    UiBuilder::Image(world, "TypeSlot_" + std::to_string(i), bar, at, kSlot, false, 24.0f);
-    UiBuilder::Label(world, "TypeSlotLabel_" + std::to_string(i), bar, at, number, 56.0f,
-                     kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.3f));
+    Entity& slot =
+        UiBuilder::Element(world, "TypeSlot_" + index, bar, Centre({0, 0}, {kMinTouch, kMinTouch}));
+    layout.slots.emplace_back(slot.Get<UIRect>());
+    Transform& cell = slot.transform();
+    // What is still locked: the type's number, dim, a lock, and the stage that unlocks it.
+    slot.Add<UIImage>(kSlot).cornerRadius = 24.0f;
+    slot.Get<UIImage>()->takesPointer = false;
+    UiBuilder::Label(world, "TypeSlotLabel_" + index, cell, Top({-14, -12}, {100, 80}), number, 64.0f,
+                     kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.45f));
+    LockIcon(world, "TypeSlotLock_" + index, cell, TopRight({-16, -22}, {40, 52}));
+    locks.stageLabels.emplace_back(&UiBuilder::Label(world, "TypeSlotStage_" + index, cell,
+                                                     Bottom({0, 8}, {kMinTouch, 48}), "", 38.0f,
+                                                     kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.8f)));
     // The type's own colour, the one its cells light up in.
     Color color = BuildingArt::Style(i).frameColor;
     color.a = 1.0f;
-    UIButton& button =
-        UiBuilder::Button(world, "BuildingButton_" + std::to_string(i), bar, at, color, number, 80.0f);
+    UIButton& button = UiBuilder::Button(world, "BuildingButton_" + index, cell,
+                                         Centre({0, 0}, {kMinTouch, kMinTouch}), color, number, 80.0f);
     if (UIImage* image = button.targetImage()) image->cornerRadius = 24.0f;
     if (UIText* caption = button.entity().GetInChildren<UIText>()) caption->SetColor(kInk);
     p.typeButtons.push_back(&button);
   }
   p.selection = &world.Create("BuildingSelection").Add<BuildingSelectionUI>();
+
+  // Over the bar's top edge: why a chosen type lights no cell.
+  UIImage& notice = UiBuilder::Image(
+      world, "NoCellNotice", bar, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 16}, {1000, 150}}, kNotice, false, 32.0f);
+  UIText& reason = UiBuilder::Label(world, "NoCellText", notice.transform(), Centre({0, 0}, {960, 140}), "",
+                                    44.0f, kWhite);
+  p.noCell = &world.Create("NoCell").Add<NoCellNotice>();
+  p.noCell->panel = Ref<Entity>(&notice.entity());
+  p.noCell->text = Ref<UIText>(&reason);
+  notice.entity().SetActive(false);
 }
 
 void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
@@ -433,21 +478,27 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildStageWindow(World& world, Parts& p) {
-  Transform& card = Window(world, "StageWindow", "StageCard", *p.canvas, Centre({0, 0}, {900, 860}));
+  Transform& card = Window(world, "StageWindow", "StageCard", *p.canvas, Centre({0, 0}, {900, 980}));
   p.stageWindow = &card.parent()->entity();
   UiBuilder::Label(world, "StageIcon", card, Top({0, -40}, {300, 200}), "\u2605", 180.0f, kGold);
-  p.stageText = &UiBuilder::Label(world, "StageText", card, Top({0, -250}, {800, 330}), "", 60.0f, kInk);
+  p.stageText = &UiBuilder::Label(world, "StageText", card, Top({0, -230}, {800, 300}), "", 60.0f, kInk);
+  // Under the question and its price: what the stage gives.
+  UIText& detail =
+      UiBuilder::Label(world, "StageDetailText", card, Top({0, -560}, {820, 130}), "", 48.0f, kMutedInk);
   p.stageConfirm = &UiBuilder::Button(world, "StageConfirmButton", card,
                                       Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
   p.stageCancel = &UiBuilder::Button(world, "StageCancelButton", card,
                                      Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
   AskForPlayTimeAd(*p.stageCancel);
+  StageOfferUI& offer = world.Create("StageOffer").Add<StageOfferUI>();
+  offer.detailText = Ref<UIText>(&detail);
+  offer.typeCount = kTypeButtons;
   p.stageWindow->SetActive(false);
 }
 
 void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
   // Over the parameters and info windows: it opens on top of either.
-  Transform& card = Window(world, "CreditWindow", "CreditCard", *p.canvas, Centre({0, 0}, {900, 860}));
+  Transform& card = Window(world, "CreditWindow", "CreditCard", *p.canvas, Centre({0, 0}, {900, 1000}));
   p.creditWindow = &card.parent()->entity();
   // A coin in the red: paying now takes the balance below zero.
   UiBuilder::Image(world, "CreditIcon", card, Top({0, -50}, {170, 170}), kRed, false, 85.0f);
@@ -455,24 +506,32 @@ void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
   UiBuilder::Label(world, "CreditTitle", card, Top({0, -250}, {800, 100}), "Not enough coins", 64.0f, kInk);
   UiBuilder::Label(world, "CreditBody", card, Top({0, -360}, {800, 180}),
                    "Build on credit?\nWhile you owe, income is 20% lower.", 44.0f, kMutedInk);
+  // What the credit borrows and leaves.
+  UIText& amount =
+      UiBuilder::Label(world, "CreditAmountText", card, Top({0, -560}, {800, 150}), "", 56.0f, kInk);
   p.creditConfirm = &UiBuilder::Button(world, "CreditConfirmButton", card,
                                        Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
   p.creditCancel = &UiBuilder::Button(world, "CreditCancelButton", card,
                                       Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
+  world.Create("CreditDetails").Add<CreditDetailsUI>().amountText = Ref<UIText>(&amount);
   p.creditWindow->SetActive(false);
 }
 
 void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
-  Entity& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 360}));
+  Entity& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 560}));
   UIImage& plate = console.Add<UIImage>(Color(0.05f, 0.06f, 0.08f, 0.92f));
   plate.cornerRadius = 32.0f;
   UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}), "Debug", 48.0f,
                    kWhite);
+  UIButton& hints =
+      UiBuilder::Button(world, "DebugShowHintsButton", console.transform(),
+                        Bottom({0, 230}, {640, kMinTouch + 20}), kBlue, "Show hints again", 56.0f);
   UIButton& wipe = UiBuilder::Button(world, "DebugDelAllButton", console.transform(),
                                      Bottom({0, 40}, {640, kMinTouch + 20}), kRed, "Delete all", 60.0f);
   DebugConsoleUI& ui = console.Add<DebugConsoleUI>();
   BindClick(&wipe, ui, &DebugConsoleUI::DelAll);
+  BindClick(&hints, ui, &DebugConsoleUI::ShowHintsAgain);
   console.SetActive(false);
   p.debugConsole = &console;
 }
@@ -502,6 +561,10 @@ void PlanningScene::Link(World& world, Parts& p) {
   selector._camercont = Ref<CameraDragController>(p.drag);
   selector.progressionManager = Ref<ProgressionManager>(p.progression);
 
+  p.noCell->grid = Ref<GridCellSelector>(p.selector);
+  p.hints->selection = Ref<BuildingSelectionUI>(p.selection);
+  p.hints->grid = Ref<GridCellSelector>(p.selector);
+  p.hints->params = Ref<BuildingParametersUI>(p.params);
   p.gridManager->gridParent = Ref<Transform>(p.grid);
   p.gridManager->gridSelector = Ref<GridCellSelector>(p.selector);
 

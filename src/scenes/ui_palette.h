@@ -18,7 +18,7 @@ struct UiPalette {
   static constexpr Color kBlue{0.25f, 0.50f, 0.85f, 1.0f};
   static constexpr Color kGold{0.98f, 0.77f, 0.19f, 1.0f};
   // A small HUD button that is neither an action nor a switch (pause, settings).
-  static constexpr Color kHudButton{0.25f, 0.28f, 0.36f, 0.95f};
+  static constexpr Color kHudButton{0.25f, 0.28f, 0.36f, 1.0f};
 
   // 48 density-independent pixels, at the canvas's 3 units a dp, and a little more: the least side
   // of anything a finger taps.

@@ -28,8 +28,8 @@ class SoundButtonUI : public ComponentOf<SoundButtonUI> {
   Ref<UIText> label;
   // This scene's additional sources (ambience, hums) that the switch turns on and off.
   std::vector<Ref<AudioSource>> sceneAudioSources;
-  Color onColor{0.25f, 0.50f, 0.85f, 0.9f};
-  Color offColor{0.45f, 0.46f, 0.50f, 0.9f};
+  Color onColor{0.25f, 0.50f, 0.85f, 1.0f};
+  Color offColor{0.45f, 0.46f, 0.50f, 1.0f};
 
   SoundButtonUI() = default;
   // A copy binds its own button at its set-up.

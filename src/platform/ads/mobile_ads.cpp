@@ -1,8 +1,10 @@
 #include "platform/ads/mobile_ads.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ads/ad_network.h"
+#include "platform/core/world.h"
 #include "platform/math/numbers.h"
 
 namespace sky {
@@ -30,7 +32,11 @@ int32_t MobileAds::DpToPixels(int32_t dp) const {
 AdSize MobileAds::StickyBannerSize(int32_t widthDp) const {
   if (widthDp < 1) return AdSize{};
   const int32_t height = std::clamp(Numbers::RoundToInt(static_cast<double>(widthDp) * 0.15), 50, 90);
-  return AdSize{widthDp, height};
+  // Whole dp that fit in a tenth of the screen's pixels, at least one.
+  const double screenHeight = static_cast<double>(world().screenSize().y);
+  const double cap = std::floor(screenHeight * kMaxBannerShareOfHeight / static_cast<double>(pixelsPerDp()));
+  const int32_t most = std::isfinite(cap) ? static_cast<int32_t>(std::clamp(cap, 1.0, 90.0)) : 90;
+  return AdSize{widthDp, std::min(height, most)};
 }
 
 float MobileAds::pixelsPerDp() const {

@@ -41,9 +41,12 @@ class MobileAds : public WorldSystem {
   int32_t DpToPixels(int32_t dp) const;
   // The density these use: the "density" setting, or the screen's own (3 on a 1080 x 1920 screen).
   float pixelsPerDp() const;
-  // The sticky (anchored) banner size for a width in dp: that width, and a height of 15% of it
-  // held between 50 and 90 dp. A width below 1 gives an empty size, which loads as an invalid request.
+  // The sticky (anchored) banner size for a width in dp: that width, and a height of 15% of it held
+  // between 50 and 90 dp, but never more than a tenth of the screen's height (a landscape or
+  // tablet screen keeps most of its height for the game; there the banner may be lower than 50 dp).
+  // A width below 1 gives an empty size, which loads as an invalid request.
   AdSize StickyBannerSize(int32_t widthDp) const;
+  static constexpr double kMaxBannerShareOfHeight = 0.10;
 
   AdNetworkSettings& settings();
   const AdNetworkSettings& settings() const;

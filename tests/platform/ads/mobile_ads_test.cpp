@@ -48,7 +48,8 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
 class MobileAdsStickySize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(MobileAdsStickySize, KeepsTheWidthAndAFittingHeight) {
-  AdsTestWorld ads;
+  // A screen tall enough that a tenth of it never holds the banner lower.
+  AdsTestWorld ads(1, {1080.0f, 4000.0f});
   EXPECT_EQ(ads.sdk().StickyBannerSize(GetParam().widthDp), GetParam().size);
 }
 
@@ -57,6 +58,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, MobileAdsStickySize,
                                            SizeCase{200, {200, 50}}, SizeCase{500, {500, 75}},
                                            SizeCase{1200, {1200, 90}}, SizeCase{1, {1, 50}},
                                            SizeCase{0, {0, 0}}, SizeCase{-5, {0, 0}}));
+
+struct ShortScreenCase {
+  glm::vec2 screen;
+  const char* density;
+  int32_t widthDp;
+  int32_t height;
+};
+
+void PrintTo(const ShortScreenCase& c, std::ostream* os) {
+  *os << c.screen.x << "x" << c.screen.y << " at " << c.density << ", " << c.widthDp << "dp wide";
+}
+
+class MobileAdsBannerShare : public ::testing::TestWithParam<ShortScreenCase> {};
+
+// However wide the screen, the banner takes at most a tenth of its height.
+TEST_P(MobileAdsBannerShare, HoldsTheHeightToATenthOfTheScreen) {
+  const ShortScreenCase& c = GetParam();
+  AdsTestWorld ads(1, c.screen);
+  ASSERT_TRUE(ads.sdk().Configure("density", c.density, nullptr));
+  const AdSize size = ads.sdk().StickyBannerSize(c.widthDp);
+  EXPECT_EQ(size.width, c.widthDp);
+  EXPECT_EQ(size.height, c.height);
+  EXPECT_LE(static_cast<float>(ads.sdk().DpToPixels(size.height)), c.screen.y * 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MobileAdsBannerShare,
+                         ::testing::Values(ShortScreenCase{{1080, 1920}, "auto", 360, 54},
+                                           ShortScreenCase{{1536, 2048}, "auto", 480, 63},
+                                           ShortScreenCase{{1920, 1080}, "auto", 1138, 64},
+                                           ShortScreenCase{{1920, 1080}, "3", 640, 36},
+                                           ShortScreenCase{{1920, 1080}, "1", 1920, 90},
+                                           ShortScreenCase{{400, 20}, "1", 400, 2}));
 
 TEST(MobileAds, DensityFollowsTheScreenUnlessSet) {
   // The game's UI takes every screen as 360 dp wide at the reference proportions.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+#include "city_data/first_run_hints.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sky {
+
+class HintBubble;
+class UIRect;
+
+// The construction's first-run hints: "Tap to drop the block" under the hanging block until the
+// first drop, then one line on the lives and the progress bar, gone with the next tap. Like every
+// first-run hint each is shown until it has been seen once, and only while no window covers the
+// construction.
+class ConstructionHints : public ComponentOf<ConstructionHints> {
+ public:
+  static constexpr const char* kDropText = "Tap to drop the block";
+  static constexpr const char* kLivesText =
+      "\u2665 Lives: each missed block costs one\nThe bar fills as blocks are placed";
+
+  Ref<HintBubble> bubble;
+  // What the second hint points at.
+  Ref<UIRect> lives;
+
+  void OnUpdate() override;
+
+ private:
+  // Whether a block has left the drone in this construction.
+  static bool Dropped();
+  bool ShowDrop();
+  bool ShowLives();
+
+  std::optional<Hint> shown_;
+};
+
+}  // namespace sky

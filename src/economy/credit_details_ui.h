@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sky {
+
+class UIText;
+
+// The credit window's figures: the amount the confirmation borrows and the balance it leaves, so
+// the player sees the debt before taking it. Kept up to date while the window is open.
+class CreditDetailsUI : public ComponentOf<CreditDetailsUI> {
+ public:
+  Ref<UIText> amountText;
+
+  void OnUpdate() override;
+
+  static std::string Describe(int32_t cost, int32_t balance);
+};
+
+}  // namespace sky

@@ -1,0 +1,32 @@
+#include "economy/stage_offer_ui.h"
+
+#include "economy/progression_manager.h"
+#include "platform/math/numbers.h"
+#include "platform/text/culture.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+
+std::string StageOfferUI::Describe(const ProgressionManager& progression, int32_t typeCount) {
+  if (!progression.HasNextStage()) return "The city has reached its last stage";
+  const int32_t next = Numbers::SaturatingAdd(progression.GetCurrentStage(), 1);
+  const std::string side = Culture::FormatInt(Numbers::SaturatingAdd(progression.initialGridSize, next));
+  // The types counted from 1: the one the next stage adds is the last one it makes available.
+  const int32_t type = Numbers::SaturatingAdd(progression.initialBuildings, next);
+  std::string line = "Grid " + side + "\u00D7" + side;
+  if (type >= 1 && type <= typeCount) line += " \u00B7 unlocks type " + Culture::FormatInt(type);
+  line += "\nYour balance becomes " + Culture::FormatInt(ProgressionManager::CoinsAfterAdvance);
+  return line;
+}
+
+void StageOfferUI::OnUpdate() {
+  ProgressionManager* progression = ProgressionManager::Instance();
+  if (!progression || !progression->isOpen()) return;
+  progression->RefreshConfirmButton();
+  if (UIText* text = detailText.get()) {
+    std::string line = Describe(*progression, typeCount);
+    if (text->text() != line) text->SetText(std::move(line));
+  }
+}
+
+}  // namespace sky

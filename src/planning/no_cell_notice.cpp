@@ -1,0 +1,63 @@
+#include "planning/no_cell_notice.h"
+
+#include "city_data/building_data.h"
+#include "planning/cell_controller.h"
+#include "planning/grid_cell_selector.h"
+#include "platform/render/mesh_drawer.h"
+#include "platform/text/culture.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+
+std::string NoCellNotice::Reason(int32_t typeIndex, bool anyFreeCell) {
+  if (!anyFreeCell) return "No free cell left:\nevery cell has a building";
+  const std::string type = "Type " + Culture::FormatInt(static_cast<int64_t>(typeIndex) + 1);
+  if (typeIndex <= 0) return type + " has no free cell";
+  if (typeIndex == 1) return type + " needs a type 1 building\nbeside a free cell";
+  if (typeIndex == 2) return type + " needs a type 1 building and\na type 2 building side by side";
+  return type + " needs buildings of types 1 to " + Culture::FormatInt(typeIndex) +
+         "\nall around one free cell";
+}
+
+bool NoCellNotice::AnyLitCell(const GridCellSelector& grid) {
+  for (const auto& column : grid.cells)
+    for (const auto& cell : column)
+      if (const CellController* c = cell.get())
+        if (const MeshDrawer* frame = c->frameMesh.get(); frame && frame->entity().activeSelf()) return true;
+  return false;
+}
+
+bool NoCellNotice::AnyFreeCell(const GridCellSelector& grid) {
+  const BuildingData* data = BuildingData::Instance();
+  const int64_t cells = int64_t{grid.gridSize} * grid.gridSize;
+  if (!data) return cells > 0;
+  // Records stand one a cell: the grid has a free cell while fewer records stand on it than it has cells.
+  int64_t taken = 0;
+  for (int32_t x = 0; x < grid.gridSize; ++x)
+    for (int32_t y = 0; y < grid.gridSize; ++y)
+      for (const auto& record : data->placedBuildings)
+        if (record && record->gridX == x && record->gridZ == y) {
+          ++taken;
+          break;
+        }
+  return taken < cells;
+}
+
+bool NoCellNotice::shown() const {
+  const Entity* p = panel.get();
+  return p && p->activeSelf();
+}
+
+void NoCellNotice::OnUpdate() {
+  const GridCellSelector* g = grid.get();
+  const BuildingData* data = BuildingData::Instance();
+  const int32_t type = data ? data->selectedBuildingTypeIndex : -1;
+  const bool show = g && type >= 0 && g->selectionActive && !AnyLitCell(*g);
+  if (show) {
+    std::string reason = Reason(type, AnyFreeCell(*g));
+    if (UIText* t = text.get(); t && t->text() != reason) t->SetText(std::move(reason));
+  }
+  if (Entity* p = panel.get(); p && p->activeSelf() != show) p->SetActive(show);
+}
+
+}  // namespace sky

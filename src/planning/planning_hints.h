@@ -1,0 +1,54 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+
+#include "city_data/first_run_hints.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sky {
+
+class BuildingParametersUI;
+class BuildingSelectionUI;
+class GridCellSelector;
+class HintBubble;
+
+// The island's first-run hints, each shown until the player has seen it once: the first type
+// button, then a lit cell, then the parameters window's build button; and, the first time a type
+// above 1 is chosen (with cells to show for it), the neighbour rule. A hint shows only while what it
+// points at can be reached (no window over it), and goes with the player's next tap: the one it asks
+// for, or any other.
+class PlanningHints : public ComponentOf<PlanningHints> {
+ public:
+  static constexpr const char* kChooseTypeText = "Choose a building: tap type 1";
+  static constexpr const char* kPickCellText = "Tap a lit cell to build there";
+  static constexpr const char* kBuildText = "Set the blocks, then tap Build";
+
+  Ref<HintBubble> bubble;
+  Ref<BuildingSelectionUI> selection;
+  Ref<GridCellSelector> grid;
+  Ref<BuildingParametersUI> params;
+
+  void OnUpdate() override;
+
+  // "Type 3 needs types 1 and 2 beside it", for a type index from 1.
+  static std::string NeighbourRuleText(int32_t typeIndex);
+
+ private:
+  struct Wanted {
+    Hint hint;
+    glm::vec2 point;
+    bool above;
+    std::string text;
+  };
+  std::optional<Wanted> Choose();
+  // A point just inside the top (or bottom) edge of the named button, while a press there reaches it.
+  std::optional<glm::vec2> ReachableEdge(const char* name, bool top) const;
+  std::optional<glm::vec2> LitCellPoint() const;
+
+  std::optional<Hint> shown_;
+};
+
+}  // namespace sky

@@ -1,0 +1,90 @@
+#include "platform/ui/hint_bubble.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/entity.h"
+#include "platform/core/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+namespace {
+
+constexpr const char* kPointDown = "\u25BC";
+constexpr const char* kPointUp = "\u25B2";
+
+int LineCount(const std::string& s) {
+  return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+}  // namespace
+
+void HintBubble::PointAt(glm::vec2 screenPoint, Side side, const std::string& line, const std::string& name) {
+  if (name != name_) time_ = 0.0f;
+  point_ = screenPoint;
+  side_ = side;
+  name_ = name;
+  if (UIText* t = text.get(); t && t->text() != line) t->SetText(line);
+  if (UIText* g = handGlyph.get()) g->SetText(side == Side::Above ? kPointDown : kPointUp);
+  for (Entity* part : {card ? &card->entity() : nullptr, hand ? &hand->entity() : nullptr})
+    if (part && !part->activeSelf()) part->SetActive(true);
+  Place();
+}
+
+void HintBubble::Hide() {
+  name_.clear();
+  for (Entity* part : {card ? &card->entity() : nullptr, hand ? &hand->entity() : nullptr})
+    if (part && part->activeSelf()) part->SetActive(false);
+}
+
+bool HintBubble::shown() const {
+  return !name_.empty();
+}
+
+void HintBubble::OnUpdate() {
+  if (!shown()) return;
+  time_ += world().time().unscaledDeltaTime;
+  Place();
+}
+
+void HintBubble::Place() {
+  UIRect* self = entity().Get<UIRect>();
+  const Canvas* canvas = self ? self->canvas() : nullptr;
+  UIRect* c = card.get();
+  if (!canvas || !c) return;
+  const float scale = std::max(canvas->scaleFactor(), 1e-6f);
+  const glm::vec2 size = canvas->size();
+  const glm::vec2 at = (point_ - self->ScreenRect().min) / scale;
+  const float sign = side_ == Side::Above ? 1.0f : -1.0f;
+  // A gentle bob toward the point, twice a second.
+  const float bob = 14.0f * (0.5f + 0.5f * std::sin(time_ * 2.0f * 3.14159265f * 2.0f));
+
+  float fontSize = 48.0f;
+  if (const UIText* t = text.get()) fontSize = t->fontSize;
+  const float height =
+      static_cast<float>(LineCount(text ? text->text() : std::string())) * fontSize * lineHeight +
+      2.0f * padding;
+  const float width = c->sizeBeyondAnchors.x;
+  c->anchorMin = c->anchorMax = glm::vec2(0.0f);
+  c->pivot = {0.5f, side_ == Side::Above ? 0.0f : 1.0f};
+  c->sizeBeyondAnchors.y = height;
+  const float half = width * 0.5f;
+  const float x = size.x > width + 2.0f * margin ? std::clamp(at.x, margin + half, size.x - margin - half)
+                                                 : size.x * 0.5f;
+  // The card goes on its side of the point, but never past the canvas's edge.
+  float y = at.y + sign * (handSize + 8.0f);
+  if (side_ == Side::Above) y = std::min(y, size.y - margin - height);
+  if (side_ == Side::Below) y = std::max(y, margin + height);
+  c->offsetFromAnchors = {x, y};
+
+  if (UIRect* h = hand.get()) {
+    h->anchorMin = h->anchorMax = glm::vec2(0.0f);
+    h->pivot = {0.5f, side_ == Side::Above ? 0.0f : 1.0f};
+    h->sizeBeyondAnchors = {handSize, handSize};
+    h->offsetFromAnchors = {at.x, at.y + sign * bob};
+  }
+}
+
+}  // namespace sky
