@@ -126,8 +126,8 @@ bool Autoplay::Planning(World& world) {
     return false;
   }
   // The windows, topmost first: the credit is taken, the parameters confirmed, the rest closed.
-  for (const char* button : {"CreditConfirmButton", "ParamsConfirmButton", "StageCancelButton",
-                             "DeleteCancelButton", "InfoCloseButton"}) {
+  for (const char* button : {"WelcomeCloseButton", "CreditConfirmButton", "ParamsConfirmButton",
+                             "StageCancelButton", "DeleteCancelButton", "InfoCloseButton"}) {
     if (Click(world, button)) return true;
   }
   const GridCellSelector* grid = world.FindFirst<GridCellSelector>();

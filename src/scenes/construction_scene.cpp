@@ -49,6 +49,7 @@
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
 #include "scenes/ui_palette.h"
+#include "sound/ui_sounds.h"
 
 namespace sky {
 
@@ -385,6 +386,18 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   w.confirmButton = Ref<UIButton>(&confirm);
   w.rebuildButton = Ref<UIButton>(&rebuild);
   w.continueButton = Ref<UIButton>(&resume);
+
+  // A confirmed building pays its confirmation coins: the coin sound rings them in, as the island's
+  // welcome back does.
+  UiSounds& sounds = world.Create("UiSounds").Add<UiSounds>();
+  sounds.coinClip = SoundArt::Coins();
+  confirm.onClick.AddListener([window = Ref<CompletionWindowUI>(p.window), sounds = Ref<UiSounds>(&sounds)] {
+    const CompletionWindowUI* w = window.get();
+    UiSounds* s = sounds.get();
+    if (w && s && w->shownRecord() &&
+        EconomyRules::ConfirmationCoins(w->shownRecord()->actualPopulation) >= 1)
+      s->PlayCoins();
+  });
 
   // With no block standing there is nothing to confirm: the button says so and waits.
   ResultConfirmLock& lock = p.window->entity().Add<ResultConfirmLock>();

@@ -13,6 +13,7 @@
 #include "economy/progression_manager.h"
 #include "economy/stage_offer_ui.h"
 #include "economy/ui_credit_manager.h"
+#include "economy/welcome_back_ui.h"
 #include "planning/building_click_manager.h"
 #include "planning/building_info_ui.h"
 #include "planning/building_parameters_ui.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/ui_text.h"
 #include "scenes/art/building_art.h"
 #include "scenes/art/planning_art.h"
+#include "scenes/art/sound_art.h"
 #include "scenes/banner_clearance.h"
 #include "scenes/hint_bubble_builder.h"
 #include "scenes/island_shore.h"
@@ -53,6 +55,7 @@
 #include "scenes/type_badge.h"
 #include "scenes/type_bar_layout.h"
 #include "scenes/ui_palette.h"
+#include "sound/ui_sounds.h"
 
 namespace sky {
 
@@ -207,6 +210,8 @@ struct PlanningScene::Parts {
   UIButton* gear = nullptr;
   NoCellNotice* noCell = nullptr;
   PlanningHints* hints = nullptr;
+  WelcomeBackUI* welcome = nullptr;
+  UiSounds* sounds = nullptr;
 };
 
 void PlanningScene::Build(World& world) {
@@ -220,6 +225,7 @@ void PlanningScene::Build(World& world) {
   BuildInfoWindow(world, p);
   BuildStageWindow(world, p);
   BuildCreditWindow(world, p);
+  BuildWelcomeWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
   // Over the windows it may point into, under the debug console.
   p.hints = &world.Create("PlanningHints").Add<PlanningHints>();
@@ -287,6 +293,9 @@ void PlanningScene::BuildGrid(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildHud(World& world, Parts& p) {
+  p.sounds = &world.Create("UiSounds").Add<UiSounds>();
+  p.sounds->clickClip = SoundArt::Click();
+  p.sounds->coinClip = SoundArt::Coins();
   Entity& canvas = UiBuilder::Canvas(world, "PlanningCanvas", 0);
   Transform& root = canvas.transform();
   p.canvas = &root;
@@ -517,6 +526,36 @@ void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
   p.creditWindow->SetActive(false);
 }
 
+void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
+  // The whole dimmed screen is a button: a tap anywhere closes the window.
+  Entity& window = UiBuilder::Fill(world, "WelcomeWindow", *p.canvas);
+  window.Add<UIImage>(kDim);
+  UIButton& backdrop = window.Add<UIButton>();
+  Transform& card = UiBuilder::Image(world, "WelcomeCard", window.transform(), Centre({0, 0}, {860, 860}),
+                                     kCard, true, 48.0f)
+                        .transform();
+  UiBuilder::Label(world, "WelcomeTitle", card, Top({0, -60}, {780, 100}), "While you were away", 64.0f,
+                   kInk);
+  UIText& away =
+      UiBuilder::Label(world, "WelcomeTimeText", card, Top({0, -180}, {780, 80}), "", 48.0f, kMutedInk);
+  UiBuilder::Image(world, "WelcomeCoin", card, Top({-250, -300}, {150, 150}), kGold, false, 75.0f);
+  UiBuilder::Image(world, "WelcomeCoinInner", card, Top({-250, -335}, {84, 84}),
+                   kGold * glm::vec4(0.85f, 0.8f, 0.6f, 1.0f), false, 42.0f);
+  UIText& coins = UiBuilder::Label(world, "WelcomeCoinsText", card, Top({70, -290}, {480, 170}), "", 110.0f,
+                                   kInk, TextAlignment::MiddleLeft);
+  UiBuilder::Label(world, "WelcomeCaption", card, Top({0, -480}, {780, 70}), "coins earned by your city",
+                   44.0f, kMutedInk);
+  UIButton& ok = UiBuilder::Button(world, "WelcomeCloseButton", card, Bottom({0, 60}, {600, kMinTouch + 20}),
+                                   kGreen, "\u2713 Collect", 64.0f);
+  p.welcome = &world.Create("WelcomeBack").Add<WelcomeBackUI>();
+  p.welcome->panel = Ref<Entity>(&window);
+  p.welcome->timeText = Ref<UIText>(&away);
+  p.welcome->coinsText = Ref<UIText>(&coins);
+  p.welcome->closeButton = Ref<UIButton>(&ok);
+  p.welcome->backdropButton = Ref<UIButton>(&backdrop);
+  window.SetActive(false);
+}
+
 void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
   Entity& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 560}));
@@ -579,9 +618,23 @@ void PlanningScene::Link(World& world, Parts& p) {
   selection.selectedColor = kSelected;
   p.params->selectionUI = Ref<BuildingSelectionUI>(p.selection);
 
+  // Every button of the island clicks; the welcome back rings the coins in.
+  Ref<UiSounds> sounds(p.sounds);
+  for (const auto& object : world.objects()) {
+    UIButton* button = object->Get<UIButton>();
+    if (!button || !object->transform().IsChildOf(*p.canvas)) continue;
+    button->onClick.AddListener([sounds] {
+      if (UiSounds* s = sounds.get()) s->PlayClick();
+    });
+  }
+  p.welcome->onOpened.AddListener([sounds] {
+    if (UiSounds* s = sounds.get()) s->PlayCoins();
+  });
+
   // The back key closes the topmost open window the way its own cancel or close button does, and
   // last of all drops a chosen building type.
   std::vector<std::string> order = {SettingsWindowBuilder::kCloseName,
+                                    "WelcomeCloseButton",
                                     "CreditCancelButton",
                                     "StageCancelButton",
                                     "DeleteCancelButton",

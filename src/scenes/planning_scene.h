@@ -35,6 +35,7 @@ class PlanningScene {
   static void BuildInfoWindow(World& world, Parts& p);
   static void BuildStageWindow(World& world, Parts& p);
   static void BuildCreditWindow(World& world, Parts& p);
+  static void BuildWelcomeWindow(World& world, Parts& p);
   static void BuildDebugConsole(World& world, Parts& p);
   static void Link(World& world, Parts& p);
 };

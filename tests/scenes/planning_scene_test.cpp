@@ -149,7 +149,8 @@ TEST_F(PlanningSceneGame, ButtonsAreAtLeastFortyEightDpTall) {
     if (object->destroyed() || !object->Get<UIButton>() || object->name() == "AdBanner") continue;
     const UIRect* rect = object->Get<UIRect>();
     ASSERT_NE(rect, nullptr) << object->name();
-    EXPECT_GE(rect->sizeBeyondAnchors.y, 150.0f) << object->name();
+    // On the reference screen one canvas unit is one pixel (a window's backdrop button fills it).
+    EXPECT_GE(rect->ScreenRect().size.y, 150.0f) << object->name();
   }
 }
 

@@ -138,6 +138,35 @@ std::shared_ptr<const AudioClip> MakeHum() {
   return std::make_shared<const AudioClip>("drone_hum", std::move(samples), SoundArt::kSampleRate);
 }
 
+std::shared_ptr<const AudioClip> MakeClick() {
+  // A short tone that drops an octave at once, with a breath of noise at its start: a soft tick
+  // that never tires the ear however often the player taps.
+  std::vector<float> samples(SampleCount(0.045f), 0.0f);
+  Noise noise(0x51A7C11Cu);
+  float phase = 0.0f;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float frequency = 900.0f + 900.0f * std::exp(-t / 0.006f);
+    phase += kTwoPi * frequency / kRate;
+    if (phase > kTwoPi) phase -= kTwoPi;
+    samples[i] = std::exp(-t / 0.012f) * std::sin(phase) + 0.25f * std::exp(-t / 0.002f) * noise.Next();
+  }
+  Fade(samples, 0.0005f, 0.01f);
+  Normalise(samples, SoundArt::kEffectPeak * 0.6f);
+  return std::make_shared<const AudioClip>("ui_click", std::move(samples), SoundArt::kSampleRate);
+}
+
+std::shared_ptr<const AudioClip> MakeCoins() {
+  // Two coins: bright, slightly inharmonic pings, the second a little higher and softer.
+  std::vector<float> samples(SampleCount(0.45f), 0.0f);
+  AddChimeNote(samples, 0.0f, 1975.5f, 0.7f);
+  AddChimeNote(samples, 0.09f, 2637.0f, 0.55f);
+  AddChimeNote(samples, 0.16f, 3136.0f, 0.3f);
+  Fade(samples, 0.0f, 0.05f);
+  Normalise(samples, SoundArt::kEffectPeak);
+  return std::make_shared<const AudioClip>("coins", std::move(samples), SoundArt::kSampleRate);
+}
+
 }  // namespace
 
 const std::vector<std::shared_ptr<const AudioClip>>& SoundArt::MergeSounds() {
@@ -160,6 +189,20 @@ const std::vector<std::shared_ptr<const AudioClip>>& SoundArt::TouchSounds() {
 
 std::shared_ptr<const AudioClip> SoundArt::DroneHum() {
   static const std::shared_ptr<const AudioClip> clip = MakeHum();
+  return clip;
+}
+
+}  // namespace sky
+
+namespace sky {
+
+std::shared_ptr<const AudioClip> SoundArt::Click() {
+  static const std::shared_ptr<const AudioClip> clip = MakeClick();
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> SoundArt::Coins() {
+  static const std::shared_ptr<const AudioClip> clip = MakeCoins();
   return clip;
 }
 

@@ -26,6 +26,10 @@ class SoundArt {
   static const std::vector<std::shared_ptr<const AudioClip>>& TouchSounds();
   // The drone's rotors, "drone_hum": one second that loops without a seam.
   static std::shared_ptr<const AudioClip> DroneHum();
+  // A button pressed on the island, "ui_click": a soft, short tick.
+  static std::shared_ptr<const AudioClip> Click();
+  // Coins coming in, "coins": two bright pings a little apart, as coins dropped on a table.
+  static std::shared_ptr<const AudioClip> Coins();
 };
 
 }  // namespace sky

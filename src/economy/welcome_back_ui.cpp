@@ -1,0 +1,88 @@
+#include "economy/welcome_back_ui.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "city_data/preference_keys.h"
+#include "economy/coins_manager.h"
+#include "platform/core/world.h"
+#include "platform/math/numbers.h"
+#include "platform/storage/preference_store.h"
+#include "platform/storage/storage_system.h"
+#include "platform/text/culture.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+namespace {
+
+std::string Count(int64_t n, const char* one, const char* many) {
+  return Culture::FormatInt(n) + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+WelcomeBackUI::WelcomeBackUI(const WelcomeBackUI& other)
+    : ComponentOf<WelcomeBackUI>(other),
+      panel(other.panel),
+      timeText(other.timeText),
+      coinsText(other.coinsText),
+      closeButton(other.closeButton),
+      backdropButton(other.backdropButton) {}
+
+std::string WelcomeBackUI::FormatAway(double seconds) {
+  const int64_t s = std::isfinite(seconds) && seconds > 0.0 ? static_cast<int64_t>(seconds) : 0;
+  const int64_t days = s / 86400, hours = s % 86400 / 3600, minutes = s % 3600 / 60;
+  if (days > 0)
+    return Count(days, " day", " days") + (hours > 0 ? " " + Culture::FormatInt(hours) + " h" : "");
+  if (hours > 0)
+    return Culture::FormatInt(hours) + " h" + (minutes > 0 ? " " + Culture::FormatInt(minutes) + " min" : "");
+  if (minutes > 0) return Culture::FormatInt(minutes) + " min";
+  return Culture::FormatInt(s) + " s";
+}
+
+void WelcomeBackUI::OnCreate() {
+  // The first scene of a game is built before its first frame (the frame count is still -1 then).
+  gameStart_ = world().time().frameCount < 0;
+  const PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  if (gameStart_ && prefs.HasKey(PreferenceKeys::kFirstLaunch))
+    lastIncomeTime_ = Culture::ParseDateTime(prefs.GetString(PreferenceKeys::kLastIncomeTime));
+}
+
+void WelcomeBackUI::OnStart() {
+  if (!bound_) {
+    bound_ = true;
+    Ref<WelcomeBackUI> self(this);
+    for (const Ref<UIButton>* button : {&closeButton, &backdropButton})
+      if (UIButton* b = button->get())
+        b->onClick.AddListener([self] {
+          if (WelcomeBackUI* w = self.get()) w->Close();
+        });
+  }
+  Close();
+  const CoinsManager* coins = CoinsManager::Instance();
+  if (!gameStart_ || !lastIncomeTime_ || !coins) return;
+  const double away = std::chrono::duration<double>(world().clock().Now() - *lastIncomeTime_).count();
+  // What the coin manager's first update paid for the time away, in whole coins as it credited them.
+  const int32_t earned = Numbers::RoundToInt(static_cast<double>(coins->lastIncome));
+  if (away > 0.0 && earned > 0) Open(away, earned);
+}
+
+void WelcomeBackUI::Open(double awaySeconds, int32_t coins) {
+  coins_ = coins;
+  UIText::SetText(timeText, "You were away for " + FormatAway(awaySeconds));
+  UIText::SetText(coinsText, "+ " + Culture::FormatInt(coins));
+  if (Entity* p = panel.get()) p->SetActive(true);
+  onOpened.Invoke();
+}
+
+void WelcomeBackUI::Close() {
+  if (Entity* p = panel.get()) p->SetActive(false);
+}
+
+bool WelcomeBackUI::isOpen() const {
+  const Entity* p = panel.get();
+  return p && p->activeSelf();
+}
+
+}  // namespace sky

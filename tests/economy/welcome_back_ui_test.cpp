@@ -1,0 +1,104 @@
+#include "economy/welcome_back_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "city_data/building_data.h"
+#include "platform/storage/storage_system.h"
+#include "platform/ui/back_navigation.h"
+#include "scenes/scene_test_game.h"
+
+namespace sky {
+namespace {
+
+using testing::SceneTestGame;
+
+TEST(WelcomeBackUI, FormatsTheTimeAwayInItsLargestUnits) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  const Case cases[] = {{45.9, "45 s"},
+                        {60, "1 min"},
+                        {3599, "59 min"},
+                        {7200, "2 h"},
+                        {8100, "2 h 15 min"},
+                        {86400, "1 day"},
+                        {3 * 86400.0 + 4 * 3600.0 + 59, "3 days 4 h"},
+                        {-5, "0 s"}};
+  for (const Case& c : cases) EXPECT_EQ(WelcomeBackUI::FormatAway(c.seconds), c.text) << c.seconds;
+}
+
+// A city of one building (100 citizens at 100% in type 1: a coin every 6 s), left for an hour.
+class ReturningPlayer : public ::testing::Test {
+ protected:
+  ReturningPlayer() : game(21) {
+    game.Step();
+    auto record = std::make_shared<PlacedBuildingRecord>();
+    record->quality = 100;
+    record->actualPopulation = 100;
+    record->expectedPopulation = 100;
+    BuildingData::Instance()->AddBuilding(record, 0);
+    game.Step(2);
+  }
+  void ComeBackAfter(double seconds) {
+    game.world().clock().Advance(seconds);
+    ASSERT_TRUE(game.game().Restart());
+    game.Step();
+  }
+  SceneTestGame game;
+};
+
+TEST_F(ReturningPlayer, SeesTheTimeAwayAndTheCoinsCreditedForIt) {
+  const int32_t coinsBefore = game.State()["coins"].get<int32_t>();
+  ComeBackAfter(3600.0);
+  const nlohmann::json s = game.State();
+  ASSERT_EQ(s["windows"]["WelcomeWindow"], true);
+  EXPECT_EQ(s["labels"]["WelcomeTimeText"], "You were away for 1 h");
+  EXPECT_EQ(s["labels"]["WelcomeCoinsText"], "+ 600");
+  EXPECT_EQ(s["sound"]["lastClip"], "coins");
+  // The window shows what the coin manager credited; it credits nothing itself.
+  EXPECT_EQ(s["coins"].get<int32_t>(), game.world().System<StorageSystem>().prefs().GetInt("Coins", 0));
+  EXPECT_GE(s["coins"].get<int32_t>(), coinsBefore + 600);
+  const int32_t coinsShown = s["coins"].get<int32_t>();
+  // A tap anywhere closes it, and nothing is credited again.
+  game.Tap({30.0f, 30.0f});
+  const nlohmann::json after = game.State();
+  EXPECT_EQ(after["windows"]["WelcomeWindow"], false);
+  EXPECT_EQ(after["coins"].get<int32_t>(), coinsShown);
+}
+
+TEST_F(ReturningPlayer, TheCollectButtonAndTheBackKeyCloseIt) {
+  ComeBackAfter(600.0);
+  ASSERT_EQ(game.State()["windows"]["WelcomeWindow"], true);
+  ASSERT_TRUE(game.Click("WelcomeCloseButton"));
+  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false);
+  ComeBackAfter(600.0);
+  ASSERT_EQ(game.State()["windows"]["WelcomeWindow"], true);
+  EXPECT_TRUE(game.world().System<BackNavigation>().Back());
+  game.Step();
+  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false);
+}
+
+TEST_F(ReturningPlayer, NoWindowWhenTheTimeAwayEarnedNoWholeCoin) {
+  ComeBackAfter(2.0);  // a third of a coin
+  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false);
+}
+
+TEST_F(ReturningPlayer, ComingBackFromAConstructionIsNoTimeAway) {
+  game.world().clock().Advance(3600.0);
+  game.world().LoadSceneNow("PlanningScene");
+  game.Step();
+  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false) << "only the scene a game starts in welcomes";
+}
+
+TEST(WelcomeBackUI, AFirstStartHasNoWelcome) {
+  SceneTestGame game(22);
+  game.Step();
+  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false);
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,44 @@
+#include "sound/ui_sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "scenes/scene_test_game.h"
+#include "sound/sound_manager.h"
+
+namespace sky {
+namespace {
+
+using testing::SceneTestGame;
+
+TEST(UiSounds, IslandButtonsClickUnderTheSoundSwitch) {
+  SceneTestGame game(23);
+  game.Step();
+  const int before = game.State()["sound"]["clipsPlayed"].get<int>();
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  nlohmann::json s = game.State();
+  EXPECT_EQ(s["sound"]["lastClip"], "ui_click");
+  EXPECT_EQ(s["sound"]["clipsPlayed"].get<int>(), before + 1);
+
+  // The sound button switches them off with the other sounds; its own click is the last one heard.
+  ASSERT_TRUE(game.Click("SoundButton"));
+  ASSERT_FALSE(SoundManager::Instance()->isAdditionalSoundsEnabled);
+  const int silent = game.State()["sound"]["clipsPlayed"].get<int>();
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click("SettingsButton"));
+  EXPECT_EQ(game.State()["sound"]["clipsPlayed"].get<int>(), silent);
+}
+
+TEST(UiSounds, AConfirmedBuildingRingsItsCoinsIn) {
+  SceneTestGame game(24, ConstructRequest{0, 8});
+  game.Step();
+  ASSERT_TRUE(game.PlayToResultWindow(300));
+  ASSERT_TRUE(game.Click("ResultConfirmButton"));
+  const nlohmann::json s = game.State();
+  EXPECT_EQ(s["scene"], "PlanningScene");
+  EXPECT_EQ(s["sound"]["lastClip"], "coins");
+}
+
+}  // namespace
+}  // namespace sky
