@@ -1,5 +1,6 @@
 #include "city_data/settings_window_ui.h"
 
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 
 namespace sky {
@@ -14,16 +15,8 @@ void SettingsWindowUI::OnStart() {
   Close();
   if (bound_) return;
   bound_ = true;
-  // The buttons may outlive the window within a frame: the handlers check that it is still there.
-  Ref<SettingsWindowUI> self(this);
-  if (UIButton* open = openButton.get())
-    open->onClick.AddListener([self] {
-      if (SettingsWindowUI* w = self.get()) w->Open();
-    });
-  if (UIButton* close = closeButton.get())
-    close->onClick.AddListener([self] {
-      if (SettingsWindowUI* w = self.get()) w->Close();
-    });
+  BindClick(openButton.get(), *this, &SettingsWindowUI::Open);
+  BindClick(closeButton.get(), *this, &SettingsWindowUI::Close);
 }
 
 void SettingsWindowUI::Open() {

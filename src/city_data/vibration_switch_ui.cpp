@@ -5,6 +5,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -33,11 +34,7 @@ void VibrationSwitchUI::OnStart() {
   Refresh();
   if (bound_) return;
   bound_ = true;
-  Ref<VibrationSwitchUI> self(this);
-  if (UIButton* b = button.get())
-    b->onClick.AddListener([self] {
-      if (VibrationSwitchUI* ui = self.get()) ui->Toggle();
-    });
+  BindClick(button.get(), *this, &VibrationSwitchUI::Toggle);
 }
 
 void VibrationSwitchUI::Toggle() {

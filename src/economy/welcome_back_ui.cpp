@@ -10,6 +10,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 
@@ -52,12 +53,8 @@ void WelcomeBackUI::OnCreate() {
 void WelcomeBackUI::OnStart() {
   if (!bound_) {
     bound_ = true;
-    Ref<WelcomeBackUI> self(this);
-    for (const Ref<UIButton>* button : {&closeButton, &backdropButton})
-      if (UIButton* b = button->get())
-        b->onClick.AddListener([self] {
-          if (WelcomeBackUI* w = self.get()) w->Close();
-        });
+    BindClick(closeButton.get(), *this, &WelcomeBackUI::Close);
+    BindClick(backdropButton.get(), *this, &WelcomeBackUI::Close);
   }
   Close();
   const CoinsManager* coins = CoinsManager::Instance();

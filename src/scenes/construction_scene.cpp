@@ -1,6 +1,7 @@
 #include "scenes/construction_scene.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/drop_feedback.h"
+#include "construction/life_icons.h"
 #include "construction/result_confirm_lock.h"
 #include "construction/tower_manager.h"
 #include "construction_view/back_image_mov.h"
@@ -44,6 +46,7 @@
 #include "scenes/art/drone_art.h"
 #include "scenes/art/scenery_art.h"
 #include "scenes/art/sound_art.h"
+#include "scenes/banner_clearance.h"
 #include "scenes/hint_bubble_builder.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/settings_window_builder.h"
@@ -63,6 +66,8 @@ constexpr float kHudInset = 36.0f;
 constexpr float kMinTouch = UiPalette::kMinTouch;
 // The hum stays under the effects: it plays the whole construction long.
 constexpr float kDroneHumVolume = 0.25f;
+// The sky at the horizon; the renderer deepens it upward and as the camera climbs.
+constexpr Color kSkyColor{0.62f, 0.80f, 0.96f, 1.0f};
 
 Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const Mesh> mesh,
                    glm::vec3 position, Transform* parent = nullptr) {
@@ -209,6 +214,7 @@ void ConstructionScene::BuildCamera(World& world, Parts& p) {
   camera.transform().SetRotation(Euler(kCameraEuler));
   Camera& lens = camera.Add<Camera>();
   lens.fieldOfView = kFieldOfView;
+  lens.backgroundColor = kSkyColor;
   lens.farClip = 600.0f;
   p.camera = &camera;
   p.shake = &camera.Add<CameraShake>();
@@ -219,29 +225,25 @@ void ConstructionScene::BuildCamera(World& world, Parts& p) {
 void ConstructionScene::BuildBackdrop(World& world, Parts& p) {
   Entity& canvas = UiBuilder::Canvas(world, "BackdropCanvas", -1);
   Transform& root = canvas.transform();
-  // The sky in three bands, lighter toward the horizon; the lowest one reaches the screen's bottom
-  // whatever its height.
+  // Everything stands at fractions of the screen's height, where the camera's horizon is on every
+  // screen (a fixed vertical angle of view puts it at one height whatever the width): the hills just
+  // above the ground's far edge and the clouds over them. The sky behind them is the renderer's own
+  // smooth gradient from the camera's background colour, so no edge between two blues shows on a
+  // tall screen; its layer stays first in the parallax order, empty.
   Transform& sky = UiBuilder::Fill(world, "BackdropSky", root).transform();
-  UiBuilder::Image(world, "SkyLow", sky, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {4000, 4000}},
-                   {0.74f, 0.87f, 0.97f, 1});
-  UiBuilder::Image(world, "SkyMiddle", sky, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 1200}},
-                   {0.54f, 0.75f, 0.94f, 1});
-  UiBuilder::Image(world, "SkyHigh", sky, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 650}},
-                   {0.36f, 0.60f, 0.88f, 1});
-
   Transform& clouds = UiBuilder::Fill(world, "BackdropClouds", root).transform();
   const std::array<glm::vec3, 5> puffs = {
-      {{-300, 1500, 260}, {250, 1580, 340}, {420, 1330, 220}, {-420, 1260, 300}, {60, 1400, 200}}};
+      {{-300, 0.78f, 260}, {250, 0.82f, 340}, {420, 0.69f, 220}, {-420, 0.66f, 300}, {60, 0.73f, 200}}};
   for (size_t i = 0; i < puffs.size(); ++i) {
     const glm::vec3 c = puffs[i];
     UiBuilder::Image(world, "Cloud" + std::to_string(i), clouds,
-                     {{0.5f, 0.0f}, {0.5f, 0.5f}, {c.x, c.y}, {c.z, c.z * 0.38f}}, {1, 1, 1, 0.85f}, false,
+                     {{0.5f, c.y}, {0.5f, 0.5f}, {c.x, 0}, {c.z, c.z * 0.38f}}, {1, 1, 1, 0.85f}, false,
                      c.z * 0.19f);
   }
   Transform& hills = UiBuilder::Fill(world, "BackdropHills", root).transform();
-  UiBuilder::Image(world, "HillFar", hills, {{0.3f, 0.0f}, {0.5f, 0.5f}, {0, 1230}, {1500, 260}},
+  UiBuilder::Image(world, "HillFar", hills, {{0.3f, 0.64f}, {0.5f, 0.5f}, {0, 0}, {1500, 260}},
                    {0.55f, 0.70f, 0.62f, 1}, false, 130.0f);
-  UiBuilder::Image(world, "HillNear", hills, {{0.75f, 0.0f}, {0.5f, 0.5f}, {0, 1210}, {1300, 220}},
+  UiBuilder::Image(world, "HillNear", hills, {{0.75f, 0.63f}, {0.5f, 0.5f}, {0, 0}, {1300, 220}},
                    {0.50f, 0.66f, 0.55f, 1}, false, 110.0f);
 
   p.parallax = &canvas.Add<ParallaxMover>();
@@ -271,26 +273,39 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   p.slider->SetInteractable(false);
   p.slider->fillColor = {0.36f, 0.80f, 0.42f, 1.0f};
 
+  LifeIcons& icons = world.Create("LifeIcons").Add<LifeIcons>();
   for (int i = 0; i < 3; ++i) {
-    p.lives.push_back(&UiBuilder::Image(
-        world, "Life_" + std::to_string(i), root,
-        TopLeft({kHudInset + 92.0f * static_cast<float>(i), -206.0f}, {76, 76}), kLifeColor, false, 38.0f));
+    UIImage& life = UiBuilder::Image(world, "Life_" + std::to_string(i), root,
+                                     TopLeft({kHudInset + 92.0f * static_cast<float>(i), -206.0f}, {76, 76}),
+                                     kLifeColor, false, 38.0f);
+    p.lives.push_back(&life);
+    UIText& sign =
+        UiBuilder::Label(world, "LifeSign_" + std::to_string(i), life.transform(),
+                         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -2}, {76, 76}}, LifeIcons::kLit, 56.0f, kWhite);
+    icons.lives.emplace_back(&life);
+    icons.signs.emplace_back(&sign);
   }
 
-  UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -150.0f}, {280, 40}), "Citizens",
-                   34.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
+                   40.0f, kWhite, TextAlignment::MiddleRight);
   p.populationText = &UiBuilder::Label(world, "PopulationText", root, TopRight({-380.0f, -186.0f}, {280, 64}),
                                        "0", 60.0f, kWhite, TextAlignment::MiddleRight);
-  UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -150.0f}, {300, 40}), "Quality",
-                   34.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), "Quality",
+                   40.0f, kWhite, TextAlignment::MiddleRight);
   p.qualityText = &UiBuilder::Label(world, "QualityText", root, TopRight({-kHudInset, -186.0f}, {300, 64}),
                                     "100%", 60.0f, kWhite, TextAlignment::MiddleRight);
   p.status = &world.Create("BuildingStatus").Add<BuildingStatusUI>();
-  // Just below the top bar, clear of its labels and of the drone's sweep.
-  SoundButtonBuilder::Build(world, root, TopRight({-kHudInset, -330.0f}, {kMinTouch, kMinTouch}),
+  // The sound switch and the settings' gear in the lower right corner, above the banner's strip:
+  // clear of the drone's sweep at every height the camera climbs to, and of the tower in the middle.
+  Entity& corner = UiBuilder::Element(
+      world, "HudCorner", root,
+      {{1.0f, 0.0f}, {1.0f, 0.0f}, {-kHudInset, kHudInset}, {2.0f * kMinTouch + 24.0f, kMinTouch}});
+  corner.Add<BannerClearance>().baseY = kHudInset;
+  SoundButtonBuilder::Build(world, corner.transform(),
+                            {{1.0f, 0.5f}, {1.0f, 0.5f}, {0, 0}, {kMinTouch, kMinTouch}},
                             {Ref<AudioSource>(p.droneHum)});
-  p.gear = &SettingsWindowBuilder::Gear(
-      world, root, TopRight({-(kHudInset + kMinTouch + 24.0f), -330.0f}, {kMinTouch, kMinTouch}));
+  p.gear = &SettingsWindowBuilder::Gear(world, corner.transform(),
+                                        {{0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {kMinTouch, kMinTouch}});
 }
 
 void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
@@ -298,11 +313,13 @@ void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
   UIImage& flash = UiBuilder::Image(world, "DropFlash", *p.hud, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                                     Color(1.0f, 1.0f, 1.0f, 0.0f));
   flash.entity().Get<UIRect>()->Stretch();
+  // Just under the top bar: above the drone's sweep and the tower, where the eye passes on its way
+  // to the lives.
   UIImage& plate =
-      UiBuilder::Image(world, "DropWordPlate", *p.hud, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 260}, {620, 170}},
-                       Color(0.05f, 0.07f, 0.12f, 0.6f), false, 85.0f);
+      UiBuilder::Image(world, "DropWordPlate", *p.hud, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {480, 124}},
+                       Color(0.05f, 0.07f, 0.12f, 0.6f), false, 62.0f);
   UIText& word = UiBuilder::Label(world, "DropWordText", plate.transform(),
-                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 150}}, "", 110.0f, kWhite);
+                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 110}}, "", 84.0f, kWhite);
   DropFeedback& feedback = world.Create("DropFeedback").Add<DropFeedback>();
   feedback.flash = Ref<UIImage>(&flash);
   feedback.word = Ref<UIText>(&word);

@@ -274,6 +274,8 @@ void PlanningScene::BuildGrid(World& world, Parts& p) {
   cell.Add<BoxCollider>(PlanningArt::kTileSize, PlanningArt::kTileCenter);
   Entity& frame = MeshObject(world, "Frame", PlanningArt::CellFrame(), {0.0f, PlanningArt::kFrameLift, 0.0f},
                              MeshShading::Unlit, &cell.transform());
+  // The mark rides on the frame: shown, pulsing and hidden with it.
+  MeshObject(world, "Mark", PlanningArt::CellMark(), glm::vec3(0.0f), MeshShading::Unlit, &frame.transform());
   frame.SetActive(false);
   p.cellTemplate = &cell.Add<CellController>();
   p.cellTemplate->frameMesh = Ref<MeshDrawer>(frame.Get<MeshDrawer>());

@@ -69,6 +69,13 @@ std::shared_ptr<const Mesh> MakeCellFrame() {
   return b.Build();
 }
 
+std::shared_ptr<const Mesh> MakeCellMark() {
+  MeshBuilder b;
+  b.AddCylinder({0, 0, 0}, 0.17f, 0.17f, 0.02f, 20, Color(0.08f, 0.09f, 0.12f, 1.0f));
+  b.AddCylinder({0, 0.02f, 0}, 0.1f, 0.1f, 0.012f, 20, kWhite);
+  return b.Build();
+}
+
 std::shared_ptr<const Mesh> MakeWater() {
   // A few hundred quads: the water shading works per pixel, the vertices only carry the colour.
   constexpr int kSteps = 16;
@@ -209,6 +216,11 @@ std::shared_ptr<const Mesh> PlanningArt::CellTile() {
 
 std::shared_ptr<const Mesh> PlanningArt::CellFrame() {
   static const std::shared_ptr<const Mesh> mesh = MakeCellFrame();
+  return mesh;
+}
+
+std::shared_ptr<const Mesh> PlanningArt::CellMark() {
+  static const std::shared_ptr<const Mesh> mesh = MakeCellMark();
   return mesh;
 }
 

@@ -40,6 +40,9 @@ class PlanningArt {
   // colour (the building type's frame colour). Small enough that its pulse never reaches the
   // neighbouring frames.
   static std::shared_ptr<const Mesh> CellFrame();
+  // The lit cell's mark at the frame's centre: a white dot in a dark ring, drawn in its own colours.
+  // Seen without colour, it tells a lit cell from an unlit one whatever the type's frame colour.
+  static std::shared_ptr<const Mesh> CellMark();
   // The sea: a flat square of kWaterSize centred on its origin, meant to stand at kWaterLevel.
   static std::shared_ptr<const Mesh> Water();
   // The beach around a grid of `gridSize` cells per side whose first cell stands at the origin,

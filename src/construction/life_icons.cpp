@@ -1,0 +1,22 @@
+#include "construction/life_icons.h"
+
+#include <algorithm>
+
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+
+void LifeIcons::OnUpdate() {
+  const Color black(0.0f, 0.0f, 0.0f, 1.0f);
+  for (size_t i = 0; i < std::min(lives.size(), signs.size()); ++i) {
+    const UIImage* life = lives[i].get();
+    UIText* sign = signs[i].get();
+    if (!life || !sign) continue;
+    // The flow gives a lost life opaque black and a lit one its own colour back.
+    const char* wanted = life->color() == black ? kLost : kLit;
+    if (sign->text() != wanted) sign->SetText(wanted);
+  }
+}
+
+}  // namespace sky
