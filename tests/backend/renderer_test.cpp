@@ -24,32 +24,12 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/driver_allocations.h"
 
 namespace sky {
 namespace {
 
-// Mesa's software GL keeps a few allocations of its own until the process ends, and unloads the
-// code that made them: the leak checker would blame this test. Not ours, so not counted.
-class DriverAllocations {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() {
-    __lsan_disable();
-  }
-  ~DriverAllocations() {
-    __lsan_enable();
-  }
-#else
-  DriverAllocations() {}
-  ~DriverAllocations() {}
-#endif
-  DriverAllocations(const DriverAllocations&) = delete;
-  DriverAllocations& operator=(const DriverAllocations&) = delete;
-};
+using testing::DriverAllocations;
 
 float Luminance(glm::u8vec4 c) {
   return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;

@@ -22,33 +22,14 @@
 #include "platform/ui/ui_rect.h"
 #include "scene_test_game.h"
 #include "scenes/art/planning_art.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/driver_allocations.h"
 
 namespace sky {
 namespace {
 
 using testing::SceneTestGame;
 
-// Mesa keeps a few allocations of its own until the process ends (see the renderer's tests).
-class DriverAllocations {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() {
-    __lsan_disable();
-  }
-  ~DriverAllocations() {
-    __lsan_enable();
-  }
-#else
-  DriverAllocations() {}
-  ~DriverAllocations() {}
-#endif
-  DriverAllocations(const DriverAllocations&) = delete;
-  DriverAllocations& operator=(const DriverAllocations&) = delete;
-};
+using testing::DriverAllocations;
 
 // The picture with only the light of each pixel left: relative luminance, 0 to 1.
 class GreyPicture {
