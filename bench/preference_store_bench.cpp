@@ -49,13 +49,16 @@ void Fill(PreferenceStore& store) {
 void BM_Save10000Keys(benchmark::State& state) {
   Log::SetEcho(false);
   BenchDirectory dir;
-  PreferenceStore store(dir.path());
+  SaveWriter writer(FileIo(), SaveWriter::Mode::InLine);
+  PreferenceStore store(dir.path(), writer);
   Fill(store);
   int round = 0;
   for (auto _ : state) {
     store.SetInt("Coins", ++round);  // something changed, so the save really writes
-    if (!store.Save()) state.SkipWithError("save failed");
+    store.Save();
+    writer.Flush();
   }
+  if (writer.failures() > 0) state.SkipWithError("save failed");
 }
 BENCHMARK(BM_Save10000Keys)->Unit(benchmark::kMillisecond);
 
@@ -63,11 +66,12 @@ void BM_Load10000Keys(benchmark::State& state) {
   Log::SetEcho(false);
   BenchDirectory dir;
   {
-    PreferenceStore store(dir.path());
+    SaveWriter writer(FileIo(), SaveWriter::Mode::InLine);
+    PreferenceStore store(dir.path(), writer);
     Fill(store);
     store.Save();
   }
-  PreferenceStore store(dir.path());
+  PreferenceStore store = PreferenceStore::ReadOnly(dir.path());
   for (auto _ : state) {
     store.Load();
     benchmark::DoNotOptimize(store.GetInt("Key_2"));

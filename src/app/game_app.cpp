@@ -5,6 +5,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/data_directory.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/file_system.h"
 #include "platform/storage/storage_system.h"
 #include "scenes/scene_registry.h"
 
@@ -40,6 +42,7 @@ bool GameApp::Start() {
       DataDirectory::Open(settings_.dataDir, DataDirectory::ProcessEnvironment(), fileSystem());
   if (!directory.ok()) return false;
   dataDirectory_ = directory.path();
+  if (!TakeDataDirectory()) return false;
   return Launch(settings_.utcStart.value_or(UtcClock::RealNow()), settings_.construct.has_value());
 }
 
@@ -91,6 +94,27 @@ bool GameApp::LoadFirstScene(bool construct) {
   return true;
 }
 
+bool GameApp::TakeDataDirectory() {
+  const std::error_code error = fileSystem().LockFolder(dataDirectory_, &lock_);
+  if (error == std::errc::resource_unavailable_try_again) {
+    // Two games writing one city would each save over the other's buildings.
+    Log::Error("Another game is running on the data directory \"" + dataDirectory_.string() +
+               "\"; only one game at a time may use it.");
+    return false;
+  }
+  if (error) {
+    // A file system without locks (some network and browser ones) still holds a city.
+    Log::Error("Cannot lock the data directory \"" + dataDirectory_.string() + "\" (" + error.message() +
+               "); the game goes on without the lock.");
+  }
+  // Only the holder of the lock may do this: a temporary of another running game is no leftover.
+  const int removed = FileIo(fileSystem()).RemoveLeftoverTemporaries(dataDirectory_);
+  if (removed > 0) {
+    Log::Info("Removed " + std::to_string(removed) + " unfinished temporary file(s) from the data directory");
+  }
+  return true;
+}
+
 FileSystem& GameApp::fileSystem() const {
   return settings_.fileSystem ? *settings_.fileSystem : FileSystem::Disk();
 }
@@ -99,6 +123,7 @@ void GameApp::HandOverDataDirectory() {
   // The preference store loads here, before any scene reads it.
   StorageSystem& storage = world_->System<StorageSystem>();
   storage.SetFileSystem(fileSystem());
+  storage.SetWriterMode(settings_.saveWriting);
   storage.SetDataDirectory(dataDirectory_);
 }
 

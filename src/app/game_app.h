@@ -11,10 +11,12 @@
 #include "app/frame_report.h"
 #include "app/game_content.h"
 #include "platform/core/utc_clock.h"
+#include "platform/storage/save_writer.h"
 
 namespace sky {
 
 class FileSystem;
+class FolderLock;
 class World;
 
 // How one game is launched; restart launches again with the same settings.
@@ -31,6 +33,8 @@ struct GameSettings {
   std::optional<double> frameReportSeconds;
   // Where the data directory lives: the disk when null; a test's file system must outlive the game.
   FileSystem* fileSystem = nullptr;
+  // Saves are written on a thread of their own unless the platform has none.
+  SaveWriter::Mode saveWriting = SaveWriter::Mode::Worker;
 
   static GameSettings FromOptions(const CommandLineOptions& options);
 };
@@ -48,7 +52,8 @@ class GameApp {
   GameApp& operator=(const GameApp&) = delete;
   ~GameApp();
 
-  // False, after an error line, when the data directory or the first scene cannot be had.
+  // False, after an error line, when the data directory or the first scene cannot be had, or when
+  // another game holds the data directory.
   bool Start();
   bool Restart();
   bool running() const { return world_ != nullptr; }
@@ -69,10 +74,13 @@ class GameApp {
   void MakeWorld(UtcTime clockStart);
   bool LoadFirstScene(bool construct);
   void HandOverDataDirectory();
+  bool TakeDataDirectory();
 
   GameSettings settings_;
   GameContent content_;
   std::filesystem::path dataDirectory_;
+  // Held from the start to the end of the game, restarts included: one game per data directory.
+  std::unique_ptr<FolderLock> lock_;
   std::unique_ptr<World> world_;
   std::optional<FrameReport> frameReport_;
   int launches_ = 0;

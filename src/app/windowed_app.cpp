@@ -164,6 +164,7 @@ int WindowedApp::Run(const CommandLineOptions& options, const GameContent& conte
   settings.simulatedClock = scripted;
   settings.frameReportSeconds.reset();
   settings.screenSize = glm::vec2(host->drawableSize());
+  settings.saveWriting = WindowedHost::HasThreads() ? SaveWriter::Mode::Worker : SaveWriter::Mode::InLine;
   GameContent windowed = content;
   windowed.prepareWorld = [prepare = content.prepareWorld, &session, scripted](World& world,
                                                                                const GameSettings& s) {

@@ -16,6 +16,11 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
     case SDL_QUIT:
       quit_ = true;
       break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_TERMINATING:
+      // A phone may stop a game in the background without a word: what it saved must be on disk.
+      if (world) world->Suspend();
+      break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events; SDL's mouse copies of them are left out.
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -40,6 +45,8 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
+      if (world && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN))
+        world->Suspend();
       // Exposed, resized, shown again: what the window shows may be gone.
       redraw_ = true;
       break;

@@ -78,6 +78,10 @@ void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotD
   if (auto mixer = SdlAudioMixer::Open()) world.System<AudioOutput>().SetMixer(std::move(mixer));
 }
 
+bool WindowedHost::HasThreads() {
+  return true;
+}
+
 void WindowedHost::PollEvents(World* world) {
   const glm::vec2 points(impl_->window->pointSize());
   const glm::vec2 pixels(impl_->window->drawableSize());

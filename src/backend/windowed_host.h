@@ -32,6 +32,8 @@ class WindowedHost {
   ~WindowedHost();
 
   glm::ivec2 drawableSize() const;
+  // Whether the platform runs threads beside the main one (the game then saves on one of them).
+  static bool HasThreads();
 
   // Hands the world the screen size and the sound device (again for each new world: a restart
   // makes one). F12 screenshots go to `screenshotDirectory`.

@@ -137,13 +137,14 @@ void BuildingData::AddBuilding(PlacedBuildingRecordPtr record, int32_t confirmat
     Log::Error("BuildingData.AddBuilding: no record to add");
     return;
   }
+  // The city is written first and the coins after it: a game killed between the two writes keeps the
+  // building and loses only its bonus, never the other way round.
+  placedBuildings.push_back(std::move(record));
+  SaveToJson();
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   const int32_t stored = prefs.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
   prefs.SetInt(PreferenceKeys::kCoins, Numbers::SaturatingAdd(stored, confirmationCoins));
-  // The record is in the save file from the next line on: its coins must not wait for a later flush.
   prefs.Save();
-  placedBuildings.push_back(std::move(record));
-  SaveToJson();
 }
 
 void BuildingData::RemoveBuilding(const PlacedBuildingRecordPtr& record) {
@@ -168,8 +169,8 @@ std::filesystem::path BuildingData::SavePath() const {
   return world().System<StorageSystem>().dataDirectory() / kSaveFileName;
 }
 
-bool BuildingData::SaveToJson() {
-  if (!HasDataDirectory()) return false;
+void BuildingData::SaveToJson() {
+  if (!HasDataDirectory()) return;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const auto& record : placedBuildings) {
     if (record) list.push_back(RecordToJson(*record));
@@ -177,11 +178,20 @@ bool BuildingData::SaveToJson() {
   nlohmann::ordered_json root = nlohmann::ordered_json::object();
   root["list"] = std::move(list);
   root["pendingCost"] = pendingCost;
-  const std::filesystem::path path = SavePath();
-  if (!JsonFile::WriteText(world().System<StorageSystem>().io(), path, root.dump(4) + "\n")) {
-    Log::Error("The city could not be saved to \"" + path.string() + "\"; it stays in memory");
-    return false;
-  }
+  world().System<StorageSystem>().Write(SavePath(), JsonFile::Format(root));
+}
+
+bool BuildingData::IsNewerThanFile() const {
+  return HasDataDirectory() && !world().System<StorageSystem>().IsCurrent(SavePath());
+}
+
+bool BuildingData::Reload() {
+  world().System<StorageSystem>().FlushWrites();
+  // A save that failed (a full disk, a folder gone read-only) left the file older than the city:
+  // reading it would bring back an older city over the buildings just confirmed, and the next save
+  // would write the city without them.
+  if (IsNewerThanFile()) return false;
+  LoadFromJson();
   return true;
 }
 

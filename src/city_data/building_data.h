@@ -32,8 +32,9 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   int32_t pendingCost = 0;
   std::vector<PlacedBuildingRecordPtr> placedBuildings;
 
-  // Pays the confirmation coins into the stored "Coins" (and flushes the preference store), appends
-  // the record without any test, and saves the file. A null record is an error line and nothing else.
+  // Appends the record without any test and saves the file, then pays the confirmation coins into the
+  // stored "Coins" and flushes the preference store (in that order of writes). A null record is an
+  // error line and nothing else.
   // The caller counts the coins by the economy's rule (EconomyRules::ConfirmationCoins): the city's
   // records know nothing of prices.
   void AddBuilding(PlacedBuildingRecordPtr record, int32_t confirmationCoins);
@@ -42,10 +43,16 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   // Zeroes the pending-construction choices; pendingCost and the list stay.
   void ClearSelection();
 
-  // Writes "list" and "pendingCost" as pretty JSON through an atomic replace. False (with an error
-  // line) when the write failed, and (quietly) while no data directory is set; the city in memory is
-  // unchanged either way.
-  bool SaveToJson();
+  // Asks for "list" and "pendingCost" to be written as pretty JSON with an atomic replace, off the
+  // frame (the storage's writer logs a failure and keeps trying); nothing while no data directory is
+  // set. The city in memory is unchanged either way.
+  void SaveToJson();
+  // True while a save of the city has not reached the file (still on its way, or failed): then the
+  // city in memory is the one to trust, not the file.
+  bool IsNewerThanFile() const;
+  // Reads the file again (LoadFromJson) once every save on its way has been written, unless the city
+  // in memory is newer than the file. False when it kept the city in memory.
+  bool Reload();
   // Replaces the list (with new records) and pendingCost by the file's content. No file: nothing
   // changes. A file that cannot be parsed is moved aside with an error line and nothing changes.
   // A file that parses to something other than an object is moved aside too, and the city is empty.

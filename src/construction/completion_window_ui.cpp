@@ -86,11 +86,11 @@ void CompletionWindowUI::OnConfirm() {
   confirmed_ = true;  // one building per result, even if the button fires twice before the scene goes
   if (BuildingData* data = BuildingData::Instance()) {
     // A confirmed result is a finished purchase, also when it was confirmed from the pause: the credit
-    // marks go before the building is added, so the next start refunds nothing.
+    // marks go, so the next start refunds nothing. They reach the disk with the confirmation coins, in
+    // the one write of the store that AddBuilding makes after the city's.
     PreferenceStore& prefs = world().System<StorageSystem>().prefs();
     prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
     prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
-    prefs.Save();
     data->AddBuilding(buildingRecord_, EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation));
   }
   world().LoadScene("PlanningScene");

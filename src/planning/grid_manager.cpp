@@ -22,7 +22,8 @@ void GridManager::OnStart() {
   if (Instance() != this) return;
   BuildingData* data = BuildingData::Instance();
   if (!data) return;
-  data->LoadFromJson();
+  // The file, unless the city in memory is newer than it (a save that failed).
+  data->Reload();
   // A copy of the list: nothing placed here may change it, but the loop must not depend on that.
   const std::vector<PlacedBuildingRecordPtr> records = data->placedBuildings;
   for (const auto& record : records)

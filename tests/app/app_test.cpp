@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "platform/storage/file_system.h"
 
 namespace sky {
 namespace {
@@ -147,6 +148,17 @@ TEST_F(AppBinary, BadCommandLinesExitTwoWithAnErrorLine) {
     EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
     EXPECT_EQ(Lines(run.output, "E ").size(), 1u) << arguments << "\n" << run.output;
   }
+}
+
+TEST_F(AppBinary, ASecondGameOnTheDataDirectoryStopsWithStatusTwo) {
+  std::unique_ptr<FolderLock> first;  // held as a running game holds it
+  ASSERT_FALSE(FileSystem::Disk().LockFolder(data_.path(), &first));
+  const ProcessResult run = Play("quit\n");
+  EXPECT_EQ(run.status, 2) << run.output;
+  ASSERT_EQ(Lines(run.output, "E ").size(), 1u) << run.output;
+  EXPECT_NE(run.output.find("Another game is running on the data directory"), std::string::npos);
+  first.reset();
+  EXPECT_EQ(Play("quit\n").status, 0);
 }
 
 TEST_F(AppBinary, WithoutAScriptRunsForAfterSecondsAndDumps) {

@@ -71,6 +71,34 @@ TEST_F(GameAppTest, StartLoadsThePlanningSceneAndMakesTheDataDirectory) {
   EXPECT_EQ(game.world().screenSize(), glm::vec2(1080.0f, 1920.0f));
 }
 
+TEST_F(GameAppTest, ASecondGameOnTheSameDataDirectoryStopsAtStartUntilTheFirstEnds) {
+  auto first = std::make_unique<GameApp>(settings_);
+  ASSERT_TRUE(first->Start());
+  {
+    LogCapture log;
+    GameApp second(settings_);
+    EXPECT_FALSE(second.Start());
+    EXPECT_TRUE(log.ContainsError("Another game is running on the data directory"));
+  }
+  ASSERT_TRUE(first->Restart()) << "a restart keeps the directory";
+  first.reset();
+  GameApp third(settings_);
+  EXPECT_TRUE(third.Start());
+}
+
+TEST_F(GameAppTest, TemporariesOfAnInterruptedWriteAreRemovedAtStart) {
+  std::filesystem::create_directories(settings_.dataDir);
+  for (const char* name : {"buildings.json.tmp-41-7", "preferences.json.tmp-41-8"})
+    std::ofstream(settings_.dataDir / name) << "half a file";
+  std::ofstream(settings_.dataDir / "notes.txt") << "not the game's";
+  LogCapture log;
+  GameApp game(settings_);
+  ASSERT_TRUE(game.Start());
+  EXPECT_TRUE(log.ContainsInfo("Removed 2 unfinished temporary file(s)"));
+  EXPECT_FALSE(std::filesystem::exists(settings_.dataDir / "buildings.json.tmp-41-7"));
+  EXPECT_TRUE(std::filesystem::exists(settings_.dataDir / "notes.txt"));
+}
+
 TEST_F(GameAppTest, HeadlessFramesAdvanceGameTimeAndTheSimulatedClock) {
   GameApp game(settings_);
   ASSERT_TRUE(game.Start());
@@ -108,7 +136,7 @@ TEST_F(GameAppTest, RestartKeepsFlushedPreferencesAndLosesUnflushedOnes) {
   StorageSystem& storage = game.world().System<StorageSystem>();
   EXPECT_EQ(storage.dataDirectory(), game.dataDirectory());
   storage.prefs().SetInt("Coins", 500);
-  ASSERT_TRUE(storage.prefs().Save());
+  storage.prefs().Save();
   storage.prefs().SetInt("CurrentStage", 2);  // written but never flushed, as when the game is killed
   ASSERT_TRUE(game.Restart());
   PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();

@@ -168,7 +168,7 @@ TEST(BuildingData, SaveWritesPrettyListAndPendingCostInFieldOrder) {
   BuildingData& data = AddCityData(city.world());
   data.pendingCost = 420;
   data.placedBuildings.push_back(MakeRecord({2, 3, 4, 5, 66, 50, 33, 0, 0}));
-  ASSERT_TRUE(data.SaveToJson());
+  data.SaveToJson();
   EXPECT_EQ(ReadText(city.SaveFile()),
             "{\n"
             "    \"list\": [\n"
@@ -208,10 +208,11 @@ TEST(BuildingData, SaveAndLoadGiveNewRecordsWithTheSameValuesInOrder) {
   };
   for (const auto& v : values) data.placedBuildings.push_back(MakeRecord(v));
   data.pendingCost = -17;
-  ASSERT_TRUE(data.SaveToJson());
+  data.SaveToJson();
   const std::vector<PlacedBuildingRecordPtr> before = data.placedBuildings;
 
   data.pendingCost = 0;
+  city.Flush();
   data.LoadFromJson();
   ASSERT_EQ(data.placedBuildings.size(), 3u);
   for (size_t i = 0; i < values.size(); ++i) {
@@ -599,7 +600,7 @@ TEST(BuildingData, ConstructionOnCreditLeftMidwayGetsTheBalanceBack) {
   EXPECT_EQ(run.game.State()["scene"], "PlanningScene");
   EXPECT_EQ(run.game.State()["coins"], 100);
   EXPECT_EQ(log.Count(LogLevel::Info, "Возвращено 100 монет"), 1);
-  const PreferenceStore disk(run.game.dataDirectory());
+  const PreferenceStore disk = PreferenceStore::ReadOnly(run.game.dataDirectory());
   EXPECT_EQ(disk.GetInt("Coins"), 100);
   EXPECT_FALSE(disk.HasKey("UnderConstruction"));
   EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
@@ -611,7 +612,8 @@ TEST(BuildingData, WithoutDataDirectoryTheCityLivesInMemoryOnly) {
   BuildingData& data = AddCityData(world);
   data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}), 0);
   EXPECT_EQ(data.placedBuildings.size(), 1u);
-  EXPECT_FALSE(data.SaveToJson());
+  data.SaveToJson();
+  EXPECT_FALSE(data.IsNewerThanFile());
   data.LoadFromJson();
   EXPECT_EQ(data.placedBuildings.size(), 1u);
   EXPECT_EQ(log.ErrorCount(), 0);

@@ -21,9 +21,9 @@ TEST(FirstRunHints, EachHintIsSeenOnItsOwnAndStaysSeenOnDisk) {
   EXPECT_TRUE(FirstRunHints::Seen(prefs, Hint::Drop));
   EXPECT_FALSE(FirstRunHints::Seen(prefs, Hint::ChooseType));
   EXPECT_FALSE(FirstRunHints::Seen(prefs, Hint::LivesAndProgress));
-  // Flushed at once: a game killed now does not show them again.
-  EXPECT_FALSE(prefs.HasUnsavedChanges());
+  // Flushed at once: a game killed once the writer has written it does not show them again.
   EXPECT_EQ(city.PrefsOnDisk().GetInt(PreferenceKeys::kHintsSeen, 0), (1 << 1) | (1 << 4));
+  EXPECT_FALSE(prefs.HasUnsavedChanges());
 
   FirstRunHints::ShowAgain(prefs);
   EXPECT_FALSE(FirstRunHints::Seen(prefs, Hint::PickCell));

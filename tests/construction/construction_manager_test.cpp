@@ -179,7 +179,7 @@ TEST(ConstructionManager, FinishWaitsHalfASecondThenClearsTheCreditMarksAndFrame
   EXPECT_FALSE(scene.prefs().HasKey("UnderConstruction"));
   EXPECT_FALSE(scene.prefs().HasKey("PreConstructionCoins"));
   EXPECT_FALSE(scene.prefs().HasUnsavedChanges());
-  EXPECT_EQ(PreferenceStore(scene.prefs().file().parent_path()).GetInt("Coins"), 20);
+  EXPECT_EQ(PreferenceStore::ReadOnly(scene.prefs().file().parent_path()).GetInt("Coins"), 20);
   EXPECT_TRUE(scene.mover->shouldMove);
   EXPECT_EQ(scene.mover->moveSpeed, 24.0f);
 }

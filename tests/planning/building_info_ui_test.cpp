@@ -21,7 +21,7 @@ bool InCity(const PlanningUiTestScene& scene, const PlacedBuildingRecordPtr& rec
   return std::find(list.begin(), list.end(), record) != list.end();
 }
 
-size_t RecordsInFile(const PlanningUiTestScene& scene) {
+size_t RecordsInFile(PlanningUiTestScene& scene) {
   return nlohmann::json::parse(ReadText(scene.city.SaveFile())).at("list").size();
 }
 

@@ -352,7 +352,7 @@ TEST_F(PlanningSceneGame, DemolishingABuildingPaysTwoCoinsACitizenAndTakesItOffT
   record->expectedPopulation = 100;
   record->actualPopulation = 90;
   BuildingData::Instance()->placedBuildings.push_back(record);
-  ASSERT_TRUE(BuildingData::Instance()->SaveToJson());
+  BuildingData::Instance()->SaveToJson();
   ASSERT_TRUE(game.game().Restart());
   Prefs(game).SetInt("Coins", 1000);
   game.Step();

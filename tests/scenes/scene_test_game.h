@@ -35,6 +35,8 @@ class SceneTestGame {
     settings.utcStart = UtcTime(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
     settings.construct = construct;
     settings.ads = std::move(ads);
+    // In-line, what a frame saved is on disk when the frame ends: a test reads the files at once.
+    settings.saveWriting = SaveWriter::Mode::InLine;
     game_ = std::make_unique<GameApp>(settings, content_);
     started_ = game_->Start();
   }

@@ -65,7 +65,7 @@ TEST_P(SettingsWindowInEveryScene, TheGearOpensItAndTheSwitchKeepsTheChoice) {
   EXPECT_EQ(s["feedback"]["vibrations"], 1) << "switching it on gives one sample pulse";
   EXPECT_EQ(s["feedback"]["lastVibrationMs"], VibrationSwitchUI::kSamplePulseMilliseconds);
   // Kept on disk at once.
-  PreferenceStore onDisk(game.dataDirectory());
+  const PreferenceStore onDisk = PreferenceStore::ReadOnly(game.dataDirectory());
   EXPECT_EQ(onDisk.GetInt(PreferenceKeys::kVibration, -1), 1);
 
   ASSERT_TRUE(game.Click(SettingsWindowBuilder::kCloseName));

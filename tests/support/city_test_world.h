@@ -23,9 +23,18 @@ class CityTestWorld {
   World& world() { return *world_; }
   PreferenceStore& prefs() { return world_->System<StorageSystem>().prefs(); }
   const std::filesystem::path& dir() const { return dir_.path(); }
-  std::filesystem::path SaveFile() const { return dir_ / "buildings.json"; }
-  // What a fresh start would read from the preference file.
-  PreferenceStore PrefsOnDisk() const { return PreferenceStore(dir_.path()); }
+  // The save file, once what is on its way to it has been written.
+  std::filesystem::path SaveFile() {
+    Flush();
+    return dir_ / "buildings.json";
+  }
+  // What a fresh start would read from the preference file (once what is on its way is written).
+  PreferenceStore PrefsOnDisk() {
+    Flush();
+    return PreferenceStore::ReadOnly(dir_.path());
+  }
+  // Makes every write asked for so far.
+  void Flush() { world_->System<StorageSystem>().FlushWrites(); }
   std::set<std::string> Entries() const { return dir_.Entries(); }
 
   void Restart() {

@@ -244,6 +244,7 @@ void World::LoadSceneNow(std::string_view name) {
 }
 
 void World::BuildScene(const std::string& name) {
+  for (auto& s : systems_) s->OnSceneChange();
   for (const auto& o : std::vector<std::shared_ptr<Entity>>(objects_))
     if (!o->transform().parent() && !o->persistent_) Destroy(*o);
   RemoveDestroyed();
@@ -295,6 +296,10 @@ void World::RunUpdateSteps() {
     Component* c = components_[i];
     if (c->started_ && c->enableSent_) c->OnUpdate();
   }
+}
+
+void World::Suspend() {
+  for (auto& s : systems_) s->OnSuspend();
 }
 
 void World::Step(float dt, float unscaledDt) {

@@ -95,6 +95,9 @@ class World {
   // True while a scene builder runs: creation steps wait for the end of the build.
   bool building() const { return buildDepth_ > 0; }
 
+  // The platform says the game is going to the background, where it may be stopped without warning.
+  void Suspend();
+
   // --- frame
   // One frame of dt game seconds (unscaled defaults to dt). A negative or non-finite dt is an error
   // line and a frame of 0 s.

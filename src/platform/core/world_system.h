@@ -18,6 +18,8 @@ class WorldSystem {
   virtual void OnInput() {}                  // the frame's pointer state has been set
   virtual void OnFixedStep(float /*dt*/) {}  // one fixed physics step
   virtual void OnFrameEnd() {}               // after removals and scene loads
+  virtual void OnSceneChange() {}            // a scene is about to replace the current one
+  virtual void OnSuspend() {}                // the game goes to the background (and may be killed there)
   virtual void OnObjectRemoved(Entity& /*object*/) {}
 
  protected:

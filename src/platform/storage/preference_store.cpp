@@ -39,43 +39,48 @@ bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& data_directory, FileIo io)
-    : io_(io), file_(data_directory / kFileName) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& data_directory, SaveWriter& writer)
+    : io_(writer.io()), writer_(&writer), file_(data_directory / kFileName) {
   Load();
+}
+
+PreferenceStore PreferenceStore::ReadOnly(const std::filesystem::path& data_directory, FileIo io) {
+  PreferenceStore store;
+  store.io_ = io;
+  store.file_ = data_directory / kFileName;
+  store.Load();
+  return store;
 }
 
 void PreferenceStore::Load() {
   values_.clear();
   dirty_ = false;
   if (file_.empty()) return;
-  FileIo::ReadResult file = io_.Read(file_);
+  const FileIo& io = io_;
+  FileIo::ReadResult file = io.Read(file_);
   if (file.outcome == FileIo::ReadResult::Outcome::Missing) return;
   if (file.outcome == FileIo::ReadResult::Outcome::Unreadable) {
-    JsonFile::MoveAsideUnreadable(io_, file_, file.reason);
+    JsonFile::MoveAsideUnreadable(io, file_, file.reason);
     return;
   }
   std::string error;
   std::optional<PreferenceFile::Parsed> parsed = PreferenceFile::Parse(file.text, &error);
   if (!parsed) {
-    JsonFile::MoveAsideUnreadable(io_, file_, error);
+    JsonFile::MoveAsideUnreadable(io, file_, error);
     return;
   }
   for (const std::string& line : parsed->skipped) Log::Error(line);
   values_ = std::move(parsed->values);
 }
 
-bool PreferenceStore::Save() {
-  if (!dirty_) return true;
-  if (file_.empty()) {
-    dirty_ = false;
-    return true;
-  }
-  if (!JsonFile::WriteText(io_, file_, PreferenceFile::Format(values_))) {
-    Log::Error("Preferences not saved; they stay in memory until the next save");
-    return false;
-  }
+void PreferenceStore::Save() {
+  if (!dirty_) return;
   dirty_ = false;
-  return true;
+  if (writer_) writer_->Write(file_, PreferenceFile::Format(values_));
+}
+
+bool PreferenceStore::HasUnsavedChanges() const {
+  return dirty_ || (writer_ && !writer_->IsCurrent(file_));
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t default_value) const {

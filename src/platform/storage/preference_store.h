@@ -9,12 +9,13 @@
 
 #include "platform/storage/file_io.h"
 #include "platform/storage/preference_file.h"
+#include "platform/storage/save_writer.h"
 
 namespace sky {
 
 // The persistent key-value store of small values (coins, stage, clocks). Values live in memory; Save()
-// makes every write so far durable with an atomic replace of one JSON file, and writes nothing when
-// nothing changed since the last Save() or Load().
+// hands the file to the save writer, which makes every write so far durable with an atomic replace of
+// one JSON file, off the frame. Nothing is written when nothing changed since the last Save() or Load().
 // The file is "preferences.json" in the data directory (its format: PreferenceFile).
 class PreferenceStore {
  public:
@@ -22,17 +23,21 @@ class PreferenceStore {
 
   // A store in memory only: Save() keeps nothing on disk.
   PreferenceStore() = default;
-  // The store of `data_directory`/preferences.json, loaded at once, read and written through `io`.
-  explicit PreferenceStore(const std::filesystem::path& data_directory, FileIo io = FileIo());
+  // The store of `data_directory`/preferences.json, loaded at once, read through the writer's file
+  // system and written by the writer (which must outlive the store's saves).
+  PreferenceStore(const std::filesystem::path& data_directory, SaveWriter& writer);
+  // What a start would read from `data_directory` (a damaged file is moved aside as then); Save()
+  // keeps nothing.
+  static PreferenceStore ReadOnly(const std::filesystem::path& data_directory, FileIo io = FileIo());
 
   // Replaces the values in memory by the file's. No file: empty. A damaged file is moved aside with an
   // error line and the store starts empty; an entry of a type the store does not keep is skipped with
   // an error line.
   void Load();
 
-  // Writes when anything changed. On failure (error line) the values stay in memory and the store
-  // stays changed, so the next Save() tries again. True when the values are on disk.
-  bool Save();
+  // Asks the writer for the file when anything changed. A write that fails is kept by the writer and
+  // made once the disk takes it (see SaveWriter), so nothing written here is ever dropped.
+  void Save();
 
   // A key that is absent or holds another type gives the default.
   int32_t GetInt(std::string_view key, int32_t default_value = 0) const;
@@ -55,7 +60,8 @@ class PreferenceStore {
   // Every key -> its value, as written to disk (for state dumps).
   nlohmann::json ToJson() const;
 
-  bool HasUnsavedChanges() const { return dirty_; }
+  // Changed since the last Save(), or that save not yet on disk.
+  bool HasUnsavedChanges() const;
   const std::filesystem::path& file() const { return file_; }
 
  private:
@@ -63,6 +69,7 @@ class PreferenceStore {
 
   PreferenceMap values_;
   FileIo io_;
+  SaveWriter* writer_ = nullptr;
   std::filesystem::path file_;
   bool dirty_ = false;
 };

@@ -23,8 +23,14 @@ class PreferenceStoreTest : public ::testing::Test {
  protected:
   std::filesystem::path File() const { return dir_ / std::string(PreferenceStore::kFileName); }
   // A store on the disk whose calls this test counts and can make fail.
-  PreferenceStore Store(const std::filesystem::path& dir) { return PreferenceStore(dir, FileIo(disk_)); }
+  PreferenceStore Store(const std::filesystem::path& dir) { return PreferenceStore(dir, writer_); }
   PreferenceStore Store() { return Store(dir_.path()); }
+  // What the next start would read.
+  static PreferenceStore OnDisk(const std::filesystem::path& dir) { return PreferenceStore::ReadOnly(dir); }
+  void SaveNow(PreferenceStore& store) {
+    store.Save();
+    writer_.Flush();
+  }
   // Files written so far: each replace creates one temporary.
   int writes() const {
     int count = 0;
@@ -34,16 +40,17 @@ class PreferenceStoreTest : public ::testing::Test {
 
   ScratchDirectory dir_;
   FaultyFileSystem disk_{FileSystem::Disk()};
+  SaveWriter writer_{FileIo(disk_), SaveWriter::Mode::InLine};
 };
 
 TEST_F(PreferenceStoreTest, ValuesSurviveANewStoreOnlyAfterSave) {
   PreferenceStore store = Store();
   store.SetInt("Coins", 500);
   store.SetString("LastIncomeTime", "2026-12-29 22:46:49");
-  EXPECT_FALSE(PreferenceStore(dir_.path()).HasKey("Coins"));
+  EXPECT_FALSE(OnDisk(dir_.path()).HasKey("Coins"));
 
-  ASSERT_TRUE(store.Save());
-  PreferenceStore reopened(dir_.path());
+  SaveNow(store);
+  PreferenceStore reopened = Store();
   EXPECT_EQ(reopened.GetInt("Coins", 0), 500);
   EXPECT_EQ(reopened.GetString("LastIncomeTime"), "2026-12-29 22:46:49");
   EXPECT_FALSE(reopened.HasUnsavedChanges());
@@ -67,7 +74,7 @@ TEST_F(PreferenceStoreTest, EveryTypedValueReadsBackExactly) {
     for (float f : floats) store.SetFloat("float " + std::to_string(std::bit_cast<uint32_t>(f)), f);
     for (size_t i = 0; i < std::size(texts); ++i) store.SetString("text " + std::to_string(i), texts[i]);
     store.SetInt("", 7);  // even an empty key
-    ASSERT_TRUE(store.Save());
+    SaveNow(store);
   }
   PreferenceStore store = Store();
   for (int32_t i : ints) EXPECT_EQ(store.GetInt("int " + std::to_string(i), 1), i);
@@ -86,7 +93,7 @@ TEST_F(PreferenceStoreTest, FileHoldsIntegersFloatsAndTextsReadably) {
   store.SetFloat("ADSTimer_TotalTime", 20.0f);
   store.SetFloat("Fraction", 0.1f);
   store.SetString("Name", "x");
-  ASSERT_TRUE(store.Save());
+  SaveNow(store);
   EXPECT_EQ(ReadText(File()),
             "{\n"
             "    \"ADSTimer_TotalTime\": 20.0,\n"
@@ -113,29 +120,29 @@ TEST_F(PreferenceStoreTest, KeyOfAnotherTypeReadsAsTheDefault) {
 
 TEST_F(PreferenceStoreTest, SaveWritesOnlyWhenSomethingChanged) {
   PreferenceStore store = Store();
-  EXPECT_TRUE(store.Save());
+  SaveNow(store);
   EXPECT_EQ(writes(), 0) << "a fresh store has nothing to write";
 
   store.SetInt("Coins", 500);
   store.SetFloat("T", 1.5f);
-  EXPECT_TRUE(store.Save());
+  SaveNow(store);
   EXPECT_EQ(writes(), 1);
-  EXPECT_TRUE(store.Save());
+  SaveNow(store);
   EXPECT_EQ(writes(), 1) << "nothing changed since the last save";
 
   store.SetInt("Coins", 500);
   store.SetFloat("T", 1.5f);
   store.DeleteKey("Absent");
-  EXPECT_TRUE(store.Save());
+  SaveNow(store);
   EXPECT_EQ(writes(), 1) << "writing the values already held changes nothing";
 
-  PreferenceStore reopened(dir_.path());
-  EXPECT_TRUE(reopened.Save());
+  PreferenceStore reopened = Store();
+  SaveNow(reopened);
   EXPECT_EQ(writes(), 1) << "nothing changed since the load";
 
   store.SetInt("Coins", 501);
   store.SetInt("Coins", 500);
-  EXPECT_TRUE(store.Save());
+  SaveNow(store);
   EXPECT_EQ(writes(), 2) << "a change that was undone is still written once";
 }
 
@@ -144,18 +151,18 @@ TEST_F(PreferenceStoreTest, DeletesAreSavedToo) {
   store.SetInt("UnderConstruction", 1);
   store.SetInt("PreConstructionCoins", 100);
   store.SetInt("CurrentStage", 2);
-  ASSERT_TRUE(store.Save());
+  SaveNow(store);
 
   store.DeleteKey("UnderConstruction");
   store.DeleteKey("PreConstructionCoins");
-  ASSERT_TRUE(store.Save());
-  EXPECT_EQ(PreferenceStore(dir_.path()).Keys(), std::vector<std::string>{"CurrentStage"});
+  SaveNow(store);
+  EXPECT_EQ(OnDisk(dir_.path()).Keys(), std::vector<std::string>{"CurrentStage"});
 
   store.DeleteAll();
   EXPECT_TRUE(store.Keys().empty());
-  EXPECT_EQ(PreferenceStore(dir_.path()).GetInt("CurrentStage"), 2) << "DeleteAll is durable only after Save";
-  ASSERT_TRUE(store.Save());
-  EXPECT_TRUE(PreferenceStore(dir_.path()).Keys().empty());
+  EXPECT_EQ(OnDisk(dir_.path()).GetInt("CurrentStage"), 2) << "DeleteAll is durable only after Save";
+  SaveNow(store);
+  EXPECT_TRUE(OnDisk(dir_.path()).Keys().empty());
 }
 
 TEST_F(PreferenceStoreTest, KeysAreListedInSortedOrder) {
@@ -187,7 +194,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndDefaultsFollow) {
     WriteText(file, text);
 
     LogCapture log;
-    PreferenceStore store(dir.path());
+    PreferenceStore store = Store(dir.path());
     EXPECT_TRUE(store.Keys().empty());
     EXPECT_EQ(store.GetInt("Coins", 0), 0);
     EXPECT_TRUE(log.ContainsError("Unreadable file"));
@@ -200,8 +207,8 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndDefaultsFollow) {
 
     // The next save starts a fresh file; the damaged one stays as it was.
     store.SetInt("Coins", 500);
-    ASSERT_TRUE(store.Save());
-    EXPECT_EQ(PreferenceStore(dir.path()).GetInt("Coins"), 500);
+    SaveNow(store);
+    EXPECT_EQ(OnDisk(dir.path()).GetInt("Coins"), 500);
     EXPECT_EQ(ReadText(aside), text);
   }
 }
@@ -224,38 +231,38 @@ TEST_F(PreferenceStoreTest, EntryOfAnUnknownTypeIsSkippedWithAnErrorLine) {
   EXPECT_EQ(dir_.Entries(), std::set<std::string>{"preferences.json"}) << "a readable file is not moved";
 }
 
-TEST_F(PreferenceStoreTest, FailedSaveKeepsTheValuesAndRetries) {
+TEST_F(PreferenceStoreTest, AFailedSaveIsKeptAndWrittenOnceTheDiskTakesItAgain) {
   // Running as root, permissions do not stop a write; a folder whose parent is a regular file does.
   WriteText(dir_ / "blocker", "");
   const std::filesystem::path data = dir_ / "blocker" / "data";
-  PreferenceStore store(data);
+  PreferenceStore store = Store(data);
   store.SetInt("Coins", 500);
 
   LogCapture log;
-  EXPECT_FALSE(store.Save());
-  EXPECT_TRUE(log.ContainsError("Preferences not saved"));
+  SaveNow(store);
+  EXPECT_TRUE(log.ContainsError("Cannot write"));
   EXPECT_EQ(store.GetInt("Coins"), 500);
   EXPECT_TRUE(store.HasUnsavedChanges());
 
   std::filesystem::remove(dir_ / "blocker");
   std::filesystem::create_directories(data);
-  EXPECT_TRUE(store.Save());
+  writer_.Flush();
   EXPECT_FALSE(store.HasUnsavedChanges());
-  EXPECT_EQ(PreferenceStore(data).GetInt("Coins"), 500);
+  EXPECT_EQ(OnDisk(data).GetInt("Coins"), 500);
 }
 
-TEST_F(PreferenceStoreTest, FailedWriteStepKeepsTheOldPreferences) {
+TEST_F(PreferenceStoreTest, AFailedWriteKeepsTheOldPreferences) {
   PreferenceStore store = Store();
   store.SetInt("Coins", 100);
-  ASSERT_TRUE(store.Save());
+  SaveNow(store);
 
   store.SetInt("Coins", 200);
   disk_.SetPlan({FaultyFileSystem::Fault::FailOnce, disk_.changes() + 2, std::errc::no_space_on_device});
-  EXPECT_FALSE(store.Save());
-  EXPECT_EQ(PreferenceStore(dir_.path()).GetInt("Coins"), 100);
+  SaveNow(store);
+  EXPECT_EQ(OnDisk(dir_.path()).GetInt("Coins"), 100);
 
-  EXPECT_TRUE(store.Save());
-  EXPECT_EQ(PreferenceStore(dir_.path()).GetInt("Coins"), 200);
+  writer_.Flush();
+  EXPECT_EQ(OnDisk(dir_.path()).GetInt("Coins"), 200);
 }
 
 TEST_F(PreferenceStoreTest, NonFiniteFloatIsRefused) {
@@ -272,7 +279,7 @@ TEST_F(PreferenceStoreTest, NonFiniteFloatIsRefused) {
 TEST_F(PreferenceStoreTest, InMemoryStoreSavesNothing) {
   PreferenceStore store;
   store.SetInt("Coins", 1);
-  EXPECT_TRUE(store.Save());
+  SaveNow(store);
   EXPECT_FALSE(store.HasUnsavedChanges());
   EXPECT_EQ(writes(), 0);
 }
@@ -280,7 +287,7 @@ TEST_F(PreferenceStoreTest, InMemoryStoreSavesNothing) {
 TEST_F(PreferenceStoreTest, LoadReplacesUnsavedValuesByTheFile) {
   PreferenceStore store = Store();
   store.SetInt("Coins", 100);
-  ASSERT_TRUE(store.Save());
+  SaveNow(store);
   store.SetInt("Coins", 999);
   store.SetInt("Extra", 1);
   store.Load();

@@ -1,0 +1,136 @@
+#include "platform/storage/save_writer.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace sky {
+
+SaveWriter::SaveWriter(FileIo io, Mode mode) : io_(io), mode_(mode) {
+  if (mode_ != Mode::Worker) return;
+  try {
+    thread_ = std::thread([this] { Work(); });
+  } catch (const std::system_error&) {
+    mode_ = Mode::InLine;  // a platform without threads writes between frames instead
+  }
+}
+
+SaveWriter::~SaveWriter() {
+  Flush();
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+}
+
+void SaveWriter::Write(const std::filesystem::path& path, std::string text) {
+  auto shared = std::make_shared<const std::string>(std::move(text));
+  {
+    std::lock_guard lock(mutex_);
+    const bool lastIsBeingWritten = writing_ && queue_.size() == 1;
+    if (!queue_.empty() && queue_.back().path == path && !lastIsBeingWritten) {
+      queue_.back().text = std::move(shared);
+    } else {
+      queue_.push_back(Job{path, std::move(shared)});
+    }
+    mayTry_ = true;
+  }
+  wake_.notify_one();
+}
+
+void SaveWriter::Flush() {
+  if (mode_ == Mode::InLine) {
+    {
+      std::lock_guard lock(mutex_);
+      mayTry_ = true;
+    }
+    RunHere();
+  } else {
+    std::unique_lock lock(mutex_);
+    mayTry_ = true;
+    wake_.notify_one();
+    idle_.wait(lock, [this] { return !writing_ && (queue_.empty() || !mayTry_); });
+  }
+  Report();
+}
+
+void SaveWriter::Poll() {
+  if (mode_ == Mode::InLine) RunHere();
+  Report();
+}
+
+bool SaveWriter::IsCurrent(const std::filesystem::path& path) const {
+  std::lock_guard lock(mutex_);
+  if (failed_.count(path) > 0) return false;
+  return std::none_of(queue_.begin(), queue_.end(), [&path](const Job& job) { return job.path == path; });
+}
+
+uint64_t SaveWriter::written() const {
+  std::lock_guard lock(mutex_);
+  return written_;
+}
+
+uint64_t SaveWriter::failures() const {
+  std::lock_guard lock(mutex_);
+  return failures_;
+}
+
+void SaveWriter::Work() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [this] { return stop_ || (!queue_.empty() && mayTry_); });
+    if (stop_) return;
+    WriteFirst(lock);
+    idle_.notify_all();
+  }
+}
+
+void SaveWriter::WriteFirst(std::unique_lock<std::mutex>& lock) {
+  const Job job = queue_.front();
+  writing_ = true;
+  lock.unlock();
+  Outcome outcome{job.path, false, {}};
+  outcome.ok = io_.Replace(job.path, *job.text, &outcome.failure);
+  lock.lock();
+  writing_ = false;
+  if (outcome.ok) {
+    queue_.pop_front();
+    failed_.erase(job.path);
+    ++written_;
+  } else {
+    // Nothing behind it may be written first: that could put the coins on disk before the city.
+    mayTry_ = false;
+    failed_.insert(job.path);
+    ++failures_;
+  }
+  outcomes_.push_back(std::move(outcome));
+}
+
+void SaveWriter::RunHere() {
+  std::unique_lock lock(mutex_);
+  while (!queue_.empty() && mayTry_) WriteFirst(lock);
+}
+
+void SaveWriter::Report() {
+  std::vector<Outcome> outcomes;
+  {
+    std::lock_guard lock(mutex_);
+    outcomes.swap(outcomes_);
+  }
+  for (const Outcome& outcome : outcomes) {
+    const std::string name = "\"" + outcome.path.string() + "\"";
+    if (!outcome.ok && reported_.insert(outcome.path).second) {
+      Log::Error("Cannot write " + name + ", " + outcome.failure +
+                 "; the game keeps it in memory and writes it when it can");
+    } else if (outcome.ok && reported_.erase(outcome.path) > 0) {
+      Log::Info(name + " is written again");
+    }
+  }
+}
+
+}  // namespace sky
