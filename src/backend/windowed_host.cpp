@@ -37,6 +37,7 @@ struct WindowedHost::Impl {
   std::filesystem::path screenshotDirectory;
   FrameStats::Clock::time_point frameBegan{};
   FrameStats::Clock::time_point lastSwap{};
+  double cpuAtLastSwap = 0.0;
   bool swapped = false;
   int64_t presented = 0;
 };
@@ -142,11 +143,15 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
     if (since < kPacedFrameSeconds) SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - since) * 1000.0));
   }
   const auto now = FrameStats::Clock::now();
-  const double cpuMs = std::chrono::duration<double, std::milli>(drawn - m.frameBegan).count();
+  const double cpuNow = FrameStats::ProcessCpuSeconds();
+  const double wallMs = std::chrono::duration<double, std::milli>(drawn - m.frameBegan).count();
   const double realSeconds = m.swapped ? std::chrono::duration<double>(now - m.lastSwap).count() : 0.0;
-  if (m.swapped) m.stats.Record(cpuMs, realSeconds);
+  // The CPU time covers the whole frame period, every thread: the world's step, the drawing threads,
+  // the swap.
+  if (m.swapped) m.stats.Record(wallMs, (cpuNow - m.cpuAtLastSwap) * 1000.0, realSeconds);
   m.stats.MarkFirstFrame(swapped);
   m.lastSwap = now;
+  m.cpuAtLastSwap = cpuNow;
   m.swapped = true;
   if (painted) ++m.presented;
   return ok;
@@ -164,6 +169,10 @@ FrameStats& WindowedHost::stats() {
 
 int64_t WindowedHost::framesPresented() const {
   return impl_->presented;
+}
+
+const DrawCounts& WindowedHost::drawCounts() const {
+  return impl_->renderer->scene().counts();
 }
 
 bool WindowedHost::lastFrameChanged() const {
