@@ -21,11 +21,13 @@ World::~World() {
 Entity& World::Create(std::string name, Transform* parent) {
   auto object = std::make_shared<Entity>(*this, std::move(name));
   objects_.push_back(object);
+  ++structureVersion_;
   if (parent) object->transform().SetParent(parent, false);
   return *object;
 }
 
 void World::Register(Component& component) {
+  ++structureVersion_;
   component.order_ = nextOrder_++;
   components_.push_back(&component);
   if (buildDepth_ > 0) {
@@ -57,6 +59,7 @@ void World::RefreshEnabled(Component& c) {
 }
 
 void World::RefreshHierarchy(Entity& root) {
+  ++structureVersion_;
   // First settle the flags of the whole tree, so that every step sent below sees the final state.
   std::vector<Entity*> changed;
   std::vector<Entity*> stack{&root};
@@ -204,6 +207,7 @@ void World::RemoveDestroyed() {
       }
     }
     std::erase_if(objects_, [](const std::shared_ptr<Entity>& o) { return o->removing_; });
+    ++structureVersion_;
     // doomed releases the last owners here; links to them now read as absent.
   }
 }

@@ -83,6 +83,10 @@ class World {
   // A live object by name (active or not), or null.
   Entity* FindByName(std::string_view name) const;
   const std::vector<std::shared_ptr<Entity>>& objects() const { return objects_; }
+  // Grows whenever the object trees change: an object made, removed, re-parented, (de)activated or
+  // destroyed, or a component added. What is worked out from the trees (the UI's pointer targets)
+  // is kept until it grows.
+  uint64_t structureVersion() const { return structureVersion_; }
 
   // --- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -152,6 +156,7 @@ class World {
   std::vector<Component*> buildQueue_;  // components added during a scene build
   std::vector<Entity*> destroyQueue_;
   uint64_t nextOrder_ = 1;
+  uint64_t structureVersion_ = 0;
   int buildDepth_ = 0;
   bool stepping_ = false;
 

@@ -24,11 +24,6 @@ bool HasControl(const Entity& o) {
   return Enabled<UIButton>(o) || Enabled<UIInputField>(o) || Enabled<UISlider>(o);
 }
 
-bool TakesPointer(const Entity& o) {
-  const UIImage* image = Enabled<UIImage>(o);
-  return (image && image->takesPointer) || HasControl(o);
-}
-
 void CollectShown(Transform& t, std::vector<UIRect*>& out) {
   Entity& o = t.entity();
   if (o.destroyed() || !o.activeInHierarchy()) return;
@@ -42,25 +37,58 @@ bool UnderAnotherCanvas(const Canvas& canvas) {
   return false;
 }
 
-}  // namespace
-
-std::vector<UIRect*> EventSystem::ShownRects() const {
-  std::vector<Canvas*> canvases = world().FindAll<Canvas>();
+std::vector<Canvas*> TopCanvases(const World& world) {
+  std::vector<Canvas*> canvases = world.FindAll<Canvas>();
   std::erase_if(canvases, [](const Canvas* c) { return UnderAnotherCanvas(*c); });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+}  // namespace
+
+std::vector<UIRect*> EventSystem::ShownRects() const {
   std::vector<UIRect*> out;
-  for (Canvas* canvas : canvases) CollectShown(canvas->transform(), out);
+  for (Canvas* canvas : TopCanvases(world())) CollectShown(canvas->transform(), out);
   return out;
 }
 
+bool EventSystem::TargetsCurrent() const {
+  if (!targetsMade_ || targetsVersion_ != world().structureVersion()) return false;
+  for (const auto& [canvas, order] : canvasOrders_)
+    if (canvas->sortingOrder != order) return false;
+  return true;
+}
+
+void EventSystem::RefreshTargets() const {
+  if (TargetsCurrent()) return;
+  targets_.clear();
+  canvasOrders_.clear();
+  for (Canvas* canvas : TopCanvases(world())) {
+    canvasOrders_.emplace_back(canvas, canvas->sortingOrder);
+    std::vector<UIRect*> shown;
+    CollectShown(canvas->transform(), shown);
+    for (UIRect* rect : shown) {
+      Entity& o = rect->entity();
+      Target target{&o, rect, o.Get<UIImage>(),
+                    o.Get<UIButton>() || o.Get<UIInputField>() || o.Get<UISlider>()};
+      if (target.image || target.control) targets_.push_back(target);
+    }
+  }
+  targetsVersion_ = world().structureVersion();
+  targetsMade_ = true;
+  ++listsMade_;
+}
+
 EventSystem::Hit EventSystem::HitAt(glm::vec2 screenPoint) const {
-  const std::vector<UIRect*> shown = ShownRects();
+  RefreshTargets();
+  ++hitTests_;
   Hit hit;
-  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-    Entity& o = (*it)->entity();
-    if (TakesPointer(o) && (*it)->ContainsScreenPoint(screenPoint)) {
-      hit.element = &o;
+  for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+    const bool takes = (it->image && it->image->enabled() && it->image->takesPointer) ||
+                       (it->control && HasControl(*it->entity));
+    if (takes && it->rect->ContainsScreenPoint(screenPoint)) {
+      hit.element = it->entity;
       break;
     }
   }
@@ -89,6 +117,14 @@ bool EventSystem::IsPointerOverUI() const {
 
 void EventSystem::OnInput() {
   const PointerState& pointer = world().input().state();
+  const bool moved = !routedOnce_ || pointer.position != routedPosition_;
+  if (!pointer.pressBegan && !pointer.held && !pointer.released && !moved) {
+    // Nothing to route; what the pointer is over matters only to a press or a held pointer.
+    routed_ = true;
+    return;
+  }
+  routedOnce_ = true;
+  routedPosition_ = pointer.position;
   const Hit hit = HitAt(pointer.position);
   overUI_ = hit.element != nullptr;
   routed_ = true;

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -9,8 +10,10 @@
 
 namespace sky {
 
+class Canvas;
 class Entity;
 class UIButton;
+class UIImage;
 class UIInputField;
 class UIRect;
 class UISlider;
@@ -25,7 +28,16 @@ class UISlider;
 // one takes nothing.
 //
 // The control that answers a press is the nearest button, input field or slider at or above the
-// element hit (a press on a button's icon presses the button). Once a frame, at the input step:
+// element hit (a press on a button's icon presses the button).
+//
+// The hit test runs only when the pointer does something (a press begins, is held, ends, or the
+// pointer moves), against a kept list of the elements that may take the pointer, in draw order. The
+// list is made again only when the object trees change (World::structureVersion: UI that appears,
+// goes or moves to another parent) or a canvas changes its order; whether an element takes the
+// pointer now (enabled, takesPointer) and where its rectangle lies are read at the test itself, so
+// UI that moves or resizes needs no new list. A frame without pointer activity leaves
+// IsPointerOverUI as the last test found it: every use of it acts only on a press or a held pointer.
+// Once a frame, at the input step:
 // - a press on an interactable button, then a release over the same button while it is still
 //   shown and interactable, is a click: its listeners run there and then;
 // - a press on an input field focuses it (a press anywhere else takes the focus away); typed text
@@ -56,7 +68,20 @@ class EventSystem : public WorldSystem {
   // Every shown UI element in draw order, for the backend to draw.
   std::vector<UIRect*> ShownRects() const;
 
+  // How many times the hit test ran and the target list was made (for tests and benchmarks).
+  int64_t hitTests() const { return hitTests_; }
+  int64_t targetListsMade() const { return listsMade_; }
+
  private:
+  // An element that may take the pointer, with the components that decide whether it does.
+  struct Target {
+    Entity* entity = nullptr;
+    UIRect* rect = nullptr;
+    UIImage* image = nullptr;
+    bool control = false;  // carries a button, an input field or a slider
+  };
+  void RefreshTargets() const;
+  bool TargetsCurrent() const;
   struct Hit {
     Entity* element = nullptr;
     UIButton* button = nullptr;
@@ -67,6 +92,15 @@ class EventSystem : public WorldSystem {
   void Press(const Hit& hit);
   void DragSlider(glm::vec2 screenPoint);
   void Release(const Hit& hit);
+
+  mutable std::vector<Target> targets_;
+  mutable std::vector<std::pair<const Canvas*, int>> canvasOrders_;  // the canvases and their order
+  mutable uint64_t targetsVersion_ = 0;
+  mutable bool targetsMade_ = false;
+  mutable int64_t hitTests_ = 0;
+  mutable int64_t listsMade_ = 0;
+  glm::vec2 routedPosition_{0.0f};
+  bool routedOnce_ = false;
 
   Ref<UIButton> pressedButton_;
   Ref<UISlider> draggedSlider_;

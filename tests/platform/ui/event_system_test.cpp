@@ -291,5 +291,69 @@ TEST_F(EventSystemTest, AClickThatDestroysItsOwnWindowIsSafe) {
   EXPECT_FALSE(events.IsPointerOverUI());
 }
 
+TEST_F(EventSystemTest, TheHitTestRunsOnlyWhenThePointerDoesSomething) {
+  Button("Button", {0, 0});
+  MoveTo({0, 0});
+  const int64_t before = events.hitTests();
+  for (int i = 0; i < 30; ++i) world.Step(kFrame);
+  EXPECT_EQ(events.hitTests(), before) << "a still pointer is not tested";
+  Press({0, 0});
+  EXPECT_EQ(events.hitTests(), before + 1);
+  world.Step(kFrame);  // held
+  EXPECT_EQ(events.hitTests(), before + 2);
+  Release();
+  EXPECT_EQ(events.hitTests(), before + 3);
+  EXPECT_EQ(clicks["Button"], 1);
+  MoveTo({300, 0});
+  EXPECT_EQ(events.hitTests(), before + 4);
+  EXPECT_FALSE(events.IsPointerOverUI());
+}
+
+TEST_F(EventSystemTest, TheTargetsFollowUiThatAppearsMovesAndGoesAway) {
+  Button("Button", {0, 0});
+  Tap({0, 0});
+  EXPECT_EQ(clicks["Button"], 1);
+  const int64_t lists = events.targetListsMade();
+  for (int i = 0; i < 5; ++i) Tap({0, 0});
+  EXPECT_EQ(clicks["Button"], 6);
+  EXPECT_EQ(events.targetListsMade(), lists) << "taps on unchanged UI use the kept list";
+
+  // A window appears over the button: it takes the taps.
+  Entity& window = Panel("Window", {0, 0}, {400, 400});
+  Button("WindowButton", {0, 150}, &window.transform());
+  Tap({0, 0});
+  EXPECT_EQ(clicks["Button"], 6);
+  Tap({0, 150});
+  EXPECT_EQ(clicks["WindowButton"], 1);
+  // It moves aside (no new list needed: rectangles are read at the test) ...
+  window.Get<UIRect>()->offsetFromAnchors = {500, 0};
+  Tap({0, 0});
+  EXPECT_EQ(clicks["Button"], 7);
+  Tap({500, 150});
+  EXPECT_EQ(clicks["WindowButton"], 2) << "its button went with it";
+  // ... comes back, is covered by a newer canvas, stops taking the pointer, and goes away.
+  window.Get<UIRect>()->offsetFromAnchors = {0, 0};
+  Tap({0, 0});
+  EXPECT_EQ(clicks["Button"], 7);
+  window.Get<UIImage>()->takesPointer = false;
+  Tap({0, 0});
+  EXPECT_EQ(clicks["Button"], 8) << "glass lets the tap through";
+  window.Get<UIImage>()->takesPointer = true;
+  Canvas& top = world.Create("Top").Add<Canvas>();
+  top.sortingOrder = 5;
+  Button("TopButton", {0, 0}, &top.transform());
+  Tap({0, 0});
+  EXPECT_EQ(clicks["TopButton"], 1);
+  top.sortingOrder = -5;  // now under the first canvas
+  Tap({0, 0});
+  EXPECT_EQ(clicks["TopButton"], 1);
+  world.Destroy(window);
+  world.Destroy(top.entity());
+  world.Step(kFrame);
+  Tap({0, 0});
+  EXPECT_EQ(clicks["Button"], 9);
+  EXPECT_EQ(clicks["WindowButton"], 2);
+}
+
 }  // namespace
 }  // namespace sky
