@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
+
+#include "backend/lit_vertex.h"
 
 namespace sky {
 
@@ -33,6 +36,10 @@ class MeshCache {
   void PruneExpired();
   size_t size() const { return entries_.size(); }
 
+  // Buffers and vertex layout for vertices in the scene shaders' form (also for merged geometry).
+  static GpuMesh Upload(const std::vector<LitVertex>& vertices, const std::vector<uint32_t>& indices);
+  static void Free(GpuMesh& gpu);
+
  private:
   struct Entry {
     std::weak_ptr<const Mesh> mesh;
@@ -40,7 +47,6 @@ class MeshCache {
     bool drawable = false;
   };
   static Entry Upload(const std::shared_ptr<const Mesh>& mesh);
-  static void Free(Entry& entry);
 
   std::unordered_map<const Mesh*, Entry> entries_;
 };

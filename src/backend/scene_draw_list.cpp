@@ -64,6 +64,7 @@ void SceneDrawList::Collect(const World& world, const Camera& camera) {
     if (!(color.a > 0.0f)) continue;
     Item item;
     item.mesh = &holder->mesh;
+    item.owner = object.get();
     item.model = object->transform().localToWorld();
     item.color = color;
     item.shading = drawer->shading;

@@ -13,6 +13,7 @@
 namespace sky {
 
 class Camera;
+class Entity;
 class Mesh;
 class World;
 
@@ -24,6 +25,7 @@ class SceneDrawList {
  public:
   struct Item {
     const std::shared_ptr<const Mesh>* mesh = nullptr;  // the holder's own pointer, valid this frame
+    const Entity* owner = nullptr;                      // the object, to follow it from frame to frame
     glm::mat4 model{1.0f};
     Color color{1.0f};
     MeshShading shading = MeshShading::Lit;

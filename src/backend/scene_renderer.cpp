@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "backend/frame_signature.h"
 #include "backend/shadow_fit.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
@@ -27,22 +28,26 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
 out vec3 vWorld;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
-  vShadow = uLightViewProjection * world;
+  // The light's projection is orthographic (w stays 1): the map coordinates interpolate exactly.
+  vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
   gl_Position = uViewProjection * world;
 }
 )";
 
+// One source, six programs (SHADING 0 lit, 1 unlit, 2 water; FOG 0 or 1): software GL runs every
+// branch of a shader for every pixel, so a branch on a uniform would make each building pay for the
+// water, and an orthographic view (no haze) for the haze.
 const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDirection;
@@ -54,53 +59,70 @@ uniform float uShadowOn;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
-uniform float uShading;
 out vec4 fragColor;
+// No branch: the map's outermost texels are always empty, so the clamped lookup of a point beside the
+// map reads as lit, and one beyond its far end is brought back onto it.
 float Lit(float slope) {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (uShadowOn < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Hardware compare with linear filtering: a 2x2 percentage-closer lookup in one tap.
-  return texture(uShadowMap, vec3(p.xy, p.z - 0.0008 - 0.002 * slope));
+  float lit = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0) - 0.0008 - 0.002 * slope));
+  return mix(1.0, lit, uShadowOn);
+}
+// sin(x) to within 0.001 in a few multiplies: a parabola and one correction. The waves run through
+// it five times a pixel.
+float Wave(float x) {
+  float t = x * 0.15915494;
+  t -= floor(t + 0.5);
+  float s = 8.0 * t - 16.0 * t * abs(t);
+  return 0.225 * (s * abs(s) - s) + s;
 }
 void main() {
   vec4 base = vColor * uColor;
+#if SHADING == 1
   // Unlit: the colour as it is, whatever the sun or the shadows do.
-  if (uShading > 0.5 && uShading < 1.5) {
-    fragColor = base;
-    return;
-  }
+  fragColor = base;
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  bool water = uShading > 1.5;
-  float crest = 0.0;
-  if (water) {
-    // Crossing swells fixed in the world tilt the normal, so the light falls on the water in soft
-    // bands and the surface never reads as a painted floor; thin bright lines mark the crests.
-    vec2 p = vWorld.xz;
-    float a = sin(p.x * 1.3 + sin(p.y * 0.55) * 1.8);
-    float b = sin(p.y * 1.7 - p.x * 0.6 + sin(p.x * 0.4) * 1.3);
-    n = normalize(n + vec3(a * 0.16, 0.0, b * 0.16));
-    float ridge = sin(p.x * 2.6 + p.y * 1.9 + a * 1.4);
-    crest = smoothstep(0.93, 0.995, ridge) * (0.5 + 0.5 * b);
-  }
+#if SHADING == 2
+  // Crossing swells fixed in the world tilt the normal, so the light falls on the water in soft
+  // bands and the surface never reads as a painted floor; thin bright lines mark the crests.
+  vec2 q = vWorld.xz;
+  float a = Wave(q.x * 1.3 + Wave(q.y * 0.55) * 1.8);
+  float b = Wave(q.y * 1.7 - q.x * 0.6 + Wave(q.x * 0.4) * 1.3);
+  n = normalize(n + vec3(a * 0.16, 0.0, b * 0.16));
+  float ridge = Wave(q.x * 2.6 + q.y * 1.9 + a * 1.4);
+  float crest = smoothstep(0.93, 0.995, ridge) * (0.5 + 0.5 * b);
+#endif
   float facing = dot(n, -uLightDirection);
   float diffuse = max(facing, 0.0);
-  float light = diffuse > 0.0 ? Lit(1.0 - facing) : 1.0;
+  float light = Lit(1.0 - facing);
+  light = diffuse > 0.0 ? light : 1.0;
+#if SHADING == 2
   // Light scatters in water: a shadow on it is only half as dark.
-  if (water) light = 0.5 + 0.5 * light;
+  light = 0.5 + 0.5 * light;
+#endif
   // Sky light from above, bounce light from the ground below.
   vec3 ambient = mix(uGround, uAmbient, 0.5 + 0.5 * n.y);
   vec3 c = base.rgb * (ambient + uLightColor * diffuse * light);
-  if (water) {
-    // The glint of the sun where the tilted surface mirrors it toward the eye.
-    vec3 toEye = normalize(uEye - vWorld);
-    vec3 halfway = normalize(toEye - uLightDirection);
-    float glint = pow(max(dot(n, halfway), 0.0), 48.0);
-    c += uLightColor * (0.35 * glint * light);
-    c = mix(c, vec3(0.85, 0.95, 1.0), crest * 0.35);
-  }
+#if SHADING == 2
+  // The glint of the sun where the tilted surface mirrors it toward the eye.
+  vec3 toEye = normalize(uEye - vWorld);
+  vec3 halfway = normalize(toEye - uLightDirection);
+  // The 48th power by squarings: x^32 * x^16.
+  float g2 = max(dot(n, halfway), 0.0);
+  g2 *= g2;
+  float g4 = g2 * g2, g8 = g4 * g4, g16 = g8 * g8;
+  float glint = g16 * g16 * g16;
+  c += uLightColor * (0.35 * glint * light);
+  c = mix(c, vec3(0.85, 0.95, 1.0), crest * 0.35);
+#endif
+#if FOG
   float haze = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0) * uFog.z;
   fragColor = vec4(mix(c, uFogColor, haze), base.a);
+#else
+  fragColor = vec4(c, base.a);
+#endif
+#endif
 }
 )";
 
@@ -162,19 +184,6 @@ void main() {
 constexpr glm::vec3 kDefaultSunDirection{-0.35f, -0.85f, -0.4f};
 constexpr glm::vec3 kDeepSky{0.16f, 0.32f, 0.62f};
 
-// The lit shader's uShading: 0 lit, 1 unlit, 2 water.
-float ShadingValue(MeshShading shading) {
-  switch (shading) {
-    case MeshShading::Lit:
-      return 0.0f;
-    case MeshShading::Unlit:
-      return 1.0f;
-    case MeshShading::Water:
-      return 2.0f;
-  }
-  return 0.0f;
-}
-
 glm::vec3 Horizon(const Color& background) {
   return glm::mix(glm::vec3(background), glm::vec3(1.0f), 0.38f);
 }
@@ -182,6 +191,7 @@ glm::vec3 Horizon(const Color& background) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+  for (auto& [key, gpu] : batchMeshes_) MeshCache::Free(gpu);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
@@ -190,18 +200,24 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(const char* header, std::string* error) {
-  if (!lit_.Build(header, kLitVertex, kLitFragment, error)) return false;
+  for (size_t index = 0; index < programs_.size(); ++index) {
+    const size_t shading = index % kShadings, fog = index / kShadings;
+    std::string variant = std::string(header) + "#define SHADING " + std::to_string(shading) +
+                          "\n#define FOG " + std::to_string(fog) + "\n";
+    Program& p = programs_[index];
+    if (!p.shader.Build(variant.c_str(), kLitVertex, kLitFragment, error)) return false;
+    const GlShader& g = p.shader;
+    p.u = LitUniforms{g.Uniform("uModel"),        g.Uniform("uViewProjection"),
+                      g.Uniform("uNormalMatrix"), g.Uniform("uLightViewProjection"),
+                      g.Uniform("uColor"),        g.Uniform("uLightDirection"),
+                      g.Uniform("uLightColor"),   g.Uniform("uAmbient"),
+                      g.Uniform("uGround"),       g.Uniform("uShadowMap"),
+                      g.Uniform("uShadowOn"),     g.Uniform("uEye"),
+                      g.Uniform("uFogColor"),     g.Uniform("uFog")};
+  }
   if (!depth_.Build(header, kDepthVertex, kDepthFragment, error)) return false;
   if (!sky_.Build(header, kSkyVertex, kSkyFragment, error)) return false;
   if (!particles_.Build(header, kParticleVertex, kParticleFragment, error)) return false;
-  litU_ = LitUniforms{lit_.Uniform("uModel"),        lit_.Uniform("uViewProjection"),
-                      lit_.Uniform("uNormalMatrix"), lit_.Uniform("uLightViewProjection"),
-                      lit_.Uniform("uColor"),        lit_.Uniform("uLightDirection"),
-                      lit_.Uniform("uLightColor"),   lit_.Uniform("uAmbient"),
-                      lit_.Uniform("uGround"),       lit_.Uniform("uShadowMap"),
-                      lit_.Uniform("uShadowOn"),     lit_.Uniform("uEye"),
-                      lit_.Uniform("uFogColor"),     lit_.Uniform("uFog"),
-                      lit_.Uniform("uShading")};
   depthMvp_ = depth_.Uniform("uMvp");
   skyTop_ = sky_.Uniform("uTop");
   skyBottom_ = sky_.Uniform("uBottom");
@@ -256,6 +272,9 @@ bool SceneRenderer::InitShadowMap(std::string* error) {
 void SceneRenderer::Prepare(const World& world, const Camera& camera, glm::ivec2 viewport) {
   viewport_ = viewport;
   drawList_.Collect(world, camera);
+  stillBatches_.Update(drawList_, camera.transform().forward());
+  SyncBatches();
+  GatherUnits(camera);
   const glm::mat4 view = camera.viewMatrix();
   // The eye's right and up in world space are the first two rows of the view's rotation.
   particleBatch_.Build(world, glm::vec3(view[0][0], view[1][0], view[2][0]),
@@ -271,17 +290,84 @@ void SceneRenderer::Prepare(const World& world, const Camera& camera, glm::ivec2
     lightColor_ = Color(0.9f, 0.88f, 0.82f, 1.0f);
   }
   shadows_ = shadowFbo_ != 0 && !drawList_.opaque().empty();
+  counts_.shadowDraws = 0;
   if (shadows_) {
     FitShadow(camera);
-    RenderShadowMap();
+    // A still scene under a still sun casts the same shadows: the map of the last frame holds.
+    const uint64_t key = ShadowKey();
+    if (!shadowMapValid_ || key != shadowKey_) {
+      RenderShadowMap();
+      shadowKey_ = key;
+      shadowMapValid_ = true;
+      ++counts_.shadowMapsDrawn;
+    }
   }
   // Meshes go once in a while: so do their GPU copies.
   if (++frames_ % 300 == 0) meshes_.PruneExpired();
 }
 
-bool SceneRenderer::IsLarge(const SceneDrawList::Item& item) {
-  const glm::vec3 e = item.worldBounds.extents;
-  return std::max({e.x, e.y, e.z}) > kLargeObject;
+void SceneRenderer::SyncBatches() {
+  const auto& batches = stillBatches_.batches();
+  for (auto it = batchMeshes_.begin(); it != batchMeshes_.end();) {
+    if (!batches.contains(it->first)) {
+      MeshCache::Free(it->second);
+      it = batchMeshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [key, batch] : batches) {
+    auto it = batchMeshes_.find(key);
+    if (it != batchMeshes_.end() && !batch.changed) continue;
+    if (it != batchMeshes_.end()) MeshCache::Free(it->second);
+    batchMeshes_[key] = MeshCache::Upload(batch.vertices, batch.indices);
+  }
+  counts_.batches = static_cast<int>(batches.size());
+  counts_.items = static_cast<int>(drawList_.items().size());
+}
+
+void SceneRenderer::GatherUnits(const Camera& camera) {
+  opaque_.clear();
+  transparent_.clear();
+  casters_.clear();
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
+  const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 forward = camera.transform().forward();
+  for (const auto& [key, batch] : stillBatches_.batches()) {
+    Unit unit;
+    unit.gpu = &batchMeshes_.at(key);
+    unit.shading = batch.shading;
+    unit.bounds = batch.bounds;
+    unit.depth = glm::dot(batch.bounds.center - eye, forward);
+    unit.state = batch.content;
+    if (unit.gpu->indexCount == 0) continue;
+    if (batch.shading != MeshShading::Unlit) casters_.push_back(unit);
+    if (SceneDrawList::Intersects(viewProjection, batch.bounds)) opaque_.push_back(unit);
+  }
+  const auto& items = drawList_.items();
+  for (size_t index : stillBatches_.loose()) {
+    const SceneDrawList::Item& item = items[index];
+    Unit unit;
+    unit.gpu = meshes_.Get(*item.mesh);
+    if (!unit.gpu) continue;
+    unit.model = item.model;
+    unit.color = item.color;
+    unit.shading = item.shading;
+    unit.bounds = item.worldBounds;
+    unit.depth = item.depth;
+    unit.large = StillBatches::IsLarge(item);
+    unit.state = StillBatches::StateOf(item);
+    // The ground and the far skyline only receive: drawing them would fill the whole map. Unlit
+    // markers neither cast nor receive.
+    if (!unit.large && unit.shading != MeshShading::Unlit) casters_.push_back(unit);
+    if (!item.visible) continue;
+    (item.color.a >= 0.999f ? opaque_ : transparent_).push_back(unit);
+  }
+  // Near to far, the large ones last: what they would shade under the rest is never shaded.
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Unit& a, const Unit& b) { return a.large != b.large ? b.large : a.depth < b.depth; });
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Unit& a, const Unit& b) { return a.depth > b.depth; });
 }
 
 void SceneRenderer::FitShadow(const Camera& camera) {
@@ -294,7 +380,7 @@ void SceneRenderer::FitShadow(const Camera& camera) {
   bool empty = true;
   for (size_t index : drawList_.opaque()) {
     const SceneDrawList::Item& item = drawList_.items()[index];
-    if (IsLarge(item) || item.shading == MeshShading::Unlit) continue;
+    if (StillBatches::IsLarge(item) || item.shading == MeshShading::Unlit) continue;
     const float depth = glm::dot(item.worldBounds.center - eye, forward);
     if (depth > kShadowDistance) continue;
     if (empty) {
@@ -317,8 +403,19 @@ void SceneRenderer::FitShadow(const Camera& camera) {
       ShadowFit::LightViewProjection(corners, drawList_.sceneBounds(), lightDirection_, kShadowResolution);
 }
 
+uint64_t SceneRenderer::ShadowKey() const {
+  // From the items, not the draws: merging still meshes into batches changes no shadow.
+  FrameSignature key;
+  key.AddValue(lightViewProjection_);
+  for (const SceneDrawList::Item& item : drawList_.items()) {
+    if (StillBatches::IsLarge(item) || item.shading == MeshShading::Unlit) continue;
+    if (!SceneDrawList::Intersects(lightViewProjection_, item.worldBounds)) continue;
+    key.AddValue(StillBatches::StateOf(item));
+  }
+  return key.value();
+}
+
 void SceneRenderer::RenderShadowMap() {
-  const auto& items = drawList_.items();
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowResolution, kShadowResolution);
   glDepthMask(GL_TRUE);
@@ -328,18 +425,19 @@ void SceneRenderer::RenderShadowMap() {
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
+  // The outermost texels stay cleared (lit): a lookup beside the map clamps onto them.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, kShadowResolution - 2, kShadowResolution - 2);
   depth_.Use();
-  for (const SceneDrawList::Item& item : items) {
-    // The ground and the far skyline only receive: drawing them would fill the whole map. Unlit
-    // markers neither cast nor receive.
-    if (IsLarge(item) || item.shading == MeshShading::Unlit) continue;
-    const MeshCache::GpuMesh* gpu = meshes_.Get(*item.mesh);
-    if (!gpu || !SceneDrawList::Intersects(lightViewProjection_, item.worldBounds)) continue;
-    const glm::mat4 mvp = lightViewProjection_ * item.model;
+  for (const Unit& unit : casters_) {
+    if (!SceneDrawList::Intersects(lightViewProjection_, unit.bounds)) continue;
+    const glm::mat4 mvp = lightViewProjection_ * unit.model;
     glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(unit.gpu->vao);
+    glDrawElements(GL_TRIANGLES, unit.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++counts_.shadowDraws;
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewport_.x, viewport_.y);
@@ -365,18 +463,20 @@ void SceneRenderer::DrawSky(const Camera& camera, glm::ivec2 viewport) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::DrawItem(const SceneDrawList::Item& item) {
-  const MeshCache::GpuMesh* gpu = meshes_.Get(*item.mesh);
-  if (!gpu) return;
-  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+void SceneRenderer::DrawUnit(const Unit& unit) {
+  const Program& program = programs_[static_cast<size_t>(unit.shading) + (fog_ ? kShadings : 0)];
+  if (&program != current_) {
+    program.shader.Use();
+    current_ = &program;
+  }
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(unit.model));
   // A mirrored object turns its triangles' winding around.
-  glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CW : GL_CCW);
-  glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-  glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(litU_.color, 1, glm::value_ptr(item.color));
-  glUniform1f(litU_.shading, ShadingValue(item.shading));
-  glBindVertexArray(gpu->vao);
-  glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  glFrontFace(glm::determinant(glm::mat3(unit.model)) < 0.0f ? GL_CW : GL_CCW);
+  glUniformMatrix4fv(program.u.model, 1, GL_FALSE, glm::value_ptr(unit.model));
+  glUniformMatrix3fv(program.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4fv(program.u.color, 1, glm::value_ptr(unit.color));
+  glBindVertexArray(unit.gpu->vao);
+  glDrawElements(GL_TRIANGLES, unit.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void SceneRenderer::UseLit(const Camera& camera) {
@@ -384,25 +484,26 @@ void SceneRenderer::UseLit(const Camera& camera) {
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 fogColor = Horizon(camera.backgroundColor);
   const glm::vec3 ground = glm::vec3(ambient_) * glm::vec3(0.62f, 0.6f, 0.56f);
-  lit_.Use();
-  glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(litU_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
-  glUniform3fv(litU_.lightDirection, 1, glm::value_ptr(lightDirection_));
-  glUniform3f(litU_.lightColor, lightColor_.r, lightColor_.g, lightColor_.b);
-  glUniform3f(litU_.ambient, ambient_.r, ambient_.g, ambient_.b);
-  glUniform3fv(litU_.ground, 1, glm::value_ptr(ground));
-  glUniform3fv(litU_.eye, 1, glm::value_ptr(eye));
-  glUniform3fv(litU_.fogColor, 1, glm::value_ptr(fogColor));
   // Haze only for a perspective view: an orthographic camera stands far off by design.
-  if (camera.orthographic) {
-    glUniform3f(litU_.fog, 0.0f, 1.0f, 0.0f);
-  } else {
-    glUniform3f(litU_.fog, 45.0f, 320.0f, 0.45f);
+  fog_ = !camera.orthographic;
+  for (const Program& program : programs_) {
+    const LitUniforms& u = program.u;
+    program.shader.Use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDirection_));
+    glUniform3f(u.lightColor, lightColor_.r, lightColor_.g, lightColor_.b);
+    glUniform3f(u.ambient, ambient_.r, ambient_.g, ambient_.b);
+    glUniform3fv(u.ground, 1, glm::value_ptr(ground));
+    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(u.fogColor, 1, glm::value_ptr(fogColor));
+    glUniform3f(u.fog, 45.0f, 320.0f, 0.45f);
+    glUniform1f(u.shadowOn, shadows_ ? 1.0f : 0.0f);
+    glUniform1i(u.shadowMap, 0);
   }
-  glUniform1f(litU_.shadowOn, shadows_ ? 1.0f : 0.0f);
+  current_ = &programs_.back();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(litU_.shadowMap, 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -413,20 +514,20 @@ void SceneRenderer::DrawOpaque(const Camera& camera) {
   UseLit(camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  const auto& items = drawList_.items();
-  for (size_t index : drawList_.opaque()) DrawItem(items[index]);
+  for (const Unit& unit : opaque_) DrawUnit(unit);
+  counts_.opaqueDraws = static_cast<int>(opaque_.size());
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawTransparent(const Camera& camera) {
-  if (drawList_.transparent().empty()) return;
+  counts_.transparentDraws = static_cast<int>(transparent_.size());
+  if (transparent_.empty()) return;
   UseLit(camera);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  const auto& items = drawList_.items();
-  for (size_t index : drawList_.transparent()) DrawItem(items[index]);
+  for (const Unit& unit : transparent_) DrawUnit(unit);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CCW);

@@ -2,14 +2,19 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "backend/draw_counts.h"
 #include "backend/gl_shader.h"
 #include "backend/mesh_cache.h"
 #include "backend/particle_batch.h"
 #include "backend/scene_draw_list.h"
+#include "backend/still_batches.h"
 #include "platform/render/color.h"
 
 namespace sky {
@@ -19,14 +24,21 @@ class World;
 
 // The 3D part of a frame through the main camera: the shadow map (one depth pass from the sun), the
 // lit meshes (sun with shadows, ambient from the sky above and the ground below, a touch of haze
-// with distance), a sky gradient from the camera's background colour, then the particles. Software
-// GL pays for every pixel it shades, so the opaque meshes go first and whatever lies behind them
-// (the sky, the backdrop canvases) is drawn on the far plane only where they left it uncovered.
+// with distance), a sky gradient from the camera's background colour, then the particles.
+//
+// Software GL pays for every pixel it shades and for every draw call, and a phone's GPU is limited
+// the same way, so:
+// - the still geometry is merged into a few batches (StillBatches): a full city is tens of draws;
+// - the shadow map is drawn again only when a caster, the light or the part of the world it covers
+//   changes: a still scene draws it once;
+// - each shading (lit, unlit, water) has its own program, so no pixel runs another one's code;
+// - the opaque meshes go near to far, the large ones (the ground, the sea) after all the rest, so the
+//   depth test spares what lies under them; whatever lies behind (the sky, the backdrop canvases) is
+//   drawn on the far plane only where they left it uncovered.
 class SceneRenderer {
  public:
   static constexpr int kShadowResolution = 1024;
   static constexpr float kShadowDistance = 40.0f;  // world units of the view that get shadows
-  static constexpr float kLargeObject = 20.0f;     // half size from which a thing only receives
 
   SceneRenderer() = default;
   SceneRenderer(const SceneRenderer&) = delete;
@@ -35,9 +47,10 @@ class SceneRenderer {
 
   bool Init(const char* shaderHeader, std::string* error);
 
-  // Gathers the frame's meshes and renders the shadow map; leaves the default framebuffer bound.
+  // Gathers the frame's meshes and renders the shadow map when it changed; leaves the default
+  // framebuffer bound.
   void Prepare(const World& world, const Camera& camera, glm::ivec2 viewport);
-  // The opaque meshes, near to far, writing depth.
+  // The opaque meshes, writing depth.
   void DrawOpaque(const Camera& camera);
   // The sky on the far plane: only the pixels no opaque mesh covers (depth tested, not written).
   void DrawSky(const Camera& camera, glm::ivec2 viewport);
@@ -49,21 +62,43 @@ class SceneRenderer {
   // The particles of the last Prepare.
   const ParticleBatch& particles() const { return particleBatch_; }
 
+  // What the last frame sent to GL.
+  const DrawCounts& counts() const { return counts_; }
+
  private:
   struct LitUniforms {
     GLint model, viewProjection, normalMatrix, lightViewProjection, color, lightDirection, lightColor,
-        ambient, ground, shadowMap, shadowOn, eye, fogColor, fog, shading;
+        ambient, ground, shadowMap, shadowOn, eye, fogColor, fog;
+  };
+  struct Program {
+    GlShader shader;
+    LitUniforms u{};
+  };
+  // One draw: a mesh of an item, or a batch (world space, white).
+  struct Unit {
+    const MeshCache::GpuMesh* gpu = nullptr;
+    glm::mat4 model{1.0f};
+    Color color{1.0f};
+    MeshShading shading = MeshShading::Lit;
+    Bounds bounds;
+    float depth = 0.0f;
+    bool large = false;
+    uint64_t state = 0;  // what it shows, for the shadow map's key
   };
   bool InitShadowMap(std::string* error);
-  // Things this big (the ground, a skyline) receive shadows but cast none.
-  static bool IsLarge(const SceneDrawList::Item& item);
+  void SyncBatches();
+  void GatherUnits(const Camera& camera);
   void FitShadow(const Camera& camera);
+  uint64_t ShadowKey() const;
   void RenderShadowMap();
   void UseLit(const Camera& camera);
-  void DrawItem(const SceneDrawList::Item& item);
+  void DrawUnit(const Unit& unit);
 
-  GlShader lit_, depth_, sky_, particles_;
-  LitUniforms litU_{};
+  static constexpr size_t kShadings = 3;
+  std::array<Program, 2 * kShadings> programs_;  // by MeshShading, then without and with haze
+  bool fog_ = false;
+  const Program* current_ = nullptr;
+  GlShader depth_, sky_, particles_;
   GLint depthMvp_ = -1, skyTop_ = -1, skyBottom_ = -1, particleViewProjection_ = -1;
   GLuint emptyVao_ = 0;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;
@@ -72,14 +107,20 @@ class SceneRenderer {
 
   MeshCache meshes_;
   SceneDrawList drawList_;
+  StillBatches stillBatches_;
+  std::unordered_map<uint64_t, MeshCache::GpuMesh> batchMeshes_;
+  std::vector<Unit> opaque_, transparent_, casters_;
   ParticleBatch particleBatch_;
   glm::mat4 lightViewProjection_{1.0f};
   glm::vec3 lightDirection_{0.0f, -1.0f, 0.0f};
   Color lightColor_{1.0f};
   Color ambient_{0.4f, 0.4f, 0.45f, 1.0f};
   bool shadows_ = false;
+  bool shadowMapValid_ = false;
+  uint64_t shadowKey_ = 0;
   glm::ivec2 viewport_{1, 1};
   int64_t frames_ = 0;
+  DrawCounts counts_;
 };
 
 }  // namespace sky

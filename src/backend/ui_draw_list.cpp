@@ -89,6 +89,8 @@ void UiDrawList::Build(const World& world, const FontAtlas* atlas, double second
   // Each part apart: the scene lies between them.
   TrimHidden(0, backdropCount_);
   TrimHidden(backdropCount_, vertices_.size());
+  FindOccluders();
+  FindRuns();
 }
 
 namespace {
@@ -157,6 +159,41 @@ void UiDrawList::TrimHidden(size_t first, size_t last) {
                                kCorners[k].y < 0.0f ? now.min.y : now.max.y);
         v.local = v.position - centre;
       }
+    }
+  }
+}
+
+void UiDrawList::FindOccluders() {
+  occluders_.clear();
+  // Small ones would save less than they cost.
+  constexpr float kMinSide = 32.0f;
+  for (size_t j = backdropCount_; j + kQuad <= vertices_.size(); j += kQuad) {
+    const Vertex& v = vertices_[j];
+    if (v.shape.z < 0.0f || v.color.a < 1.0f) continue;
+    Box box = BoxOf(&vertices_[j]);
+    // Inside the corners' reach and the one-pixel soft edge every pixel is fully covered.
+    const float inset = v.shape.z + 1.0f;
+    box.min += inset;
+    box.max -= inset;
+    box.min = glm::clamp(box.min, glm::vec2(0.0f), screen_);
+    box.max = glm::clamp(box.max, glm::vec2(0.0f), screen_);
+    if (box.max.x - box.min.x < kMinSide || box.max.y - box.min.y < kMinSide) continue;
+    for (const glm::vec2& c : kCorners) {
+      const glm::vec2 p(c.x < 0.0f ? box.min.x : box.max.x, c.y < 0.0f ? box.min.y : box.max.y);
+      occluders_.push_back({p, glm::vec2(0.0f), glm::vec4(0.0f), glm::vec2(0.0f), glm::vec3(0.0f)});
+    }
+  }
+}
+
+void UiDrawList::FindRuns() {
+  runs_.clear();
+  for (size_t j = 0; j + kQuad <= vertices_.size(); j += kQuad) {
+    const bool glyph = vertices_[j].shape.z < 0.0f;
+    // The backdrop and the overlay are drawn apart: a run never spans both.
+    if (!runs_.empty() && runs_.back().glyphs == glyph && j != backdropCount_) {
+      runs_.back().count += kQuad;
+    } else {
+      runs_.push_back(Run{j, kQuad, glyph});
     }
   }
 }

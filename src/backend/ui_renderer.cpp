@@ -30,8 +30,9 @@ void main() {
 }
 )";
 
-// A negative radius marks a glyph; otherwise the distance to a rounded rectangle's edge gives a
-// one-pixel soft border.
+// Glyphs (GLYPH 1) take their coverage from the atlas; shapes (GLYPH 0) from the distance to a rounded
+// rectangle's edge, which gives a one-pixel soft border. Two programs, not a branch: software GL
+// would run both sides of it for every pixel.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -40,14 +41,13 @@ in vec3 vShape;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-  float a;
-  if (vShape.z < 0.0) {
-    a = texture(uAtlas, vUv).r;
-  } else {
-    vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-    a = clamp(0.5 - d, 0.0, 1.0);
-  }
+#if GLYPH
+  float a = texture(uAtlas, vUv).r;
+#else
+  vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+  float a = clamp(0.5 - d, 0.0, 1.0);
+#endif
   a *= vColor.a;
   if (a <= 0.002) discard;
   fragColor = vec4(vColor.rgb, a);
@@ -63,10 +63,14 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(const char* header, std::string* error, std::string* fontError) {
-  if (!shader_.Build(header, kVertex, kFragment, error)) return false;
-  screen_ = shader_.Uniform("uScreen");
-  atlasUniform_ = shader_.Uniform("uAtlas");
-  depth_ = shader_.Uniform("uDepth");
+  for (size_t glyphs = 0; glyphs < programs_.size(); ++glyphs) {
+    Program& p = programs_[glyphs];
+    const std::string variant = std::string(header) + "#define GLYPH " + std::to_string(glyphs) + "\n";
+    if (!p.shader.Build(variant.c_str(), kVertex, kFragment, error)) return false;
+    p.screen = p.shader.Uniform("uScreen");
+    p.atlas = p.shader.Uniform("uAtlas");
+    p.depth = p.shader.Uniform("uDepth");
+  }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
@@ -114,14 +118,42 @@ void UiRenderer::Prepare(const World& world, glm::ivec2 viewport, double seconds
   viewport_ = viewport;
   drawList_.Build(world, &font_, seconds);
   const auto& vertices = drawList_.vertices();
+  const auto& occluders = drawList_.occluders();
   if (vertices.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  // The occluders go after the vertices in the same buffer.
   const size_t bytes = vertices.size() * sizeof(UiDrawList::Vertex);
-  if (bytes > capacity_) {
-    capacity_ = std::max(bytes, capacity_ * 2);
+  const size_t occluderBytes = occluders.size() * sizeof(UiDrawList::Vertex);
+  if (bytes + occluderBytes > capacity_) {
+    capacity_ = std::max(bytes + occluderBytes, capacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+  if (!occluders.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(bytes), static_cast<GLsizeiptr>(occluderBytes),
+                    occluders.data());
+}
+
+void UiRenderer::DrawOccluders() {
+  const size_t count = drawList_.occluders().size();
+  if (count == 0) return;
+  // Depth only, on the near plane: the scene and the backdrop fail the depth test there.
+  const Program& p = programs_[0];
+  p.shader.Use();
+  glUniform2f(p.screen, static_cast<float>(std::max(viewport_.x, 1)),
+              static_cast<float>(std::max(viewport_.y, 1)));
+  glUniform1f(p.depth, -1.0f);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(drawList_.vertices().size()), static_cast<GLsizei>(count));
+  glBindVertexArray(0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void UiRenderer::DrawBackdrop(bool behindScene) {
@@ -144,15 +176,28 @@ void UiRenderer::DrawRange(size_t first, size_t count, bool behindScene) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  shader_.Use();
-  glUniform2f(screen_, static_cast<float>(std::max(viewport_.x, 1)),
-              static_cast<float>(std::max(viewport_.y, 1)));
-  glUniform1f(depth_, behindScene ? 1.0f : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  glUniform1i(atlasUniform_, 0);
+  for (const Program& p : programs_) {
+    p.shader.Use();
+    glUniform2f(p.screen, static_cast<float>(std::max(viewport_.x, 1)),
+                static_cast<float>(std::max(viewport_.y, 1)));
+    glUniform1f(p.depth, behindScene ? 1.0f : 0.0f);
+    glUniform1i(p.atlas, 0);
+  }
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+  const Program* current = &programs_.back();
+  const size_t last = first + count;
+  for (const UiDrawList::Run& run : drawList_.runs()) {
+    const size_t begin = std::max(run.first, first), end = std::min(run.first + run.count, last);
+    if (begin >= end) continue;
+    const Program* wanted = &programs_[run.glyphs ? 1 : 0];
+    if (wanted != current) {
+      wanted->shader.Use();
+      current = wanted;
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(begin), static_cast<GLsizei>(end - begin));
+  }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <glm/vec2.hpp>
 #include <string>
 
@@ -13,8 +14,9 @@ namespace sky {
 
 class World;
 
-// Draws the UI draw list: one vertex upload and at most two draw calls a frame (the backdrop behind
-// the scene, the rest over it), rounded rectangles and glyphs in one shader with the font atlas.
+// Draws the UI draw list: one vertex upload a frame; the backdrop behind the scene, the rest over it,
+// each as runs of rounded rectangles and runs of glyphs (from the font atlas), each kind with its
+// own program.
 class UiRenderer {
  public:
   UiRenderer() = default;
@@ -30,6 +32,8 @@ class UiRenderer {
   // Behind the scene: with `behindScene`, on the far plane, where no opaque mesh is drawn.
   void DrawBackdrop(bool behindScene);
   void DrawOverlay();
+  // Marks in the depth buffer where the overlay's opaque rectangles will hide the scene.
+  void DrawOccluders();
 
   const UiDrawList& drawList() const { return drawList_; }
 
@@ -37,8 +41,11 @@ class UiRenderer {
   void DrawRange(size_t first, size_t count, bool behindScene);
   void UploadAtlas();
 
-  GlShader shader_;
-  GLint screen_ = -1, atlasUniform_ = -1, depth_ = -1;
+  struct Program {
+    GlShader shader;
+    GLint screen = -1, atlas = -1, depth = -1;
+  };
+  std::array<Program, 2> programs_;  // shapes, glyphs
   GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
   size_t capacity_ = 0;
   glm::ivec2 viewport_{1, 1};

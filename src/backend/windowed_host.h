@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/draw_counts.h"
 #include "backend/frame_stats.h"
 #include "backend/image.h"
 
@@ -66,6 +67,8 @@ class WindowedHost {
   int64_t framesPresented() const;
   // Whether the last frame drawn looked different from the one before it.
   bool lastFrameChanged() const;
+  // What the scene pass of the last frame drawn sent to GL.
+  const DrawCounts& drawCounts() const;
 
  private:
   struct Impl;

@@ -4,12 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <glm/geometric.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/app_test_support.h"
+#include "app/game_app.h"
+#include "backend/still_batches.h"
 #include "backend/windowed_host.h"
+#include "planning/building_clickable.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
@@ -146,6 +151,74 @@ TEST_F(RendererScene, LitCubeCastsItsShadowOnTheGround) {
   EXPECT_GT(Luminance(lid), Luminance(front)) << Str(lid) << " vs " << Str(front);
 }
 
+TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
+  // Ten rows of ten small boxes in front of the cube, every other one mirrored (its winding turned).
+  for (int x = 0; x < 10; ++x)
+    for (int z = 0; z < 10; ++z) {
+      Entity& box =
+          Add("Box", Mesh::Box({0.3f, 0.2f + 0.05f * x, 0.3f}), {-2.5f + 0.5f * x, 0.2f, -4.0f + 0.4f * z},
+              Color(0.2f + 0.08f * x, 0.5f, 0.2f + 0.08f * z, 1));
+      if ((x + z) % 2) box.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    }
+  world.Step(1.0f / 60.0f);
+  const Image alone = Draw();
+  EXPECT_GE(host->drawCounts().opaqueDraws, 90) << "the first frames draw every mesh in view on its own";
+  const int64_t shadowMaps = host->drawCounts().shadowMapsDrawn;
+  Image merged = alone;
+  for (int i = 0; i <= StillBatches::kSettleFrames; ++i) {
+    world.Step(1.0f / 60.0f);
+    merged = Draw();
+  }
+  EXPECT_GT(host->drawCounts().batches, 0);
+  EXPECT_LE(host->drawCounts().opaqueDraws, 10) << "still meshes go in a few batches";
+  EXPECT_EQ(host->drawCounts().shadowMapsDrawn, shadowMaps) << "merged, they cast the same shadows";
+  int differing = 0;
+  for (int y = 0; y < alone.height; ++y)
+    for (int x = 0; x < alone.width; ++x) differing += !Near(alone.At(x, y), merged.At(x, y));
+  EXPECT_LT(differing, alone.width * alone.height / 500) << "merged, the scene looks as it did";
+
+  // A box that moves leaves its batch and is drawn where it now stands.
+  Entity* moved = world.FindByName("Box");
+  ASSERT_NE(moved, nullptr);
+  const glm::vec3 to(0.3f, 2.6f, -4.0f);
+  moved->transform().SetPosition(to);
+  world.Step(1.0f / 60.0f);
+  const Image after = Draw();
+  const glm::u8vec4 now = PixelAt(after, to);
+  EXPECT_TRUE(now.g > now.r + 15 && now.g > now.b + 15) << "the green box where it went: " << Str(now);
+  int changed = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) changed += !Near(after.At(x, y), merged.At(x, y));
+  EXPECT_GT(changed, 100) << "and not where it was";
+}
+
+TEST_F(RendererScene, ShadowMapIsDrawnAgainOnlyWhenACasterOrTheSunMoves) {
+  Draw();
+  const int64_t first = host->drawCounts().shadowMapsDrawn;
+  EXPECT_GT(host->drawCounts().shadowDraws, 0);
+  Image still = Draw();
+  for (int i = 0; i < StillBatches::kSettleFrames + 2; ++i) {
+    world.Step(1.0f / 60.0f);
+    still = Draw();
+  }
+  EXPECT_EQ(host->drawCounts().shadowMapsDrawn, first) << "a still scene keeps its shadow map";
+  EXPECT_EQ(host->drawCounts().shadowDraws, 0);
+  // The kept map still shades: the ground behind the cube is darker than open ground.
+  const glm::vec3 middle(0, 0.75f, 0);
+  const glm::vec3 shadowed = middle + sunDirection * (middle.y / -sunDirection.y);
+  const glm::vec3 open = glm::vec3(-shadowed.x, 0.0f, shadowed.z);
+  EXPECT_LT(Luminance(PixelAt(still, shadowed)), 0.8f * Luminance(PixelAt(still, open)));
+
+  cube->transform().SetPosition({0.5f, 0.75f, 0});
+  world.Step(1.0f / 60.0f);
+  Draw();
+  EXPECT_EQ(host->drawCounts().shadowMapsDrawn, first + 1) << "a caster moved";
+  world.FindByName("Sun")->transform().SetRotation(LookRotation(glm::vec3(-0.7f, -0.8f, -0.9f)));
+  world.Step(1.0f / 60.0f);
+  Draw();
+  EXPECT_EQ(host->drawCounts().shadowMapsDrawn, first + 2) << "the sun turned";
+}
+
 TEST_F(RendererScene, StillFrameIsKeptAndAnyChangeIsDrawnAgain) {
   DriverAllocations driver;
   host->Present(world);
@@ -231,6 +304,125 @@ TEST_F(RendererScene, MeshThatCannotBeDrawnIsSkippedWithOneErrorLine) {
   Draw();
   EXPECT_EQ(log.ErrorCount(), 1);
   EXPECT_TRUE(log.ContainsError("A mesh cannot be drawn"));
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+// The real planning scene of the largest city (stage 12: a 16 x 16 grid, a building on every cell),
+// drawn once it has settled: the sea, every building, and their shadows, in tens of draws.
+TEST(RendererCity, FullCityTheSeaAndTheShadowsAreDrawnInTensOfDraws) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::unique_ptr<WindowedHost> host;
+  std::string error;
+  {
+    DriverAllocations driver;
+    WindowedHostConfig config;
+    config.windowSize = {360, 640};
+    host = WindowedHost::Open(config, &error);
+  }
+  if (!host) GTEST_SKIP() << "no GL context on the offscreen driver: " << error;
+  const testing::TempDir dir;
+  nlohmann::json list = nlohmann::json::array();
+  for (int x = 0; x < 16; ++x)
+    for (int z = 0; z < 16; ++z)
+      list.push_back({{"buildingTypeIndex", (x + 2 * z) % 9},
+                      {"gridX", x},
+                      {"gridZ", z},
+                      {"blockCount", 4 + (x + z) % 9},
+                      {"quality", 80},
+                      {"expectedPopulation", 100},
+                      {"actualPopulation", 80},
+                      {"coins", 0},
+                      {"pendingCost", 0}});
+  WriteText(dir.path() / "buildings.json", nlohmann::json({{"list", list}, {"pendingCost", 0}}).dump(4));
+  WriteText(dir.path() / "preferences.json", R"({"Coins": 1000, "CurrentStage": 12, "FirstLaunch": 1})");
+  Log::SetEcho(false);
+  GameSettings settings;
+  settings.dataDir = dir.path();
+  GameApp game(settings);
+  ASSERT_TRUE(game.Start());
+  World& world = game.world();
+  host->Attach(world, dir.path());
+  Image image;
+  {
+    DriverAllocations driver;
+    for (int i = 0; i <= StillBatches::kSettleFrames + 4; ++i) {
+      game.StepHeadless();
+      image = host->Render(world);
+    }
+  }
+  Log::SetEcho(true);
+  const DrawCounts& counts = host->drawCounts();
+  EXPECT_GT(counts.items, 512) << "256 buildings, 256 cells, the island and the sea";
+  EXPECT_LE(counts.opaqueDraws + counts.transparentDraws, 60) << "a full city in tens of draws";
+  EXPECT_EQ(counts.shadowDraws, 0) << "a still city keeps its shadow map";
+  EXPECT_EQ(counts.shadowMapsDrawn, 1);
+
+  const Camera* camera = Camera::Main(world);
+  ASSERT_NE(camera, nullptr);
+  const auto pixel = [&](glm::vec3 at) {
+    const glm::vec3 p = camera->WorldToScreenPoint(at);
+    return image.At(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
+  };
+  const auto sea = [](glm::u8vec4 c) { return c.b > c.r + 40 && c.b >= c.g; };
+  const std::vector<BuildingClickable*> models = world.FindAll<BuildingClickable>();
+  ASSERT_EQ(models.size(), 256u);
+  // The sea around the island: blue, with swells and glints, not a flat colour.
+  float darkest = 255.0f, brightest = 0.0f;
+  int seaPixels = 0;
+  for (int x = 2; x < image.width - 2; x += 3) {
+    const glm::u8vec4 c = image.At(x, image.height / 5);
+    if (!sea(c)) continue;
+    ++seaPixels;
+    darkest = std::min(darkest, Luminance(c));
+    brightest = std::max(brightest, Luminance(c));
+  }
+  EXPECT_GT(seaPixels, image.width / 6) << "a band of sea above the island";
+  EXPECT_GT(brightest - darkest, 15.0f) << "the sea's waves";
+  const auto render = [&] {
+    DriverAllocations driver;
+    game.StepHeadless();
+    return host->Render(world);
+  };
+  // Shadows: without the nine buildings in the middle, what lay in their shadows beside them brightens.
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (BuildingClickable* model : models) {
+    if (std::abs(model->gridX - 8) > 1 || std::abs(model->gridZ - 8) > 1) continue;
+    for (const MeshDrawer* drawer : model->entity().GetAllInChildren<MeshDrawer>()) {
+      const Bounds b = drawer->worldBounds();
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner =
+            b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const glm::vec3 p = camera->WorldToScreenPoint(corner);
+        lo = glm::min(lo, glm::vec2(p.x, image.height - 1 - p.y) - 2.0f);
+        hi = glm::max(hi, glm::vec2(p.x, image.height - 1 - p.y) + 2.0f);
+      }
+    }
+    model->entity().SetActive(false);
+  }
+  const Image without = render();
+  EXPECT_EQ(host->drawCounts().shadowMapsDrawn, 2) << "casters went: the map is drawn again";
+  int brighter = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y) continue;
+      brighter += Luminance(without.At(x, y)) > Luminance(image.At(x, y)) + 12.0f;
+    }
+  EXPECT_GT(brighter, 20) << "the buildings' shadows lay beside them";
+  // Every building is drawn: where it stands, the picture without any building is another.
+  for (BuildingClickable* model : models) model->entity().SetActive(false);
+  const Image empty = render();
+  int shown = 0;
+  for (const BuildingClickable* model : models) {
+    const glm::vec3 at = model->entity().GetAllInChildren<MeshDrawer>(true).front()->worldBounds().center;
+    shown += !Near(pixel(at), [&] {
+      const glm::vec3 p = camera->WorldToScreenPoint(at);
+      return empty.At(static_cast<int>(p.x), empty.height - 1 - static_cast<int>(p.y));
+    }());
+  }
+  EXPECT_EQ(shown, 256);
 }
 
 }  // namespace
