@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_tower.h"
 #include "platform/core/entity.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -22,16 +23,12 @@ namespace sky {
 namespace {
 
 constexpr int kTowerBlocks = 50;
-constexpr float kStep = 0.02f;
-constexpr int kStepsPerDrop = 120;  // the falling block starts again above the tower's top this often
-constexpr float kFloorThickness = 1.0f;
-constexpr float kFloorSize = 40.0f;
-const glm::vec3 kDropAboveTop(0.2f, 1.3f, 0.0f);
-
-// The tower sways about Z by up to 1 degree, as the tower manager makes it.
-float SwayRadians(int step) {
-  return 0.017453292f * std::sin(step * kStep);
-}
+using bench::kFloorSize;
+using bench::kFloorThickness;
+using bench::kStep;
+using bench::kStepsPerDrop;
+using bench::SwayRadians;
+const glm::vec3 kDropAboveTop(bench::kDropAboveTopX, bench::kDropAboveTopY, 0.0f);
 
 class ContactCounter : public ComponentOf<ContactCounter> {
  public:
@@ -79,83 +76,14 @@ void BM_TowerStep_PhysicsWorld(benchmark::State& state) {
 BENCHMARK(BM_TowerStep_PhysicsWorld);
 
 // The same scene straight in Bullet, configured as PhysicsWorld configures it.
-struct BareTower {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  btBoxShape unitBox{btVector3(0.5f, 0.5f, 0.5f)};
-  btBoxShape floorBox{btVector3(kFloorSize * 0.5f, kFloorThickness * 0.5f, kFloorSize * 0.5f)};
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  std::vector<btRigidBody*> blocks;
-  std::vector<btTransform> localPoses;
-  btRigidBody* falling = nullptr;
-
-  BareTower() {
-    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-    world.setForceUpdateAllAabbs(false);
-    btRigidBody& floor = Add(floorBox, 0.0f, btVector3(0.0f, -kFloorThickness * 0.5f, 0.0f));
-    world.addRigidBody(&floor, btBroadphaseProxy::StaticFilter,
-                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    for (int i = 0; i < kTowerBlocks; ++i) {
-      const btVector3 at(0.0f, 0.5f + i, 0.0f);
-      btRigidBody& block = Add(unitBox, 0.0f, at);
-      block.setCollisionFlags((block.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                              btCollisionObject::CF_KINEMATIC_OBJECT);
-      block.forceActivationState(DISABLE_DEACTIVATION);
-      world.addRigidBody(&block, btBroadphaseProxy::StaticFilter,
-                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-      blocks.push_back(&block);
-      localPoses.emplace_back(btQuaternion::getIdentity(), at);
-    }
-    falling = &Add(unitBox, 1.0f, btVector3(0.0f, kTowerBlocks + kDropAboveTop.y, 0.0f));
-    falling->forceActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(falling, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  }
-
-  btRigidBody& Add(btBoxShape& shape, float mass, const btVector3& at) {
-    btVector3 inertia(0.0f, 0.0f, 0.0f);
-    if (mass > 0.0f) shape.calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
-    info.m_startWorldTransform.setOrigin(at);
-    info.m_friction = 0.6f;
-    info.m_angularDamping = 0.05f;
-    bodies.push_back(std::make_unique<btRigidBody>(info));
-    return *bodies.back();
-  }
-};
-
 void BM_TowerStep_BareBullet(benchmark::State& state) {
-  BareTower tower;
-  int step = 0;
-  int64_t touching = 0;
+  bench::BareTower tower(kTowerBlocks);
   for (auto _ : state) {
-    if (step % kStepsPerDrop == 0) {
-      const btVector3 above(kDropAboveTop.x, kDropAboveTop.y, kDropAboveTop.z);
-      const btTransform start(btQuaternion::getIdentity(),
-                              tower.blocks.back()->getWorldTransform().getOrigin() + above);
-      tower.falling->setCenterOfMassTransform(start);
-      tower.falling->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-      tower.falling->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-    }
-    const btTransform root(btQuaternion(btVector3(0.0f, 0.0f, 1.0f), SwayRadians(step)));
-    for (size_t i = 0; i < tower.blocks.size(); ++i)
-      tower.blocks[i]->setWorldTransform(root * tower.localPoses[i]);
-    tower.world.stepSimulation(kStep, 1, kStep);
+    tower.Step();
     btTransform pose = tower.falling->getWorldTransform();
     benchmark::DoNotOptimize(pose);
-    for (int m = 0; m < tower.dispatcher.getNumManifolds(); ++m) {
-      const btPersistentManifold& manifold = *tower.dispatcher.getManifoldByIndexInternal(m);
-      for (int p = 0; p < manifold.getNumContacts(); ++p)
-        if (manifold.getContactPoint(p).getDistance() <= PhysicsWorld::kContactDistance) {
-          ++touching;
-          break;
-        }
-    }
-    ++step;
   }
-  state.counters["stays/step"] = static_cast<double>(touching) / step;
+  state.counters["stays/step"] = static_cast<double>(tower.touching) / tower.steps;
 }
 BENCHMARK(BM_TowerStep_BareBullet);
 
