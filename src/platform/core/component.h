@@ -50,7 +50,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
+  // A component that does not override it is taken off the per-frame loop after its first call.
+  virtual void OnUpdate() { updates_ = false; }
   virtual void OnContactBegin(Entity& /*other*/) {}
   virtual void OnContactStay(Entity& /*other*/) {}
   virtual void OnDestroy() {}
@@ -65,6 +66,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enableSent_ = false;  // OnEnable has run without a matching OnDisable
   bool started_ = false;     // OnStart has run
   bool startQueued_ = false;
+  bool updates_ = true;  // OnUpdate is overridden (as far as the world knows)
   uint64_t order_ = 0;  // creation order in the world
 };
 

@@ -298,7 +298,7 @@ void World::RunUpdateSteps() {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enableSent_) c->OnUpdate();
+    if (c->updates_ && c->started_ && c->enableSent_) c->OnUpdate();
   }
 }
 
