@@ -45,8 +45,8 @@ bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged) {
   // Every pixel gets the scene, the sky or an opaque backdrop: only depth needs clearing.
   glClear(GL_DEPTH_BUFFER_BIT);
   ui_.DrawOccluders();
-  scene_.DrawOpaque(*camera);
-  if (!ui_.drawList().backdropCoversScreen()) scene_.DrawSky(*camera, size);
+  const bool sky = !ui_.drawList().backdropCoversScreen();
+  if (!scene_.DrawOpaque(*camera, sky) && sky) scene_.DrawSky(*camera, size);
   ui_.DrawBackdrop(true);
   scene_.DrawTransparent(*camera);
   scene_.DrawParticles(*camera);

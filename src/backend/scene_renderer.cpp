@@ -181,6 +181,26 @@ void main() {
 }
 )";
 
+// The still layer back into the frame: its colour, and its depth for what is drawn over it.
+const char* kRestoreFragment = R"(
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+out vec4 fragColor;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  fragColor = texelFetch(uColor, p, 0);
+  gl_FragDepth = texelFetch(uDepth, p, 0).r;
+}
+)";
+
+// One triangle over the whole screen, no vertex data.
+const char* kScreenVertex = R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
 constexpr glm::vec3 kDefaultSunDirection{-0.35f, -0.85f, -0.4f};
 constexpr glm::vec3 kDeepSky{0.16f, 0.32f, 0.62f};
 
@@ -192,6 +212,9 @@ glm::vec3 Horizon(const Color& background) {
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, gpu] : batchMeshes_) MeshCache::Free(gpu);
+  if (still_.fbo) glDeleteFramebuffers(1, &still_.fbo);
+  if (still_.color) glDeleteTextures(1, &still_.color);
+  if (still_.depth) glDeleteTextures(1, &still_.depth);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (particleBuffer_) glDeleteBuffers(1, &particleBuffer_);
@@ -218,6 +241,9 @@ bool SceneRenderer::Init(const char* header, std::string* error) {
   if (!depth_.Build(header, kDepthVertex, kDepthFragment, error)) return false;
   if (!sky_.Build(header, kSkyVertex, kSkyFragment, error)) return false;
   if (!particles_.Build(header, kParticleVertex, kParticleFragment, error)) return false;
+  if (!restore_.Build(header, kScreenVertex, kRestoreFragment, error)) return false;
+  restoreColor_ = restore_.Uniform("uColor");
+  restoreDepth_ = restore_.Uniform("uDepth");
   depthMvp_ = depth_.Uniform("uMvp");
   skyTop_ = sky_.Uniform("uTop");
   skyBottom_ = sky_.Uniform("uBottom");
@@ -340,6 +366,7 @@ void SceneRenderer::GatherUnits(const Camera& camera) {
     unit.bounds = batch.bounds;
     unit.depth = glm::dot(batch.bounds.center - eye, forward);
     unit.state = batch.content;
+    unit.still = true;
     if (unit.gpu->indexCount == 0) continue;
     if (batch.shading != MeshShading::Unlit) casters_.push_back(unit);
     if (SceneDrawList::Intersects(viewProjection, batch.bounds)) opaque_.push_back(unit);
@@ -357,6 +384,7 @@ void SceneRenderer::GatherUnits(const Camera& camera) {
     unit.depth = item.depth;
     unit.large = StillBatches::IsLarge(item);
     unit.state = StillBatches::StateOf(item);
+    unit.still = stillBatches_.Settled(index);
     // The ground and the far skyline only receive: drawing them would fill the whole map. Unlit
     // markers neither cast nor receive.
     if (!unit.large && unit.shading != MeshShading::Unlit) casters_.push_back(unit);
@@ -510,14 +538,121 @@ void SceneRenderer::UseLit(const Camera& camera) {
   glCullFace(GL_BACK);
 }
 
-void SceneRenderer::DrawOpaque(const Camera& camera) {
+bool SceneRenderer::DrawOpaque(const Camera& camera, bool sky) {
+  counts_.stillLayerUsed = false;
+  const uint64_t key = StillKey(camera, sky);
+  // Kept only once the view and the still meshes held for two frames: a drag or a climb, which
+  // changes them every frame, is drawn straight away instead of twice.
+  const bool keep = key == lastStillKey_ && PrepareStillLayer(viewport_);
+  lastStillKey_ = key;
+  if (keep) {
+    if (!still_.valid || still_.key != key) RenderStillLayer(camera, sky);
+    still_.key = key;
+    still_.valid = true;
+    RestoreStillLayer();
+    counts_.stillLayerUsed = true;
+  }
   UseLit(camera);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const Unit& unit : opaque_) DrawUnit(unit);
-  counts_.opaqueDraws = static_cast<int>(opaque_.size());
+  counts_.opaqueDraws = 0;
+  for (const Unit& unit : opaque_) {
+    if (keep && unit.still) continue;
+    DrawUnit(unit);
+    ++counts_.opaqueDraws;
+  }
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
+  return keep && sky;
+}
+
+uint64_t SceneRenderer::StillKey(const Camera& camera, bool sky) const {
+  FrameSignature key;
+  key.AddValue(camera.viewMatrix());
+  key.AddValue(camera.projectionMatrix());
+  key.AddValue(camera.backgroundColor);
+  key.AddValue(viewport_);
+  key.AddValue(sky);
+  key.AddValue(lightViewProjection_);
+  key.AddValue(lightDirection_);
+  key.AddValue(lightColor_);
+  key.AddValue(ambient_);
+  key.AddValue(shadows_);
+  key.AddValue(shadowKey_);
+  for (const Unit& unit : opaque_)
+    if (unit.still) key.AddValue(unit.state);
+  return key.value();
+}
+
+bool SceneRenderer::PrepareStillLayer(glm::ivec2 size) {
+  if (size.x <= 0 || size.y <= 0) return false;
+  if (still_.fbo && still_.size == size) return true;
+  if (!still_.fbo) {
+    glGenFramebuffers(1, &still_.fbo);
+    glGenTextures(1, &still_.color);
+    glGenTextures(1, &still_.depth);
+  }
+  still_.size = size;
+  still_.valid = false;
+  glBindTexture(GL_TEXTURE_2D, still_.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, still_.depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, still_.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, still_.color, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, still_.depth, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Everything is then drawn every frame, as it would be without the layer.
+    glDeleteFramebuffers(1, &still_.fbo);
+    still_.fbo = 0;
+    still_.size = glm::ivec2(-1);
+    return false;
+  }
+  return true;
+}
+
+void SceneRenderer::RenderStillLayer(const Camera& camera, bool sky) {
+  glBindFramebuffer(GL_FRAMEBUFFER, still_.fbo);
+  glViewport(0, 0, still_.size.x, still_.size.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  UseLit(camera);
+  glDisable(GL_BLEND);
+  for (const Unit& unit : opaque_)
+    if (unit.still) DrawUnit(unit);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+  if (sky) DrawSky(camera, viewport_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  ++counts_.stillLayersDrawn;
+}
+
+void SceneRenderer::RestoreStillLayer() {
+  // Depth tested like any mesh: under the UI's opaque panels nothing is copied.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  restore_.Use();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, still_.depth);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, still_.color);
+  glUniform1i(restoreColor_, 0);
+  glUniform1i(restoreDepth_, 1);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::DrawTransparent(const Camera& camera) {

@@ -50,8 +50,11 @@ class SceneRenderer {
   // Gathers the frame's meshes and renders the shadow map when it changed; leaves the default
   // framebuffer bound.
   void Prepare(const World& world, const Camera& camera, glm::ivec2 viewport);
-  // The opaque meshes, writing depth.
-  void DrawOpaque(const Camera& camera);
+  // The opaque meshes, writing depth, and with `sky` the sky behind them; true when the sky was
+  // drawn too (else DrawSky is still to come). While the view and the still meshes stay as they
+  // were, what they show is kept in a layer of its own (colour and depth) from the frame after they
+  // settled: a frame then copies that layer and draws only what moves over it.
+  bool DrawOpaque(const Camera& camera, bool sky);
   // The sky on the far plane: only the pixels no opaque mesh covers (depth tested, not written).
   void DrawSky(const Camera& camera, glm::ivec2 viewport);
   // The see-through meshes, far to near, blended over what is drawn.
@@ -84,7 +87,18 @@ class SceneRenderer {
     float depth = 0.0f;
     bool large = false;
     uint64_t state = 0;  // what it shows, for the shadow map's key
+    bool still = false;  // settled: may go in the still layer
   };
+  struct StillLayer {
+    GLuint fbo = 0, color = 0, depth = 0;
+    glm::ivec2 size{0};
+    uint64_t key = 0;
+    bool valid = false;
+  };
+  uint64_t StillKey(const Camera& camera, bool sky) const;
+  bool PrepareStillLayer(glm::ivec2 size);
+  void RenderStillLayer(const Camera& camera, bool sky);
+  void RestoreStillLayer();
   bool InitShadowMap(std::string* error);
   void SyncBatches();
   void GatherUnits(const Camera& camera);
@@ -98,7 +112,10 @@ class SceneRenderer {
   std::array<Program, 2 * kShadings> programs_;  // by MeshShading, then without and with haze
   bool fog_ = false;
   const Program* current_ = nullptr;
-  GlShader depth_, sky_, particles_;
+  GlShader depth_, sky_, particles_, restore_;
+  GLint restoreColor_ = -1, restoreDepth_ = -1;
+  StillLayer still_;
+  uint64_t lastStillKey_ = 0;
   GLint depthMvp_ = -1, skyTop_ = -1, skyBottom_ = -1, particleViewProjection_ = -1;
   GLuint emptyVao_ = 0;
   GLuint shadowTexture_ = 0, shadowFbo_ = 0;

@@ -73,6 +73,7 @@ void StillBatches::Update(const SceneDrawList& list, glm::vec3 forward) {
   const auto& items = list.items();
   loose_.clear();
   batched_.assign(items.size(), false);
+  settled_.assign(items.size(), false);
   std::unordered_map<uint64_t, std::vector<size_t>> members;
   for (size_t i = 0; i < items.size(); ++i) {
     const SceneDrawList::Item& item = items[i];
@@ -81,7 +82,8 @@ void StillBatches::Update(const SceneDrawList& list, glm::vec3 forward) {
     track.stillFrames = track.seen + 1 == frame_ && track.state == state ? track.stillFrames + 1 : 0;
     track.state = state;
     track.seen = frame_;
-    if (track.stillFrames >= kSettleFrames && Mergeable(item)) {
+    settled_[i] = track.stillFrames >= kSettleFrames;
+    if (settled_[i] && Mergeable(item)) {
       members[PatchKey(item)].push_back(i);
       batched_[i] = true;
     } else {

@@ -59,6 +59,8 @@ class StillBatches {
   const std::vector<size_t>& loose() const { return loose_; }
   // Whether item i of the last Update went into a batch.
   bool Batched(size_t item) const { return item < batched_.size() && batched_[item]; }
+  // Whether item i of the last Update has stayed the same for kSettleFrames frames (batched or not).
+  bool Settled(size_t item) const { return item < settled_.size() && settled_[item]; }
 
   static bool IsLarge(const SceneDrawList::Item& item);
   // What an item shows: its mesh, pose, colour and shading.
@@ -78,6 +80,7 @@ class StillBatches {
   std::unordered_map<uint64_t, Batch> batches_;
   std::vector<size_t> loose_;
   std::vector<bool> batched_;
+  std::vector<bool> settled_;
   uint64_t frame_ = 0;
 };
 

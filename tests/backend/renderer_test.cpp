@@ -170,7 +170,8 @@ TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
     merged = Draw();
   }
   EXPECT_GT(host->drawCounts().batches, 0);
-  EXPECT_LE(host->drawCounts().opaqueDraws, 10) << "still meshes go in a few batches";
+  EXPECT_LE(host->drawCounts().batches, 10) << "still meshes go in a few batches";
+  EXPECT_TRUE(host->drawCounts().stillLayerUsed) << "and, while nothing moves, into the kept layer";
   EXPECT_EQ(host->drawCounts().shadowMapsDrawn, shadowMaps) << "merged, they cast the same shadows";
   int differing = 0;
   for (int y = 0; y < alone.height; ++y)
@@ -356,7 +357,9 @@ TEST(RendererCity, FullCityTheSeaAndTheShadowsAreDrawnInTensOfDraws) {
   Log::SetEcho(true);
   const DrawCounts& counts = host->drawCounts();
   EXPECT_GT(counts.items, 512) << "256 buildings, 256 cells, the island and the sea";
-  EXPECT_LE(counts.opaqueDraws + counts.transparentDraws, 60) << "a full city in tens of draws";
+  EXPECT_LE(counts.batches, 60) << "a full city in tens of batches";
+  EXPECT_TRUE(counts.stillLayerUsed) << "a still city is copied from its kept layer";
+  EXPECT_LE(counts.opaqueDraws + counts.transparentDraws, 10) << "only what moves is drawn again";
   EXPECT_EQ(counts.shadowDraws, 0) << "a still city keeps its shadow map";
   EXPECT_EQ(counts.shadowMapsDrawn, 1);
 
