@@ -30,6 +30,12 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 
 }  // namespace
 
+FontAtlas::Baked FontAtlas::BakeDefault() {
+  Baked baked;
+  baked.atlas.Load(DefaultPath(Face::Regular), DefaultPath(Face::Bold), &baked.error);
+  return baked;
+}
+
 std::string FontAtlas::DefaultPath(Face face) {
   return face == Face::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                             : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -26,6 +26,12 @@ class FontAtlas {
 
   static std::string DefaultPath(Face face);
 
+  // The game's two faces baked (Load on the default paths), `error` filled when that failed. Plain
+  // CPU work on no shared state: the windowed start runs it on a thread of its own while the window
+  // and its GL context open.
+  struct Baked;
+  static Baked BakeDefault();
+
   // Bakes both faces; a missing bold face falls back to the regular one. False, with `error`, when
   // the regular face cannot be read or baked.
   bool Load(const std::string& regularPath, const std::string& boldPath, std::string* error);
@@ -65,6 +71,11 @@ class FontAtlas {
   std::unordered_map<char32_t, Glyph> glyphs_[2];
   Metrics metrics_[2];
   Glyph empty_;
+};
+
+struct FontAtlas::Baked {
+  FontAtlas atlas;
+  std::string error;
 };
 
 }  // namespace sky

@@ -9,7 +9,7 @@
 
 namespace sky {
 
-std::unique_ptr<Renderer> Renderer::Create(const char* header, std::string* error) {
+std::unique_ptr<Renderer> Renderer::Create(const char* header, FontAtlas::Baked font, std::string* error) {
   std::unique_ptr<Renderer> renderer(new Renderer());
   std::string sceneError;
   if (!renderer->scene_.Init(header, &sceneError)) {
@@ -17,9 +17,8 @@ std::unique_ptr<Renderer> Renderer::Create(const char* header, std::string* erro
     return nullptr;
   }
   if (!sceneError.empty()) Log::Error("Renderer: " + sceneError + "; drawing without shadows.");
-  std::string fontError;
-  if (!renderer->ui_.Init(header, error, &fontError)) return nullptr;
-  if (!fontError.empty()) Log::Error("Renderer: " + fontError + "; labels are not drawn.");
+  if (!renderer->ui_.Init(header, std::move(font.atlas), error)) return nullptr;
+  if (!font.error.empty()) Log::Error("Renderer: " + font.error + "; labels are not drawn.");
   return renderer;
 }
 

@@ -18,8 +18,10 @@ class World;
 // Without a camera the screen is the backdrop colour and the UI.
 class Renderer {
  public:
-  // Null, with the reason, when a shader does not build on this context.
-  static std::unique_ptr<Renderer> Create(const char* shaderHeader, std::string* error);
+  // Null, with the reason, when a shader does not build on this context. The font comes baked
+  // (FontAtlas::BakeDefault); one that failed leaves the labels out, with an error line.
+  static std::unique_ptr<Renderer> Create(const char* shaderHeader, FontAtlas::Baked font,
+                                          std::string* error);
 
   // Draws the frame; true when it did. With keepUnchanged a frame that would show exactly what the
   // last one showed is not drawn at all (false): what is on screen already is that frame.

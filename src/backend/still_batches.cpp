@@ -52,8 +52,15 @@ uint64_t StillBatches::StateOf(const SceneDrawList::Item& item) {
   return h;
 }
 
-bool StillBatches::Mergeable(const SceneDrawList::Item& item) const {
-  return item.mesh && *item.mesh && item.color.a >= kOpaqueAlpha && !IsLarge(item);
+bool StillBatches::Mergeable(const SceneDrawList::Item& item) {
+  return item.mesh && *item.mesh && item.color.a >= kOpaqueAlpha && !IsLarge(item) && Drawable(*item.mesh);
+}
+
+bool StillBatches::Drawable(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = checked_.find(mesh.get());
+  if (it == checked_.end() || it->second.mesh.lock() != mesh)
+    it = checked_.insert_or_assign(mesh.get(), Checked{mesh, mesh->Validate().empty()}).first;
+  return it->second.drawable;
 }
 
 uint64_t StillBatches::PatchKey(const SceneDrawList::Item& item) {
@@ -78,8 +85,14 @@ void StillBatches::Update(const SceneDrawList& list, glm::vec3 forward) {
   for (size_t i = 0; i < items.size(); ++i) {
     const SceneDrawList::Item& item = items[i];
     const uint64_t state = StateOf(item);
-    Track& track = tracks_[item.owner];
-    track.stillFrames = track.seen + 1 == frame_ && track.state == state ? track.stillFrames + 1 : 0;
+    auto [entry, first] = tracks_.try_emplace(item.owner);
+    Track& track = entry->second;
+    // A mesh seen for the first time counts as still (a scene's first frame then costs tens of draws,
+    // not hundreds); once it moves it must hold still for kSettleFrames frames to be merged again.
+    if (first)
+      track.stillFrames = kSettleFrames;
+    else
+      track.stillFrames = track.seen + 1 == frame_ && track.state == state ? track.stillFrames + 1 : 0;
     track.state = state;
     track.seen = frame_;
     settled_[i] = track.stillFrames >= kSettleFrames;
@@ -91,6 +104,8 @@ void StillBatches::Update(const SceneDrawList& list, glm::vec3 forward) {
     }
   }
   std::erase_if(tracks_, [this](const auto& entry) { return entry.second.seen != frame_; });
+  if (frame_ % 300 == 0)
+    std::erase_if(checked_, [](const auto& entry) { return entry.second.mesh.expired(); });
   std::erase_if(batches_, [&members](const auto& entry) { return !members.contains(entry.first); });
   for (auto& [key, indices] : members) {
     uint64_t content = MixValue(kBasis, indices.size());
@@ -122,7 +137,6 @@ void StillBatches::Merge(Batch& batch, const SceneDrawList& list, std::vector<si
     const Mesh& mesh = **item.mesh;
     batch.meshes.push_back(*item.mesh);
     batch.bounds.Encapsulate(item.worldBounds);
-    if (!mesh.Validate().empty()) continue;
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
     // A mirrored object turns its triangles' winding around: merged, they are wound back.
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;

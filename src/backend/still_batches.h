@@ -20,8 +20,9 @@ class Mesh;
 // for every draw call and a phone's driver too, and a full city is hundreds of small meshes that
 // never move: a city then costs tens of draws, not hundreds.
 //
-// Each object that shows a mesh is followed from frame to frame; once its mesh, pose, colour and
-// shading have stayed the same for kSettleFrames frames it is still, and joins the batch of its
+// Each object that shows a mesh is followed from frame to frame. It counts as still when it first
+// shows, and again once its mesh, pose, colour and shading have stayed the same for kSettleFrames
+// frames after a change; a still one joins the batch of its
 // shading and its patch of ground (kPatchSize world units square), carried into world space with its
 // colour baked into the vertices. When a member moves, changes or goes, its batch is merged again
 // without it (it is drawn on its own while it moves); other batches stay as they are. See-through
@@ -72,11 +73,19 @@ class StillBatches {
     int stillFrames = 0;
     uint64_t seen = 0;
   };
-  bool Mergeable(const SceneDrawList::Item& item) const;
+  bool Mergeable(const SceneDrawList::Item& item);
+  // Whether the mesh can be drawn at all (checked once per mesh): one that cannot stays on its own,
+  // where the draw reports it.
+  bool Drawable(const std::shared_ptr<const Mesh>& mesh);
   static uint64_t PatchKey(const SceneDrawList::Item& item);
   static void Merge(Batch& batch, const SceneDrawList& list, std::vector<size_t>& members, glm::vec3 forward);
 
+  struct Checked {
+    std::weak_ptr<const Mesh> mesh;
+    bool drawable = false;
+  };
   std::unordered_map<const Entity*, Track> tracks_;
+  std::unordered_map<const Mesh*, Checked> checked_;
   std::unordered_map<uint64_t, Batch> batches_;
   std::vector<size_t> loose_;
   std::vector<bool> batched_;

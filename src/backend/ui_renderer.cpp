@@ -62,7 +62,7 @@ UiRenderer::~UiRenderer() {
   if (atlas_) glDeleteTextures(1, &atlas_);
 }
 
-bool UiRenderer::Init(const char* header, std::string* error, std::string* fontError) {
+bool UiRenderer::Init(const char* header, FontAtlas font, std::string* error) {
   for (size_t glyphs = 0; glyphs < programs_.size(); ++glyphs) {
     Program& p = programs_[glyphs];
     const std::string variant = std::string(header) + "#define GLYPH " + std::to_string(glyphs) + "\n";
@@ -87,11 +87,8 @@ bool UiRenderer::Init(const char* header, std::string* error, std::string* fontE
   attribute(GlShader::kLocal, 2, offsetof(V, local));
   attribute(GlShader::kShape, 3, offsetof(V, shape));
   glBindVertexArray(0);
-  if (!font_.Load(FontAtlas::DefaultPath(FontAtlas::Face::Regular),
-                  FontAtlas::DefaultPath(FontAtlas::Face::Bold), fontError)) {
-    return true;
-  }
-  UploadAtlas();
+  font_ = std::move(font);
+  if (font_.loaded()) UploadAtlas();
   return true;
 }
 

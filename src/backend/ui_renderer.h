@@ -24,8 +24,8 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
   ~UiRenderer();
 
-  // Without the font the UI still draws, with no texts (the reason goes to `fontError`).
-  bool Init(const char* shaderHeader, std::string* error, std::string* fontError);
+  // Takes the baked font; without it the UI still draws, with no texts.
+  bool Init(const char* shaderHeader, FontAtlas font, std::string* error);
 
   // Gathers this frame's UI and uploads it.
   void Prepare(const World& world, glm::ivec2 viewport, double seconds);

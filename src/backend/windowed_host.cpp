@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
 
 #include "backend/renderer.h"
 #include "backend/screenshot.h"
@@ -47,13 +48,15 @@ std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& confi
   impl->config = config;
   // Some minutes of frames without growing the list mid-run.
   if (config.measureFrames) impl->stats.Reserve(size_t{1} << 16);
+  // The font bakes on its own thread while the window and its GL context open.
+  std::future<FontAtlas::Baked> font = std::async(std::launch::async, FontAtlas::BakeDefault);
   WindowConfig windowConfig;
   windowConfig.size = config.windowSize;
   windowConfig.vsync = !config.measureFrames;
   impl->window = Window::Open(windowConfig, error);
   if (!impl->window) return nullptr;
   std::string renderError;
-  impl->renderer = Renderer::Create(impl->window->shaderHeader(), &renderError);
+  impl->renderer = Renderer::Create(impl->window->shaderHeader(), font.get(), &renderError);
   if (!impl->renderer) {
     if (error) *error = "the renderer cannot start: " + renderError;
     return nullptr;

@@ -160,9 +160,15 @@ TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
               Color(0.2f + 0.08f * x, 0.5f, 0.2f + 0.08f * z, 1));
       if ((x + z) % 2) box.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
     }
+  // Every box moves once: each is drawn on its own until it has held still again.
+  world.Step(1.0f / 60.0f);
+  Draw();
+  for (const auto& object : world.objects())
+    if (object->name() == "Box")
+      object->transform().SetPosition(object->transform().position() + glm::vec3(0, 0.01f, 0));
   world.Step(1.0f / 60.0f);
   const Image alone = Draw();
-  EXPECT_GE(host->drawCounts().opaqueDraws, 90) << "the first frames draw every mesh in view on its own";
+  EXPECT_GE(host->drawCounts().opaqueDraws, 90) << "meshes that just moved are drawn on their own";
   const int64_t shadowMaps = host->drawCounts().shadowMapsDrawn;
   Image merged = alone;
   for (int i = 0; i <= StillBatches::kSettleFrames; ++i) {
