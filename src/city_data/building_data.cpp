@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "city_data/city_file.h"
 #include "city_data/coin_balance.h"
 #include "city_data/preference_keys.h"
+#include "city_data/saved_preferences.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
@@ -20,88 +22,8 @@
 namespace sky {
 namespace {
 
-// The record's members in save-file order.
-struct RecordMember {
-  const char* name;
-  int32_t PlacedBuildingRecord::*field;
-};
-
-constexpr RecordMember kRecordMembers[] = {
-    {"buildingTypeIndex", &PlacedBuildingRecord::buildingTypeIndex},
-    {"gridX", &PlacedBuildingRecord::gridX},
-    {"gridZ", &PlacedBuildingRecord::gridZ},
-    {"blockCount", &PlacedBuildingRecord::blockCount},
-    {"quality", &PlacedBuildingRecord::quality},
-    {"expectedPopulation", &PlacedBuildingRecord::expectedPopulation},
-    {"actualPopulation", &PlacedBuildingRecord::actualPopulation},
-    {"coins", &PlacedBuildingRecord::coins},
-    {"pendingCost", &PlacedBuildingRecord::pendingCost},
-};
-
-void ReportBadMember(std::string_view where, const nlohmann::json& value, std::string_view outcome) {
-  Log::Error(std::string(BuildingData::kSaveFileName) + ": " + std::string(where) + " is " + value.dump() +
-             ", not a 32-bit integer; " + std::string(outcome));
-}
-
-// An integer member of the save file. The game writes only int32 values, so anything else is damage:
-// numbers saturate to the int32 range (fractions drop toward zero), other types leave the value as it
-// is. Both write an error line. An absent member leaves the value as it is, quietly.
-void ReadInt32(const nlohmann::json& object, const char* name, std::string_view where, int32_t& out) {
-  auto it = object.find(name);
-  if (it == object.end()) return;
-  const nlohmann::json& value = *it;
-  if (value.is_number_unsigned()) {
-    const uint64_t v = value.get<uint64_t>();
-    out = v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
-                                                                         : static_cast<int32_t>(v);
-    if (static_cast<uint64_t>(out) != v) ReportBadMember(where, value, "read as " + std::to_string(out));
-  } else if (value.is_number_integer()) {
-    const int64_t v = value.get<int64_t>();
-    out = Numbers::ClampToInt32(v);
-    if (out != v) ReportBadMember(where, value, "read as " + std::to_string(out));
-  } else if (value.is_number_float()) {
-    const double v = value.get<double>();
-    out = Numbers::SaturateToInt32(v);
-    if (static_cast<double>(out) != v) ReportBadMember(where, value, "read as " + std::to_string(out));
-  } else {
-    ReportBadMember(where, value, "skipped");
-  }
-}
-
-nlohmann::ordered_json RecordToJson(const PlacedBuildingRecord& record) {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const RecordMember& member : kRecordMembers) object[member.name] = record.*member.field;
-  return object;
-}
-
-PlacedBuildingRecordPtr RecordFromJson(const nlohmann::json& object, size_t index) {
-  auto record = std::make_shared<PlacedBuildingRecord>();
-  const std::string where = "record " + std::to_string(index);
-  for (const RecordMember& member : kRecordMembers) {
-    ReadInt32(object, member.name, where + " member \"" + member.name + "\"", record.get()->*member.field);
-  }
-  return record;
-}
-
-std::vector<PlacedBuildingRecordPtr> ListFromJson(const nlohmann::json& root) {
-  std::vector<PlacedBuildingRecordPtr> list;
-  auto it = root.find("list");
-  if (it == root.end()) return list;
-  if (!it->is_array()) {
-    Log::Error(std::string(BuildingData::kSaveFileName) +
-               ": \"list\" is not an array; the city is read as empty");
-    return list;
-  }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const nlohmann::json& entry = (*it)[i];
-    if (!entry.is_object()) {
-      Log::Error(std::string(BuildingData::kSaveFileName) + ": record " + std::to_string(i) +
-                 " is not an object; skipped");
-      continue;
-    }
-    list.push_back(RecordFromJson(entry, i));
-  }
-  return list;
+std::string Lines(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -114,7 +36,8 @@ BuildingData::BuildingData(const BuildingData& other)
       selectedGridY(other.selectedGridY),
       blockCount(other.blockCount),
       expectedPopulation(other.expectedPopulation),
-      pendingCost(other.pendingCost) {
+      pendingCost(other.pendingCost),
+      recordLimits(other.recordLimits) {
   placedBuildings.reserve(other.placedBuildings.size());
   for (const auto& record : other.placedBuildings) {
     if (record) placedBuildings.push_back(std::make_shared<PlacedBuildingRecord>(*record));
@@ -123,6 +46,8 @@ BuildingData::BuildingData(const BuildingData& other)
 
 void BuildingData::OnCreate() {
   if (!ClaimInstance(*this, /*persistent=*/true)) return;
+  // Once per start, before any component reads a key: each key holds its own type from here on.
+  SavedPreferences::Check(world().System<StorageSystem>().prefs());
   // The city is in memory before any set-up step of the first scene.
   LoadFromJson();
 }
@@ -171,14 +96,7 @@ std::filesystem::path BuildingData::SavePath() const {
 
 void BuildingData::SaveToJson() {
   if (!HasDataDirectory()) return;
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const auto& record : placedBuildings) {
-    if (record) list.push_back(RecordToJson(*record));
-  }
-  nlohmann::ordered_json root = nlohmann::ordered_json::object();
-  root["list"] = std::move(list);
-  root["pendingCost"] = pendingCost;
-  world().System<StorageSystem>().Write(SavePath(), JsonFile::Format(root));
+  world().System<StorageSystem>().Write(SavePath(), CityFile::Format(placedBuildings, pendingCost));
 }
 
 bool BuildingData::IsNewerThanFile() const {
@@ -198,20 +116,48 @@ bool BuildingData::Reload() {
 void BuildingData::LoadFromJson() {
   if (!HasDataDirectory()) return;
   const std::filesystem::path path = SavePath();
-  // No file, or one that the reader rejects (moved aside and logged by JsonFile): nothing changes.
   const FileIo io = world().System<StorageSystem>().io();
-  std::optional<nlohmann::json> root = JsonFile::Read(io, path);
-  if (!root) return;
-  if (!root->is_object()) {
-    JsonFile::MoveAsideUnreadable(io, path, "the content is not a JSON object; the city is read as empty");
+  const FileIo::ReadResult file = io.Read(path);
+  if (file.outcome == FileIo::ReadResult::Outcome::Missing) return;
+  // A pipe, a device or a file that cannot be read is set aside; the city in memory stays.
+  if (file.outcome == FileIo::ReadResult::Outcome::Unreadable) {
+    JsonFile::MoveAsideUnreadable(io, path, file.reason);
+    return;
+  }
+  CityFile::Parsed city = CityFile::Parse(file.text, recordLimits);
+  if (city.kind == CityFile::Parsed::Kind::NotJson) {
+    JsonFile::MoveAsideUnreadable(io, path, city.reason);
+    return;
+  }
+  if (city.kind == CityFile::Parsed::Kind::NotACity) {
+    JsonFile::MoveAsideUnreadable(io, path, city.reason + "; the city is read as empty");
     placedBuildings = {};
     pendingCost = 0;
     return;
   }
-  placedBuildings = ListFromJson(*root);
-  int32_t cost = 0;
-  ReadInt32(*root, "pendingCost", "\"pendingCost\"", cost);
-  pendingCost = cost;
+  placedBuildings = std::move(city.records);
+  pendingCost = city.pendingCost;
+  if (!city.dropped.empty()) SetAsideDropped(file.text, city.dropped);
+}
+
+void BuildingData::SetAsideDropped(const std::string& text, const std::vector<std::string>& dropped) {
+  const std::filesystem::path path = SavePath();
+  std::string failure;
+  const std::optional<std::filesystem::path> copy =
+      world().System<StorageSystem>().io().CopyAside(path, text, &failure);
+  const std::string name = std::string(kSaveFileName);
+  if (copy) {
+    Log::Error(name + ": " + Lines(dropped.size(), "thing", "things") +
+               " left out; the file as it was is kept as \"" + copy->string() + "\"");
+  } else {
+    Log::Error(name + ": " + Lines(dropped.size(), "thing", "things") +
+               " left out, and the file as it was could not be kept (" + failure +
+               "); it stays in place until the city changes");
+  }
+  for (const std::string& line : dropped) Log::Error(name + ": " + line);
+  // The file now holds what the game plays, so the next start does not drop the same again; without a
+  // copy the original is left for a person to recover.
+  if (copy) SaveToJson();
 }
 
 void BuildingData::RecoverInterruptedConstruction() {

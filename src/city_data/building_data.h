@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "city_data/placed_building_record.h"
+#include "city_data/record_limits.h"
 #include "platform/core/component.h"
 #include "platform/core/single_instance.h"
 
@@ -31,6 +33,9 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   int32_t expectedPopulation = 0;
   int32_t pendingCost = 0;
   std::vector<PlacedBuildingRecordPtr> placedBuildings;
+  // What a record read from the file may hold (set in the scene from the catalogue, the stages and
+  // the block field); a record outside them is left out at load.
+  RecordLimits recordLimits;
 
   // Appends the record without any test and saves the file, then pays the confirmation coins into the
   // stored "Coins" and flushes the preference store (in that order of writes). A null record is an
@@ -54,10 +59,11 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   // in memory is newer than the file. False when it kept the city in memory.
   bool Reload();
   // Replaces the list (with new records) and pendingCost by the file's content. No file: nothing
-  // changes. A file that cannot be parsed is moved aside with an error line and nothing changes.
-  // A file that parses to something other than an object is moved aside too, and the city is empty.
-  // Members that are not int32 numbers saturate (fractions drop toward zero) or, when they are not
-  // numbers at all, are skipped, each with an error line.
+  // changes. A file that is not a regular file, is larger than 64 MB or does not parse is moved aside
+  // with an error line and nothing changes; one that parses to something other than a city (not an
+  // object, a "list" that is no list) is moved aside too, and the city is empty. Records that break
+  // the limits or stand on a taken cell are left out, each with an error line; the file as it was is
+  // first kept as "buildings.json.unreadable-<UTC time>", and the city as loaded is then saved.
   void LoadFromJson();
 
   void OnCreate() override;
@@ -69,6 +75,7 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   bool HasDataDirectory() const;
   std::filesystem::path SavePath() const;
   void RecoverInterruptedConstruction();
+  void SetAsideDropped(const std::string& text, const std::vector<std::string>& dropped);
 };
 
 }  // namespace sky

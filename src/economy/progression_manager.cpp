@@ -98,6 +98,10 @@ bool ProgressionManager::HasNextStage() const {
   return currentStage_ < LastStageIndex();
 }
 
+int32_t ProgressionManager::LargestGridSize() const {
+  return Numbers::SaturatingAdd(initialGridSize, LastStageIndex());
+}
+
 int32_t ProgressionManager::LastStageIndex() const {
   // The first stage whose next price no int32 balance can pay is as far as the city can get.
   for (int32_t stage = 0; stage < MaxStageIndex; ++stage)

@@ -70,6 +70,8 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
   // True when the next stage can still be bought: its price fits a 32-bit balance and the stage
   // limit is not reached.
   bool HasNextStage() const;
+  // The side of the grid at the last stage these settings let the city reach.
+  int32_t LargestGridSize() const;
 
   void OnCreate() override;
 

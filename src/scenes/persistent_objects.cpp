@@ -6,16 +6,29 @@
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
 #include "city_data/game_data_manager.h"
+#include "economy/economy_rules.h"
+#include "economy/progression_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
+#include "scenes/art/building_art.h"
 #include "scenes/art/sound_art.h"
 #include "scenes/building_templates.h"
 #include "sound/sound_manager.h"
 
 namespace sky {
 
+RecordLimits PersistentObjects::CityRecordLimits() {
+  RecordLimits limits;
+  limits.typeCount = BuildingArt::kTypeCount;
+  limits.gridSize = ProgressionManager().LargestGridSize();
+  limits.maxBlocks = EconomyRules::MaxBlocks();
+  limits.maxPopulation = EconomyRules::ExpectedPopulation(limits.maxBlocks);
+  return limits;
+}
+
 void PersistentObjects::Create(World& world) {
-  world.Create("BuildingData").Add<BuildingData>();
+  BuildingData& data = world.Create("BuildingData").Add<BuildingData>();
+  data.recordLimits = CityRecordLimits();
   world.Create("GameDataManager").Add<GameDataManager>();
   Entity& catalogue = world.Create("BuildingTypeLibrary");
   BuildingTemplates::Fill(world, catalogue.Add<BuildingTypeLibrary>());

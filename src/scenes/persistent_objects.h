@@ -1,5 +1,7 @@
 #pragma once
 
+#include "city_data/record_limits.h"
+
 namespace sky {
 
 class World;
@@ -11,6 +13,9 @@ class World;
 class PersistentObjects {
  public:
   static void Create(World& world);
+  // What a record of the saved city may hold in this game: the catalogue's types, the grid of the
+  // last stage, the block field's counts and their populations.
+  static RecordLimits CityRecordLimits();
 };
 
 }  // namespace sky

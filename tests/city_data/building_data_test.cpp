@@ -1,6 +1,7 @@
 #include "city_data/building_data.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <chrono>
@@ -95,9 +96,10 @@ TEST(BuildingData, AddBuildingAppendsWithoutTestsAndSaves) {
   EXPECT_EQ(data.placedBuildings[1], sameCell);
   EXPECT_EQ(data.placedBuildings[2], first);
 
+  // The next load keeps the first of the records on one cell.
   city.Restart();
   BuildingData& loaded = AddCityData(city.world());
-  EXPECT_EQ(loaded.placedBuildings.size(), 3u);
+  EXPECT_EQ(loaded.placedBuildings.size(), 1u);
 }
 
 TEST(BuildingData, AddBuildingRefusesNullRecordWithErrorLine) {
@@ -204,7 +206,7 @@ TEST(BuildingData, SaveAndLoadGiveNewRecordsWithTheSameValuesInOrder) {
   const std::vector<std::array<int32_t, 9>> values = {
       {0, 0, 1, 3, 100, 30, 30, 0, 0},
       {1, 4, 2, 12, 77, 120, 92, 5, 6},
-      {8, INT_MAX, INT_MIN, -1, 0, 2147483647, -2147483647 - 1, 0, 0},
+      {8, INT_MAX - 1, 0, INT_MAX, 0, INT_MAX, 0, INT_MIN, INT_MAX},
   };
   for (const auto& v : values) data.placedBuildings.push_back(MakeRecord(v));
   data.pendingCost = -17;
@@ -279,8 +281,9 @@ TEST(BuildingData, DamagedFileAtALaterLoadKeepsTheCityInMemory) {
   EXPECT_TRUE(HasUnreadableCopy(city));
 }
 
-TEST(BuildingData, FileThatIsNotAnObjectEmptiesTheCityAndIsMovedAside) {
-  for (const std::string text : {"null", "[1, 2]", "42", "\"city\""}) {
+TEST(BuildingData, FileThatIsNotACityEmptiesTheCityAndIsMovedAside) {
+  for (const std::string text :
+       {"null", "[1, 2]", "42", "\"city\"", "{\"list\": null}", "{\"list\": {\"gridX\": 1}}"}) {
     SCOPED_TRACE(text);
     CityTestWorld city;
     BuildingData& data = AddCityData(city.world());
@@ -304,68 +307,137 @@ TEST(BuildingData, ObjectWithoutListGivesEmptyCityAndItsPendingCost) {
   EXPECT_EQ(data.pendingCost, 35);
 }
 
-// Numbers the game never writes: out of int32 saturate, fractions drop toward zero, other types leave
-// the member at 0; each with an error line. Whole numbers in range read quietly whatever their form.
-TEST(BuildingData, LoadSaturatesOrSkipsMembersThatAreNotInt32) {
+// The limits of a small game: nine types, a 16 x 16 grid, up to 1000 blocks of ten citizens.
+RecordLimits SmallLimits() {
+  return RecordLimits{9, 16, 1000, 10000};
+}
+
+// A city data whose limits are set before the file is read, as the scene sets them.
+BuildingData& LoadWithLimits(CityTestWorld& city, const std::string& text) {
+  BuildingData& data = AddCityData(city.world());
+  data.recordLimits = SmallLimits();
+  WriteText(city.SaveFile(), text);
+  data.LoadFromJson();
+  return data;
+}
+
+std::string RecordJson(const std::string& members) {
+  const std::string all =
+      "\"buildingTypeIndex\": 1, \"gridX\": 2, \"gridZ\": 3, \"blockCount\": 10, "
+      "\"quality\": 50, \"expectedPopulation\": 100, \"actualPopulation\": 60";
+  return "{" + (members.empty() ? all : all + ", " + members) + "}";
+}
+
+TEST(BuildingData, LoadKeepsARecordOnlyWhenEveryMemberKeepsTheLimits) {
   struct Case {
-    const char* json;
-    int32_t expected;
-    bool error;
+    std::string record;
+    const char* why;  // empty: kept
   };
+  // A later member overrides an earlier one of the same name.
   const Case cases[] = {
-      {"12", 12, false},
-      {"-12", -12, false},
-      {"7.0", 7, false},
-      {"2147483647", INT_MAX, false},
-      {"-2147483648", INT_MIN, false},
-      {"2147483648", INT_MAX, true},
-      {"-2147483649", INT_MIN, true},
-      {"18446744073709551615", INT_MAX, true},
-      {"99999999999999999999999", INT_MAX, true},
-      {"-1e300", INT_MIN, true},
-      {"2.9", 2, true},
-      {"-2.9", -2, true},
-      {"\"5\"", 0, true},
-      {"true", 0, true},
-      {"null", 0, true},
-      {"[1]", 0, true},
-      {"{\"v\": 1}", 0, true},
+      {RecordJson(""), ""},
+      {RecordJson("\"quality\": \"50\""), ""},  // exactly an integer, whatever its form
+      {RecordJson("\"quality\": 5e1"), ""},
+      {RecordJson("\"quality\": 50.0"), ""},
+      {RecordJson("\"coins\": 7, \"pendingCost\": 0"), ""},
+      {RecordJson("\"buildingTypeIndex\": 9"), "type 9 is not from 0 to 8"},
+      {RecordJson("\"buildingTypeIndex\": -1"), "type -1 is not from 0 to 8"},
+      {RecordJson("\"buildingTypeIndex\": 100"), "type 100 is not from 0 to 8"},
+      {RecordJson("\"gridX\": 16"), "gridX 16 is not from 0 to 15"},
+      {RecordJson("\"gridZ\": -1"), "gridZ -1 is not from 0 to 15"},
+      {RecordJson("\"quality\": 101"), "quality 101 is not from 0 to 100"},
+      {RecordJson("\"blockCount\": 1001"), "blockCount 1001 is not from 0 to 1000"},
+      {RecordJson("\"expectedPopulation\": -1"), "expectedPopulation -1 is not from 0 to 10000"},
+      {RecordJson("\"actualPopulation\": -60"), "actualPopulation -60 is not from 0 to 10000"},
+      {RecordJson("\"actualPopulation\": 10001"), "actualPopulation 10001 is not from 0 to 10000"},
+      {RecordJson("\"quality\": 50.5"), "\"quality\" is 50.5, not a 32-bit integer"},
+      {RecordJson("\"quality\": 2147483648"), "\"quality\" is 2147483648, not a 32-bit integer"},
+      {RecordJson("\"quality\": null"), "\"quality\" is null, not a 32-bit integer"},
+      {RecordJson("\"coins\": true"), "\"coins\" is true, not a 32-bit integer"},
+      {"{\"gridX\": 1}", "it has no \"buildingTypeIndex\""},
+      {"5", "it is 5, not an object"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.json);
+    SCOPED_TRACE(c.record);
     CityTestWorld city;
-    WriteText(city.SaveFile(), std::string("{\"list\": [{\"buildingTypeIndex\": 1, \"gridX\": ") + c.json +
-                                   ", \"quality\": 50}], \"pendingCost\": " + c.json + "}");
     LogCapture log;
-    BuildingData& data = AddCityData(city.world());
-    ASSERT_EQ(data.placedBuildings.size(), 1u);
-    EXPECT_EQ(data.placedBuildings[0]->gridX, c.expected);
-    EXPECT_EQ(data.placedBuildings[0]->buildingTypeIndex, 1);
-    EXPECT_EQ(data.placedBuildings[0]->quality, 50);
-    EXPECT_EQ(data.pendingCost, c.expected);
-    EXPECT_EQ(log.ErrorCount(), c.error ? 2 : 0);
-    EXPECT_TRUE(std::filesystem::exists(city.SaveFile())) << "a readable file stays in place";
+    BuildingData& data = LoadWithLimits(city, "{\"list\": [" + c.record + "], \"pendingCost\": 7}");
+    EXPECT_EQ(data.pendingCost, 7);
+    if (std::string(c.why).empty()) {
+      ASSERT_EQ(data.placedBuildings.size(), 1u);
+      EXPECT_EQ(data.placedBuildings[0]->quality, 50);
+      EXPECT_EQ(log.ErrorCount(), 0);
+      EXPECT_FALSE(HasUnreadableCopy(city)) << "nothing was left out";
+    } else {
+      EXPECT_TRUE(data.placedBuildings.empty());
+      EXPECT_TRUE(log.ContainsError("record 0")) << "the line names the record";
+      EXPECT_TRUE(log.ContainsError(c.why));
+      EXPECT_TRUE(HasUnreadableCopy(city));
+    }
   }
 }
 
-TEST(BuildingData, LoadSkipsEntriesThatAreNotRecords) {
+TEST(BuildingData, OfRecordsOnOneCellTheFirstIsKeptAndTheFileAsItWasIsKeptBeforeItIsRewritten) {
   CityTestWorld city;
-  WriteText(city.SaveFile(),
-            "{\"list\": [{\"gridX\": 1}, 5, null, {\"gridX\": 2, \"unknown\": \"x\"}], \"pendingCost\": 3}");
+  const std::string text = "{\"list\": [" + RecordJson("") + ", " + RecordJson("\"quality\": 90") + ", " +
+                           RecordJson("\"gridX\": 5") + "], \"pendingCost\": 3}";
   LogCapture log;
-  BuildingData& data = AddCityData(city.world());
+  BuildingData& data = LoadWithLimits(city, text);
   ASSERT_EQ(data.placedBuildings.size(), 2u);
-  EXPECT_EQ(data.placedBuildings[0]->gridX, 1);
-  EXPECT_EQ(data.placedBuildings[1]->gridX, 2);
-  EXPECT_EQ(data.pendingCost, 3);
-  EXPECT_EQ(log.ErrorCount(), 2);
+  EXPECT_EQ(data.placedBuildings[0]->quality, 50);
+  EXPECT_EQ(data.placedBuildings[1]->gridX, 5);
+  EXPECT_TRUE(
+      log.ContainsError("record 1 (type 1 on cell 2,3) is dropped: another building stands on that cell"));
+  EXPECT_TRUE(log.ContainsError("1 thing left out; the file as it was is kept as"));
 
-  WriteText(city.SaveFile(), "{\"list\": {\"gridX\": 1}, \"pendingCost\": 4}");
+  // The copy holds the bytes that were read; the file now holds the city as it loaded.
+  std::string copy;
+  for (const std::string& name : city.Entries())
+    if (name.starts_with("buildings.json.unreadable-")) copy = ReadText(city.dir() / name);
+  EXPECT_EQ(copy, text);
+  city.Restart();
   log.Clear();
-  data.LoadFromJson();
-  EXPECT_TRUE(data.placedBuildings.empty());
-  EXPECT_EQ(data.pendingCost, 4);
-  EXPECT_EQ(log.ErrorCount(), 1);
+  BuildingData& again = LoadWithLimits(city, ReadText(city.SaveFile()));
+  EXPECT_EQ(again.placedBuildings.size(), 2u);
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST(BuildingData, APendingCostThatIsNotAnIntegerReadsAsZeroAndTheFileIsKept) {
+  CityTestWorld city;
+  LogCapture log;
+  BuildingData& data =
+      LoadWithLimits(city, "{\"list\": [" + RecordJson("") + "], \"pendingCost\": \"a lot\"}");
+  EXPECT_EQ(data.placedBuildings.size(), 1u);
+  EXPECT_EQ(data.pendingCost, 0);
+  EXPECT_TRUE(log.ContainsError("\"pendingCost\" is \"a lot\", not a 32-bit integer; read as 0"));
+  EXPECT_TRUE(HasUnreadableCopy(city));
+}
+
+TEST(BuildingData, ALongValueIsQuotedInTheLogUpTo200Characters) {
+  CityTestWorld city;
+  LogCapture log;
+  LoadWithLimits(city, "{\"list\": [" + RecordJson("\"quality\": \"" + std::string(5000, 'x') + "\"") + "]}");
+  ASSERT_EQ(log.ErrorCount(), 2);
+  for (const LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 400u);
+}
+
+TEST(BuildingData, AFileThatIsNoRegularFileIsSetAsideWithoutWaitingOrReading) {
+  for (const char* kind : {"pipe", "device"}) {
+    SCOPED_TRACE(kind);
+    CityTestWorld city;
+    const std::filesystem::path file = city.dir() / BuildingData::kSaveFileName;
+    if (std::string(kind) == "pipe") {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // nobody ever writes to it
+    } else {
+      std::filesystem::create_symlink("/dev/zero", file);  // endless
+    }
+    LogCapture log;
+    BuildingData& data = AddCityData(city.world());
+    EXPECT_TRUE(data.placedBuildings.empty());
+    EXPECT_TRUE(log.ContainsError("not a regular file"));
+    EXPECT_TRUE(HasUnreadableCopy(city));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+  }
 }
 
 // --- lifetime

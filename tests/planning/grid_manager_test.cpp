@@ -140,6 +140,7 @@ TEST(GridManager, DestroyBuildingRemovesOnlyTheModelOfThatCell) {
 TEST(GridManager, TwoDemolitionsOfOneCellInAFrameRemoveTwoModels) {
   PlanningGridOptions options;
   options.records = {Building(0, 1, 1), Building(0, 1, 1), Building(0, 2, 2)};
+  options.recordsInMemoryOnly = true;
   PlanningGridScene scene(options);
   ASSERT_EQ(scene.Models().size(), 3u);
 

@@ -71,6 +71,9 @@ struct PlanningGridOptions {
   glm::vec2 screen{1080.0f, 1920.0f};
   // The camera object made after the grid, so that the grid wakes before the camera does.
   bool cameraAfterGrid = false;
+  // The records stay in memory only, as when their save failed: a load would not keep two records on
+  // one cell.
+  bool recordsInMemoryOnly = false;
 };
 
 inline glm::vec4 TypeColor(int type) {
@@ -92,7 +95,7 @@ class PlanningGridScene {
     world().LoadSceneNow("PlanningScene");
     // The city as the save file holds it: the grid manager reloads the file at its set-up.
     data->placedBuildings = options_.records;
-    data->SaveToJson();
+    if (!options_.recordsInMemoryOnly) data->SaveToJson();
     Step();  // every set-up step
   }
 

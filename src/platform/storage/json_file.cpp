@@ -1,5 +1,7 @@
 #include "platform/storage/json_file.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/core/log.h"
@@ -48,6 +50,34 @@ bool JsonFile::WriteText(const FileIo& io, const std::filesystem::path& path, st
   if (io.Replace(path, text, &failure)) return true;
   Log::Error("Cannot write \"" + path.string() + "\", " + failure);
   return false;
+}
+
+std::optional<int32_t> JsonFile::ExactInt32(const nlohmann::json& value) {
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  if (value.is_number_unsigned()) {
+    const uint64_t v = value.get<uint64_t>();
+    if (v > static_cast<uint64_t>(kMax)) return std::nullopt;
+    return static_cast<int32_t>(v);
+  }
+  if (value.is_number_integer()) {
+    const int64_t v = value.get<int64_t>();
+    if (v < kMin || v > kMax) return std::nullopt;
+    return static_cast<int32_t>(v);
+  }
+  if (value.is_number_float()) {
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || std::trunc(v) != v || v < static_cast<double>(kMin) ||
+        v > static_cast<double>(kMax))
+      return std::nullopt;
+    return static_cast<int32_t>(v);
+  }
+  if (value.is_string()) {
+    // Read as JSON, the text must be a number and nothing else (not a text in quotes again).
+    const nlohmann::json number = nlohmann::json::parse(value.get_ref<const std::string&>(), nullptr, false);
+    if (number.is_number()) return ExactInt32(number);
+  }
+  return std::nullopt;
 }
 
 void JsonFile::MoveAsideUnreadable(const FileIo& io, const std::filesystem::path& path,

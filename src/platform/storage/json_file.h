@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -32,6 +33,10 @@ class JsonFile {
     return WriteText(io, path, Format(document));
   }
   static bool WriteText(const FileIo& io, const std::filesystem::path& path, std::string_view text);
+
+  // A value that is exactly a 32-bit integer: an integer, a number with no fraction (500.0, 5e2), or
+  // such a number written as a text ("500"). nullopt for anything else.
+  static std::optional<int32_t> ExactInt32(const nlohmann::json& value);
 
   // For a file that the game cannot use as a whole: error line, then moved aside.
   static void MoveAsideUnreadable(const FileIo& io, const std::filesystem::path& path,

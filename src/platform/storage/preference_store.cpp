@@ -55,6 +55,8 @@ PreferenceStore PreferenceStore::ReadOnly(const std::filesystem::path& data_dire
 void PreferenceStore::Load() {
   values_.clear();
   dirty_ = false;
+  loadedText_.clear();
+  copyKept_ = false;
   if (file_.empty()) return;
   const FileIo& io = io_;
   FileIo::ReadResult file = io.Read(file_);
@@ -69,8 +71,29 @@ void PreferenceStore::Load() {
     JsonFile::MoveAsideUnreadable(io, file_, error);
     return;
   }
-  for (const std::string& line : parsed->skipped) Log::Error(line);
   values_ = std::move(parsed->values);
+  loadedText_ = std::move(file.text);
+  if (parsed->skipped.empty()) return;
+  KeepCopyOfLoadedFile();
+  for (const std::string& line : parsed->skipped) Log::Error(line);
+  // The file is written again without them, so that the next start does not drop them once more.
+  dirty_ = true;
+}
+
+bool PreferenceStore::KeepCopyOfLoadedFile() {
+  if (copyKept_) return true;
+  if (file_.empty() || loadedText_.empty()) return false;
+  std::string failure;
+  const std::optional<std::filesystem::path> copy = io_.CopyAside(file_, loadedText_, &failure);
+  if (!copy) {
+    Log::Error("\"" + file_.string() + "\" as it was could not be kept (" + failure + ")");
+    return false;
+  }
+  Log::Error("\"" + file_.string() + "\" holds what the game cannot use; the file as it was is kept as \"" +
+             copy->string() + "\"");
+  copyKept_ = true;
+  loadedText_.clear();
+  return true;
 }
 
 void PreferenceStore::Save() {

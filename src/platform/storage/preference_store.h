@@ -32,8 +32,12 @@ class PreferenceStore {
 
   // Replaces the values in memory by the file's. No file: empty. A damaged file is moved aside with an
   // error line and the store starts empty; an entry of a type the store does not keep is skipped with
-  // an error line.
+  // an error line, once the file as it was has been kept (KeepCopyOfLoadedFile).
   void Load();
+  // Before anything read from the file is dropped: keeps the file as the last Load() read it beside
+  // it, as "preferences.json.unreadable-<UTC time>", once per load, with an error line naming the
+  // copy. False when no copy could be made (or nothing was loaded).
+  bool KeepCopyOfLoadedFile();
 
   // Asks the writer for the file when anything changed. A write that fails is kept by the writer and
   // made once the disk takes it (see SaveWriter), so nothing written here is ever dropped.
@@ -70,6 +74,8 @@ class PreferenceStore {
   PreferenceMap values_;
   FileIo io_;
   SaveWriter* writer_ = nullptr;
+  std::string loadedText_;  // what the last Load() read, until a copy of it is kept
+  bool copyKept_ = false;
   std::filesystem::path file_;
   bool dirty_ = false;
 };

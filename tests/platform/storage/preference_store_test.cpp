@@ -224,11 +224,20 @@ TEST_F(PreferenceStoreTest, EntryOfAnUnknownTypeIsSkippedWithAnErrorLine) {
   EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Coins", "Text", "Time"}));
   EXPECT_EQ(store.GetInt("Coins"), 5);
   EXPECT_EQ(store.GetFloat("Time"), 1.25f);
-  EXPECT_EQ(log.ErrorCount(), 7);
+  EXPECT_EQ(log.ErrorCount(), 8);
   for (const char* key : {"List", "Object", "Null", "Flag", "Big", "Negative", "Huge"}) {
     EXPECT_TRUE(log.ContainsError("Preference \"" + std::string(key) + "\"")) << key;
   }
-  EXPECT_EQ(dir_.Entries(), std::set<std::string>{"preferences.json"}) << "a readable file is not moved";
+  // The file as it was is kept beside it before the skipped entries are lost; the file stays.
+  EXPECT_TRUE(log.ContainsError("the file as it was is kept as"));
+  const std::set<std::string> entries = dir_.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_TRUE(entries.rbegin()->starts_with("preferences.json.unreadable-")) << *entries.rbegin();
+  EXPECT_EQ(ReadText(dir_ / *entries.rbegin()), ReadText(File()));
+  // Saved again without them.
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  SaveNow(store);
+  EXPECT_EQ(OnDisk(dir_.path()).Keys(), (std::vector<std::string>{"Coins", "Text", "Time"}));
 }
 
 TEST_F(PreferenceStoreTest, AFailedSaveIsKeptAndWrittenOnceTheDiskTakesItAgain) {
