@@ -1,5 +1,7 @@
 #include "ads/ad_unit_settings.h"
 
+#include "platform/core/log.h"
+
 namespace sky {
 
 bool AdUnitSettings::IsUnitKey(std::string_view key) {
@@ -12,7 +14,7 @@ bool AdUnitSettings::Apply(std::string_view key, std::string_view value, std::st
   if (key == "interstitialUnit") target = &interstitialUnitId;
   if (key == "rewardedUnit") target = &rewardedUnitId;
   if (!target) {
-    if (why) *why = "\"" + std::string(key) + "\" is no ad unit setting";
+    if (why) *why = Log::Quote(key) + " is no ad unit setting";
     return false;
   }
   // An empty id is kept as given: the network then refuses that placement's requests, which is how

@@ -32,7 +32,7 @@ bool ApplyInset(float* inset, const AdsSetting& s, std::string* why) {
   const auto [stop, ec] = std::from_chars(s.value.data(), end, value);
   if (s.value.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
       value > kMaxInset) {
-    if (why) *why = "\"" + s.key + "=" + s.value + "\": an inset takes 0 to 16384 pixels";
+    if (why) *why = Log::Quote(s.key + "=" + s.value) + ": an inset takes 0 to 16384 pixels";
     return false;
   }
   *inset = static_cast<float>(value);
@@ -71,6 +71,11 @@ bool AdsSettings::Apply(World& world, const std::vector<AdsSetting>& settings, s
   units.interstitialUnitId = unitsCopy.interstitialUnitId;
   units.rewardedUnitId = unitsCopy.rewardedUnitId;
   return true;
+}
+
+bool AdsSettings::Check(const std::vector<AdsSetting>& settings, std::string* why) {
+  World scratch;
+  return Apply(scratch, settings, why);
 }
 
 void AdsSettings::Prepare(World& world, const std::vector<AdsSetting>& commandLine, const Kept& kept) {

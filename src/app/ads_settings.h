@@ -23,8 +23,12 @@ class AdsSettings {
   // Applies all of them, or, when one is bad, none (false with `why`).
   static bool Apply(World& world, const std::vector<AdsSetting>& settings, std::string* why);
 
-  // A new world: the command line's settings (a bad one is an error line and is skipped), then the
-  // ones a script applied before a restart.
+  // Whether all of them could be applied (on a world of their own, touching no game): the command
+  // line refuses a bad one before the game starts.
+  static bool Check(const std::vector<AdsSetting>& settings, std::string* why);
+
+  // A new world: the command line's settings (checked before the game started; should one fail all
+  // the same, it is an error line and is skipped), then the ones a script applied before a restart.
   static void Prepare(World& world, const std::vector<AdsSetting>& commandLine, const Kept& kept);
 
   // The script's `ads` command, remembering what it applied in `kept`.

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/ads_settings.h"
 #include "app/exit_status.h"
 #include "app/game_app.h"
 #include "app/script.h"
@@ -72,6 +73,11 @@ int App::Main(std::span<const std::string_view> args, WindowedRunner windowed) {
     if (options->help) {
       std::fputs(CommandLine::Usage().c_str(), stdout);
       return kExitOk;
+    }
+    // A setting the script's `ads` command would refuse is refused here as well, before anything runs.
+    if (std::string why; !AdsSettings::Check(options->ads, &why)) {
+      Log::Error("Command line: --ads " + why + ". See skylift --help.");
+      return kExitUsage;
     }
     App app(*options);
     app.SetWindowedRunner(std::move(windowed));

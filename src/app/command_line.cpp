@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/argument_value.h"
+#include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 
 namespace sky {
@@ -30,7 +31,7 @@ class ArgumentCursor {
   }
 
   bool Bad(std::string_view option, std::string_view what, std::string_view got) {
-    return Fail(std::string(option) + " needs " + std::string(what) + " (got \"" + std::string(got) + "\")");
+    return Fail(std::string(option) + " needs " + std::string(what) + " (got " + Log::Quote(got) + ")");
   }
 
   bool Whole(std::string_view option, int64_t min, int64_t max, int64_t* out) {
@@ -89,7 +90,7 @@ std::string_view Trim(std::string_view text) {
 bool ReadAdsConfig(std::string_view path, ArgumentCursor& in, CommandLineOptions& o) {
   std::string failure;
   const std::optional<std::string> text = FileIo::ReadInput(std::filesystem::path(path), &failure);
-  if (!text) return in.Fail("--ads-config cannot read \"" + std::string(path) + "\" (" + failure + ")");
+  if (!text) return in.Fail("--ads-config cannot read " + Log::Quote(path) + " (" + failure + ")");
   std::string_view rest = *text;
   for (int line = 1; !rest.empty(); ++line) {
     const size_t end = rest.find('\n');
@@ -99,8 +100,8 @@ bool ReadAdsConfig(std::string_view path, ArgumentCursor& in, CommandLineOptions
     if (entry.empty() || entry.front() == '#') continue;
     AdsSetting setting;
     if (!SplitSetting(entry, &setting) || Trim(setting.key).empty())
-      return in.Fail("--ads-config \"" + std::string(path) + "\" line " + std::to_string(line) +
-                     " needs KEY=VALUE (got \"" + std::string(entry) + "\")");
+      return in.Fail("--ads-config " + Log::Quote(path) + " line " + std::to_string(line) +
+                     " needs KEY=VALUE (got " + Log::Quote(entry) + ")");
     // A file may space its settings out: "fill = 0.5".
     setting.key = std::string(Trim(setting.key));
     setting.value = std::string(Trim(setting.value));
@@ -170,9 +171,9 @@ bool ParseOne(std::string_view arg, ArgumentCursor& in, CommandLineOptions& o) {
     if (text.empty()) return in.Bad(arg, "a FILE", text);
     if (!ReadAdsConfig(text, in, o)) return false;
   } else if (arg.starts_with("-")) {
-    return in.Fail("unknown option \"" + std::string(arg) + "\"");
+    return in.Fail("unknown option " + Log::Quote(arg));
   } else {
-    return in.Fail("unexpected argument \"" + std::string(arg) + "\"");
+    return in.Fail("unexpected argument " + Log::Quote(arg));
   }
   return true;
 }

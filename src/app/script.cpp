@@ -140,7 +140,8 @@ class LineParser {
 
  private:
   bool Bad(std::string_view what, const std::string& expected, const std::string& got) {
-    return Fail(command() + ": " + std::string(what) + " must be " + expected + " (got \"" + got + "\")");
+    return Fail(command() + ": " + std::string(what) + " must be " + expected + " (got " + Log::Quote(got) +
+                ")");
   }
 
   std::vector<Token> tokens_;
@@ -214,7 +215,7 @@ bool ParseCommand(LineParser& p, ScriptCommand& c) {
     c.kind = kind;
     return ParseArguments(p, c);
   }
-  return p.Fail("unknown command \"" + p.command() + "\"");
+  return p.Fail("unknown command " + Log::Quote(p.command()));
 }
 
 std::string_view Trim(std::string_view s) {
@@ -229,6 +230,8 @@ std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
   std::string scratch;
   if (!error) error = &scratch;
   Script script;
+  // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int number = 0;
   while (!text.empty() || number == 0) {
     const size_t newline = text.find('\n');
@@ -266,7 +269,7 @@ std::optional<Script> Script::Load(const std::string& source) {
     std::string failure;
     const auto file = FileIo::ReadInput(source, &failure);
     if (!file) {
-      Log::Error("Script \"" + source + "\" cannot be read: " + failure + ".");
+      Log::Error("Script " + Log::Quote(source) + " cannot be read: " + failure + ".");
       return std::nullopt;
     }
     text = *file;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "platform/core/log.h"
 #include "platform/storage/json_file.h"
 
 namespace sky {
@@ -28,13 +29,9 @@ constexpr RecordMember kRecordMembers[] = {
     {"pendingCost", &PlacedBuildingRecord::pendingCost, false},
 };
 
-// At most this much of a value read from the file goes into a log line.
-constexpr size_t kQuoteLimit = 200;
-
+// A value read from the file as a log line shows it.
 std::string Quote(const nlohmann::json& value) {
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kQuoteLimit) text = text.substr(0, kQuoteLimit) + "...";
-  return text;
+  return Log::Clip(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::string RecordName(size_t index, const PlacedBuildingRecord& r) {

@@ -19,9 +19,6 @@ namespace {
 
 using Type = PreferenceKeys::Type;
 
-// At most this much of a stored value goes into a log line.
-constexpr size_t kQuoteLimit = 200;
-
 nlohmann::json AsJson(const PreferenceValue& value) {
   if (const auto* number = std::get_if<int32_t>(&value)) return *number;
   if (const auto* number = std::get_if<float>(&value)) return static_cast<double>(*number);
@@ -29,9 +26,7 @@ nlohmann::json AsJson(const PreferenceValue& value) {
 }
 
 std::string Quote(const PreferenceValue& value) {
-  std::string text = AsJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kQuoteLimit) text = text.substr(0, kQuoteLimit) + "...";
-  return text;
+  return Log::Clip(AsJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 const char* TypeName(Type type) {

@@ -43,6 +43,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/art/building_art.h"
 #include "scenes/art/drone_art.h"
 #include "scenes/art/scenery_art.h"
 #include "scenes/art/sound_art.h"
@@ -464,6 +465,12 @@ void ConstructionScene::Link(Parts& p) {
 }
 
 bool ConstructionScene::StartWithPending(World& world, int32_t typeIndex, int32_t blocks) {
+  // A type the catalogue does not hold would be built, confirmed and saved as a building nobody has.
+  if (typeIndex < 0 || typeIndex >= BuildingArt::kTypeCount) {
+    Log::Error("--construct TYPE needs a building type from 0 to " +
+               std::to_string(BuildingArt::kTypeCount - 1) + " (got " + std::to_string(typeIndex) + ")");
+    return false;
+  }
   if (!world.HasScene(kName)) {
     Log::Error(std::string("--construct: the scene \"") + kName + "\" is not registered.");
     return false;

@@ -141,13 +141,28 @@ TEST_F(AppBinary, RestartInAScriptStartsTheGameAgain) {
 
 TEST_F(AppBinary, BadCommandLinesExitTwoWithAnErrorLine) {
   const std::vector<std::string> bad = {
-      "--seed abc",      "--screen 10",       "--seed 99999999999999999999999",         "--script", "--bogus",
-      "--construct 1 x", "--utc-start never", "--headless --script /no/such/script.txt"};
+      "--seed abc", "--screen 10", "--seed 99999999999999999999999", "--script", "--bogus", "--construct 1 x",
+      "--utc-start never", "--headless --script /no/such/script.txt",
+      // a type the catalogue does not have, and an ads setting that a script would refuse too
+      "--headless --construct 99 12", "--headless --construct 9 5", "--headless --ads fill=2",
+      "--headless --ads nonsense=1", "--headless --ads safeTop=-3",
+      // a refused text quoted at most 200 characters long
+      "--seed " + std::string(5000, '7'), "--" + std::string(5000, 'x'),
+      "--ads " + std::string(5000, 'k') + "=1"};
   for (const std::string& arguments : bad) {
+    SCOPED_TRACE(arguments.substr(0, 60));
     const ProcessResult run = RunShell(Skylift(arguments + " </dev/null"));
-    EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
-    EXPECT_EQ(Lines(run.output, "E ").size(), 1u) << arguments << "\n" << run.output;
+    EXPECT_EQ(run.status, 2) << run.output;
+    const std::vector<std::string> errors = Lines(run.output, "E ");
+    ASSERT_EQ(errors.size(), 1u) << run.output;
+    EXPECT_LT(errors[0].size(), 400u);
   }
+}
+
+TEST_F(AppBinary, AScriptThatBeginsWithAByteOrderMarkRuns) {
+  const ProcessResult run = Play("\xEF\xBB\xBFwait 0.1\ndump\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(OnlyState(run).is_object());
 }
 
 TEST_F(AppBinary, ASecondGameOnTheDataDirectoryStopsWithStatusTwo) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/log.h"
+
 namespace sky {
 namespace {
 
@@ -75,7 +77,7 @@ const AdFormatSettings& AdNetworkSettings::For(AdFormat format) const {
 
 bool AdNetworkSettings::Apply(std::string_view key, std::string_view value, std::string* why) {
   const std::optional<double> number = ParseNumber(value);
-  const std::string quoted = "\"" + std::string(key) + "=" + std::string(value) + "\"";
+  const std::string quoted = Log::Quote(std::string(key) + "=" + std::string(value));
   if (key == "watch") {
     if (!number || *number < 0.0 || *number > kMaxSeconds)
       return Fail(why, quoted + ": watch takes 0 to 86400 seconds");
@@ -98,7 +100,7 @@ bool AdNetworkSettings::Apply(std::string_view key, std::string_view value, std:
   std::string_view fieldName = key;
   if (const size_t dot = key.find('.'); dot != std::string_view::npos) {
     format = FormatNamed(key.substr(0, dot));
-    if (!format) return Fail(why, quoted + ": no ad format \"" + std::string(key.substr(0, dot)) + "\"");
+    if (!format) return Fail(why, quoted + ": no ad format " + Log::Quote(key.substr(0, dot)));
     fieldName = key.substr(dot + 1);
   }
   const std::optional<Field> field = FieldNamed(fieldName);

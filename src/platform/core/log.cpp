@@ -24,6 +24,18 @@ void Log::SetEcho(bool echo) {
   g_echo = echo;
 }
 
+std::string Log::Clip(std::string_view text) {
+  if (text.size() <= kQuoteLimit) return std::string(text);
+  // Never through the middle of a UTF-8 sequence.
+  size_t end = kQuoteLimit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "...";
+}
+
+std::string Log::Quote(std::string_view text) {
+  return "\"" + Clip(text) + "\"";
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
   for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(text)});
   if (!g_echo) return;

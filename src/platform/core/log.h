@@ -24,6 +24,13 @@ class Log {
 
   // When false, lines are not printed (captures still receive them).
   static void SetEcho(bool echo);
+
+  // Of a text the game refuses (an argument, a script line, a value read from a file), a line shows
+  // at most this much: the text may be megabytes long.
+  static constexpr size_t kQuoteLimit = 200;
+  // The text cut to kQuoteLimit characters ("..." follows what was cut), and the same in quotes.
+  static std::string Clip(std::string_view text);
+  static std::string Quote(std::string_view text);
 };
 
 // Collects every line written while it lives (nested captures each see every line).

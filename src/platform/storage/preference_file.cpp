@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
+
 namespace sky {
 namespace {
 
@@ -136,22 +138,9 @@ std::optional<int32_t> ToInt(int64_t number) {
   return static_cast<int32_t>(number);
 }
 
-// At most this much of a key or value read from the file goes into a log line.
-constexpr size_t kQuoteLimit = 200;
-
-std::string_view Clipped(std::string_view text) {
-  return text.substr(0, kQuoteLimit);
-}
-
 std::string SkippedLine(std::string_view key, std::string_view what) {
-  std::string line = "Preference \"";
-  line += Clipped(key);
-  if (key.size() > kQuoteLimit) line += "...";
-  line += "\" holds ";
-  line += Clipped(what);
-  if (what.size() > kQuoteLimit) line += "...";
-  line += ", not an integer, float or text; skipped";
-  return line;
+  return "Preference " + Log::Quote(key) + " holds " + Log::Clip(what) +
+         ", not an integer, float or text; skipped";
 }
 
 // ---- Reading: the direct scan ---------------------------------------------------------------------
