@@ -89,7 +89,7 @@ void AdsSettings::Prepare(World& world, const std::vector<AdsSetting>& commandLi
   }
 }
 
-void AdsSettings::AddScriptServices(ScriptServices& services, Kept kept) {
+void AdsSettings::AddScriptServices(ScriptServices& services, const Kept& kept) {
   services.applyAds = [kept](World& world, const std::vector<AdsSetting>& settings, std::string* why) {
     if (!Apply(world, settings, why)) return false;
     if (kept) kept->insert(kept->end(), settings.begin(), settings.end());

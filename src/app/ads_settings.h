@@ -32,7 +32,7 @@ class AdsSettings {
   static void Prepare(World& world, const std::vector<AdsSetting>& commandLine, const Kept& kept);
 
   // The script's `ads` command, remembering what it applied in `kept`.
-  static void AddScriptServices(ScriptServices& services, Kept kept);
+  static void AddScriptServices(ScriptServices& services, const Kept& kept);
 };
 
 }  // namespace sky

@@ -150,8 +150,8 @@ std::vector<uint8_t> FontAtlas::HalfSize(const std::vector<uint8_t>& coverage, g
   return out;
 }
 
-char32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+char32_t FontAtlas::NextCodepoint(std::string_view utf8, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(utf8[k]); };
   const unsigned char lead = byte(i);
   int length = 0;
   char32_t c = 0;
@@ -171,7 +171,7 @@ char32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {
     ++i;
     return 0xFFFD;
   }
-  if (i + static_cast<size_t>(length) > s.size()) {
+  if (i + static_cast<size_t>(length) > utf8.size()) {
     ++i;
     return 0xFFFD;
   }

@@ -27,7 +27,8 @@ void Grow(Bounds& bounds, bool& empty, const Bounds& box) {
 
 }  // namespace
 
-bool SceneDrawList::Intersects(const glm::mat4& m, const Bounds& box) {
+bool SceneDrawList::Intersects(const glm::mat4& viewProjection, const Bounds& box) {
+  const glm::mat4& m = viewProjection;
   // The six clip planes from the rows of the matrix; a box lies outside when its most positive
   // corner along some plane's normal is still behind it.
   const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);

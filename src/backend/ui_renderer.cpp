@@ -76,8 +76,8 @@ bool UiRenderer::Init(const char* header, FontAtlas font, std::string* error) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   using V = UiDrawList::Vertex;
-  const GLsizei stride = sizeof(V);
-  const auto attribute = [stride](GLuint index, GLint size, size_t offset) {
+  constexpr GLsizei stride = sizeof(V);
+  const auto attribute = [](GLuint index, GLint size, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
   };

@@ -94,7 +94,7 @@ std::optional<AdError> AdNetwork::DecideLoad(AdFormat format, const std::string&
 
 bool AdNetwork::ShowFullScreen(FullScreenAd& ad) {
   std::weak_ptr<FullScreenAd> link = ad.weak_from_this();
-  auto failShow = [this, link](AdError error) {
+  auto failShow = [this, link](const AdError& error) {
     Schedule(0.0, [link, error] {
       if (auto a = link.lock(); a && !a->destroyed()) a->onAdFailedToShow.Raise(error);
     });

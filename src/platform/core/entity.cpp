@@ -1,5 +1,7 @@
 #include "platform/core/entity.h"
 
+#include <utility>
+
 #include "platform/core/world.h"
 
 namespace sky {
@@ -16,8 +18,9 @@ bool Entity::persistent() const {
 
 void Entity::Attach(std::shared_ptr<Component> component) {
   component->owner_ = this;
-  components_.push_back(component);
-  world_->Register(*component);
+  Component& added = *component;
+  components_.push_back(std::move(component));
+  world_->Register(added);
 }
 
 void Entity::SetActive(bool active) {

@@ -141,8 +141,8 @@ std::optional<UtcTime> ToUtcTime(const DateTimeFields& f) {
   std::chrono::year_month_day date{std::chrono::year{f.year}, std::chrono::month{unsigned(f.month)},
                                    std::chrono::day{unsigned(f.day)}};
   if (!date.ok()) return std::nullopt;
-  int64_t total = int64_t{sys_days{date}.time_since_epoch().count()} * 86400 + f.hour * 3600 + f.minute * 60 +
-                  f.second - int64_t{f.offset_minutes} * 60;
+  int64_t total = int64_t{sys_days{date}.time_since_epoch().count()} * 86400 + int64_t{f.hour} * 3600 +
+                  int64_t{f.minute} * 60 + f.second - int64_t{f.offset_minutes} * 60;
   // An offset can carry a four-digit local date out of the years 0000..9999 in UTC; such a moment
   // would be written with a year that does not read back, so it is refused like an impossible date.
   constexpr int64_t kFirst =

@@ -172,6 +172,7 @@ std::shared_ptr<const AudioClip> MakeCoins() {
 const std::vector<std::shared_ptr<const AudioClip>>& SoundArt::MergeSounds() {
   static const std::vector<std::shared_ptr<const AudioClip>> clips = [] {
     std::vector<std::shared_ptr<const AudioClip>> out;
+    out.reserve(kMergeVariants);
     for (int i = 0; i < kMergeVariants; ++i) out.push_back(MakeMerge(i));
     return out;
   }();
@@ -181,6 +182,7 @@ const std::vector<std::shared_ptr<const AudioClip>>& SoundArt::MergeSounds() {
 const std::vector<std::shared_ptr<const AudioClip>>& SoundArt::TouchSounds() {
   static const std::vector<std::shared_ptr<const AudioClip>> clips = [] {
     std::vector<std::shared_ptr<const AudioClip>> out;
+    out.reserve(kTouchVariants);
     for (int i = 0; i < kTouchVariants; ++i) out.push_back(MakeTouch(i));
     return out;
   }();
