@@ -13,8 +13,12 @@ namespace sky::testing {
 class DriverAllocations {
  public:
 #if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() { __lsan_disable(); }
-  ~DriverAllocations() { __lsan_enable(); }
+  DriverAllocations() {
+    __lsan_disable();
+  }
+  ~DriverAllocations() {
+    __lsan_enable();
+  }
 #else
   DriverAllocations() {}
   ~DriverAllocations() {}
