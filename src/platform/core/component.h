@@ -67,7 +67,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;     // OnStart has run
   bool startQueued_ = false;
   bool updates_ = true;  // OnUpdate is overridden (as far as the world knows)
-  uint64_t order_ = 0;  // creation order in the world
+  uint64_t order_ = 0;   // creation order in the world
 };
 
 template <class Derived, class Base = Component>
