@@ -98,6 +98,19 @@ class LineParser {
     return true;
   }
 
+  // X Y and two more numbers after them, in `first` and `second`.
+  bool PointAnd(std::string_view usage, std::string_view a, std::string_view b, double min, double max,
+                glm::vec2* point, double* first, double* second) {
+    double x = 0.0, y = 0.0;
+    const size_t count = second ? 4 : 3;
+    if (!Arguments(usage, count) || !Real(1, "X", -Script::kMaxCoordinate, Script::kMaxCoordinate, &x) ||
+        !Real(2, "Y", -Script::kMaxCoordinate, Script::kMaxCoordinate, &y) || !Real(3, a, min, max, first) ||
+        (second && !Real(4, b, min, max, second)))
+      return false;
+    *point = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
+  }
+
   bool Cell(glm::ivec2* out) {
     int64_t x = 0, y = 0;
     constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
@@ -155,6 +168,8 @@ constexpr std::pair<std::string_view, ScriptCommandKind> kCommands[] = {
     {"press", ScriptCommandKind::Press},
     {"move", ScriptCommandKind::Move},
     {"release", ScriptCommandKind::Release},
+    {"pinch", ScriptCommandKind::Pinch},
+    {"wheel", ScriptCommandKind::Wheel},
     {"click", ScriptCommandKind::Click},
     {"type", ScriptCommandKind::Type},
     {"drop", ScriptCommandKind::Drop},
@@ -180,6 +195,16 @@ bool ParseArguments(LineParser& p, ScriptCommand& c) {
     case K::Press:
     case K::Move:
       return p.Point(&c.point);
+    case K::Pinch: {
+      double from = 0.0, to = 0.0;
+      if (!p.PointAnd("X Y FROM TO", "FROM", "TO", 0.0, Script::kMaxCoordinate, &c.point, &from, &to))
+        return false;
+      c.span = glm::vec2(static_cast<float>(from), static_cast<float>(to));
+      return true;
+    }
+    case K::Wheel:
+      return p.PointAnd("X Y NOTCHES", "NOTCHES", "", -Script::kMaxNotches, Script::kMaxNotches, &c.point,
+                        &c.notches, nullptr);
     case K::Click:
       return p.Arguments("NAME", 1) && p.Name(1, &c.name);
     case K::Type:

@@ -19,6 +19,8 @@ enum class ScriptCommandKind {
   Press,        // press X Y
   Move,         // move X Y
   Release,      // release
+  Pinch,        // pinch X Y FROM TO
+  Wheel,        // wheel X Y NOTCHES
   Click,        // click NAME
   Type,         // type NAME TEXT
   Drop,         // drop
@@ -40,7 +42,9 @@ struct ScriptCommand {
   std::string text;          // the command as written, for messages
   double seconds = 0.0;      // wait, wait-until's timeout, clock
   int64_t frames = 0;        // frames
-  glm::vec2 point{0.0f};     // tap, press, move: screen pixels, origin at the bottom left
+  glm::vec2 point{0.0f};     // tap, press, move, pinch, wheel: screen pixels, origin at the bottom left
+  glm::vec2 span{0.0f};      // pinch: the fingers' distance at the start and at the end, pixels
+  double notches = 0.0;      // wheel
   glm::ivec2 cell{0};        // tap-cell, tap-building
   std::string name;          // click, type
   std::string typed;         // type
@@ -58,6 +62,7 @@ class Script {
   static constexpr int64_t kMaxFrames = 10'000'000;
   static constexpr double kMaxCoordinate = 1e6;
   static constexpr double kMaxClockMove = 100.0 * 366.0 * 86400.0;
+  static constexpr double kMaxNotches = 1000.0;
 
   // The commands, or nullopt and "line N: why" in `error`.
   static std::optional<Script> Parse(std::string_view text, std::string* error);

@@ -92,6 +92,10 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
     case K::Move:
     case K::Release:
       return Pointer(c);
+    case K::Pinch:
+      return Pinch(c);
+    case K::Wheel:
+      return Wheel(c);
     case K::Click:
       return Click(c);
     case K::Type:
@@ -136,6 +140,38 @@ ScriptRunner::Outcome ScriptRunner::Pointer(const ScriptCommand& c) {
       input.Release();
       break;
   }
+  StepFrames(1);
+  return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Pinch(const ScriptCommand& c) {
+  // The fingers on a level line through the point, the first one on the left.
+  PointerInput& input = world().input();
+  auto place = [&input, &c](float distance, bool down) {
+    const glm::vec2 half(distance * 0.5f, 0.0f);
+    if (down) {
+      input.Press(c.point - half);
+      input.PressSecond(c.point + half);
+    } else {
+      input.Move(c.point - half);
+      input.MoveSecond(c.point + half);
+    }
+  };
+  place(c.span.x, true);
+  StepFrames(1);
+  for (int i = 1; i <= kPinchFrames; ++i) {
+    place(c.span.x + (c.span.y - c.span.x) * static_cast<float>(i) / kPinchFrames, false);
+    StepFrames(1);
+  }
+  input.ReleaseSecond();
+  input.Release();
+  StepFrames(1);
+  return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Wheel(const ScriptCommand& c) {
+  world().input().Move(c.point);
+  world().input().Scroll(static_cast<float>(c.notches));
   StepFrames(1);
   return Outcome::Next;
 }

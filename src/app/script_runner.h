@@ -18,6 +18,8 @@ class World;
 // Plays a script on a running game, between frames. Each headless frame is 1/60 s of game time; a
 // command that needs frames steps them itself:
 //   press/move/release  set the pointer and run one frame;
+//   pinch  two fingers down (one frame), spread or closed in kPinchFrames frames, both lifted (one);
+//   wheel  the pointer moves there and the wheel turns, one frame;
 //   tap, drop, click, tap-cell, tap-building  press in one frame and release in the next;
 //   wait  ceil(SECONDS * 60) frames; wait-until  checks before each frame, up to its TIMEOUT.
 // Run returns the exit status: 0 at quit or the end of the script; 1 at the first failed expect,
@@ -30,6 +32,8 @@ class ScriptRunner {
   // Lines (the dump's STATE lines) to standard output, flushed so they interleave with the log.
   static Output StandardOutput();
   static int64_t FramesFor(double seconds);
+  // Frames in which a pinch's fingers move from their first distance to their last.
+  static constexpr int kPinchFrames = 10;
 
   ScriptRunner(GameApp& game, StateDump dump, ScriptServices services, Output output = StandardOutput());
 
@@ -43,6 +47,8 @@ class ScriptRunner {
 
   Outcome Execute(const ScriptCommand& c);
   Outcome Pointer(const ScriptCommand& c);
+  Outcome Pinch(const ScriptCommand& c);
+  Outcome Wheel(const ScriptCommand& c);
   Outcome Click(const ScriptCommand& c);
   Outcome Type(const ScriptCommand& c);
   Outcome Drop(const ScriptCommand& c);

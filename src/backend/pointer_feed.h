@@ -22,7 +22,10 @@ class PointerFeed {
   void MouseDown(glm::vec2 pixels);
   void MouseMove(glm::vec2 pixels);
   void MouseUp(glm::vec2 pixels);
-  // Touches: the first finger down is the pointer until it lifts; other fingers are ignored.
+  // The wheel, in notches (above 0: away from the user), where the mouse is.
+  void MouseWheel(float notches);
+  // Touches: the first finger down is the pointer until it lifts; the next finger down while it is
+  // held is the second finger of a pinch until either lifts; others are ignored.
   // `normalized` is SDL's 0..1 with y growing downward; `screen` the drawable size in pixels.
   void FingerDown(int64_t finger, glm::vec2 normalized, glm::vec2 screen);
   void FingerMove(int64_t finger, glm::vec2 normalized, glm::vec2 screen);
@@ -46,16 +49,22 @@ class PointerFeed {
   static glm::vec2 NormalizedToPixels(glm::vec2 normalized, glm::vec2 drawablePixels);
 
  private:
-  enum class Kind { Press, Move, Release };
+  enum class Kind { Press, Move, Release, SecondPress, SecondMove, SecondRelease, Wheel };
   struct Event {
     Kind kind;
     glm::vec2 position;
+    float notches = 0.0f;
   };
+  // The second finger's events and the wheel go to the world as they come; they are no edges.
+  static void ApplyBeside(const Event& e, PointerInput& input);
+  void ApplyBesideUpToThePointer(PointerInput& input);
+  void LiftSecond(glm::vec2 at);
   void Push(Kind kind, glm::vec2 position);
 
   std::deque<Event> events_;
   bool held_ = false;  // as the events so far leave it
   std::optional<int64_t> finger_;
+  std::optional<int64_t> secondFinger_;
   bool mouseDown_ = false;
 };
 

@@ -34,6 +34,13 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
         pointer_.MouseUp(PointerFeed::PointsToPixels(glm::vec2(e.button.x, e.button.y), points, pixels));
       break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+        const float notches =
+            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+        pointer_.MouseWheel(notches);
+      }
+      break;
     case SDL_FINGERDOWN:
       pointer_.FingerDown(e.tfinger.fingerId, glm::vec2(e.tfinger.x, e.tfinger.y), pixels);
       break;

@@ -125,6 +125,24 @@ TEST_F(ScriptRunnerTest, PressMoveAndReleaseEachTakeOneFrame) {
   }
 }
 
+TEST_F(ScriptRunnerTest, PinchMovesTwoFingersApartOverTenFramesAndLiftsBoth) {
+  EXPECT_EQ(Run("pinch 500 900 100 300\nwheel 20 30 2\n"), 0);
+  const auto& s = PointerProbe::samples;
+  ASSERT_EQ(s.size(), 13u);  // down, ten moves, up; then the wheel's frame
+  EXPECT_TRUE(s[0].pointer.pressBegan);
+  EXPECT_TRUE(s[0].pointer.secondHeld);
+  EXPECT_EQ(s[0].pointer.position, glm::vec2(450.0f, 900.0f));
+  EXPECT_EQ(s[0].pointer.secondPosition, glm::vec2(550.0f, 900.0f));
+  EXPECT_EQ(s[5].pointer.position, glm::vec2(400.0f, 900.0f));
+  EXPECT_EQ(s[10].pointer.secondPosition, glm::vec2(650.0f, 900.0f));
+  EXPECT_TRUE(s[10].pointer.held && s[10].pointer.secondHeld);
+  EXPECT_TRUE(s[11].pointer.released);
+  EXPECT_FALSE(s[11].pointer.secondHeld);
+  EXPECT_EQ(s[12].pointer.position, glm::vec2(20.0f, 30.0f));
+  EXPECT_EQ(s[12].pointer.wheel, 2.0f);
+  EXPECT_FALSE(s[12].pointer.held);
+}
+
 TEST_F(ScriptRunnerTest, WaitRunsSixtyFramesASecond) {
   const std::vector<std::pair<double, int64_t>> table = {{0.0, 0},  {0.001, 1}, {1.0 / 60.0, 1}, {0.02, 2},
                                                          {0.5, 30}, {1.0, 60},  {2.5, 150},      {10.0, 600}};

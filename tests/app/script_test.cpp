@@ -36,12 +36,15 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
       "clock -3600\n"
       "ads fill=0.5 latency=2\n"
       "restart\n"
-      "quit\n");
+      "quit\n"
+      "pinch 540 900 200 400.5\n"
+      "wheel 10 20 -1.5\n");
   const auto& c = script.commands();
-  ASSERT_EQ(c.size(), 18u);
-  const std::vector<K> kinds = {K::Wait,   K::Frames, K::Tap,   K::Press,   K::Move,        K::Release,
-                                K::Click,  K::Type,   K::Drop,  K::TapCell, K::TapBuilding, K::WaitUntil,
-                                K::Expect, K::Dump,   K::Clock, K::Ads,     K::Restart,     K::Quit};
+  ASSERT_EQ(c.size(), 20u);
+  const std::vector<K> kinds = {K::Wait,        K::Frames,    K::Tap,    K::Press, K::Move,
+                                K::Release,     K::Click,     K::Type,   K::Drop,  K::TapCell,
+                                K::TapBuilding, K::WaitUntil, K::Expect, K::Dump,  K::Clock,
+                                K::Ads,         K::Restart,   K::Quit,   K::Pinch, K::Wheel};
   for (size_t i = 0; i < kinds.size(); ++i) {
     EXPECT_EQ(c[i].kind, kinds[i]) << "command " << i;
     EXPECT_EQ(c[i].line, static_cast<int>(i) + 1);
@@ -63,6 +66,10 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
   EXPECT_DOUBLE_EQ(c[14].seconds, -3600.0);
   const std::vector<AdsSetting> ads = {{"fill", "0.5"}, {"latency", "2"}};
   EXPECT_EQ(c[15].ads, ads);
+  EXPECT_EQ(c[18].point, glm::vec2(540.0f, 900.0f));
+  EXPECT_EQ(c[18].span, glm::vec2(200.0f, 400.5f));
+  EXPECT_EQ(c[19].point, glm::vec2(10.0f, 20.0f));
+  EXPECT_DOUBLE_EQ(c[19].notches, -1.5);
 }
 
 TEST(Script, SkipsCommentsAndBlankLinesButCountsThemAsLines) {
@@ -134,6 +141,11 @@ TEST(Script, ErrorsNameTheLineAndTheProblem) {
       {"ads fill\n", "line 1: ads: KEY=VALUE must be"},
       {"ads =1\n", "line 1: ads: KEY=VALUE must be"},
       {"quit now\n", "line 1: quit takes no arguments"},
+      {"pinch 1 2 3\n", "line 1: pinch needs X Y FROM TO"},
+      {"pinch 1 2 -3 4\n", "line 1: pinch: FROM must be"},
+      {"pinch 1 2 3 x\n", "line 1: pinch: TO must be"},
+      {"wheel 1 2\n", "line 1: wheel needs X Y NOTCHES"},
+      {"wheel 1 2 5000\n", "line 1: wheel: NOTCHES must be"},
       {"frames 1\nframes 2\nframes three\nframes 4\n", "line 3: frames: N must be"},
   };
   for (const BadLine& c : cases) {

@@ -51,18 +51,53 @@ TEST_F(PointerFeedWorld, QuickClickBetweenTwoFramesStillClicksTheButton) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(PointerFeedWorld, TapWithFingerClicksAndSecondFingerIsIgnored) {
+TEST_F(PointerFeedWorld, TapWithFingerClicksAndSecondFingerOnlyPinches) {
   const glm::vec2 centre(0.5f, 0.5f);
   feed.FingerDown(7, centre, kScreen);
   feed.FingerDown(8, glm::vec2(0.1f, 0.1f), kScreen);  // another finger: not the pointer
+  feed.FingerDown(9, glm::vec2(0.9f, 0.9f), kScreen);  // a third one: nothing at all
   Frame();
   EXPECT_TRUE(world.input().state().held);
-  feed.FingerUp(8, glm::vec2(0.1f, 0.1f), kScreen);
+  EXPECT_TRUE(world.input().state().secondHeld);
+  EXPECT_EQ(world.input().state().secondPosition, glm::vec2(108.0f, 1728.0f));
+  EXPECT_EQ(world.input().state().position, kScreen * 0.5f);
+  feed.FingerMove(9, glm::vec2(0.8f, 0.8f), kScreen);
+  feed.FingerMove(8, glm::vec2(0.2f, 0.2f), kScreen);
+  Frame();
+  EXPECT_EQ(world.input().state().secondPosition, glm::vec2(216.0f, 1536.0f));
+  feed.FingerUp(8, glm::vec2(0.2f, 0.2f), kScreen);
   Frame();
   EXPECT_TRUE(world.input().state().held) << "lifting the second finger ends nothing";
+  EXPECT_FALSE(world.input().state().secondHeld);
   feed.FingerUp(7, centre, kScreen);
   Frame();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST(PointerFeed, PinchEndsWithTheFirstFingerAndTheWheelAddsUp) {
+  PointerFeed feed;
+  PointerInput input;
+  feed.FingerDown(1, {0.25f, 0.5f}, kScreen);
+  feed.FingerDown(2, {0.75f, 0.5f}, kScreen);
+  feed.ApplyTo(input);
+  EXPECT_TRUE(input.state().pressBegan);
+  EXPECT_TRUE(input.state().secondHeld) << "a second finger that came with the first one";
+  input.EndFrame();
+  feed.FingerUp(1, {0.25f, 0.5f}, kScreen);
+  feed.FingerMove(2, {0.6f, 0.5f}, kScreen);  // the pinch is over: this finger moves nothing
+  feed.ApplyTo(input);
+  EXPECT_TRUE(input.state().released);
+  EXPECT_FALSE(input.state().secondHeld);
+  input.EndFrame();
+  feed.FingerUp(2, {0.6f, 0.5f}, kScreen);
+  EXPECT_EQ(feed.pending(), 0u);
+
+  feed.MouseMove({300, 400});
+  feed.MouseWheel(1.0f);
+  feed.MouseWheel(2.0f);
+  feed.ApplyTo(input);
+  EXPECT_EQ(input.state().wheel, 3.0f);
+  EXPECT_EQ(input.state().position, glm::vec2(300, 400));
 }
 
 TEST(PointerFeed, OneEdgePerFrameAndMovesWaitForTheFrameAfterAPress) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/core/world.h"
@@ -65,6 +66,33 @@ TEST(PointerInput, ReleaseWithoutAPressIsNothing) {
   PointerInput input;
   input.Release();
   EXPECT_FALSE(input.state().released);
+}
+
+TEST(PointerInput, SecondFingerIsHeldBesideTheFirstWithoutPressingAnything) {
+  PointerInput input;
+  input.Press({100.0f, 100.0f});
+  input.EndFrame();
+  input.PressSecond({300.0f, 100.0f});
+  EXPECT_TRUE(input.state().secondHeld);
+  EXPECT_FALSE(input.state().pressBegan) << "a second finger is no new press";
+  input.MoveSecond({350.0f, 120.0f});
+  input.EndFrame();
+  EXPECT_TRUE(input.state().secondHeld) << "held across frames";
+  EXPECT_EQ(input.state().secondPosition, glm::vec2(350.0f, 120.0f));
+  input.ReleaseSecond();
+  EXPECT_FALSE(input.state().secondHeld);
+  EXPECT_TRUE(input.state().held) << "the first finger stays down";
+  EXPECT_FALSE(input.state().released);
+}
+
+TEST(PointerInput, WheelNotchesAddUpForOneFrame) {
+  PointerInput input;
+  input.Scroll(1.0f);
+  input.Scroll(0.5f);
+  input.Scroll(std::numeric_limits<float>::infinity());  // a broken device value
+  EXPECT_EQ(input.state().wheel, 1.5f);
+  input.EndFrame();
+  EXPECT_EQ(input.state().wheel, 0.0f);
 }
 
 }  // namespace
