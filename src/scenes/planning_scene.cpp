@@ -189,6 +189,7 @@ struct PlanningScene::Parts {
   GridManager* gridManager = nullptr;
   BuildingClickManager* clicks = nullptr;
   CameraDragController* drag = nullptr;
+  UIButton* frameAll = nullptr;
 
   Transform* canvas = nullptr;
   UIText* coinsText = nullptr;
@@ -336,6 +337,27 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
       world, root, TopRight({-(kInset + kMinTouch + 24.0f), secondRow}, {kMinTouch + 40.0f, kMinTouch}));
   p.gear = &SettingsWindowBuilder::Gear(world, root, TopRight({-kInset, secondRow}, {kMinTouch, kMinTouch}));
   advance.entity().Add<AdvanceButton>();
+
+  // Back to the whole island after a drag or a zoom, beside the sound switch: four corners of a frame.
+  p.frameAll =
+      &UiBuilder::Button(world, "FrameAllButton", root,
+                         TopRight({-(kInset + kMinTouch + 24.0f + kMinTouch + 40.0f + 24.0f), secondRow},
+                                  {kMinTouch, kMinTouch}),
+                         kPlate, "", 56.0f);
+  constexpr glm::vec2 kFrameHalf{44.0f, 34.0f};
+  constexpr float kStroke = 9.0f, kArm = 30.0f;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 side(i % 2 == 0 ? -1.0f : 1.0f, i < 2 ? 1.0f : -1.0f);
+    const glm::vec2 corner = side * kFrameHalf;
+    const std::string name = "FrameAllCorner_" + std::to_string(i);
+    // An arm along the edge and one down the side, meeting at the corner.
+    UiBuilder::Image(world, name + "A", p.frameAll->transform(),
+                     Centre(corner - glm::vec2(side.x * (kArm - kStroke) * 0.5f, 0.0f), {kArm, kStroke}),
+                     kWhite);
+    UiBuilder::Image(world, name + "B", p.frameAll->transform(),
+                     Centre(corner - glm::vec2(0.0f, side.y * (kArm - kStroke) * 0.5f), {kStroke, kArm}),
+                     kWhite);
+  }
 }
 
 void PlanningScene::BuildTypeBar(World& world, Parts& p) {
@@ -577,6 +599,19 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   p.debugConsole = &console;
 }
 
+void PlanningScene::LinkCamera(World& world, Parts& p) {
+  // The grid is framed between the HUD's rows; the type bar stands above the banner's strip.
+  CameraDragController& drag = *p.drag;
+  for (const char* name : {"CoinsPanel", "PopsPanel", "AdvanceButton", "SoundButton",
+                           SettingsWindowBuilder::kButtonName, "FrameAllButton"})
+    if (Entity* hud = world.FindByName(name)) drag.topControls.emplace_back(hud->Get<UIRect>());
+  if (Entity* bar = world.FindByName("TypeBar")) drag.bottomControls.emplace_back(bar->Get<UIRect>());
+  Ref<CameraDragController> camera(p.drag);
+  p.frameAll->onClick.AddListener([camera] {
+    if (CameraDragController* c = camera.get()) c->FrameAll();
+  });
+}
+
 void PlanningScene::Link(World& world, Parts& p) {
   ProgressionManager& stage = *p.progression;
   stage.confirmationPanel = Ref<Entity>(p.stageWindow);
@@ -600,6 +635,7 @@ void PlanningScene::Link(World& world, Parts& p) {
   selector.gridParent = Ref<Transform>(p.grid);
   selector.paramsUI = Ref<BuildingParametersUI>(p.params);
   selector._camercont = Ref<CameraDragController>(p.drag);
+  LinkCamera(world, p);
   selector.progressionManager = Ref<ProgressionManager>(p.progression);
 
   p.noCell->grid = Ref<GridCellSelector>(p.selector);

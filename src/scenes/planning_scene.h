@@ -38,6 +38,7 @@ class PlanningScene {
   static void BuildWelcomeWindow(World& world, Parts& p);
   static void BuildDebugConsole(World& world, Parts& p);
   static void Link(World& world, Parts& p);
+  static void LinkCamera(World& world, Parts& p);
 };
 
 }  // namespace sky

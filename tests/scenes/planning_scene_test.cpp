@@ -32,6 +32,7 @@
 #include "platform/storage/scratch_directory.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/ui_rect.h"
@@ -73,6 +74,17 @@ void PlayConstruction(SceneTestGame& game) {
 
 nlohmann::json Cell(int x, int y) {
   return nlohmann::json::array({x, y});
+}
+
+// Plays a script on the running game as the headless run does; its exit status.
+int PlayScript(SceneTestGame& game, const std::string& text) {
+  std::string error;
+  const auto script = Script::Parse(text, &error);
+  EXPECT_TRUE(script) << error;
+  if (!script) return -1;
+  ScriptRunner runner(game.game(), game.game().content().MakeDump(),
+                      game.game().content().MakeScriptServices(), [](std::string_view) {});
+  return runner.Run(*script);
 }
 
 // A fresh game that has just shown its first planning frame.
@@ -177,11 +189,13 @@ TEST_F(PlanningSceneGame, TheCellTemplateFrameIsAnUnlitChildAndTheWaterIsOnItsLa
   const Camera* camera = Camera::Main(game.world());
   ASSERT_NE(camera, nullptr);
   EXPECT_TRUE(camera->orthographic);
-  // Framed by the grid: 1.4 x 1.5 x 16 / 9 on a portrait screen.
-  EXPECT_NEAR(camera->orthographicSize, 3.7333f, 1e-3f);
   // The drag controller is made after the grid has taken the stage's size: the range fits 4 cells.
   const CameraDragController* drag = camera->entity().Get<CameraDragController>();
   ASSERT_NE(drag, nullptr);
+  // Framed by the grid, between the HUD rows.
+  EXPECT_EQ(camera->orthographicSize, drag->framedSize());
+  EXPECT_GT(drag->framedBand().bottom, 0.0f);
+  EXPECT_LT(drag->framedBand().top, 1920.0f);
   EXPECT_FLOAT_EQ(drag->maxDistanceFromCenter, 6.5f);
 }
 
@@ -393,6 +407,7 @@ TEST_F(PlanningSceneGame, AStageAdvanceGrowsTheGridTheIslandAndTheTypes) {
   ASSERT_TRUE(game.game().Restart());
   Prefs(game).SetInt("Coins", 700);
   game.Step();
+  const float framed = game.State()["planning"]["orthographicSize"].get<float>();
   ASSERT_TRUE(game.Click("AdvanceButton"));
   nlohmann::json s = game.State();
   ASSERT_EQ(s["windows"]["StageWindow"], true);
@@ -409,8 +424,8 @@ TEST_F(PlanningSceneGame, AStageAdvanceGrowsTheGridTheIslandAndTheTypes) {
   const IslandShore* shore = game.world().FindFirst<IslandShore>();
   ASSERT_NE(shore, nullptr);
   EXPECT_EQ(shore->fittedSize(), 5);
-  // Framed again for the larger grid.
-  EXPECT_NEAR(s["planning"]["orthographicSize"].get<float>(), 1.4f * 2.0f * 16.0f / 9.0f, 1e-3f);
+  // Framed again for the larger grid: a fifth cell more across.
+  EXPECT_NEAR(s["planning"]["orthographicSize"].get<float>(), framed * 7.0f / 6.0f, 1e-3f);
   ASSERT_TRUE(TapCell(game, 4, 4));
 }
 
@@ -449,6 +464,75 @@ TEST_F(PlanningSceneGame, TheTypeBarStaysAboveTheBannerOnEveryScreen) {
   }
 }
 
+// Every cell of every stage's grid is in view, clear of the HUD and the banner, at the sizes of
+// phones small and tall, a tablet and a landscape screen; and the grid is as large as the room allows.
+TEST_F(PlanningSceneGame, TheWholeGridIsInViewBetweenTheHudRowsOnEveryScreen) {
+  const glm::vec2 screens[] = {{540, 960}, {1080, 1920}, {1440, 3200}, {1536, 2048}, {1920, 1080}};
+  for (const glm::vec2 screen : screens) {
+    for (int32_t stage = 0; stage <= 7; ++stage) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                   std::to_string(static_cast<int>(screen.y)) + ", stage " + std::to_string(stage));
+      game.world().SetScreenSize(screen);
+      Prefs(game).SetInt("CurrentStage", stage);
+      game.world().LoadScene("PlanningScene");
+      game.Step(3);
+      const Camera* camera = Camera::Main(game.world());
+      const GridCellSelector* grid = game.world().FindFirst<GridCellSelector>();
+      ASSERT_TRUE(camera && grid);
+      ASSERT_EQ(grid->gridSize, 4 + stage);
+      const EventSystem& events = game.world().System<EventSystem>();
+      glm::vec2 low(1e9f), high(-1e9f);
+      for (int32_t x = 0; x < grid->gridSize; ++x) {
+        for (int32_t y = 0; y < grid->gridSize; ++y) {
+          const Bounds tile = grid->CellAt(x, y)->entity().Get<MeshDrawer>()->worldBounds();
+          for (const glm::vec2 c :
+               {glm::vec2(tile.Min().x, tile.Min().z), glm::vec2(tile.Max().x, tile.Min().z),
+                glm::vec2(tile.Max().x, tile.Max().z), glm::vec2(tile.Min().x, tile.Max().z)}) {
+            const glm::vec2 p(camera->WorldToScreenPoint(glm::vec3(c.x, tile.Max().y, c.y)));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+            ASSERT_EQ(events.RaycastAt(p), nullptr)
+                << "cell " << x << "," << y << " under the UI at " << p.x << "," << p.y;
+          }
+        }
+      }
+      EXPECT_GE(low.x, 0.0f);
+      EXPECT_LE(high.x, screen.x);
+      EXPECT_GE(low.y, 0.0f);
+      EXPECT_LE(high.y, screen.y);
+      // As large as the width or the band between the HUD rows allows, with a cell to spare around it.
+      const CameraDragController* drag = camera->entity().Get<CameraDragController>();
+      const float band = drag->framedBand().top - drag->framedBand().bottom;
+      const float cells = static_cast<float>(grid->gridSize);
+      const float spare = (cells + 2.0f) / cells;
+      EXPECT_TRUE((high.x - low.x) * spare > 0.97f * screen.x || (high.y - low.y) * spare > 0.97f * band)
+          << (high.x - low.x) << " x " << (high.y - low.y) << " in " << screen.x << " x " << band;
+    }
+  }
+}
+
+TEST_F(PlanningSceneGame, PinchAndWheelZoomTheIslandAndTheFrameButtonShowsItAllAgain) {
+  const float framed = game.State()["planning"]["orthographicSize"].get<float>();
+  // Fingers spread to twice their distance show half as much; a notch of the wheel toward the
+  // player 15% more; fingers closing far stop at the whole grid.
+  auto near = [](float v) {
+    return " > " + std::to_string(v * 0.999f) + "\nexpect planning.orthographicSize < " +
+           std::to_string(v * 1.001f) + "\n";
+  };
+  const std::string script =
+      "pinch 540 1000 200 400\nexpect planning.orthographicSize" + near(framed * 0.5f) +
+      "wheel 540 1000 -1\nexpect planning.orthographicSize" + near(framed * 0.5f * 1.15f) +
+      "pinch 540 1000 400 100\nexpect planning.orthographicSize" + near(framed) +
+      "wheel 540 1000 3\nexpect planning.orthographicSize < " + std::to_string(framed * 0.7f) +
+      "\n"
+      "click FrameAllButton\nexpect planning.orthographicSize" +
+      near(framed);
+  LogCapture log;
+  EXPECT_EQ(PlayScript(game, script), 0);
+  for (const LogLine& line : log.lines())
+    if (line.level == LogLevel::Error) ADD_FAILURE() << line.text;
+}
+
 TEST(PlanningSceneScript, TapCellAndTapBuildingGoThroughThePlanningCamera) {
   SceneTestGame game(4);
   ASSERT_TRUE(game.started());
@@ -473,18 +557,14 @@ TEST(PlanningSceneScript, TypingTheBlockCountEndsAsTypedOnAFirstStart) {
   SceneTestGame game(4);
   ASSERT_TRUE(game.started());
   game.Step();
-  std::string error;
   // The floor of a first start is 8: "2" on the way to "20" must not become 8, nor "20" then 80.
-  const auto script = Script::Parse(
-      "click BuildingButton_0\ntap-cell 1 1\ntype BlocksInput 20\nexpect labels.BlocksInput == 20\n"
-      "expect labels.ParamsPopulationText == 200\nexpect labels.PriceText == \"Price: 346\"\n"
-      "type BlocksInput 3\nexpect labels.BlocksInput == 8\n",
-      &error);
-  ASSERT_TRUE(script) << error;
-  ScriptRunner runner(game.game(), game.game().content().MakeDump(),
-                      game.game().content().MakeScriptServices(), [](std::string_view) {});
   LogCapture log;
-  EXPECT_EQ(runner.Run(*script), 0);
+  EXPECT_EQ(PlayScript(
+                game,
+                "click BuildingButton_0\ntap-cell 1 1\ntype BlocksInput 20\nexpect labels.BlocksInput == 20\n"
+                "expect labels.ParamsPopulationText == 200\nexpect labels.PriceText == \"Price: 346\"\n"
+                "type BlocksInput 3\nexpect labels.BlocksInput == 8\n"),
+            0);
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
