@@ -118,8 +118,9 @@ bool EventSystem::IsPointerOverUI() const {
 void EventSystem::OnInput() {
   const PointerState& pointer = world().input().state();
   const bool moved = !routedOnce_ || pointer.position != routedPosition_;
-  if (!pointer.pressBegan && !pointer.held && !pointer.released && !moved) {
-    // Nothing to route; what the pointer is over matters only to a press or a held pointer.
+  if (!pointer.pressBegan && !pointer.held && !pointer.released && !moved && pointer.wheel == 0.0f) {
+    // Nothing to route; what the pointer is over matters only to a press, a held pointer or a turn of
+    // the wheel (which must not zoom what lies under a window).
     routed_ = true;
     return;
   }

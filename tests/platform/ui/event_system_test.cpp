@@ -307,6 +307,14 @@ TEST_F(EventSystemTest, TheHitTestRunsOnlyWhenThePointerDoesSomething) {
   MoveTo({300, 0});
   EXPECT_EQ(events.hitTests(), before + 4);
   EXPECT_FALSE(events.IsPointerOverUI());
+
+  // A window opens under the still mouse: a turn of the wheel finds it there.
+  Panel("Window", {300, 0}, {400, 400});
+  const int64_t beforeWheel = events.hitTests();
+  world.input().Scroll(1.0f);
+  world.Step(kFrame);
+  EXPECT_EQ(events.hitTests(), beforeWheel + 1);
+  EXPECT_TRUE(events.IsPointerOverUI());
 }
 
 TEST_F(EventSystemTest, TheTargetsFollowUiThatAppearsMovesAndGoesAway) {
