@@ -46,6 +46,18 @@ class GreyPicture {
         grey_.push_back(0.2126f * linear(p.r) + 0.7152f * linear(p.g) + 0.0722f * linear(p.b));
       }
   }
+  // The grey picture itself, for a person to look at (its light back in the screen's encoding).
+  Image ToImage() const {
+    Image out;
+    out.width = width_;
+    out.height = height_;
+    for (float g : grey_) {
+      const float v = g <= 0.0031308f ? g * 12.92f : 1.055f * std::pow(g, 1.0f / 2.4f) - 0.055f;
+      const auto c = static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+      out.rgba.insert(out.rgba.end(), {c, c, c, 255});
+    }
+    return out;
+  }
   // A screen point in the game's pixels, origin at the bottom left.
   float At(glm::vec2 screen) const {
     const int x = std::clamp(static_cast<int>(screen.x), 0, width_ - 1);
@@ -112,10 +124,9 @@ TEST_F(PlanningSceneInGrey, LitCellsAndTypeNumbersShowWithoutColour) {
   ASSERT_TRUE(game->Click("BuildingButton_1"));
   game->Step();
   const nlohmann::json state = game->State();
-  const Image picture = Draw();
-  // SKYLIFT_GREY_PICTURE=FILE keeps the picture for a look.
-  if (const char* keep = std::getenv("SKYLIFT_GREY_PICTURE")) picture.WritePng(keep);
-  const GreyPicture grey(picture);
+  const GreyPicture grey(Draw());
+  // SKYLIFT_GREY_PICTURE=FILE keeps the grey picture for a look.
+  if (const char* keep = std::getenv("SKYLIFT_GREY_PICTURE")) grey.ToImage().WritePng(keep);
 
   // Each free cell: lit exactly when its mark (a white dot in a dark ring) is seen at its centre.
   const GridCellSelector& grid = *world.FindFirst<GridCellSelector>();
