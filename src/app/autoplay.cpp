@@ -98,8 +98,9 @@ bool Autoplay::Finished(World& world) {
     Log::Info(line);
   }
   // With no block standing there is nothing to confirm: a person rebuilds, or goes on playing.
-  if (!ConfirmReady(world)) {
-    if (!Click(world, "ResultRebuildButton")) Click(world, "ResultContinueButton");
+  if (!Interactable(world, "ResultConfirmButton")) {
+    if (!Interactable(world, "ResultRebuildButton") || !Click(world, "ResultRebuildButton"))
+      Click(world, "ResultContinueButton");
     return true;
   }
   // Every result is confirmed, the last one too, so that each played building joins the city.
@@ -112,9 +113,9 @@ bool Autoplay::Finished(World& world) {
   return false;
 }
 
-bool Autoplay::ConfirmReady(World& world) {
-  const Entity* confirm = UiQuery::FindShown(world, "ResultConfirmButton");
-  const UIButton* button = confirm ? confirm->Get<UIButton>() : nullptr;
+bool Autoplay::Interactable(World& world, std::string_view name) {
+  const Entity* element = UiQuery::FindShown(world, name);
+  const UIButton* button = element ? element->Get<UIButton>() : nullptr;
   return button && button->interactable();
 }
 

@@ -80,7 +80,7 @@ class Autoplay {
   // The tower's top as a person sees it: the last landed block, else the plinth under the root.
   static std::optional<Top> SeeTop();
   bool Click(World& world, std::string_view name);
-  static bool ConfirmReady(World& world);
+  static bool Interactable(World& world, std::string_view name);
   static std::optional<glm::vec2> FreePoint(World& world);
   void Press(World& world, glm::vec2 point);
   void ForgetSweep();

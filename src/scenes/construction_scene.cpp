@@ -17,6 +17,7 @@
 #include "construction/drone_movement_controller.h"
 #include "construction/drop_feedback.h"
 #include "construction/life_icons.h"
+#include "construction/rebuild_offer.h"
 #include "construction/result_confirm_lock.h"
 #include "construction/tower_manager.h"
 #include "construction_view/back_image_mov.h"
@@ -387,7 +388,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
                                         {0.27f, 0.68f, 0.35f, 1.0f}, "Confirm", 60.0f);
   UIButton& rebuild = UiBuilder::Button(world, "ResultRebuildButton", card,
                                         {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, kMinTouch}},
-                                        {0.25f, 0.50f, 0.85f, 1.0f}, "Rebuild (ad)", 44.0f);
+                                        {0.25f, 0.50f, 0.85f, 1.0f}, RebuildOffer::kWithAdCaption, 44.0f);
   UIButton& resume = UiBuilder::Button(world, "ResultContinueButton", card,
                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, kMinTouch}},
                                        {0.55f, 0.57f, 0.60f, 1.0f}, "Continue", 44.0f);
@@ -416,6 +417,11 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
         EconomyRules::ConfirmationCoins(w->shownRecord()->actualPopulation) >= 1)
       s->PlayCoins();
   });
+
+  // A rebuild that cannot be had now says so on its button.
+  RebuildOffer& offer = p.window->entity().Add<RebuildOffer>();
+  offer.rebuildButton = Ref<UIButton>(&rebuild);
+  offer.caption = Ref<UIText>(rebuild.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // With no block standing there is nothing to confirm: the button says so and waits.
   ResultConfirmLock& lock = p.window->entity().Add<ResultConfirmLock>();

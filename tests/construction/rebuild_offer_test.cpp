@@ -1,0 +1,55 @@
+#include "construction/rebuild_offer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "scenes/scene_test_game.h"
+
+namespace sky {
+namespace {
+
+using testing::SceneTestGame;
+
+struct OfferCase {
+  const char* name;
+  std::vector<AdsSetting> ads;
+  const char* caption;
+  bool interactable;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RebuildOfferCase : public ::testing::TestWithParam<OfferCase> {};
+
+// The paused result's rebuild button says what a press would get.
+TEST_P(RebuildOfferCase, TheButtonSaysWhatAPressGets) {
+  const OfferCase& c = GetParam();
+  SceneTestGame game(61, ConstructRequest{0, 8}, c.ads);
+  game.StepSeconds(1.0);  // the ad network answers
+  ASSERT_TRUE(game.Click("PauseButton"));
+  const nlohmann::json s = game.State();
+  EXPECT_EQ(s["labels"]["ResultRebuildButtonLabel"], c.caption);
+  EXPECT_EQ(s["buttons"]["ResultRebuildButton"]["interactable"], c.interactable);
+  if (!c.interactable) {
+    // Pressing it does nothing, as the caption says.
+    ASSERT_TRUE(game.Click("ResultRebuildButton"));
+    EXPECT_EQ(game.State()["windows"]["ResultWindow"], true);
+    EXPECT_EQ(game.State()["ads"]["overlay"], nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ads, RebuildOfferCase,
+    ::testing::Values(
+        OfferCase{"Loaded", {}, RebuildOffer::kWithAdCaption, true},
+        OfferCase{"FailedLoadOwesIt", {{"rewarded.fill", "0"}}, RebuildOffer::kOwedCaption, true},
+        OfferCase{"StillLoading", {{"rewarded.latency", "600"}}, RebuildOffer::kNoAdCaption, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sky
