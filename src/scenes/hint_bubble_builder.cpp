@@ -17,7 +17,7 @@ HintBubble& HintBubbleBuilder::Build(World& world, Transform& canvasRoot) {
   // Near black with white text: readable over the sea, the grass, the sky and a window alike.
   UIImage& card =
       UiBuilder::Image(world, "HintCard", root.transform(), {{0, 0}, {0.5f, 0}, {0, 0}, {900, 160}},
-                       Color(0.06f, 0.08f, 0.13f, 0.94f), false, 36.0f);
+                       Color(0.06f, 0.08f, 0.13f, 1.0f), false, 36.0f);
   Entity& label = UiBuilder::Fill(world, "HintText", card.transform());
   UIText& text = label.Add<UIText>();
   text.fontSize = 48.0f;
@@ -25,7 +25,7 @@ HintBubble& HintBubbleBuilder::Build(World& world, Transform& canvasRoot) {
   // The pointer: a gold arrow on a dark disc, seen on any ground.
   UIImage& hand =
       UiBuilder::Image(world, "HintHand", root.transform(), {{0, 0}, {0.5f, 0}, {0, 0}, {110, 110}},
-                       Color(0.06f, 0.08f, 0.13f, 0.94f), false, 55.0f);
+                       Color(0.06f, 0.08f, 0.13f, 1.0f), false, 55.0f);
   UIText& arrow =
       UiBuilder::Label(world, "HintArrow", hand.transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110}},
                        "", 80.0f, UiPalette::kGold);

@@ -86,7 +86,7 @@ constexpr float kBannerStrip = 174.0f;
 // The bar's height before its layout has counted its rows.
 constexpr float kTypeBarHeight = 190.0f;
 constexpr Color kBar{0.09f, 0.12f, 0.20f, 1.0f};
-constexpr Color kNotice{0.55f, 0.16f, 0.14f, 0.95f};
+constexpr Color kNotice{0.55f, 0.16f, 0.14f, 1.0f};
 constexpr Color kLock{0.74f, 0.77f, 0.83f, 1.0f};
 
 // Orthographic view from 10 units off: everything the camera sees lies well within this.
