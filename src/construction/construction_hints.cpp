@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "city_data/building_data.h"
 #include "construction/construction_manager.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/tower_manager.h"
@@ -29,6 +30,14 @@ void ConstructionHints::OnUpdate() {
   if (Dropped()) FirstRunHints::MarkSeen(prefs, Hint::Drop);
   if (shown_ == Hint::LivesAndProgress && world().input().state().pressBegan)
     FirstRunHints::MarkSeen(prefs, Hint::LivesAndProgress);
+  // Only the first construction of a city teaches: a city that stands has been built by a player
+  // who knows.
+  const BuildingData* data = BuildingData::Instance();
+  if (data && !data->placedBuildings.empty()) {
+    shown_.reset();
+    b->Hide();
+    return;
+  }
   if (!FirstRunHints::Seen(prefs, Hint::Drop)) {
     if (ShowDrop()) return;
   } else if (!FirstRunHints::Seen(prefs, Hint::LivesAndProgress)) {

@@ -11,10 +11,10 @@ namespace sky {
 class HintBubble;
 class UIRect;
 
-// The construction's first-run hints: "Tap to drop the block" under the hanging block until the
-// first drop, then one line on the lives and the progress bar, gone with the next tap. Like every
-// first-run hint each is shown until it has been seen once, and only while no window covers the
-// construction.
+// The construction's first-run hints, in the first construction of a city (one without a building
+// yet): "Tap to drop the block" under the hanging block until the first drop, then one line on the lives and
+// the progress bar, gone with the next tap. Like every first-run hint each is shown until it has been seen
+// once, and only while no window covers the construction.
 class ConstructionHints : public ComponentOf<ConstructionHints> {
  public:
   static constexpr const char* kDropText = "Tap to drop the block";

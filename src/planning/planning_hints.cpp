@@ -46,7 +46,13 @@ void PlanningHints::OnUpdate() {
 
 std::optional<PlanningHints::Wanted> PlanningHints::Choose() {
   const PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  auto unseen = [&prefs](Hint h) { return !FirstRunHints::Seen(prefs, h); };
+  const BuildingData* data = BuildingData::Instance();
+  // The road from a type to a building is for a player who has built nothing yet: a city that
+  // stands (one from before these hints, say) knows it.
+  const bool newCity = !data || data->placedBuildings.empty();
+  auto unseen = [&prefs, newCity](Hint h) {
+    return !FirstRunHints::Seen(prefs, h) && (newCity || h == Hint::NeighbourRule);
+  };
   const BuildingParametersUI* window = params.get();
   if (window && window->isOpen()) {
     if (!unseen(Hint::Build)) return std::nullopt;
@@ -55,7 +61,6 @@ std::optional<PlanningHints::Wanted> PlanningHints::Choose() {
     return std::nullopt;
   }
   const GridCellSelector* g = grid.get();
-  const BuildingData* data = BuildingData::Instance();
   const int32_t chosen = data ? data->selectedBuildingTypeIndex : -1;
   if (g && g->selectionActive && chosen >= 0) {
     const std::optional<glm::vec2> cell = LitCellPoint();

@@ -15,8 +15,9 @@ class BuildingSelectionUI;
 class GridCellSelector;
 class HintBubble;
 
-// The island's first-run hints, each shown until the player has seen it once: the first type
-// button, then a lit cell, then the parameters window's build button; and, the first time a type
+// The island's first-run hints, each shown until the player has seen it once: while the city has
+// no building, the first type button, then a lit cell, then the parameters window's build button;
+// and, the first time a type
 // above 1 is chosen (with cells to show for it), the neighbour rule. A hint shows only while what it
 // points at can be reached (no window over it), and goes with the player's next tap: the one it asks
 // for, or any other.

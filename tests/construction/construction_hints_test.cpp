@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "city_data/building_data.h"
 #include "platform/storage/storage_system.h"
 #include "scenes/scene_test_game.h"
 
@@ -51,6 +52,13 @@ TEST(ConstructionHints, ALaterConstructionShowsNone) {
   game.Step(2);
   EXPECT_EQ(game.State()["hints"]["shown"], nullptr);
   EXPECT_EQ(game.world().FindByName("HintCard")->activeSelf(), false);
+}
+
+TEST(ConstructionHints, ACityThatStandsIsNotTaughtTheDrop) {
+  SceneTestGame game(19, ConstructRequest{0, 8});
+  BuildingData::Instance()->AddBuilding(std::make_shared<PlacedBuildingRecord>(), 0);
+  game.Step(2);
+  EXPECT_EQ(game.State()["hints"]["shown"], nullptr);
 }
 
 }  // namespace

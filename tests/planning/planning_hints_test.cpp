@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/planning_view.h"
+#include "city_data/building_data.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_query.h"
@@ -112,6 +113,23 @@ TEST(PlanningHints, AWindowOverTheTargetHidesTheHintUntilItCloses) {
   game.world().FindByName("SettingsWindow")->SetActive(false);
   game.Step();
   EXPECT_EQ(Shown(game), "ChooseType");
+}
+
+// A city that stands (from before these hints, or after "Show hints again") has been built by a
+// player who knows the road: only the neighbour rule is still news.
+TEST(PlanningHints, ACityThatStandsIsNotShownTheWay) {
+  SceneTestGame game(18);
+  game.Step();
+  auto record = std::make_shared<PlacedBuildingRecord>();
+  record->quality = 100;
+  record->actualPopulation = 80;
+  BuildingData::Instance()->AddBuilding(record, 0);
+  game.Step();
+  EXPECT_EQ(Shown(game), nullptr);
+  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  EXPECT_EQ(Shown(game), nullptr);
+  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  EXPECT_EQ(Shown(game), "NeighbourRule");
 }
 
 TEST(PlanningHints, TheNeighbourRuleReadsForEveryType) {
