@@ -1,5 +1,6 @@
-// Arbitrary bytes as "buildings.json" in a data directory held in memory: BuildingData loads it (or
-// moves it aside) without a crash, and a city that loaded saves and loads back to the same records.
+// Arbitrary bytes as "buildings.json" in a data directory held in memory: BuildingData loads it with
+// the game's own limits (or moves it aside) without a crash, and a city that loaded saves and loads
+// back to the same records, with nothing left out the second time.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "platform/core/world.h"
 #include "platform/storage/memory_file_system.h"
 #include "platform/storage/storage_system.h"
+#include "scenes/persistent_objects.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ Harness& TheHarness() {
     storage.SetFileSystem(h->disk);
     storage.SetDataDirectory(kDataDirectory);
     h->data = &h->world->Create("CityData").Add<sky::BuildingData>();
+    h->data->recordLimits = sky::PersistentObjects::CityRecordLimits();
     return h;
   }();
   return *harness;
@@ -79,12 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   const auto loaded = Records(*h.data);
   const int32_t cost = h.data->pendingCost;
-  if (!h.data->SaveToJson()) return 0;
+  sky::StorageSystem& storage = h.world->System<sky::StorageSystem>();
+  h.data->SaveToJson();
+  storage.FlushWrites();
   h.data->placedBuildings.clear();
   h.data->pendingCost = 0;
+  sky::LogCapture log;
   h.data->LoadFromJson();
+  storage.FlushWrites();
   if (Records(*h.data) != loaded || h.data->pendingCost != cost) {
     std::fprintf(stderr, "save_file_fuzz: the saved city does not load back the same\n");
+    std::abort();
+  }
+  if (log.ErrorCount() > 0) {
+    std::fprintf(stderr, "save_file_fuzz: the saved city is not read whole: %s\n",
+                 log.lines()[0].text.c_str());
     std::abort();
   }
   return 0;
