@@ -13,6 +13,8 @@
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/tower_manager.h"
+#include "economy/economy_rules.h"
+#include "economy/progression_manager.h"
 #include "planning/grid_cell_selector.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -57,6 +59,8 @@ bool Autoplay::BeforeFrame(World& world) {
     constructionSeconds_ = 0.0;
     planningSeconds_ = 0.0;
     triedTypes_.clear();
+    stageLooked_ = false;
+    demolishing_ = false;
     ForgetSweep();
   }
   // An advertisement covers every scene until it is closed.
@@ -126,6 +130,7 @@ bool Autoplay::Planning(World& world) {
                std::to_string(static_cast<int>(kMaxPlanningSeconds)) + " s of planning; stopping");
     return false;
   }
+  if (Stage(world)) return true;
   // The windows, topmost first: the credit is taken, the parameters confirmed, the rest closed.
   for (const char* button : {"WelcomeCloseButton", "CreditConfirmButton", "ParamsConfirmButton",
                              "StageCancelButton", "DeleteCancelButton", "InfoCloseButton"}) {
@@ -134,6 +139,12 @@ bool Autoplay::Planning(World& world) {
   const GridCellSelector* grid = world.FindFirst<GridCellSelector>();
   const BuildingData* data = BuildingData::Instance();
   if (!grid || !data) return Stop("Autoplay: the planning scene has no grid to build on");
+  if (demolishing_) {
+    // Until the building it chose is gone, nothing else is planned.
+    if (data->placedBuildings.size() >= recordsBeforeDemolition_) return true;
+    demolishing_ = false;
+    triedTypes_.clear();
+  }
   const int32_t chosen = data->selectedBuildingTypeIndex;
   if (grid->selectionActive && chosen >= 0) {
     if (TapLitCell(world)) return true;
@@ -142,8 +153,48 @@ bool Autoplay::Planning(World& world) {
     if (Click(world, "BuildingButton_" + std::to_string(chosen))) return true;
   }
   if (ChooseType(world)) return true;
+  if (Demolish(world)) return true;
   return Stop("Autoplay: no building type has a free cell to build on; played " + std::to_string(finished_) +
               " of " + std::to_string(constructions_));
+}
+
+bool Autoplay::Stage(World& world) {
+  // The stage window as a person reads it: the confirm button is live when the balance pays.
+  if (UiQuery::FindShown(world, "StageWindow")) {
+    const Entity* confirm = UiQuery::FindShown(world, "StageConfirmButton");
+    const UIButton* button = confirm ? confirm->Get<UIButton>() : nullptr;
+    if (button && button->interactable() && Click(world, "StageConfirmButton")) {
+      Log::Info("Autoplay: bought the next stage after construction " + std::to_string(finished_));
+      // A new type and new cells: every type may have a place again.
+      triedTypes_.clear();
+      return true;
+    }
+    return Click(world, "StageCancelButton");
+  }
+  // Once a visit of the planning scene, before planning the next building.
+  if (stageLooked_) return false;
+  stageLooked_ = true;
+  return Click(world, "AdvanceButton");
+}
+
+bool Autoplay::Demolish(World& world) {
+  // The island is full and the next stage not yet paid for: a person makes room by demolishing the
+  // building that earns least, and builds again there.
+  const BuildingData* data = BuildingData::Instance();
+  if (!data || data->placedBuildings.empty()) return false;
+  const PlacedBuildingRecord* poorest = nullptr;
+  for (const auto& record : data->placedBuildings) {
+    if (record && (!poorest || EconomyRules::Income(*record, 1.0f) < EconomyRules::Income(*poorest, 1.0f)))
+      poorest = record.get();
+  }
+  if (!poorest) return false;
+  const std::optional<glm::vec2> point =
+      PlanningView::BuildingPoint(world, {poorest->gridX, poorest->gridZ}, nullptr);
+  if (!point) return false;
+  demolishing_ = true;
+  recordsBeforeDemolition_ = data->placedBuildings.size();
+  Press(world, *point);
+  return true;
 }
 
 bool Autoplay::TapLitCell(World& world) {

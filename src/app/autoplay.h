@@ -31,7 +31,10 @@ class World;
 //   it taps the lit cell nearest the middle of the screen that it can reach (none lit, or none
 //   reachable: a second click drops the type and it tries the next one). It confirms the parameters
 //   window with the block count it proposes, and takes the credit when the window offers one. Other
-//   windows it closes. With no type left to build anywhere it stops.
+//   windows it closes. Once a visit, before it plans, it opens the stage window and buys the next
+//   stage when the window's confirm button is live. With no type left to build anywhere (the island
+//   is full and the next stage not paid for) it demolishes the building that earns least, taking a
+//   credit for the fee when short, and builds again; with no building to demolish it stops.
 // A full-screen advertisement is closed as soon as its close button can be pressed, in any scene.
 // It also stops, with an error line, when one construction runs longer than kMaxConstructionSeconds,
 // one visit of the planning scene longer than kMaxPlanningSeconds, or a result's confirm button
@@ -75,6 +78,10 @@ class Autoplay {
   // Taps the lit cell nearest the screen's middle that a press reaches; false when there is none.
   bool TapLitCell(World& world);
   bool ChooseType(World& world);
+  // Buys the next stage when the stage window says the balance pays for it; true when it acted.
+  bool Stage(World& world);
+  // Taps the building that earns least, to demolish it; false when there is none to tap.
+  bool Demolish(World& world);
   bool Finished(World& world);
   bool ShouldDrop(World& world);
   // The tower's top as a person sees it: the last landed block, else the plinth under the root.
@@ -96,6 +103,9 @@ class Autoplay {
   double resultSeconds_ = 0.0;
   // Building types found without a cell to build on during this visit of the planning scene.
   std::set<int32_t> triedTypes_;
+  bool stageLooked_ = false;
+  bool demolishing_ = false;
+  size_t recordsBeforeDemolition_ = 0;
   // What the player has watched during this sweep.
   double sweepSeconds_ = 0.0;
   bool seenBlock_ = false;
