@@ -43,7 +43,8 @@ void ProgressionManager::OnCreate() {
 void ProgressionManager::Init() {
   if (!ClaimInstance(*this, /*persistent=*/false)) return;
 
-  const int32_t stored = world().System<StorageSystem>().prefs().GetInt(StageKey, 0);
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  const int32_t stored = prefs.GetInt(StageKey, 0);
   // The store only ever holds stages this manager reached; anything else is a damaged file, and the
   // nearest stage that could have been reached keeps the grid and the type count sane.
   const int32_t last = LastStageIndex();
@@ -51,6 +52,11 @@ void ProgressionManager::Init() {
   if (currentStage_ != stored) {
     Log::Error("ProgressionManager: stored stage " + Culture::FormatInt(stored) + " is out of range, using " +
                Culture::FormatInt(currentStage_));
+    // The file as it was is kept before the stage in it is replaced, and the next start reads a stage
+    // it can use.
+    prefs.KeepCopyOfLoadedFile();
+    prefs.SetInt(StageKey, currentStage_);
+    prefs.Save();
   }
   DeriveFromStage();
 
