@@ -99,6 +99,18 @@ TEST_F(GameAppTest, TemporariesOfAnInterruptedWriteAreRemovedAtStart) {
   EXPECT_TRUE(std::filesystem::exists(settings_.dataDir / "notes.txt"));
 }
 
+TEST_F(GameAppTest, ADataDirectoryRemovedWhileTheGameRunsIsMadeAgainByTheNextSave) {
+  GameApp game(settings_);
+  ASSERT_TRUE(game.Start());
+  std::filesystem::remove_all(settings_.dataDir);
+  StorageSystem& storage = game.world().System<StorageSystem>();
+  storage.prefs().SetInt("Marker", 777);
+  storage.prefs().Save();
+  game.StepHeadless();
+  storage.FlushWrites();
+  EXPECT_EQ(PreferenceStore::ReadOnly(settings_.dataDir).GetInt("Marker"), 777);
+}
+
 TEST_F(GameAppTest, HeadlessFramesAdvanceGameTimeAndTheSimulatedClock) {
   GameApp game(settings_);
   ASSERT_TRUE(game.Start());

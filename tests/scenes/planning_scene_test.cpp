@@ -29,6 +29,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/storage/faulty_file_system.h"
 #include "platform/storage/scratch_directory.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
@@ -591,6 +592,49 @@ TEST(PlanningSceneBinary, AutoplayPlaysTwoConstructionsFromThePlanningScene) {
   EXPECT_LE(std::abs(state["records"][1]["gridZ"].get<int>() - state["records"][0]["gridZ"].get<int>()), 1);
   const nlohmann::json saved = nlohmann::json::parse(testing::ReadText(data.path() / "buildings.json"));
   EXPECT_EQ(saved["list"].size(), 2u);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// A disk that takes the preferences but not the city (full for a file of that size, say): the
+// building just confirmed stands on the island all the same, and reaches the file once it can.
+TEST(PlanningSceneSaves, ACityThatCouldNotBeSavedIsPlacedFromMemoryAndWrittenOnceItCanBe) {
+  FaultyFileSystem disk(FileSystem::Disk());
+  testing::SceneTestGame game(7, ConstructRequest{0, 3}, {}, &disk);
+  ASSERT_TRUE(game.started());
+  game.Step();
+  game.world().System<StorageSystem>().prefs().SetInt("FirstLaunch", 1);
+  ASSERT_TRUE(game.PlayToResultWindow(200));
+  // The file holds the city as it was before this building.
+  std::ofstream(game.dataDirectory() / BuildingData::kSaveFileName) << "{\"list\": [], \"pendingCost\": 0}";
+  disk.SetOnlyPath("buildings.json");
+  disk.SetPlan({FaultyFileSystem::Fault::FailFromThen, 1, std::errc::no_space_on_device});
+  LogCapture log;
+  ASSERT_TRUE(game.Click("ResultConfirmButton"));
+  game.StepSeconds(3.0);  // the planning scene and three income updates
+  nlohmann::json state = game.State();
+  ASSERT_EQ(state["scene"], "PlanningScene");
+  EXPECT_EQ(state["planning"]["models"], nlohmann::json::array({nlohmann::json::array({0, 0})}));
+  EXPECT_EQ(state["records"].size(), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Cannot write"), 1) << "logged once, not at every update";
+
+  disk.Heal();
+  game.StepSeconds(1.5);
+  EXPECT_TRUE(log.ContainsInfo("is written again"));
+  std::ifstream file(game.dataDirectory() / BuildingData::kSaveFileName);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(nlohmann::json::parse(text.str()).at("list").size(), 1u);
+  // A start now finds the building, and the coins that were paid with it.
+  const int32_t coins = game.State()["coins"].get<int32_t>();
+  ASSERT_TRUE(game.game().Restart());
+  game.Step();
+  EXPECT_EQ(game.State()["records"].size(), 1u);
+  EXPECT_GE(game.State()["coins"].get<int32_t>(), coins);
 }
 
 }  // namespace

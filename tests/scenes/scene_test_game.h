@@ -26,7 +26,7 @@ namespace sky::testing {
 class SceneTestGame {
  public:
   explicit SceneTestGame(uint64_t seed, std::optional<ConstructRequest> construct = std::nullopt,
-                         std::vector<AdsSetting> ads = {})
+                         std::vector<AdsSetting> ads = {}, FileSystem* fileSystem = nullptr)
       : content_(GameContent::Default()), dump_(content_.MakeDump()) {
     Log::SetEcho(false);
     GameSettings settings;
@@ -37,6 +37,7 @@ class SceneTestGame {
     settings.ads = std::move(ads);
     // In-line, what a frame saved is on disk when the frame ends: a test reads the files at once.
     settings.saveWriting = SaveWriter::Mode::InLine;
+    settings.fileSystem = fileSystem;
     game_ = std::make_unique<GameApp>(settings, content_);
     started_ = game_->Start();
   }

@@ -5,6 +5,13 @@ namespace sky {
 void FaultyFileSystem::SetPlan(Plan plan) {
   std::lock_guard lock(mutex_);
   plan_ = plan;
+  matching_ = 0;
+}
+
+void FaultyFileSystem::SetOnlyPath(std::string text) {
+  std::lock_guard lock(mutex_);
+  onlyPath_ = std::move(text);
+  matching_ = 0;
 }
 
 void FaultyFileSystem::Heal() {
@@ -31,8 +38,11 @@ std::error_code FaultyFileSystem::Admit(FileOperation operation, const std::file
   std::lock_guard lock(mutex_);
   if (stopped_) return std::make_error_code(std::errc::io_error);
   if (!ChangesDisk(operation)) return {};
-  const int64_t number = ++changes_;
   trace_.push_back(Call{operation, path.string()});
+  ++changes_;
+  const bool oneFile = !onlyPath_.empty();
+  if (oneFile && path.string().find(onlyPath_) == std::string::npos) return {};
+  const int64_t number = oneFile ? ++matching_ : changes_;
   switch (plan_.fault) {
     case Fault::None:
       return {};

@@ -30,6 +30,9 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 
   void SetPlan(Plan plan);
+  // Makes the plan count and fail only the calls on a path that holds this text (a disk full for one
+  // file and not the other); empty: every call.
+  void SetOnlyPath(std::string text);
   // From now on every call goes through (the disk has room again); the numbering goes on.
   void Heal();
   bool stopped() const;
@@ -59,7 +62,9 @@ class FaultyFileSystem : public FileSystem {
   FileSystem& inner_;
   mutable std::mutex mutex_;
   Plan plan_;
+  std::string onlyPath_;
   int64_t changes_ = 0;
+  int64_t matching_ = 0;  // calls on the plan's path since the plan was set
   bool stopped_ = false;
   std::vector<Call> trace_;
 };
