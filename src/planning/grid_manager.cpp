@@ -9,6 +9,7 @@
 #include "planning/building_clickable.h"
 #include "planning/grid_cell_selector.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
 
@@ -57,6 +58,9 @@ void GridManager::InstantiateBuilding(const PlacedBuildingRecord& r) {
   copy.transform().SetLocalPosition(glm::vec3(s * static_cast<float>(r.gridX),
                                               g - (m.center.y - m.extents.y) * k + kLiftAboveGround,
                                               s * static_cast<float>(r.gridZ)));
+  // The model's box goes where the model now stands: left at the origin until the next step, each box
+  // of a large city would go in among the boxes of every model before it (quadratic in the broadphase).
+  world().System<PhysicsWorld>().SyncTransforms(copy);
   BuildingClickable& marker = copy.Add<BuildingClickable>();
   marker.gridX = r.gridX;
   marker.gridZ = r.gridZ;

@@ -251,6 +251,11 @@ void PhysicsWorld::SyncTransforms() {
   impl_->syncPending = false;
 }
 
+void PhysicsWorld::SyncTransforms(const Entity& root) {
+  for (BoxCollider* collider : root.GetAllInChildren<BoxCollider>())
+    if (PhysicsBody* body = collider->body_.get()) body->Follow(false);
+}
+
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, uint32_t layerMask) {
   const glm::vec3 d = ray.direction;
   const glm::vec3 o = ray.origin;

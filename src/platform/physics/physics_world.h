@@ -14,6 +14,7 @@
 namespace sky {
 
 class BoxCollider;
+class Entity;
 class RigidBody;
 struct PhysicsBody;
 
@@ -62,6 +63,9 @@ class PhysicsWorld : public WorldSystem {
   // Places every static and kinematic body at its transform's pose now (the fixed step does this
   // itself); for code that moves colliders and casts rays in the same frame.
   void SyncTransforms();
+  // The same for the colliders of one object and its children only: for code that places many
+  // objects, each of whose bodies would otherwise wait among all the others where they were made.
+  void SyncTransforms(const Entity& root);
 
   void OnFixedStep(float dt) override;
 
