@@ -326,7 +326,7 @@ TEST(RendererCity, FullCityTheSeaAndTheShadowsAreDrawnInTensOfDraws) {
   {
     DriverAllocations driver;
     WindowedHostConfig config;
-    config.windowSize = {360, 640};
+    config.windowSize = {540, 960};
     host = WindowedHost::Open(config, &error);
   }
   if (!host) GTEST_SKIP() << "no GL context on the offscreen driver: " << error;
