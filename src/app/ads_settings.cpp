@@ -9,6 +9,7 @@
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/text/number_text.h"
 #include "platform/ui/safe_area.h"
 
 namespace sky {
@@ -29,7 +30,7 @@ float* InsetNamed(std::array<float, 4>& insets, std::string_view key) {
 bool ApplyInset(float* inset, const AdsSetting& s, std::string* why) {
   double value = 0.0;
   const char* end = s.value.data() + s.value.size();
-  const auto [stop, ec] = std::from_chars(s.value.data(), end, value);
+  const auto [stop, ec] = NumberText::Read(s.value.data(), end, value);
   if (s.value.empty() || ec != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
       value > kMaxInset) {
     if (why) *why = Log::Quote(s.key + "=" + s.value) + ": an inset takes 0 to 16384 pixels";

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/text/culture.h"
+#include "platform/text/number_text.h"
 
 namespace sky {
 namespace {
@@ -14,8 +16,13 @@ template <class T>
 std::optional<T> ReadAll(std::string_view text) {
   T value{};
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  std::from_chars_result read{};
+  if constexpr (std::is_floating_point_v<T>) {
+    read = NumberText::Read(text.data(), end, value);
+  } else {
+    read = std::from_chars(text.data(), end, value);
+  }
+  if (text.empty() || read.ec != std::errc() || read.ptr != end) return std::nullopt;
   return value;
 }
 
@@ -60,10 +67,7 @@ std::optional<UtcTime> ArgumentValue::Utc(std::string_view text) {
 }
 
 std::string ArgumentValue::Describe(double value) {
-  char buffer[64];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return "?";
-  return std::string(buffer, ptr);
+  return NumberText::Shortest(value);
 }
 
 }  // namespace sky

@@ -3,13 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/text/number_text.h"
+
 namespace sky {
 namespace {
 
 std::optional<double> WholeNumberText(std::string_view text) {
   double value = 0.0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = NumberText::Read(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/text/number_text.h"
 
 namespace sky {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 std::optional<double> ParseNumber(std::string_view text) {
   if (text.empty()) return std::nullopt;
   double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, ec] = NumberText::Read(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }

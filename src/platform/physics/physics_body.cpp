@@ -1,7 +1,6 @@
 #include "platform/physics/physics_body.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -10,6 +9,7 @@
 
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
+#include "platform/core/std_compat.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 
@@ -29,7 +29,7 @@ constexpr float kMovedDistance2 = 1e-8f;
 constexpr float kMovedDot = 1.0f - 1e-7f;
 
 bool Same(float a, float b) {
-  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+  return BitCast<uint32_t>(a) == BitCast<uint32_t>(b);
 }
 bool Same(glm::vec3 a, glm::vec3 b) {
   return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/text/number_text.h"
 
 namespace sky {
 namespace {
@@ -112,7 +113,7 @@ void AppendValue(std::string& out, const PreferenceValue& value) {
   } else if (const auto* real = std::get_if<float>(&value)) {
     // The shortest text that reads back as the same float; a whole number gets ".0" so that it reads
     // back as a float, not an integer.
-    std::string_view text(buffer, std::to_chars(buffer, buffer + sizeof buffer, *real).ptr - buffer);
+    const std::string text = NumberText::Shortest(*real);
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
   } else {
@@ -291,7 +292,7 @@ class DirectScan {
     }
     if (real) {
       double number = 0;
-      auto [end, error] = std::from_chars(start, p_, number);
+      auto [end, error] = NumberText::Read(start, p_, number);
       std::optional<float> stored = error == std::errc() && end == p_ ? ToFloat(number) : std::nullopt;
       if (!stored) return false;
       *value = *stored;

@@ -1,13 +1,14 @@
 #include "platform/storage/preference_store.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/core/std_compat.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/json_file.h"
+#include "platform/text/number_text.h"
 
 namespace sky {
 namespace {
@@ -15,10 +16,9 @@ namespace {
 // A float as the double nearest its shortest text, so that a dump shows 0.1 rather than
 // 0.10000000149011612.
 double ToShortDouble(float value) {
-  char buffer[32];
-  auto [end, to_error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const std::string text = NumberText::Shortest(value);
   double number = value;
-  std::from_chars(buffer, end, number);
+  NumberText::Read(text.data(), text.data() + text.size(), number);
   return number;
 }
 
@@ -32,7 +32,7 @@ nlohmann::json ToJsonValue(const PreferenceValue& value) {
 bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
   if (a.index() != b.index()) return false;
   if (const auto* x = std::get_if<float>(&a)) {
-    return std::bit_cast<uint32_t>(*x) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return BitCast<uint32_t>(*x) == BitCast<uint32_t>(std::get<float>(b));
   }
   return a == b;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/core/log.h"
+#include "platform/text/number_text.h"
 
 namespace sky {
 namespace {
@@ -176,19 +177,12 @@ CivilTime ToCivil(seconds since_epoch) {
 }  // namespace
 
 std::string Culture::FormatInt(int64_t value) {
-  char buffer[24];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
+  return NumberText::Integer(value);
 }
 
 std::string Culture::FormatFixed(float value, int decimals) {
   if (auto special = NonFiniteText(value)) return *special;
-  decimals = std::clamp(decimals, 0, 9);
-  // The largest float has 39 integer digits.
-  char buffer[64];
-  auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, end);
+  std::string text = NumberText::Fixed(value, std::clamp(decimals, 0, 9));
   DropSignOfZero(text);
   return text;
 }
@@ -210,19 +204,11 @@ std::string Culture::FormatNumber(float value, std::string_view pattern) {
 
 std::string Culture::FormatFloat(float value) {
   if (auto special = NonFiniteText(value)) return *special;
-  // The shortest round-trip digits, as "d.ddde+XX".
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  std::string_view shortest(buffer, end - buffer);
-  bool negative = shortest[0] == '-';
-  if (negative) shortest.remove_prefix(1);
-  size_t e = shortest.find('e');
-  std::string digits;
-  for (char c : shortest.substr(0, e)) {
-    if (c != '.') digits += c;
-  }
+  const NumberText::Decimal shortest = NumberText::ShortestDigits(value);
+  const std::string& digits = shortest.digits;
   if (digits == "0") return "0";
-  int exponent = std::atoi(std::string(shortest.substr(e + 1)).c_str());
+  const bool negative = shortest.negative;
+  const int exponent = shortest.exponent;
 
   const int count = static_cast<int>(digits.size());
   const int scale = exponent + 1;  // digits before the decimal point
@@ -271,7 +257,7 @@ std::optional<float> Culture::ParseFloat(std::string_view text) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   if (text.empty() || text[0] == '+') return std::nullopt;
   float value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = NumberText::Read(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     return std::nullopt;
   }

@@ -29,6 +29,31 @@ TEST(PreferenceFile, FormatsOneEntryALineInKeyOrder) {
   EXPECT_EQ(PreferenceFile::Format({}), "{}\n");
 }
 
+// Files written by earlier versions of the game must be written again byte for byte: each float's text
+// as it stands in those files.
+TEST(PreferenceFile, StoredFloatsKeepTheTextOfEarlierFiles) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {{0.0f, "0.0"},
+                        {-0.0f, "-0.0"},
+                        {1805.52f, "1805.52"},
+                        {0.1f, "0.1"},
+                        {1.0f / 3.0f, "0.33333334"},
+                        {123456792.0f, "123456792.0"},
+                        {1e10f, "1e+10"},
+                        {1.5e-5f, "1.5e-05"},
+                        {0.0001f, "1e-04"},
+                        {std::numeric_limits<float>::max(), "3.4028235e+38"},
+                        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+                        {-2.5e12f, "-2.5e+12"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PreferenceFile::Format({{"k", c.value}}), std::string("{\n    \"k\": ") + c.text + "\n}\n")
+        << c.text;
+  }
+}
+
 TEST(PreferenceFile, FloatsKeepTheirTypeAndEveryBit) {
   PreferenceMap values;
   for (uint32_t bits = 0; bits < 0x7f800000u; bits += 0x0003f1d3u) {
