@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/ads_settings.h"
+#include "app/city_file_commands.h"
 #include "app/exit_status.h"
 #include "app/game_app.h"
 #include "app/script.h"
@@ -20,6 +21,8 @@ App::App(CommandLineOptions options, GameContent content)
     : options_(std::move(options)), content_(std::move(content)) {}
 
 int App::Run() {
+  if (options_.exportFile) return CityFileCommands::Export(options_, content_);
+  if (options_.importFile) return CityFileCommands::Import(options_, content_, std::cin, std::cout);
   if (options_.headless) return RunHeadless();
   if (windowed_) return windowed_(options_, content_);
   Log::Info("The window is not built yet: running headless (pass --headless to say so).");

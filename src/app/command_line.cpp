@@ -170,6 +170,11 @@ bool ParseOne(std::string_view arg, ArgumentCursor& in, CommandLineOptions& o) {
     if (!in.Value(arg, "a FILE", &text)) return false;
     if (text.empty()) return in.Bad(arg, "a FILE", text);
     if (!ReadAdsConfig(text, in, o)) return false;
+  } else if (arg == "--export" || arg == "--import") {
+    if (!in.Value(arg, "a FILE", &text)) return false;
+    if (text.empty()) return in.Bad(arg, "a FILE", text);
+    (arg == "--export" ? o.exportFile : o.importFile) = std::filesystem::path(text);
+    if (o.exportFile && o.importFile) return in.Fail("--export and --import cannot go together");
   } else if (arg.starts_with("-")) {
     return in.Fail("unknown option " + Log::Quote(arg));
   } else {
@@ -215,6 +220,8 @@ std::string CommandLine::Usage() {
          "                           them), watch, density, bannerUnit, interstitialUnit, rewardedUnit,\n"
          "                           safeLeft, safeBottom, safeRight, safeTop (safe-area insets, px)\n"
          "  --ads-config FILE        KEY=VALUE lines of --ads settings (# comments)\n"
+         "  --export FILE            write the city to a city file (a folder: skylift-city-DATE.json in it)\n"
+         "  --import FILE            replace the city by a city file's, once you answer y\n"
          "  --help                   this text\n";
 }
 

@@ -42,6 +42,9 @@ struct CommandLineOptions {
   std::optional<std::filesystem::path> screenshot;
   std::optional<double> afterSeconds;
   std::vector<AdsSetting> ads;
+  // --export FILE / --import FILE: write the city to a city file, or replace it by one, and stop.
+  std::optional<std::filesystem::path> exportFile;
+  std::optional<std::filesystem::path> importFile;
 };
 
 // The command line of skylift. Bad input (an unknown option, a missing value, text in a number, a

@@ -2,8 +2,11 @@
 
 #include <chrono>
 
+#include "city_data/city_transfer.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/exchange/file_exchange.h"
+#include "platform/exchange/safekeeping.h"
 #include "platform/storage/data_directory.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/file_system.h"
@@ -38,12 +41,16 @@ GameApp::GameApp(GameSettings settings, GameContent content)
 GameApp::~GameApp() = default;
 
 bool GameApp::Start() {
+  if (!OpenDataDirectory()) return false;
+  return Launch(settings_.utcStart.value_or(UtcClock::RealNow()), settings_.construct.has_value());
+}
+
+bool GameApp::OpenDataDirectory() {
   const DataDirectory directory =
       DataDirectory::Open(settings_.dataDir, DataDirectory::ProcessEnvironment(), fileSystem());
   if (!directory.ok()) return false;
   dataDirectory_ = directory.path();
-  if (!TakeDataDirectory()) return false;
-  return Launch(settings_.utcStart.value_or(UtcClock::RealNow()), settings_.construct.has_value());
+  return TakeDataDirectory();
 }
 
 bool GameApp::Restart() {
@@ -56,6 +63,8 @@ bool GameApp::Restart() {
 
 bool GameApp::Launch(UtcTime clockStart, bool construct) {
   ++launches_;
+  // Before anything reads the files: a city import that a crash cut short is written to its end.
+  CityTransfer::FinishInterrupted(FileIo(fileSystem()), dataDirectory_, content_.cityLimits);
   MakeWorld(clockStart);
   if (LoadFirstScene(construct)) return true;
   world_.reset();
@@ -71,6 +80,8 @@ void GameApp::MakeWorld(UtcTime clockStart) {
   }
   HandOverDataDirectory();
   if (content_.prepareWorld) content_.prepareWorld(*world_, settings_);
+  Safekeeping& keeping = world_->System<Safekeeping>();
+  if (content_.makeFileExchange) keeping.SetFileExchange(content_.makeFileExchange(*world_));
   if (content_.registerScenes) {
     content_.registerScenes(*world_);
   } else {
@@ -127,10 +138,24 @@ void GameApp::HandOverDataDirectory() {
   storage.SetDataDirectory(dataDirectory_);
 }
 
+void GameApp::FreshStart() {
+  const Safekeeping::FreshStartWork work = world_->System<Safekeeping>().TakeFreshStart();
+  const UtcTime now = world_->clock().Now();
+  // The old world goes first, writing what it still had on its way; the work then has the files to
+  // itself.
+  world_.reset();
+  work(FileIo(fileSystem()), dataDirectory_);
+  Launch(now, false);
+}
+
 void GameApp::Step(float dt, float unscaledDt) {
   if (!world_) return;
   const auto began = std::chrono::steady_clock::now();
   world_->Step(dt, unscaledDt);
+  if (const Safekeeping* keep = world_->FindSystem<Safekeeping>(); keep && keep->freshStartRequested()) {
+    FreshStart();
+    return;
+  }
   if (frameReport_) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
     frameReport_->Record(dt, took.count());

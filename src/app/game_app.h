@@ -55,6 +55,9 @@ class GameApp {
   // False, after an error line, when the data directory or the first scene cannot be had, or when
   // another game holds the data directory.
   bool Start();
+  // The first half of Start: the data directory chosen, made and locked for this game (what
+  // --export and --import need, without a world).
+  bool OpenDataDirectory();
   bool Restart();
   bool running() const { return world_ != nullptr; }
 
@@ -71,6 +74,9 @@ class GameApp {
 
  private:
   bool Launch(UtcTime clockStart, bool construct);
+  // The world asked to end for work on its files (Safekeeping): it goes, the work runs, and the game
+  // starts again on what the work left.
+  void FreshStart();
   void MakeWorld(UtcTime clockStart);
   bool LoadFirstScene(bool construct);
   void HandOverDataDirectory();

@@ -8,9 +8,11 @@
 #include "app/command_line.h"
 #include "app/script_services.h"
 #include "app/state_dump.h"
+#include "city_data/city_limits.h"
 
 namespace sky {
 
+class FileExchange;
 class World;
 struct GameSettings;
 
@@ -32,6 +34,11 @@ struct GameContent {
   std::function<void(ScriptServices&)> addScriptServices;
   // The built-in player for --autoplay N.
   std::function<std::unique_ptr<Autoplay>(int32_t constructions)> makeAutoplay;
+  // What a city file brought in may hold (the catalogue's types, the stages' grid and count).
+  CityLimits cityLimits;
+  // Where the city files of "Export city" and "Import city" go and come from, made for each world
+  // once its data directory is set; null keeps Safekeeping's own (it records, as a test wants).
+  std::function<std::unique_ptr<FileExchange>(World&)> makeFileExchange;
 
   static GameContent Default();
 

@@ -76,7 +76,7 @@ std::optional<PreferenceValue> Standing(const PreferenceValue& value, Type type)
 
 }  // namespace
 
-void SavedPreferences::Check(PreferenceStore& store) {
+int SavedPreferences::Check(PreferenceStore& store) {
   std::vector<std::string> lines;
   std::vector<std::pair<const char*, std::optional<PreferenceValue>>> changes;  // nullopt: dropped
   for (const PreferenceKeys::Entry& entry : PreferenceKeys::kAll) {
@@ -88,7 +88,7 @@ void SavedPreferences::Check(PreferenceStore& store) {
     lines.push_back(standing ? what + "; read as " + Quote(*standing) : what + "; dropped");
     changes.emplace_back(entry.key, std::move(standing));
   }
-  if (changes.empty()) return;
+  if (changes.empty()) return 0;
   // The file as it was is kept before anything is dropped, so that a value can still be recovered.
   const bool drops = std::any_of(changes.begin(), changes.end(), [](const auto& c) { return !c.second; });
   if (drops) store.KeepCopyOfLoadedFile();
@@ -103,6 +103,7 @@ void SavedPreferences::Check(PreferenceStore& store) {
     }
   }
   store.Save();
+  return static_cast<int>(changes.size());
 }
 
 }  // namespace sky

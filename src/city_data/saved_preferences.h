@@ -11,8 +11,9 @@ class SavedPreferences {
   // A value of another type that stands for exactly what the key holds is kept as that (an integer
   // key holding 500.0, 5e2 or the text "500"; a float key holding an integer or a number written as a
   // text), with an error line. Anything else is dropped with an error line naming it, once the file
-  // as it was has been kept beside it; the key then reads as its default.
-  static void Check(PreferenceStore& store);
+  // as it was has been kept beside it; the key then reads as its default. How many values it changed
+  // or dropped (0: the store was sound).
+  static int Check(PreferenceStore& store);
 };
 
 }  // namespace sky

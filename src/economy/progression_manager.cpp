@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "city_data/city_limits.h"
 #include "economy/coins_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -47,11 +48,11 @@ void ProgressionManager::Init() {
   const int32_t stored = prefs.GetInt(StageKey, 0);
   // The store only ever holds stages this manager reached; anything else is a damaged file, and the
   // nearest stage that could have been reached keeps the grid and the type count sane.
-  const int32_t last = LastStageIndex();
-  currentStage_ = stored < 0 ? 0 : (stored > last ? last : stored);
+  CityLimits limits;
+  limits.lastStage = LastStageIndex();
+  currentStage_ = limits.PlayedStage(stored);
   if (currentStage_ != stored) {
-    Log::Error("ProgressionManager: stored stage " + Culture::FormatInt(stored) + " is out of range, using " +
-               Culture::FormatInt(currentStage_));
+    Log::Error("ProgressionManager: " + limits.StageRefusal(stored));
     // The file as it was is kept before the stage in it is replaced, and the next start reads a stage
     // it can use.
     prefs.KeepCopyOfLoadedFile();

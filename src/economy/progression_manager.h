@@ -72,6 +72,8 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
   bool HasNextStage() const;
   // The side of the grid at the last stage these settings let the city reach.
   int32_t LargestGridSize() const;
+  // The highest stage index that the settings allow (the first whose next price no balance covers).
+  int32_t LastStageIndex() const;
 
   void OnCreate() override;
 
@@ -86,9 +88,6 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
   void AdvanceToNextStage();
   void DeriveFromStage();
   void BindButtons();
-  // The highest stage index that the settings allow (the first whose next price no balance covers).
-  int32_t LastStageIndex() const;
-
   int32_t currentStage_ = 0;
   int32_t currentGridSize_ = 0;
   int32_t availableBuildings_ = 0;

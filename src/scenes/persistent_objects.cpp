@@ -26,6 +26,13 @@ RecordLimits PersistentObjects::CityRecordLimits() {
   return limits;
 }
 
+CityLimits PersistentObjects::Limits() {
+  CityLimits limits;
+  limits.records = CityRecordLimits();
+  limits.lastStage = ProgressionManager().LastStageIndex();
+  return limits;
+}
+
 void PersistentObjects::Create(World& world) {
   BuildingData& data = world.Create("BuildingData").Add<BuildingData>();
   data.recordLimits = CityRecordLimits();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "city_data/city_limits.h"
 #include "city_data/record_limits.h"
 
 namespace sky {
@@ -16,6 +17,8 @@ class PersistentObjects {
   // What a record of the saved city may hold in this game: the catalogue's types, the grid of the
   // last stage, the block field's counts and their populations.
   static RecordLimits CityRecordLimits();
+  // The same, and the last stage the stages reach: what a city file brought in may hold.
+  static CityLimits Limits();
 };
 
 }  // namespace sky

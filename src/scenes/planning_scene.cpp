@@ -671,7 +671,9 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   // The back key closes the topmost open window the way its own cancel or close button does, and
   // last of all drops a chosen building type.
-  std::vector<std::string> order = {SettingsWindowBuilder::kCloseName,
+  std::vector<std::string> order = {SettingsWindowBuilder::kNoticeCloseName,
+                                    SettingsWindowBuilder::kCancelName,
+                                    SettingsWindowBuilder::kCloseName,
                                     "WelcomeCloseButton",
                                     "CreditCancelButton",
                                     "StageCancelButton",

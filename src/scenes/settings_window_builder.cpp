@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "city_data/city_archive_ui.h"
 #include "city_data/settings_window_ui.h"
 #include "city_data/vibration_switch_ui.h"
 #include "platform/core/entity.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/persistent_objects.h"
 #include "scenes/ui_palette.h"
 
 namespace sky {
@@ -30,6 +32,11 @@ UiPlacement SettingsWindowBuilder::RowCaption(int index) {
 UiPlacement SettingsWindowBuilder::RowControl(int index) {
   const float y = -kTitleHeight - kRowHeight * static_cast<float>(index) - kRowHeight * 0.5f;
   return {{1.0f, 1.0f}, {1.0f, 0.5f}, {-60.0f, y}, {280.0f, kTouch}};
+}
+
+UiPlacement SettingsWindowBuilder::RowButton(int index) {
+  const float y = -kTitleHeight - kRowHeight * static_cast<float>(index) - kRowHeight * 0.5f;
+  return {{0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, y}, {kCardWidth - 120.0f, kTouch}};
 }
 
 UIButton& SettingsWindowBuilder::Gear(World& world, Transform& hudParent, const UiPlacement& at) {
@@ -60,6 +67,8 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
+  CityRows(world, window, card, gear);
+
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();
   ui.panel = Ref<Entity>(&window);
@@ -67,6 +76,58 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   ui.closeButton = Ref<UIButton>(&close);
   window.SetActive(false);
   return Parts{&ui, &card};
+}
+
+void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear) {
+  // Rows 1 and 2: the city file.
+  UIButton& exportButton =
+      UiBuilder::Button(world, kExportName, card, RowButton(1), UiPalette::kBlue, "Export city", 56.0f);
+  UIButton& importButton =
+      UiBuilder::Button(world, kImportName, card, RowButton(2), UiPalette::kBlue, "Import city", 56.0f);
+
+  const Popup question = MakePopup(world, window, kQuestionName, "CityQuestion", 56.0f);
+  UIButton& replace = UiBuilder::Button(world, kReplaceName, *question.card,
+                                        {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20, 60}, {380, kTouch}},
+                                        UiPalette::kRed, "Replace", 56.0f);
+  UIButton& cancel = UiBuilder::Button(world, kCancelName, *question.card,
+                                       {{0.5f, 0.0f}, {0.0f, 0.0f}, {20, 60}, {380, kTouch}},
+                                       UiPalette::kGrey, "Cancel", 56.0f);
+  const Popup notice = MakePopup(world, window, kNoticeName, "CityNotice", 48.0f);
+  UIButton& ok =
+      UiBuilder::Button(world, kNoticeCloseName, *notice.card,
+                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {380, kTouch}}, UiPalette::kGreen, "OK", 56.0f);
+
+  CityArchiveUI& ui = gear.entity().Add<CityArchiveUI>();
+  ui.window = Ref<Entity>(&window);
+  ui.exportButton = Ref<UIButton>(&exportButton);
+  ui.importButton = Ref<UIButton>(&importButton);
+  ui.questionPanel = Ref<Entity>(question.panel);
+  ui.questionText = Ref<UIText>(question.text);
+  ui.replaceButton = Ref<UIButton>(&replace);
+  ui.cancelButton = Ref<UIButton>(&cancel);
+  ui.noticePanel = Ref<Entity>(notice.panel);
+  ui.noticeText = Ref<UIText>(notice.text);
+  ui.noticeButton = Ref<UIButton>(&ok);
+  ui.lineWidth = kLineWidth;
+  ui.limits = PersistentObjects::Limits();
+  question.panel->SetActive(false);
+  notice.panel->SetActive(false);
+}
+
+SettingsWindowBuilder::Popup SettingsWindowBuilder::MakePopup(World& world, Entity& window, const char* name,
+                                                              const std::string& part, float fontSize) {
+  // Over the card and inside the window: the window's dimming stays behind it and takes the taps,
+  // and closing the window closes it too.
+  Entity& panel = UiBuilder::Fill(world, name, window.transform());
+  panel.Add<UIImage>(UiPalette::kDim);
+  Transform& card = UiBuilder::Image(world, part + "Card", panel.transform(),
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth + 60.0f, 640.0f}},
+                                     UiPalette::kCard, true, 48.0f)
+                        .transform();
+  UIText& text = UiBuilder::Label(world, part + "Text", card,
+                                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {kCardWidth - 40.0f, 340.0f}}, "",
+                                  fontSize, kInk, TextAlignment::MiddleCenter);
+  return Popup{&panel, &card, &text};
 }
 
 }  // namespace sky

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/ui/ui_builder.h"
 
 namespace sky {
@@ -8,20 +11,33 @@ class Entity;
 class SettingsWindowUI;
 class Transform;
 class UIButton;
+class UIText;
 class World;
 
 // The gear button "SettingsButton" both scenes carry beside their sound button, and the small
 // window "SettingsWindow" it opens: a card with the title, a close button "SettingsCloseButton" and
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
-// right; Row() places it. Today the card holds the vibration switch ("VibrationButton").
+// right; Row() places it. The card holds the vibration switch ("VibrationButton") and the city file's
+// two buttons, "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the
+// import question "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice
+// "CityNoticeWindow" ("CityNoticeButton") of what came of an export or an import.
 class SettingsWindowBuilder {
  public:
   static constexpr const char* kButtonName = "SettingsButton";
   static constexpr const char* kWindowName = "SettingsWindow";
   static constexpr const char* kCloseName = "SettingsCloseButton";
   static constexpr const char* kVibrationName = "VibrationButton";
+  static constexpr const char* kExportName = "ExportCityButton";
+  static constexpr const char* kImportName = "ImportCityButton";
+  static constexpr const char* kQuestionName = "CityQuestionWindow";
+  static constexpr const char* kReplaceName = "CityReplaceButton";
+  static constexpr const char* kCancelName = "CityCancelButton";
+  static constexpr const char* kNoticeName = "CityNoticeWindow";
+  static constexpr const char* kNoticeCloseName = "CityNoticeButton";
   // The rows the card has room for; a new setting raises it.
-  static constexpr int kRows = 1;
+  static constexpr int kRows = 3;
+  // The characters a line of the question and the notice holds at their font size.
+  static constexpr size_t kLineWidth = 36;
 
   struct Parts {
     SettingsWindowUI* ui = nullptr;
@@ -38,6 +54,19 @@ class SettingsWindowBuilder {
   // Where row `index` (from 0, top down) of the card puts its caption and its control.
   static UiPlacement RowCaption(int index);
   static UiPlacement RowControl(int index);
+  // A row that is one button across the card.
+  static UiPlacement RowButton(int index);
+
+ private:
+  // A card with a text that opens over the settings card, inside the window.
+  struct Popup {
+    Entity* panel = nullptr;
+    Transform* card = nullptr;
+    UIText* text = nullptr;
+  };
+  static void CityRows(World& world, Entity& window, Transform& card, UIButton& gear);
+  static Popup MakePopup(World& world, Entity& window, const char* name, const std::string& part,
+                         float fontSize);
 };
 
 }  // namespace sky

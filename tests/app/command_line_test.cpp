@@ -73,6 +73,13 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.ads, ads);
 }
 
+TEST(CommandLine, ExportAndImportEachTakeAFile) {
+  EXPECT_EQ(MustParse({"--export", "/tmp/out dir"}).exportFile, "/tmp/out dir");
+  EXPECT_EQ(MustParse({"--import", "city.json", "--data-dir", "d"}).importFile, "city.json");
+  const CommandLineOptions neither = MustParse({"--headless"});
+  EXPECT_FALSE(neither.exportFile || neither.importFile);
+}
+
 TEST(CommandLine, AdsConfigFileJoinsTheAdsSettingsWhereItStands) {
   testing::TempDir dir;
   const std::string file = (dir.path() / "ads.conf").string();
@@ -157,6 +164,10 @@ TEST(CommandLine, RejectsBadValuesWithAMessageNamingTheOption) {
       {{"--script", "--headless"}, "--script"},
       {{"--data-dir"}, "--data-dir"},
       {{"--screenshot"}, "--screenshot"},
+      {{"--export"}, "--export"},
+      {{"--import", ""}, "--import"},
+      {{"--export", "a.json", "--import", "b.json"}, "cannot go together"},
+      {{"--import", "b.json", "--export", "a.json"}, "cannot go together"},
       {{"--bogus"}, "--bogus"},
       {{"--seed=5"}, "--seed=5"},
       {{"extra"}, "extra"},

@@ -195,8 +195,8 @@ bool FileIo::Replace(const fs::path& path, std::string_view text, std::string* f
   return true;
 }
 
-std::optional<fs::path> FileIo::FreeAsideName(const fs::path& path) const {
-  const std::string base = path.string() + ".unreadable-" + UtcStamp();
+std::optional<fs::path> FileIo::FreeAsideName(const fs::path& path, std::string_view mark) const {
+  const std::string base = path.string() + "." + std::string(mark) + "-" + UtcStamp();
   for (int copy = 1; copy <= 1000; ++copy) {
     fs::path target = copy == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(copy));
     if (!fs_->EntryExists(target)) return target;
@@ -221,9 +221,9 @@ std::optional<fs::path> FileIo::MoveAside(const fs::path& path, std::string* fai
   return target;
 }
 
-std::optional<fs::path> FileIo::CopyAside(const fs::path& path, std::string_view text,
-                                          std::string* failure) const {
-  std::optional<fs::path> target = FreeAsideName(path);
+std::optional<fs::path> FileIo::CopyAside(const fs::path& path, std::string_view text, std::string* failure,
+                                          std::string_view mark) const {
+  std::optional<fs::path> target = FreeAsideName(path, mark);
   if (!target) {
     if (failure) *failure = "every name for a copy is taken";
     return std::nullopt;

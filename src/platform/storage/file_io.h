@@ -45,11 +45,12 @@ class FileIo {
   // Keeps a file the game could not use: "NAME.unreadable-<UTC time>" beside it (a counter follows
   // when that name is taken). MoveAside renames it (nothing is left under the old name); CopyAside
   // writes `text`, the bytes that were read, under the new name with an atomic replace and leaves
-  // the file in place. The new path, or nullopt with `failure` filled.
+  // the file in place (`mark` names why it is kept: "NAME.<mark>-<UTC time>"). The new path, or
+  // nullopt with `failure` filled.
   std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
                                                  std::string* failure) const;
   std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string_view text,
-                                                 std::string* failure) const;
+                                                 std::string* failure, std::string_view mark = "unreadable") const;
 
   // Removes the temporaries that interrupted writes left in `folder`; how many went.
   int RemoveLeftoverTemporaries(const std::filesystem::path& folder) const;
@@ -66,7 +67,8 @@ class FileIo {
   static std::optional<std::string> ReadInput(const std::filesystem::path& path, std::string* failure);
 
  private:
-  std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& path) const;
+  std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& path,
+                                                     std::string_view mark = "unreadable") const;
 
   FileSystem* fs_;
 };

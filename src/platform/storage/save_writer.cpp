@@ -30,6 +30,7 @@ SaveWriter::~SaveWriter() {
 
 void SaveWriter::Write(const std::filesystem::path& path, std::string text) {
   auto shared = std::make_shared<const std::string>(std::move(text));
+  ++asked_;
   {
     std::lock_guard lock(mutex_);
     const bool lastIsBeingWritten = writing_ && queue_.size() == 1;

@@ -50,6 +50,8 @@ class SaveWriter {
 
   // True when no write of `path` waits or failed last: what the game holds is what the file holds.
   bool IsCurrent(const std::filesystem::path& path) const;
+  // Writes asked for so far (main thread; the same count whichever thread writes them).
+  uint64_t asked() const { return asked_; }
   // Writes that reached the disk, and those that failed, so far.
   uint64_t written() const;
   uint64_t failures() const;
@@ -87,6 +89,7 @@ class SaveWriter {
   uint64_t failures_ = 0;
 
   std::set<std::filesystem::path> reported_;  // main thread: failures logged, not yet written again
+  uint64_t asked_ = 0;                        // main thread
   std::thread thread_;
 };
 

@@ -1,0 +1,244 @@
+#include "city_data/city_archive.h"
+
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "city_data/city_file.h"
+#include "city_data/preference_keys.h"
+#include "city_data/saved_preferences.h"
+#include "platform/core/log.h"
+#include "platform/exchange/crc32.h"
+#include "platform/storage/json_file.h"
+#include "platform/storage/preference_store.h"
+#include "platform/text/culture.h"
+
+namespace sky {
+namespace {
+
+using Verdict = CityArchive::Opened::Verdict;
+
+// Deeper than anything the game writes (a record inside the list inside the city inside the file):
+// a hostile file of nested brackets is refused before anything walks it.
+constexpr int kMaxDepth = 16;
+
+std::string Compact(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string ChecksumOf(const nlohmann::json& withoutChecksum) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", Crc32::Of(Compact(withoutChecksum)));
+  return std::string("crc32:") + hex;
+}
+
+std::string Grouped(int64_t value) {
+  std::string digits = Culture::FormatInt(value < 0 ? -value : value);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+  return value < 0 ? "-" + digits : digits;
+}
+
+PreferenceStore StoreOf(const PreferenceMap& values) {
+  PreferenceStore store;
+  for (const auto& [key, value] : values) {
+    if (const auto* whole = std::get_if<int32_t>(&value)) {
+      store.SetInt(key, *whole);
+    } else if (const auto* real = std::get_if<float>(&value)) {
+      store.SetFloat(key, *real);
+    } else {
+      store.SetString(key, std::get<std::string>(value));
+    }
+  }
+  return store;
+}
+
+class Opener {
+ public:
+  Opener(std::string_view name, const CityLimits& limits) : name_(name), limits_(limits) {}
+
+  CityArchive::Opened Run(std::string_view text) {
+    std::optional<nlohmann::json> root = Parse(text);
+    if (!root) return std::move(opened_);
+    if (!IsCityFile(*root) || !IsWhole(*root)) return std::move(opened_);
+    const bool city = TakeCity((*root)["city"]);
+    const bool prefs = TakePreferences((*root)["preferences"]);
+    if (!city || !prefs || problems_ > 0) {
+      if (problems_ > 0)
+        Log::Error("Import: " + name_ + " is refused: " + std::to_string(problems_) +
+                   (problems_ == 1 ? " thing" : " things") + " in it the game cannot use");
+      return Fail(Verdict::Refused, "This city file holds what Skylift cannot use.");
+    }
+    opened_.verdict = Verdict::Accepted;
+    return std::move(opened_);
+  }
+
+ private:
+  CityArchive::Opened Fail(Verdict verdict, std::string message) {
+    opened_.verdict = verdict;
+    opened_.message = std::move(message);
+    opened_.content = {};
+    return std::move(opened_);
+  }
+
+  void Refuse(Verdict verdict, const std::string& why, std::string message) {
+    Log::Error("Import: " + name_ + " is refused: " + why);
+    opened_.verdict = verdict;
+    opened_.message = std::move(message);
+  }
+
+  std::optional<nlohmann::json> Parse(std::string_view text) {
+    bool tooDeep = false;
+    nlohmann::json root;
+    try {
+      root =
+          nlohmann::json::parse(text, [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return depth <= kMaxDepth;
+          });
+    } catch (const nlohmann::json::exception& error) {
+      Refuse(Verdict::Damaged, std::string("it is not JSON (") + error.what() + ")",
+             "This file is damaged or cut short.");
+      return std::nullopt;
+    }
+    if (tooDeep) {
+      Refuse(Verdict::Foreign, "it nests deeper than a city file", "This is not a Skylift city file.");
+      return std::nullopt;
+    }
+    return root;
+  }
+
+  bool IsCityFile(const nlohmann::json& root) {
+    const nlohmann::json* format = root.is_object() && root.contains("format") ? &root["format"] : nullptr;
+    if (!format || !format->is_string() || format->get_ref<const std::string&>() != CityArchive::kFormat) {
+      Refuse(Verdict::Foreign, "it is not a Skylift city file", "This is not a Skylift city file.");
+      return false;
+    }
+    // A number, as the game writes it: a text that reads as one is a hand's change or another program's.
+    const auto version = root.contains("version") && root["version"].is_number()
+                             ? JsonFile::ExactInt32(root["version"])
+                             : std::nullopt;
+    if (version && *version > CityArchive::kVersion) {
+      Refuse(Verdict::Newer,
+             "it is of version " + std::to_string(*version) + ", this game reads version " +
+                 std::to_string(CityArchive::kVersion),
+             "This city file is from a newer Skylift; update the game to bring it in.");
+      return false;
+    }
+    if (!version || *version < 1) {
+      Refuse(Verdict::Foreign,
+             "its version is " + Log::Clip(Compact(root.value("version", nlohmann::json()))),
+             "This is not a Skylift city file.");
+      return false;
+    }
+    return true;
+  }
+
+  // Every value as it was written: the checksum matches, and the export time reads.
+  bool IsWhole(const nlohmann::json& root) {
+    nlohmann::json rest = root;
+    const auto checksum = rest.find("checksum");
+    const std::string stated =
+        checksum != rest.end() && checksum->is_string() ? checksum->get<std::string>() : "";
+    if (checksum != rest.end()) rest.erase(checksum);
+    if (stated.empty() || stated != ChecksumOf(rest)) {
+      Refuse(Verdict::Damaged,
+             stated.empty() ? "it has no checksum" : "its content does not match its checksum",
+             "This file is damaged: it was changed after it was made.");
+      return false;
+    }
+    const nlohmann::json& exported = root.value("exported", nlohmann::json());
+    const std::optional<UtcTime> time =
+        exported.is_string() ? Culture::ParseIso8601(exported.get_ref<const std::string&>()) : std::nullopt;
+    if (!time) {
+      Refuse(Verdict::Damaged, "its export time " + Log::Clip(Compact(exported)) + " does not read",
+             "This file is damaged.");
+      return false;
+    }
+    opened_.content.exported = *time;
+    return true;
+  }
+
+  // The city as BuildingData reads the save file.
+  bool TakeCity(const nlohmann::json& city) {
+    CityFile::Parsed parsed = CityFile::Parse(Compact(city), limits_.records);
+    if (parsed.kind != CityFile::Parsed::Kind::City) {
+      Log::Error(name_ + ": " + parsed.reason);
+      ++problems_;
+      return false;
+    }
+    for (const std::string& line : parsed.dropped) Log::Error(name_ + ": " + line);
+    problems_ += static_cast<int>(parsed.dropped.size());
+    opened_.content.records = std::move(parsed.records);
+    opened_.content.pendingCost = parsed.pendingCost;
+    return true;
+  }
+
+  // The preferences as the preference store and the start read them.
+  bool TakePreferences(const nlohmann::json& preferences) {
+    std::string error;
+    const std::optional<PreferenceFile::Parsed> parsed =
+        preferences.is_object() ? PreferenceFile::Parse(Compact(preferences), &error) : std::nullopt;
+    if (!parsed) {
+      Log::Error(name_ + ": the preferences are " + Log::Clip(Compact(preferences)) + ", not an object");
+      ++problems_;
+      return false;
+    }
+    for (const std::string& line : parsed->skipped) Log::Error(name_ + ": " + line);
+    problems_ += static_cast<int>(parsed->skipped.size());
+    PreferenceStore store = StoreOf(parsed->values);
+    problems_ += SavedPreferences::Check(store);
+    const int32_t stage = store.GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage);
+    if (const std::string refusal = limits_.StageRefusal(stage); !refusal.empty()) {
+      Log::Error(name_ + ": " + refusal);
+      ++problems_;
+    }
+    opened_.content.preferences = parsed->values;
+    return true;
+  }
+
+  std::string name_;
+  const CityLimits& limits_;
+  CityArchive::Opened opened_;
+  int problems_ = 0;
+};
+
+}  // namespace
+
+std::string CityArchive::FileName(UtcTime exported) {
+  const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(exported)};
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return kFileNameStart + std::string(date) + kFileNameEnd;
+}
+
+std::string CityArchive::Write(const Content& content) {
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+  doc["format"] = kFormat;
+  doc["version"] = kVersion;
+  doc["exported"] = Culture::FormatIso8601(content.exported);
+  doc["city"] = nlohmann::ordered_json::parse(CityFile::Format(content.records, content.pendingCost));
+  doc["preferences"] = nlohmann::ordered_json::parse(PreferenceFile::Format(content.preferences));
+  // Over the values as a reader sees them: the members sorted, as a plain json holds them.
+  const std::string checksum = ChecksumOf(nlohmann::json::parse(doc.dump()));
+  doc["checksum"] = checksum;
+  return JsonFile::Format(doc);
+}
+
+CityArchive::Opened CityArchive::Open(std::string_view name, std::string_view text,
+                                      const CityLimits& limits) {
+  return Opener(name, limits).Run(text);
+}
+
+std::string CityArchive::Summary(const Content& content) {
+  const PreferenceStore store = StoreOf(content.preferences);
+  const int32_t stage = store.GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage);
+  const int32_t coins = store.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
+  const size_t buildings = content.records.size();
+  return "Stage " + Culture::FormatInt(static_cast<int64_t>(stage) + 1) + ", " +
+         Grouped(static_cast<int64_t>(buildings)) + (buildings == 1 ? " building, " : " buildings, ") +
+         Grouped(coins) + " coins";
+}
+
+}  // namespace sky
