@@ -12,7 +12,8 @@ std::pair<std::string, int> Numbered(std::string_view stem) {
     const size_t open = stem.rfind(" (");
     if (open != std::string_view::npos && open + 2 < stem.size() - 1) {
       const std::string_view digits = stem.substr(open + 2, stem.size() - open - 3);
-      if (digits.size() <= 6 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      if (digits.size() <= 6 &&
+          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return {std::string(stem.substr(0, open)), std::stoi(std::string(digits))};
     }
   }
@@ -77,8 +78,11 @@ std::vector<std::string> FolderFileExchange::Candidates() const {
   std::erase_if(names, [this](const std::string& n) {
     return n.size() <= prefix_.size() + suffix_.size() || !n.starts_with(prefix_) || !n.ends_with(suffix_);
   });
-  auto key = [this](const std::string& n) { return Numbered(std::string_view(n).substr(0, n.size() - suffix_.size())); };
-  std::sort(names.begin(), names.end(), [&key](const std::string& a, const std::string& b) { return key(a) > key(b); });
+  auto key = [this](const std::string& n) {
+    return Numbered(std::string_view(n).substr(0, n.size() - suffix_.size()));
+  };
+  std::sort(names.begin(), names.end(),
+            [&key](const std::string& a, const std::string& b) { return key(a) > key(b); });
   return names;
 }
 

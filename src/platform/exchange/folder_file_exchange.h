@@ -24,8 +24,8 @@ class FolderFileExchange : public FileExchange {
 
   // $SKYLIFT_EXPORT_DIR when set; else the Downloads folder in the home folder when there is one; else
   // the home folder; else `fallback`.
-  static std::filesystem::path ChooseFolder(const Environment& environment, const std::filesystem::path& fallback,
-                                            FileSystem& fileSystem);
+  static std::filesystem::path ChooseFolder(const Environment& environment,
+                                            const std::filesystem::path& fallback, FileSystem& fileSystem);
 
   void Offer(const std::string& name, std::string text, OfferDone done) override;
   void Pick(PickDone done) override;

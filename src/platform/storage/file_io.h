@@ -50,7 +50,8 @@ class FileIo {
   std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
                                                  std::string* failure) const;
   std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string_view text,
-                                                 std::string* failure, std::string_view mark = "unreadable") const;
+                                                 std::string* failure,
+                                                 std::string_view mark = "unreadable") const;
 
   // Removes the temporaries that interrupted writes left in `folder`; how many went.
   int RemoveLeftoverTemporaries(const std::filesystem::path& folder) const;
