@@ -27,6 +27,7 @@ CityArchiveUI::CityArchiveUI(const CityArchiveUI& other)
       window(other.window),
       exportButton(other.exportButton),
       importButton(other.importButton),
+      undoButton(other.undoButton),
       questionPanel(other.questionPanel),
       questionText(other.questionText),
       replaceButton(other.replaceButton),
@@ -43,10 +44,12 @@ void CityArchiveUI::OnStart() {
   world().System<Safekeeping>();
   SetOpen(questionPanel, false);
   SetOpen(noticePanel, false);
+  RefreshUndo();
   if (bound_) return;
   bound_ = true;
   BindClick(exportButton.get(), *this, &CityArchiveUI::Export);
   BindClick(importButton.get(), *this, &CityArchiveUI::Import);
+  BindClick(undoButton.get(), *this, &CityArchiveUI::Undo);
   BindClick(replaceButton.get(), *this, &CityArchiveUI::Replace);
   BindClick(cancelButton.get(), *this, &CityArchiveUI::Cancel);
   BindClick(noticeButton.get(), *this, &CityArchiveUI::CloseNotice);
@@ -114,25 +117,63 @@ void CityArchiveUI::Picked(const std::string& name, const std::string& text) {
     return;
   }
   incoming_ = std::move(opened.content);
+  undoing_ = false;
   const std::string question = CityArchive::Summary(incoming_) + kQuestionEnd;
   Log::Info("Import: " + name + " holds " + question);
+  Ask(question);
+}
+
+void CityArchiveUI::Undo() {
+  const StorageSystem& storage = world().System<StorageSystem>();
+  const FileIo::ReadResult file = storage.io().Read(storage.dataDirectory() / CityTransfer::kUndoName);
+  if (file.outcome != FileIo::ReadResult::Outcome::Read) {
+    RefreshUndo();
+    return;
+  }
+  CityArchive::Opened opened = CityArchive::Open(CityTransfer::kUndoName, file.text, limits);
+  if (opened.verdict != CityArchive::Opened::Verdict::Accepted) {
+    ShowNotice(std::string("The city before the import cannot be brought back.\n") + opened.message);
+    return;
+  }
+  incoming_ = std::move(opened.content);
+  undoing_ = true;
+  Ask(CityArchive::Summary(incoming_) + kUndoQuestionEnd);
+}
+
+void CityArchiveUI::Ask(const std::string& question) {
   UIText::SetText(questionText, TextLines::Wrap(question, lineWidth));
   SetOpen(noticePanel, false);
   SetOpen(questionPanel, true);
+}
+
+void CityArchiveUI::RefreshUndo() {
+  UIButton* button = undoButton.get();
+  if (!button) return;
+  const StorageSystem& storage = world().System<StorageSystem>();
+  button->SetInteractable(!storage.dataDirectory().empty() &&
+                          CityTransfer::HasUndo(storage.io(), storage.dataDirectory()));
 }
 
 void CityArchiveUI::Replace() {
   if (!questionOpen()) return;
   SetOpen(questionPanel, false);
   Safekeeping& keeping = world().System<Safekeeping>();
+  const UtcTime now = world().clock().Now();
+  if (undoing_) {
+    keeping.RequestFreshStart(
+        [cityLimits = limits, now](const FileIo& io, const std::filesystem::path& directory) {
+          CityTransfer::Undo(io, directory, cityLimits, now);
+        });
+    incoming_ = {};
+    return;
+  }
   const CityTransfer::Keep keep = keeping.replaced() == Safekeeping::Replaced::OneUndo
                                       ? CityTransfer::Keep::OneUndo
                                       : CityTransfer::Keep::Copies;
-  keeping.RequestFreshStart(
-      [city = std::move(incoming_), keep, records = limits.records, now = world().clock().Now()](
-          const FileIo& io, const std::filesystem::path& directory) {
-        CityTransfer::Replace(io, directory, city, keep, records, now);
-      });
+  keeping.RequestFreshStart([city = std::move(incoming_), keep, records = limits.records, now](
+                                const FileIo& io, const std::filesystem::path& directory) {
+    CityTransfer::Replace(io, directory, city, keep, records, now);
+  });
   incoming_ = {};
 }
 

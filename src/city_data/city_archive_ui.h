@@ -22,6 +22,7 @@ class UIText;
 class CityArchiveUI : public ComponentOf<CityArchiveUI> {
  public:
   static constexpr const char* kQuestionEnd = " \u2014 replace your city?";
+  static constexpr const char* kUndoQuestionEnd = " \u2014 bring back the city you replaced?";
 
   CityArchiveUI() = default;
   // Copies the links and the limits; the button bindings belong to the original.
@@ -31,6 +32,8 @@ class CityArchiveUI : public ComponentOf<CityArchiveUI> {
   Ref<Entity> window;
   Ref<UIButton> exportButton;
   Ref<UIButton> importButton;
+  // Where the replaced city is kept as one undo: brings it back (usable while there is one).
+  Ref<UIButton> undoButton;
   // The import question: its text, "Replace" and "Cancel".
   Ref<Entity> questionPanel;
   Ref<UIText> questionText;
@@ -50,6 +53,7 @@ class CityArchiveUI : public ComponentOf<CityArchiveUI> {
 
   void Export();
   void Import();
+  void Undo();
   void Replace();
   void Cancel();
   void CloseNotice();
@@ -64,10 +68,14 @@ class CityArchiveUI : public ComponentOf<CityArchiveUI> {
   void Picked(const std::string& name, const std::string& text);
   void ShowNotice(const std::string& text);
 
+  void Ask(const std::string& question);
+  void RefreshUndo();
+
   bool bound_ = false;
   bool waiting_ = false;
-  // The city the open question would bring in.
+  // The city the open question would bring in, and whether it is the undo's.
   CityArchive::Content incoming_;
+  bool undoing_ = false;
 };
 
 }  // namespace sky

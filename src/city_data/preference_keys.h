@@ -32,6 +32,9 @@ struct PreferenceKeys {
   static constexpr const char* kHintsSeen = "HintsSeen";
   // int: 0 when the player switched vibration off in the settings window. Absent: on.
   static constexpr const char* kVibration = "Vibration";
+  // int: the UTC day (since 1970-01-01) the line about keeping the city last showed on the island
+  // (KeepCityReminder). Absent: never.
+  static constexpr const char* kKeepReminderDay = "KeepReminderDay";
 
   static constexpr int32_t kDefaultCoins = 0;
   static constexpr int32_t kDefaultUnderConstruction = 0;
@@ -49,7 +52,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 11> kAll = {{
+  static constexpr std::array<Entry, 12> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -61,6 +64,7 @@ struct PreferenceKeys {
       {kAdsTotalTime, Type::Float},
       {kHintsSeen, Type::Int},
       {kVibration, Type::Int},
+      {kKeepReminderDay, Type::Int},
   }};
 };
 

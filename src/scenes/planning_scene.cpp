@@ -7,6 +7,7 @@
 #include "ads/ads_timer.h"
 #include "ads/sticky_banner_ads.h"
 #include "city_data/debug_console_ui.h"
+#include "city_data/keep_city_reminder.h"
 #include "economy/advance_button.h"
 #include "economy/coins_manager.h"
 #include "economy/credit_details_ui.h"
@@ -34,6 +35,7 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
+#include "platform/text/text_lines.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/hint_bubble.h"
@@ -222,6 +224,7 @@ void PlanningScene::Build(World& world) {
   BuildGrid(world, p);
   BuildHud(world, p);
   BuildTypeBar(world, p);
+  BuildKeepReminder(world, p);
   BuildParametersWindow(world, p);
   BuildInfoWindow(world, p);
   BuildStageWindow(world, p);
@@ -548,6 +551,23 @@ void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
                                       Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
   world.Create("CreditDetails").Add<CreditDetailsUI>().amountText = Ref<UIText>(&amount);
   p.creditWindow->SetActive(false);
+}
+
+void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
+  // Above the type bar (and above the no-cell notice, which may show with it), over the island and
+  // under every window: the whole line is the button that dismisses it.
+  Entity* barObject = world.FindByName("TypeBar");
+  Transform& bar = barObject ? barObject->transform() : *p.canvas;
+  UIButton& line = UiBuilder::Button(world, "KeepReminder", bar,
+                                     {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 200}}, kNotice, "", 44.0f);
+  if (UIText* text = line.entity().GetInChildren<UIText>()) {
+    text->SetText(TextLines::Wrap(KeepCityReminder::kText, 44));
+    text->SetColor(kWhite);
+  }
+  KeepCityReminder& reminder = world.Create("KeepCity").Add<KeepCityReminder>();
+  reminder.panel = Ref<Entity>(&line.entity());
+  reminder.line = Ref<UIButton>(&line);
+  line.entity().SetActive(false);
 }
 
 void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {

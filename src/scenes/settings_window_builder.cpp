@@ -7,6 +7,7 @@
 #include "city_data/vibration_switch_ui.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
+#include "platform/exchange/safekeeping.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -47,7 +48,9 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
                                                            UIButton& gear) {
   Entity& window = UiBuilder::Fill(world, kWindowName, windowParent);
   window.Add<UIImage>(UiPalette::kDim);
-  const float height = kTitleHeight + kRowHeight * static_cast<float>(kRows) + 60.0f;
+  // Where a replaced city is kept as one undo (a browser), the card has a row for it.
+  const bool undo = world.System<Safekeeping>().replaced() == Safekeeping::Replaced::OneUndo;
+  const float height = kTitleHeight + kRowHeight * static_cast<float>(kRows + (undo ? 1 : 0)) + 60.0f;
   Transform& card = UiBuilder::Image(world, "SettingsCard", window.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, height}},
                                      UiPalette::kCard, true, 48.0f)
@@ -67,7 +70,7 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  CityRows(world, window, card, gear);
+  CityRows(world, window, card, gear, undo);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();
@@ -78,12 +81,17 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   return Parts{&ui, &card};
 }
 
-void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear) {
+void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear,
+                                     bool undo) {
   // Rows 1 and 2: the city file.
   UIButton& exportButton =
       UiBuilder::Button(world, kExportName, card, RowButton(1), UiPalette::kBlue, "Export city", 56.0f);
   UIButton& importButton =
       UiBuilder::Button(world, kImportName, card, RowButton(2), UiPalette::kBlue, "Import city", 56.0f);
+
+  UIButton* undoButton =
+      undo ? &UiBuilder::Button(world, kUndoName, card, RowButton(3), UiPalette::kGrey, "Undo import", 56.0f)
+           : nullptr;
 
   const Popup question = MakePopup(world, window, kQuestionName, "CityQuestion", 56.0f);
   UIButton& replace = UiBuilder::Button(world, kReplaceName, *question.card,
@@ -101,6 +109,7 @@ void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& ca
   ui.window = Ref<Entity>(&window);
   ui.exportButton = Ref<UIButton>(&exportButton);
   ui.importButton = Ref<UIButton>(&importButton);
+  ui.undoButton = Ref<UIButton>(undoButton);
   ui.questionPanel = Ref<Entity>(question.panel);
   ui.questionText = Ref<UIText>(question.text);
   ui.replaceButton = Ref<UIButton>(&replace);

@@ -20,7 +20,8 @@ class World;
 // right; Row() places it. The card holds the vibration switch ("VibrationButton") and the city file's
 // two buttons, "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the
 // import question "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice
-// "CityNoticeWindow" ("CityNoticeButton") of what came of an export or an import.
+// "CityNoticeWindow" ("CityNoticeButton") of what came of an export or an import. Where the city an
+// import replaces is kept as one undo, a fourth row holds "UndoImportButton".
 class SettingsWindowBuilder {
  public:
   static constexpr const char* kButtonName = "SettingsButton";
@@ -29,6 +30,8 @@ class SettingsWindowBuilder {
   static constexpr const char* kVibrationName = "VibrationButton";
   static constexpr const char* kExportName = "ExportCityButton";
   static constexpr const char* kImportName = "ImportCityButton";
+  // Only where a replaced city is kept as one undo (a browser): a fourth row.
+  static constexpr const char* kUndoName = "UndoImportButton";
   static constexpr const char* kQuestionName = "CityQuestionWindow";
   static constexpr const char* kReplaceName = "CityReplaceButton";
   static constexpr const char* kCancelName = "CityCancelButton";
@@ -64,7 +67,7 @@ class SettingsWindowBuilder {
     Transform* card = nullptr;
     UIText* text = nullptr;
   };
-  static void CityRows(World& world, Entity& window, Transform& card, UIButton& gear);
+  static void CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo);
   static Popup MakePopup(World& world, Entity& window, const char* name, const std::string& part,
                          float fontSize);
 };

@@ -43,13 +43,18 @@ std::string ReadFile(const fs::path& path) {
 // touched) and saves written in line.
 class Game {
  public:
-  explicit Game(const fs::path& data) {
+  // `replaced`: how the platform keeps a replaced city (copies on a desktop, one undo in a browser).
+  explicit Game(const fs::path& data, Safekeeping::Replaced replaced = Safekeeping::Replaced::Copies) {
     GameSettings settings;
     settings.dataDir = data;
     settings.utcStart = kStart;
     settings.saveWriting = SaveWriter::Mode::InLine;
     GameContent content = GameContent::Default();
     content.makeFileExchange = nullptr;
+    content.prepareWorld = [prepare = content.prepareWorld, replaced](World& world, const GameSettings& s) {
+      if (prepare) prepare(world, s);
+      world.System<Safekeeping>().SetReplaced(replaced);
+    };
     app_ = std::make_unique<GameApp>(settings, content);
     EXPECT_TRUE(app_->Start());
     Step(3);
@@ -224,6 +229,37 @@ TEST_F(CityArchiveUITest, AnExportThatCannotBeKeptSaysWhy) {
   EXPECT_NE(Unwrapped(home.Label("CityNoticeText")).find("could not be exported: the disk is full"),
             std::string::npos);
   EXPECT_TRUE(log.ContainsError("Export: the city file could not be kept (the disk is full)"));
+}
+
+TEST_F(CityArchiveUITest, WhereTheReplacedCityIsOneUndoItComesBackOnce) {
+  const std::string file = Exported();
+  Game away(Away(), Safekeeping::Replaced::OneUndo);
+  away.Click("SettingsButton");
+  ASSERT_TRUE(away.world().FindByName("UndoImportButton"));
+  EXPECT_FALSE(away.world().FindByName("UndoImportButton")->Get<UIButton>()->interactable());
+  away.files().QueuePick("city.json", file);
+  away.Click("ImportCityButton");
+  away.Click("CityReplaceButton");
+  ASSERT_EQ(away.Buildings(), 2u);
+  for (const auto& entry : fs::directory_iterator(Away()))
+    EXPECT_EQ(entry.path().filename().string().find(".replaced-"), std::string::npos) << entry.path();
+
+  away.Click("SettingsButton");
+  away.Click("UndoImportButton");
+  ASSERT_TRUE(away.Open("CityQuestionWindow"));
+  EXPECT_EQ(Unwrapped(away.Label("CityQuestionText")),
+            "Stage 1, 0 buildings, 500 coins \u2014 bring back the city you replaced?");
+  away.Click("CityReplaceButton");
+  EXPECT_EQ(away.app().launches(), 3);
+  EXPECT_EQ(away.Buildings(), 0u);
+  EXPECT_EQ(away.Coins(), 500);
+  away.Click("SettingsButton");
+  EXPECT_FALSE(away.world().FindByName("UndoImportButton")->Get<UIButton>()->interactable());
+}
+
+TEST_F(CityArchiveUITest, ADesktopHasNoUndoRow) {
+  Game home(Home());
+  EXPECT_EQ(home.world().FindByName("UndoImportButton"), nullptr);
 }
 
 }  // namespace

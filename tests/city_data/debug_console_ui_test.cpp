@@ -32,6 +32,7 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetFloat(PreferenceKeys::kAdsTotalTime, 120.0f);
   prefs.SetInt(PreferenceKeys::kHintsSeen, 5);
   prefs.SetInt(PreferenceKeys::kVibration, 0);
+  prefs.SetInt(PreferenceKeys::kKeepReminderDay, 20452);
   prefs.Save();
 }
 

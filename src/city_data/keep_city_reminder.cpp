@@ -1,0 +1,64 @@
+#include "city_data/keep_city_reminder.h"
+
+#include <chrono>
+#include <optional>
+
+#include "city_data/preference_keys.h"
+#include "platform/core/world.h"
+#include "platform/exchange/safekeeping.h"
+#include "platform/exchange/site_storage.h"
+#include "platform/storage/preference_store.h"
+#include "platform/storage/storage_system.h"
+#include "platform/ui/bind_click.h"
+#include "platform/ui/ui_button.h"
+
+namespace sky {
+
+KeepCityReminder::KeepCityReminder(const KeepCityReminder& other)
+    : ComponentOf<KeepCityReminder>(other), panel(other.panel), line(other.line) {}
+
+int32_t KeepCityReminder::DayOf(UtcTime time) {
+  return static_cast<int32_t>(std::chrono::floor<std::chrono::days>(time).time_since_epoch().count());
+}
+
+void KeepCityReminder::OnStart() {
+  // Made here, not in a click or an update's decision: the world's systems are made outside the UI's
+  // steps.
+  world().System<Safekeeping>();
+  if (Entity* p = panel.get()) p->SetActive(false);
+  if (bound_) return;
+  bound_ = true;
+  BindClick(line.get(), *this, &KeepCityReminder::Dismiss);
+}
+
+void KeepCityReminder::OnUpdate() {
+  if (decided_) return;
+  const Safekeeping& keeping = world().System<Safekeeping>();
+  const SiteStorage& site = keeping.site();
+  if (site.installed()) {
+    decided_ = true;
+    return;
+  }
+  // Until the platform has answered the request it gets at the first save, there is nothing to say.
+  const std::optional<bool> persisted = site.persisted();
+  if (!keeping.persistenceRequested() || !persisted) return;
+  decided_ = true;
+  if (*persisted) return;
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  const int32_t today = DayOf(world().clock().Now());
+  if (prefs.GetInt(PreferenceKeys::kKeepReminderDay, -1) == today) return;
+  prefs.SetInt(PreferenceKeys::kKeepReminderDay, today);
+  prefs.Save();
+  if (Entity* p = panel.get()) p->SetActive(true);
+}
+
+void KeepCityReminder::Dismiss() {
+  if (Entity* p = panel.get()) p->SetActive(false);
+}
+
+bool KeepCityReminder::shown() const {
+  const Entity* p = panel.get();
+  return p && p->activeInHierarchy();
+}
+
+}  // namespace sky

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/entity.h"
+#include "platform/core/ref.h"
+#include "platform/core/utc_clock.h"
+
+namespace sky {
+
+class UIButton;
+
+// The line on the island while the platform may throw the city away: a browser that has not
+// granted the site persistent storage, to a page that was not added to the home screen, deletes a
+// site's storage when it pleases (after days without a visit, or when space runs short). It says so
+// and how to keep the city, once a UTC day at most (the day it last showed is kept under
+// "KeepReminderDay"), only on the island (never during a construction), until a tap dismisses it.
+// It waits for the platform's answer to the request for persistence, so that a grant that comes a
+// moment after the start shows nothing.
+class KeepCityReminder : public ComponentOf<KeepCityReminder> {
+ public:
+  static constexpr const char* kText =
+      "Your city lives only in this browser. To keep it, add Skylift to your home screen, or export "
+      "it in the settings (\u2699). Tap to close.";
+
+  KeepCityReminder() = default;
+  // Copies the links; the binding and the decision belong to the original.
+  KeepCityReminder(const KeepCityReminder& other);
+
+  Ref<Entity> panel;   // shown exactly while the line is
+  Ref<UIButton> line;  // the whole line: a tap dismisses it
+
+  void OnStart() override;
+  void OnUpdate() override;
+
+  void Dismiss();
+  bool shown() const;
+
+  // The UTC day of `time`, counted from 1970-01-01.
+  static int32_t DayOf(UtcTime time);
+
+ private:
+  bool bound_ = false;
+  bool decided_ = false;
+};
+
+}  // namespace sky
