@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "city_data/building_data.h"
 #include "construction/completion_window_ui.h"
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
+#include "economy/progression_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/scratch_directory.h"
@@ -128,6 +130,35 @@ TEST(Autoplay, PlansFromThePlanningSceneAndTakesTheCreditWhenTheCoinsAreShort) {
   EXPECT_EQ(game.world().sceneName(), "PlanningScene");
   ASSERT_EQ(BuildingData::Instance()->placedBuildings.size(), 1u);
   EXPECT_EQ(BuildingData::Instance()->placedBuildings[0]->buildingTypeIndex, 0);
+}
+
+// Before planning a building the player looks at the next stage, as a person taps the star: it buys
+// the stage when the balance pays (a larger island, one more type, the balance set to 1000) and else
+// closes the window and builds.
+TEST(Autoplay, BuysTheNextStageWhenTheBalancePaysAndElseClosesItsWindowAndBuilds) {
+  struct Case {
+    int32_t coins;
+    int32_t stage;  // after the player's first look at the stage window
+  };
+  for (const Case c : {Case{10, 0}, Case{1000000, 1}}) {
+    SCOPED_TRACE("a balance of " + std::to_string(c.coins));
+    SceneTestGame game(9);
+    ASSERT_TRUE(game.started());
+    PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();
+    prefs.SetInt("FirstLaunch", 1);
+    prefs.SetInt("Coins", c.coins);
+    game.Step();
+    Autoplay player(1);
+    LogCapture log;
+    PlayUntilDone(game, player);
+    EXPECT_EQ(player.finished(), 1);
+    ASSERT_NE(ProgressionManager::Instance(), nullptr);
+    EXPECT_EQ(ProgressionManager::Instance()->GetCurrentStage(), c.stage);
+    EXPECT_EQ(prefs.GetInt("CurrentStage"), c.stage);
+    EXPECT_EQ(log.ContainsInfo("Autoplay: bought the next stage after construction 0"), c.stage == 1);
+    EXPECT_FALSE(ProgressionManager::Instance()->isOpen());
+    ASSERT_EQ(BuildingData::Instance()->placedBuildings.size(), 1u);
+  }
 }
 
 TEST(Autoplay, ClosesTheInterstitialThatTheConstructionBrings) {
