@@ -130,6 +130,7 @@ bool Autoplay::Planning(World& world) {
                std::to_string(static_cast<int>(kMaxPlanningSeconds)) + " s of planning; stopping");
     return false;
   }
+  if (demolishing_) return Demolishing(world);
   if (Stage(world)) return true;
   // The windows, topmost first: the credit is taken, the parameters confirmed, the rest closed.
   for (const char* button : {"WelcomeCloseButton", "CreditConfirmButton", "ParamsConfirmButton",
@@ -139,12 +140,6 @@ bool Autoplay::Planning(World& world) {
   const GridCellSelector* grid = world.FindFirst<GridCellSelector>();
   const BuildingData* data = BuildingData::Instance();
   if (!grid || !data) return Stop("Autoplay: the planning scene has no grid to build on");
-  if (demolishing_) {
-    // Until the building it chose is gone, nothing else is planned.
-    if (data->placedBuildings.size() >= recordsBeforeDemolition_) return true;
-    demolishing_ = false;
-    triedTypes_.clear();
-  }
   const int32_t chosen = data->selectedBuildingTypeIndex;
   if (grid->selectionActive && chosen >= 0) {
     if (TapLitCell(world)) return true;
@@ -191,9 +186,32 @@ bool Autoplay::Demolish(World& world) {
   const std::optional<glm::vec2> point =
       PlanningView::BuildingPoint(world, {poorest->gridX, poorest->gridZ}, nullptr);
   if (!point) return false;
+  if (!demolishing_)
+    Log::Info("Autoplay: no type has a free cell; demolishing the building on " +
+              std::to_string(poorest->gridX) + "," + std::to_string(poorest->gridZ) + " after construction " +
+              std::to_string(finished_));
   demolishing_ = true;
   recordsBeforeDemolition_ = data->placedBuildings.size();
   Press(world, *point);
+  return true;
+}
+
+bool Autoplay::Demolishing(World& world) {
+  const BuildingData* data = BuildingData::Instance();
+  if (!data || data->placedBuildings.size() < recordsBeforeDemolition_) {
+    // It is gone: its cell, and every type, may have a place again.
+    demolishing_ = false;
+    triedTypes_.clear();
+    return true;
+  }
+  // Until then nothing else is planned: the tapped building's card, its demolish button, the question,
+  // and the credit for the fee when the balance is short.
+  for (const char* button : {"CreditConfirmButton", "DeleteConfirmButton", "InfoDeleteButton"}) {
+    if (Click(world, button)) return true;
+  }
+  // The tap opened no card (the camera moved, say): tap the building again.
+  if (!UiQuery::FindShown(world, "InfoWindow") && !UiQuery::FindShown(world, "CreditWindow"))
+    return Demolish(world);
   return true;
 }
 

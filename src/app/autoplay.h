@@ -82,6 +82,8 @@ class Autoplay {
   bool Stage(World& world);
   // Taps the building that earns least, to demolish it; false when there is none to tap.
   bool Demolish(World& world);
+  // Goes through the demolition of the tapped building; true while it is under way.
+  bool Demolishing(World& world);
   bool Finished(World& world);
   bool ShouldDrop(World& world);
   // The tower's top as a person sees it: the last landed block, else the plinth under the root.

@@ -161,6 +161,45 @@ TEST(Autoplay, BuysTheNextStageWhenTheBalancePaysAndElseClosesItsWindowAndBuilds
   }
 }
 
+// An island with no free cell and a balance short of the next stage: the player demolishes the
+// building that earns least (on credit, for the fee it cannot pay) and builds on its cell.
+TEST(Autoplay, DemolishesThePoorestBuildingOfAFullIslandAndBuildsInItsPlace) {
+  SceneTestGame game(9);
+  ASSERT_TRUE(game.started());
+  BuildingData& city = *BuildingData::Instance();
+  for (int32_t x = 0; x < 4; ++x) {
+    for (int32_t z = 0; z < 4; ++z) {
+      auto record = std::make_shared<PlacedBuildingRecord>();
+      record->gridX = x;
+      record->gridZ = z;
+      record->blockCount = 10;
+      record->quality = 90;
+      record->expectedPopulation = 100;
+      record->actualPopulation = (x == 2 && z == 1) ? 20 : 90;
+      city.placedBuildings.push_back(record);
+    }
+  }
+  city.SaveToJson();
+  ASSERT_TRUE(game.game().Restart());
+  PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();
+  prefs.SetInt("FirstLaunch", 1);
+  prefs.SetInt("Coins", 10);
+  game.Step();
+  Autoplay player(1);
+  LogCapture log;
+  PlayUntilDone(game, player);
+  EXPECT_EQ(player.finished(), 1);
+  EXPECT_TRUE(log.ContainsInfo("Autoplay: no type has a free cell; demolishing the building on 2,1"));
+  EXPECT_TRUE(log.ContainsInfo("Autoplay: played 1 constructions"));
+  const BuildingData& after = *BuildingData::Instance();
+  ASSERT_EQ(after.placedBuildings.size(), 16u);
+  const PlacedBuildingRecord& built = *after.placedBuildings.back();
+  EXPECT_EQ(built.gridX, 2);
+  EXPECT_EQ(built.gridZ, 1);
+  EXPECT_EQ(built.buildingTypeIndex, 1) << "the highest type, now beside type 0 on every side";
+  for (const auto& record : after.placedBuildings) EXPECT_NE(record->actualPopulation, 20);
+}
+
 TEST(Autoplay, ClosesTheInterstitialThatTheConstructionBrings) {
   SceneTestGame game(9);
   ASSERT_TRUE(game.started());
