@@ -36,6 +36,14 @@ int64_t PlayUntilDone(SceneTestGame& game, Autoplay& player, double seconds = 60
   return frames;
 }
 
+// A returning player with that balance: the set-up of the first frame reads it.
+void ReturnWith(SceneTestGame& game, int32_t coins) {
+  PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();
+  prefs.SetInt("FirstLaunch", 1);
+  prefs.SetInt("Coins", coins);
+  game.Step();
+}
+
 TEST(Autoplay, PlaysAConstructionLandingEveryBlockAndConfirmsItIntoTheCity) {
   SceneTestGame game(7, ConstructRequest{0, 10});
   ASSERT_TRUE(game.started());
@@ -117,11 +125,7 @@ TEST(Autoplay, ConfirmsEachResultAndStartsTheNextConstructionWhileMoreAreAsked) 
 TEST(Autoplay, PlansFromThePlanningSceneAndTakesTheCreditWhenTheCoinsAreShort) {
   SceneTestGame game(9);
   ASSERT_TRUE(game.started());
-  // A returning player with 10 coins: the set-up of the first frame reads them.
-  PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();
-  prefs.SetInt("FirstLaunch", 1);
-  prefs.SetInt("Coins", 10);
-  game.Step();
+  ReturnWith(game, 10);
   Autoplay player(1);
   LogCapture log;
   PlayUntilDone(game, player);
@@ -144,17 +148,14 @@ TEST(Autoplay, BuysTheNextStageWhenTheBalancePaysAndElseClosesItsWindowAndBuilds
     SCOPED_TRACE("a balance of " + std::to_string(c.coins));
     SceneTestGame game(9);
     ASSERT_TRUE(game.started());
-    PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();
-    prefs.SetInt("FirstLaunch", 1);
-    prefs.SetInt("Coins", c.coins);
-    game.Step();
+    ReturnWith(game, c.coins);
     Autoplay player(1);
     LogCapture log;
     PlayUntilDone(game, player);
     EXPECT_EQ(player.finished(), 1);
     ASSERT_NE(ProgressionManager::Instance(), nullptr);
     EXPECT_EQ(ProgressionManager::Instance()->GetCurrentStage(), c.stage);
-    EXPECT_EQ(prefs.GetInt("CurrentStage"), c.stage);
+    EXPECT_EQ(game.world().System<StorageSystem>().prefs().GetInt("CurrentStage"), c.stage);
     EXPECT_EQ(log.ContainsInfo("Autoplay: bought the next stage after construction 0"), c.stage == 1);
     EXPECT_FALSE(ProgressionManager::Instance()->isOpen());
     ASSERT_EQ(BuildingData::Instance()->placedBuildings.size(), 1u);
@@ -181,10 +182,7 @@ TEST(Autoplay, DemolishesThePoorestBuildingOfAFullIslandAndBuildsInItsPlace) {
   }
   city.SaveToJson();
   ASSERT_TRUE(game.game().Restart());
-  PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();
-  prefs.SetInt("FirstLaunch", 1);
-  prefs.SetInt("Coins", 10);
-  game.Step();
+  ReturnWith(game, 10);
   Autoplay player(1);
   LogCapture log;
   PlayUntilDone(game, player);
