@@ -166,10 +166,11 @@ bool Autoplay::Stage(World& world) {
     }
     return Click(world, "StageCancelButton");
   }
-  // Once a visit of the planning scene, before planning the next building.
-  if (stageLooked_) return false;
+  // Once a visit of the planning scene, before planning the next building, as soon as nothing covers
+  // the button (the welcome back may, at first).
+  if (stageLooked_ || !Click(world, "AdvanceButton")) return false;
   stageLooked_ = true;
-  return Click(world, "AdvanceButton");
+  return true;
 }
 
 bool Autoplay::Demolish(World& world) {

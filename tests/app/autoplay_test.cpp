@@ -162,6 +162,28 @@ TEST(Autoplay, BuysTheNextStageWhenTheBalancePaysAndElseClosesItsWindowAndBuilds
   }
 }
 
+// Back after an hour with a city and a balance that pays the next stage: the welcome back covers the
+// star at first; the player closes it and buys the stage all the same.
+TEST(Autoplay, LooksAtTheStageOnceTheWelcomeBackIsClosed) {
+  SceneTestGame game(21);
+  ASSERT_TRUE(game.started());
+  game.Step();
+  auto record = std::make_shared<PlacedBuildingRecord>();
+  record->quality = 100;
+  record->actualPopulation = 100;
+  record->expectedPopulation = 100;
+  BuildingData::Instance()->AddBuilding(record, 1000000);
+  game.Step(2);
+  game.world().clock().Advance(3600.0);
+  ASSERT_TRUE(game.game().Restart());
+  game.Step();
+  ASSERT_EQ(game.State()["windows"]["WelcomeWindow"], true);
+  Autoplay player(1);
+  PlayUntilDone(game, player);
+  EXPECT_EQ(player.finished(), 1);
+  EXPECT_EQ(ProgressionManager::Instance()->GetCurrentStage(), 1);
+}
+
 // An island with no free cell and a balance short of the next stage: the player demolishes the
 // building that earns least (on credit, for the fee it cannot pay) and builds on its cell.
 TEST(Autoplay, DemolishesThePoorestBuildingOfAFullIslandAndBuildsInItsPlace) {
