@@ -13,6 +13,9 @@
 #include "city_data/game_data_manager.h"
 #include "economy/coins_manager.h"
 #include "platform/core/log.h"
+#include "platform/storage/faulty_file_system.h"
+#include "platform/storage/file_io.h"
+#include "platform/storage/memory_file_system.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/scene_test_game.h"
@@ -676,6 +679,37 @@ TEST(BuildingData, ConstructionOnCreditLeftMidwayGetsTheBalanceBack) {
   EXPECT_EQ(disk.GetInt("Coins"), 100);
   EXPECT_FALSE(disk.HasKey("UnderConstruction"));
   EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
+}
+
+// The planning scene reloads the city at each start: never over a city whose save has not reached the
+// file, always once it has.
+TEST(BuildingData, ReloadKeepsACityThatCouldNotBeSavedAndReadsTheFileOnceItIsWritten) {
+  MemoryFileSystem memory;
+  memory.CreateFolders("/data");
+  FaultyFileSystem disk(memory);
+  World world;
+  StorageSystem& storage = world.System<StorageSystem>();
+  storage.SetFileSystem(disk);
+  storage.SetWriterMode(SaveWriter::Mode::InLine);
+  storage.SetDataDirectory("/data");
+  BuildingData& data = AddCityData(world);
+  LogCapture log;
+  // The file holds the city as it was before this building.
+  ASSERT_TRUE(FileIo(memory).Replace("/data/buildings.json", "{\"list\": [], \"pendingCost\": 0}", nullptr));
+  disk.SetPlan({FaultyFileSystem::Fault::FailFromThen, 1, std::errc::no_space_on_device});
+  data.AddBuilding(MakeRecord({0, 0, 0, 3, 100, 30, 30, 0, 0}), 0);
+  EXPECT_TRUE(data.IsNewerThanFile());
+  EXPECT_FALSE(data.Reload());
+  EXPECT_EQ(data.placedBuildings.size(), 1u);
+
+  disk.Heal();
+  EXPECT_TRUE(data.Reload()) << "what waited is written first, and read back";
+  EXPECT_FALSE(data.IsNewerThanFile());
+  EXPECT_EQ(data.placedBuildings.size(), 1u);
+  ASSERT_TRUE(FileIo(memory).Replace("/data/buildings.json", "{\"list\": [], \"pendingCost\": 4}", nullptr));
+  EXPECT_TRUE(data.Reload());
+  EXPECT_TRUE(data.placedBuildings.empty());
+  EXPECT_EQ(data.pendingCost, 4);
 }
 
 TEST(BuildingData, WithoutDataDirectoryTheCityLivesInMemoryOnly) {
