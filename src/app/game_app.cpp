@@ -79,9 +79,10 @@ void GameApp::MakeWorld(UtcTime clockStart) {
     world_->clock().UseRealClock();
   }
   HandOverDataDirectory();
-  if (content_.prepareWorld) content_.prepareWorld(*world_, settings_);
+  // The game's own file exchange first: the platform's services (prepareWorld: a browser's) replace it.
   Safekeeping& keeping = world_->System<Safekeeping>();
   if (content_.makeFileExchange) keeping.SetFileExchange(content_.makeFileExchange(*world_));
+  if (content_.prepareWorld) content_.prepareWorld(*world_, settings_);
   if (content_.registerScenes) {
     content_.registerScenes(*world_);
   } else {

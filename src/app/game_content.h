@@ -37,7 +37,8 @@ struct GameContent {
   // What a city file brought in may hold (the catalogue's types, the stages' grid and count).
   CityLimits cityLimits;
   // Where the city files of "Export city" and "Import city" go and come from, made for each world
-  // once its data directory is set; null keeps Safekeeping's own (it records, as a test wants).
+  // once its data directory is set, before prepareWorld (which may set the platform's instead); null
+  // keeps Safekeeping's own (it records, as a test wants).
   std::function<std::unique_ptr<FileExchange>(World&)> makeFileExchange;
 
   static GameContent Default();

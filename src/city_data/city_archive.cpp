@@ -155,7 +155,8 @@ class Opener {
              "This file is damaged.");
       return false;
     }
-    opened_.content.exported = *time;
+    // To the millisecond, as the file writes it: a city opened, written and opened again is the same.
+    opened_.content.exported = std::chrono::floor<std::chrono::milliseconds>(*time);
     return true;
   }
 
