@@ -4,6 +4,10 @@
 
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/log.h"
 
 namespace sky {
@@ -67,6 +71,15 @@ std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open() {
 
 SdlAudioMixer::~SdlAudioMixer() {
   if (device_ == 0) return;
+#ifdef __EMSCRIPTEN__
+  // SDL's browser audio disconnects its node on close but leaves the node's handler, and an audio
+  // event already queued still calls it with this mixer gone (a world that ends while sound plays,
+  // as a restart does): the handler goes first.
+  EM_ASM({
+    var audio = Module['SDL2'] && Module['SDL2'].audio;
+    if (audio && audio.scriptProcessorNode) audio.scriptProcessorNode['onaudioprocess'] = function(){};
+  });
+#endif
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
