@@ -11,6 +11,7 @@ struct DrawCounts {
   int opaqueDraws = 0;           // draw calls of the opaque pass
   int transparentDraws = 0;      // draw calls of the see-through pass
   int shadowDraws = 0;           // draw calls into the shadow map: 0 when the map was kept
+  int receiverParts = 0;         // draw calls of the large receivers, each drawn in parts
   int64_t shadowMapsDrawn = 0;   // since the start
   bool stillLayerUsed = false;   // the frame copied the kept layer of still meshes
   int64_t stillLayersDrawn = 0;  // since the start

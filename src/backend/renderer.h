@@ -28,6 +28,7 @@ class Renderer {
   bool Draw(const World& world, glm::ivec2 drawableSize, bool keepUnchanged = false);
 
   const SceneRenderer& scene() const { return scene_; }
+  SceneRenderer& scene() { return scene_; }
   const UiRenderer& ui() const { return ui_; }
 
   // Whether the last frame showed something else than the frame before it (the first frame always

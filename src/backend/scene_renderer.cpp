@@ -8,6 +8,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "backend/frame_signature.h"
+#include "backend/receiver_parts.h"
 #include "backend/shadow_fit.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
@@ -26,6 +27,9 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
+// A large receiver is drawn in parts by programs that differ in their fragment shaders only: each
+// part must land on exactly the depth of the others.
+invariant gl_Position;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vShadow;
@@ -41,9 +45,10 @@ void main() {
 }
 )";
 
-// One source, six programs (SHADING 0 lit, 1 unlit, 2 water; FOG 0 or 1): software GL runs every
-// branch of a shader for every pixel, so a branch on a uniform would make each building pay for the
-// water, and an orthographic view (no haze) for the haze.
+// One source, twelve programs (SHADING 0 lit, 1 unlit, 2 water; FOG 0 or 1; SHADOW 0 or 1): software
+// GL runs every branch of a shader for every pixel, so a branch on a uniform would make each building
+// pay for the water, an orthographic view (no haze) for the haze, and the open ground far from any
+// caster for the shadow lookup.
 const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
@@ -63,9 +68,13 @@ out vec4 fragColor;
 // No branch: the map's outermost texels are always empty, so the clamped lookup of a point beside the
 // map reads as lit, and one beyond its far end is brought back onto it.
 float Lit(float slope) {
+#if SHADOW
   // Hardware compare with linear filtering: a 2x2 percentage-closer lookup in one tap.
   float lit = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0) - 0.0008 - 0.002 * slope));
   return mix(1.0, lit, uShadowOn);
+#else
+  return 1.0;
+#endif
 }
 // sin(x) to within 0.001 in a few multiplies: a parabola and one correction. The waves run through
 // it five times a pixel.
@@ -202,6 +211,8 @@ void main() {
 )";
 
 constexpr glm::vec3 kDefaultSunDirection{-0.35f, -0.85f, -0.4f};
+// The haze: from this distance (nil nearer), full at kHazeEnd, at most kHazeAmount.
+constexpr float kHazeStart = 45.0f, kHazeEnd = 320.0f, kHazeAmount = 0.45f;
 constexpr glm::vec3 kDeepSky{0.16f, 0.32f, 0.62f};
 
 glm::vec3 Horizon(const Color& background) {
@@ -224,9 +235,11 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(const char* header, std::string* error) {
   for (size_t index = 0; index < programs_.size(); ++index) {
-    const size_t shading = index % kShadings, fog = index / kShadings;
+    const size_t shading = index % kShadings, fog = index / kShadings % 2,
+                 shadow = index / (2 * kShadings) == 0;
     std::string variant = std::string(header) + "#define SHADING " + std::to_string(shading) +
-                          "\n#define FOG " + std::to_string(fog) + "\n";
+                          "\n#define FOG " + std::to_string(fog) + "\n#define SHADOW " +
+                          std::to_string(shadow) + "\n";
     Program& p = programs_[index];
     if (!p.shader.Build(variant.c_str(), kLitVertex, kLitFragment, error)) return false;
     const GlShader& g = p.shader;
@@ -328,8 +341,12 @@ void SceneRenderer::Prepare(const World& world, const Camera& camera, glm::ivec2
       ++counts_.shadowMapsDrawn;
     }
   }
+  FindReceiverParts(camera);
   // Meshes go once in a while: so do their GPU copies.
-  if (++frames_ % 300 == 0) meshes_.PruneExpired();
+  if (++frames_ % 300 == 0) {
+    meshes_.PruneExpired();
+    std::erase_if(clumps_, [](const auto& entry) { return entry.second.mesh.expired(); });
+  }
 }
 
 void SceneRenderer::SyncBatches() {
@@ -491,8 +508,81 @@ void SceneRenderer::DrawSky(const Camera& camera, glm::ivec2 viewport) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::DrawUnit(const Unit& unit) {
-  const Program& program = programs_[static_cast<size_t>(unit.shading) + (fog_ ? kShadings : 0)];
+void SceneRenderer::FindReceiverParts(const Camera& camera) {
+  casterBoxes_.clear();
+  if (!shadows_) return;
+  // Each caster on its own, not the batches it is merged into (a batch's box spans a whole patch),
+  // and a caster of many clumps (a mesh of trees) by its clumps.
+  const auto& items = drawList_.items();
+  size_t count = 0;
+  for (const SceneDrawList::Item& item : items)
+    count += !StillBatches::IsLarge(item) && item.shading != MeshShading::Unlit;
+  for (const SceneDrawList::Item& item : items) {
+    if (StillBatches::IsLarge(item) || item.shading == MeshShading::Unlit) continue;
+    if (!SceneDrawList::Intersects(lightViewProjection_, item.worldBounds)) continue;
+    if (count > ReceiverParts::kMaxCasters || !item.mesh || !*item.mesh) {
+      casterBoxes_.push_back(item.worldBounds);
+      continue;
+    }
+    for (const Bounds& clump : ClumpsOf(*item.mesh))
+      casterBoxes_.push_back(ReceiverParts::Carried(clump, item.model));
+  }
+  // The map's filter reads a texel either side of the point: a caster darkens that much beyond its
+  // own texels. The light's projection scales world units to clip units along its first two rows.
+  const glm::mat4& l = lightViewProjection_;
+  const float scale = std::min(glm::length(glm::vec3(l[0][0], l[1][0], l[2][0])),
+                               glm::length(glm::vec3(l[0][1], l[1][1], l[2][1])));
+  casterMargin_ = 3.0f * 2.0f / (std::max(scale, 1e-6f) * static_cast<float>(kShadowResolution)) + 0.02f;
+  viewProjection_ = camera.projectionMatrix() * camera.viewMatrix();
+}
+
+const std::vector<Bounds>& SceneRenderer::ClumpsOf(const std::shared_ptr<const Mesh>& mesh) {
+  Clumps& entry = clumps_[mesh.get()];
+  if (entry.mesh.lock() != mesh) {
+    entry.mesh = mesh;
+    entry.boxes = ReceiverParts::Clumps(mesh->positions, mesh->bounds());
+  }
+  return entry.boxes;
+}
+
+void SceneRenderer::DrawReceiver(const Camera& camera, const Unit& unit) {
+  if (!receiversInParts_) {
+    DrawUnit(unit, fog_, true);
+    return;
+  }
+  // First the parts where a shadow may fall, with the whole program; then, where the haze begins,
+  // the program without the shadow lookup; then the rest with neither. Each later part lands on the
+  // same depth as the earlier ones, so a strict depth test leaves what they drew alone.
+  glEnable(GL_SCISSOR_TEST);
+  const std::vector<ReceiverParts::Rect> shadowed = ReceiverParts::ShadowRects(
+      casterBoxes_, lightDirection_, unit.bounds, casterMargin_, viewProjection_, viewport_);
+  for (const ReceiverParts::Rect& r : shadowed) {
+    glScissor(r.x, r.y, r.width, r.height);
+    DrawUnit(unit, fog_, true);
+    ++counts_.receiverParts;
+    // Where the next part overlaps this one its pixels are drawn already.
+    glDepthFunc(GL_LESS);
+  }
+  glDepthFunc(GL_LESS);
+  if (fog_) {
+    const ReceiverParts::Rect far = ReceiverParts::FarRect(
+        unit.bounds, camera.transform().position(), camera.transform().forward(), camera.projectionMatrix(),
+        camera.projectionMatrix() * camera.viewMatrix(), kHazeStart, viewport_);
+    if (!far.empty()) {
+      glScissor(far.x, far.y, far.width, far.height);
+      DrawUnit(unit, true, false);
+      ++counts_.receiverParts;
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  DrawUnit(unit, false, false);
+  ++counts_.receiverParts;
+  glDepthFunc(GL_LEQUAL);
+}
+
+void SceneRenderer::DrawUnit(const Unit& unit, bool fog, bool shadowed) {
+  const Program& program =
+      programs_[static_cast<size_t>(unit.shading) + (fog ? kShadings : 0) + (shadowed ? 0 : 2 * kShadings)];
   if (&program != current_) {
     program.shader.Use();
     current_ = &program;
@@ -525,7 +615,7 @@ void SceneRenderer::UseLit(const Camera& camera) {
     glUniform3fv(u.ground, 1, glm::value_ptr(ground));
     glUniform3fv(u.eye, 1, glm::value_ptr(eye));
     glUniform3fv(u.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform3f(u.fog, 45.0f, 320.0f, 0.45f);
+    glUniform3f(u.fog, kHazeStart, kHazeEnd, kHazeAmount);
     glUniform1f(u.shadowOn, shadows_ ? 1.0f : 0.0f);
     glUniform1i(u.shadowMap, 0);
   }
@@ -538,8 +628,16 @@ void SceneRenderer::UseLit(const Camera& camera) {
   glCullFace(GL_BACK);
 }
 
+void SceneRenderer::DrawOpaqueUnit(const Camera& camera, const Unit& unit) {
+  if (unit.large)
+    DrawReceiver(camera, unit);
+  else
+    DrawUnit(unit, fog_, true);
+}
+
 bool SceneRenderer::DrawOpaque(const Camera& camera, bool sky) {
   counts_.stillLayerUsed = false;
+  counts_.receiverParts = 0;
   const uint64_t key = StillKey(camera, sky);
   // Kept only once the view and the still meshes held for two frames: a drag or a climb, which
   // changes them every frame, is drawn straight away instead of twice.
@@ -558,7 +656,7 @@ bool SceneRenderer::DrawOpaque(const Camera& camera, bool sky) {
   counts_.opaqueDraws = 0;
   for (const Unit& unit : opaque_) {
     if (keep && unit.still) continue;
-    DrawUnit(unit);
+    DrawOpaqueUnit(camera, unit);
     ++counts_.opaqueDraws;
   }
   glFrontFace(GL_CCW);
@@ -579,6 +677,7 @@ uint64_t SceneRenderer::StillKey(const Camera& camera, bool sky) const {
   key.AddValue(ambient_);
   key.AddValue(shadows_);
   key.AddValue(shadowKey_);
+  key.AddValue(receiversInParts_);
   for (const Unit& unit : opaque_)
     if (unit.still) key.AddValue(unit.state);
   return key.value();
@@ -627,7 +726,7 @@ void SceneRenderer::RenderStillLayer(const Camera& camera, bool sky) {
   UseLit(camera);
   glDisable(GL_BLEND);
   for (const Unit& unit : opaque_)
-    if (unit.still) DrawUnit(unit);
+    if (unit.still) DrawOpaqueUnit(camera, unit);
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
   if (sky) DrawSky(camera, viewport_);
@@ -662,7 +761,7 @@ void SceneRenderer::DrawTransparent(const Camera& camera) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const Unit& unit : transparent_) DrawUnit(unit);
+  for (const Unit& unit : transparent_) DrawUnit(unit, fog_, true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CCW);

@@ -5,6 +5,7 @@
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "backend/gl_shader.h"
 #include "backend/mesh_cache.h"
 #include "backend/particle_batch.h"
+#include "backend/receiver_parts.h"
 #include "backend/scene_draw_list.h"
 #include "backend/still_batches.h"
 #include "platform/render/color.h"
@@ -31,7 +33,9 @@ class World;
 // - the still geometry is merged into a few batches (StillBatches): a full city is tens of draws;
 // - the shadow map is drawn again only when a caster, the light or the part of the world it covers
 //   changes: a still scene draws it once;
-// - each shading (lit, unlit, water) has its own program, so no pixel runs another one's code;
+// - each shading (lit, unlit, water) has its own program, so no pixel runs another one's code, and a
+//   large receiver is drawn in parts so that only where a shadow may fall does it look one up, and
+//   only where the haze begins does it work out the haze;
 // - the opaque meshes go near to far, the large ones (the ground, the sea) after all the rest, so the
 //   depth test spares what lies under them; whatever lies behind (the sky, the backdrop canvases) is
 //   drawn on the far plane only where they left it uncovered.
@@ -67,6 +71,10 @@ class SceneRenderer {
 
   // What the last frame sent to GL.
   const DrawCounts& counts() const { return counts_; }
+
+  // Whether the large receivers (the ground, the sea) are drawn in parts, each with only what its
+  // pixels need (ReceiverParts); on by default. Either way the picture is the same.
+  void SetReceiversInParts(bool inParts) { receiversInParts_ = inParts; }
 
  private:
   struct LitUniforms {
@@ -106,10 +114,14 @@ class SceneRenderer {
   uint64_t ShadowKey() const;
   void RenderShadowMap();
   void UseLit(const Camera& camera);
-  void DrawUnit(const Unit& unit);
+  void FindReceiverParts(const Camera& camera);
+  void DrawOpaqueUnit(const Camera& camera, const Unit& unit);
+  void DrawReceiver(const Camera& camera, const Unit& unit);
+  void DrawUnit(const Unit& unit, bool fog, bool shadowed);
 
   static constexpr size_t kShadings = 3;
-  std::array<Program, 2 * kShadings> programs_;  // by MeshShading, then without and with haze
+  // By MeshShading, then without and with haze, then with and without the shadow lookup.
+  std::array<Program, 4 * kShadings> programs_;
   bool fog_ = false;
   const Program* current_ = nullptr;
   GlShader depth_, sky_, particles_, restore_;
@@ -127,6 +139,16 @@ class SceneRenderer {
   StillBatches stillBatches_;
   std::unordered_map<uint64_t, MeshCache::GpuMesh> batchMeshes_;
   std::vector<Unit> opaque_, transparent_, casters_;
+  struct Clumps {
+    std::weak_ptr<const Mesh> mesh;
+    std::vector<Bounds> boxes;
+  };
+  const std::vector<Bounds>& ClumpsOf(const std::shared_ptr<const Mesh>& mesh);
+  std::unordered_map<const Mesh*, Clumps> clumps_;
+  std::vector<Bounds> casterBoxes_;  // this frame's casters, for where their shadows may fall
+  float casterMargin_ = 0.0f;
+  glm::mat4 viewProjection_{1.0f};
+  bool receiversInParts_ = true;
   ParticleBatch particleBatch_;
   glm::mat4 lightViewProjection_{1.0f};
   glm::vec3 lightDirection_{0.0f, -1.0f, 0.0f};

@@ -178,6 +178,10 @@ const DrawCounts& WindowedHost::drawCounts() const {
   return impl_->renderer->scene().counts();
 }
 
+void WindowedHost::SetReceiversInParts(bool inParts) {
+  impl_->renderer->scene().SetReceiversInParts(inParts);
+}
+
 bool WindowedHost::lastFrameChanged() const {
   return impl_->renderer->lastFrameChanged();
 }

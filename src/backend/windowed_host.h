@@ -69,6 +69,8 @@ class WindowedHost {
   bool lastFrameChanged() const;
   // What the scene pass of the last frame drawn sent to GL.
   const DrawCounts& drawCounts() const;
+  // See SceneRenderer::SetReceiversInParts (tests compare both ways).
+  void SetReceiversInParts(bool inParts);
 
  private:
   struct Impl;

@@ -199,6 +199,28 @@ TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
   EXPECT_GT(changed, 100) << "and not where it was";
 }
 
+TEST_F(RendererScene, LargeGroundDrawnInPartsLooksAsDrawnWhole) {
+  // Ground to the horizon: the haze begins on it, and the cube and a floating box throw shadows on it.
+  world.FindByName("Ground")->SetActive(false);
+  Add("Wide ground", Mesh::Box({400, 1, 400}), {0, -0.5f, 0}, Color(0.5f, 0.62f, 0.4f, 1));
+  Add("Floating box", Mesh::Box({0.6f, 0.6f, 0.6f}), {-2.0f, 1.6f, -1.0f}, Color(0.2f, 0.3f, 0.8f, 1));
+  world.Step(1.0f / 60.0f);
+  const Image parts = Draw();
+  EXPECT_GE(host->drawCounts().receiverParts, 3) << "shadowed, hazy and plain parts";
+  host->SetReceiversInParts(false);
+  const Image whole = Draw();
+  EXPECT_EQ(host->drawCounts().receiverParts, 0);
+  ASSERT_EQ(parts.width, whole.width);
+  int differing = 0;
+  for (int y = 0; y < whole.height; ++y)
+    for (int x = 0; x < whole.width; ++x) differing += parts.At(x, y) != whole.At(x, y);
+  EXPECT_EQ(differing, 0);
+  // And the shadows are there in both: under the floating box the ground is darker than beside it.
+  const glm::vec3 under = glm::vec3(-2.0f, 1.6f, -1.0f) + sunDirection * (1.6f / -sunDirection.y);
+  EXPECT_LT(Luminance(PixelAt(parts, under)),
+            0.8f * Luminance(PixelAt(parts, under + glm::vec3(2.0f, 0, 0))));
+}
+
 TEST_F(RendererScene, ShadowMapIsDrawnAgainOnlyWhenACasterOrTheSunMoves) {
   Draw();
   const int64_t first = host->drawCounts().shadowMapsDrawn;
