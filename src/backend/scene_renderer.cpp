@@ -510,7 +510,7 @@ void SceneRenderer::DrawSky(const Camera& camera, glm::ivec2 viewport) {
 
 void SceneRenderer::FindReceiverParts(const Camera& camera) {
   casterBoxes_.clear();
-  if (!shadows_) return;
+  if (!shadows_ || camera.orthographic) return;
   // Each caster on its own, not the batches it is merged into (a batch's box spans a whole patch),
   // and a caster of many clumps (a mesh of trees) by its clumps.
   const auto& items = drawList_.items();
@@ -629,7 +629,11 @@ void SceneRenderer::UseLit(const Camera& camera) {
 }
 
 void SceneRenderer::DrawOpaqueUnit(const Camera& camera, const Unit& unit) {
-  if (unit.large)
+  // Only a perspective view, which follows the tower and its moving shadows, draws its ground anew
+  // every frame. An orthographic one (the island) mostly stands still and its picture is kept in the
+  // still layer: there the parts would spare little, and the start would pay for getting more
+  // programs ready for its first frame.
+  if (unit.large && !camera.orthographic)
     DrawReceiver(camera, unit);
   else
     DrawUnit(unit, fog_, true);

@@ -34,8 +34,8 @@ class World;
 // - the shadow map is drawn again only when a caster, the light or the part of the world it covers
 //   changes: a still scene draws it once;
 // - each shading (lit, unlit, water) has its own program, so no pixel runs another one's code, and a
-//   large receiver is drawn in parts so that only where a shadow may fall does it look one up, and
-//   only where the haze begins does it work out the haze;
+//   large receiver in a perspective view is drawn in parts so that only where a shadow may fall
+//   does it look one up, and only where the haze begins does it work out the haze;
 // - the opaque meshes go near to far, the large ones (the ground, the sea) after all the rest, so the
 //   depth test spares what lies under them; whatever lies behind (the sky, the backdrop canvases) is
 //   drawn on the far plane only where they left it uncovered.
@@ -72,8 +72,9 @@ class SceneRenderer {
   // What the last frame sent to GL.
   const DrawCounts& counts() const { return counts_; }
 
-  // Whether the large receivers (the ground, the sea) are drawn in parts, each with only what its
-  // pixels need (ReceiverParts); on by default. Either way the picture is the same.
+  // Whether the large receivers (the ground, the sea) of a perspective view are drawn in parts,
+  // each with only what its pixels need (ReceiverParts); on by default. Either way the picture is
+  // the same.
   void SetReceiversInParts(bool inParts) { receiversInParts_ = inParts; }
 
  private:
