@@ -6,6 +6,14 @@ function(skylift_target target)
   # The game's formulas are 32-bit float steps in a given order: no fused multiply-adds, so prices and
   # income come out the same on every machine.
   target_compile_options(${target} PRIVATE -ffp-contract=off)
+  # A damaged save is set aside by catching the JSON reader's exception: the browser build needs C++
+  # exceptions switched on (emscripten leaves them off by default).
+  # Its libc++ 13 has the coroutine types only under std::experimental (platform/core/std_compat.h),
+  # which its clang 14 calls deprecated at every coroutine.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PUBLIC -fexceptions PRIVATE -Wno-deprecated-experimental-coroutine)
+    target_link_options(${target} PUBLIC -fexceptions)
+  endif()
   if(SKYLIFT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -210,7 +210,7 @@ std::string CommandLine::Usage() {
          "  --seed N                 seed of all randomness\n"
          "  --screen WxH             screen size in pixels (default 1080x1920 headless, a 540x960 window)\n"
          "  --construct TYPE BLOCKS  start in the construction scene with that construction\n"
-         "  --utc-start ISO8601      start of the simulated wall clock (headless)\n"
+         "  --utc-start ISO8601      start of the wall clock (headless: simulated; windowed: the real one, shifted)\n"
          "  --autoplay N             let the built-in player play N constructions\n"
          "  --frame-report SECONDS   log frame timings every SECONDS\n"
          "  --screenshot FILE        save a picture of the window (after --after SECONDS)\n"

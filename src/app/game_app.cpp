@@ -76,7 +76,8 @@ void GameApp::MakeWorld(UtcTime clockStart) {
   if (settings_.simulatedClock) {
     world_->clock().Simulate(clockStart);
   } else {
-    world_->clock().UseRealClock();
+    // The real clock: from --utc-start on, at that offset; a restart keeps the offset it had.
+    world_->clock().UseRealClockFrom(clockStart);
   }
   HandOverDataDirectory();
   // The game's own file exchange first: the platform's services (prepareWorld: a browser's) replace it.

@@ -33,18 +33,23 @@ ScriptRunner::ScriptRunner(GameApp& game, StateDump dump, ScriptServices service
 
 int ScriptRunner::Run(const Script& script) {
   for (const ScriptCommand& command : script.commands()) {
-    switch (Execute(command)) {
-      case Outcome::Next:
-        break;
-      case Outcome::Quit:
-        return kExitOk;
-      case Outcome::Failed:
-        return kExitFailed;
-      case Outcome::Error:
-        return kExitUsage;
-    }
+    if (const std::optional<int> status = RunCommand(command)) return *status;
   }
   return kExitOk;
+}
+
+std::optional<int> ScriptRunner::RunCommand(const ScriptCommand& command) {
+  switch (Execute(command)) {
+    case Outcome::Next:
+      return std::nullopt;
+    case Outcome::Quit:
+      return kExitOk;
+    case Outcome::Failed:
+      return kExitFailed;
+    case Outcome::Error:
+      return kExitUsage;
+  }
+  return std::nullopt;
 }
 
 World& ScriptRunner::world() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ class ScriptRunner {
   ScriptRunner(GameApp& game, StateDump dump, ScriptServices services, Output output = StandardOutput());
 
   int Run(const Script& script);
+  // One command of a script: nullopt while the script goes on, else its exit status (for a script
+  // played a command at a time, between the frames of a running game).
+  std::optional<int> RunCommand(const ScriptCommand& command);
   // The frames of `wait SECONDS`, and the line of `dump`.
   void RunFor(double seconds) { StepFrames(FramesFor(seconds)); }
   void PrintDump();

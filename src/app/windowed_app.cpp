@@ -2,21 +2,27 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/exit_status.h"
 #include "app/game_app.h"
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "backend/idle_pacer.h"
+#include "backend/page_bridge.h"
 #include "backend/window_frame_system.h"
 #include "backend/windowed_host.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/storage_system.h"
+#include "platform/ui/ui_query.h"
 
 namespace sky {
 namespace {
@@ -85,40 +91,188 @@ class Session {
   bool failed_ = false;
 };
 
-int RunInteractive(GameApp& game, WindowedHost& host, Session& session, const GameContent& content,
-                   int32_t autoplay, bool paceIdle) {
-  std::unique_ptr<Autoplay> player = autoplay > 0 ? content.MakeAutoplay(autoplay) : nullptr;
-  IdlePacer pacer;
-  Clock::time_point last = Clock::now();
-  bool first = true;
-  while (game.running()) {
+// A script handed over by the browser page's test bridge, played in the running game a command per
+// animation frame, so the page stays alive between commands. Its frames are 1/60 s of game time each,
+// on a simulated clock, as a script played headless; afterwards the real clock runs on from where the
+// script left it. What the headless runner would print (log lines, STATE lines) is the answer.
+class PageScript {
+ public:
+  PageScript(GameApp& game, const GameContent& content) : game_(game), content_(content) {}
+
+  bool active() const { return script_.has_value(); }
+
+  // The page hands over one script at a time.
+  void Start(const std::string& text) {
+    if (active()) return;
+    capture_.emplace();
+    std::string error;
+    script_ = Script::Parse(text, &error);
+    if (!script_) {
+      Log::Error(error);
+      Finish(kExitUsage);
+      return;
+    }
+    next_ = 0;
+    output_.clear();
+    runner_.emplace(game_, content_.MakeDump(), content_.MakeScriptServices(),
+                    [this](std::string_view line) { Print(line); });
+  }
+
+  // One command, drawn once at its end.
+  void Step() {
+    if (!active()) return;
+    const std::vector<ScriptCommand>& commands = script_->commands();
+    std::optional<int> status;
+    if (next_ < commands.size()) {
+      // A script sees the same timing as headless: game-time frames on a simulated wall clock (again
+      // after a restart, whose new world starts on the real one).
+      UtcClock& clock = game_.world().clock();
+      if (!clock.simulated()) clock.Simulate(clock.Now());
+      game_.world().System<WindowFrameSystem>().SetQuiet(true);
+      status = runner_->RunCommand(commands[next_++]);
+    }
+    if (!status && next_ >= commands.size()) status = kExitOk;
+    if (game_.running()) {
+      WindowFrameSystem& frames = game_.world().System<WindowFrameSystem>();
+      frames.SetQuiet(false);
+      frames.DrawNow();
+    }
+    if (status) Finish(*status);
+  }
+
+ private:
+  void Print(std::string_view line) {
+    TakeLogLines();
+    output_ += line;
+    output_ += '\n';
+  }
+
+  void TakeLogLines() {
+    for (const LogLine& l : capture_->lines())
+      output_ += (l.level == LogLevel::Info ? "I " : "E ") + l.text + '\n';
+    capture_->Clear();
+  }
+
+  void Finish(int status) {
+    TakeLogLines();
+    if (game_.running()) game_.world().clock().UseRealClockFrom(game_.world().clock().Now());
+    const std::string output = std::move(output_);
+    script_.reset();
+    runner_.reset();
+    capture_.reset();
+    output_.clear();
+    PageBridge::Answer(output, status);
+  }
+
+  GameApp& game_;
+  const GameContent& content_;
+  std::optional<Script> script_;
+  std::optional<ScriptRunner> runner_;
+  std::optional<LogCapture> capture_;
+  size_t next_ = 0;
+  std::string output_;
+};
+
+// Everything a windowed run keeps. On a desktop it lives as long as Run; in the browser the page's
+// animation frames own it, as main() returns before the first of them.
+struct WindowedRun {
+  WindowedRun(const CommandLineOptions& o, const GameContent& c) : options(o), content(c) {}
+
+  CommandLineOptions options;
+  GameContent content;
+  std::unique_ptr<WindowedHost> host;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<GameApp> game;
+};
+
+// The player's frames: real time, idle pacing, the built-in player first when asked for, and the
+// page bridge's scripts in between.
+class InteractiveLoop {
+ public:
+  InteractiveLoop(std::shared_ptr<WindowedRun> run, bool paceIdle)
+      : run_(std::move(run)), paceIdle_(paceIdle), page_(*run_->game, run_->content) {
+    const int32_t autoplay = run_->options.autoplay;
+    if (autoplay > 0) player_ = run_->content.MakeAutoplay(autoplay);
+    PageBridge::Serve({[this](std::string script) { page_.Start(script); },
+                       [this] {
+                         GameApp& game = *run_->game;
+                         return game.running() ? run_->content.MakeDump().Capture(game.world()).dump()
+                                               : std::string("null");
+                       },
+                       [this](std::string what) { return Locate(what); }});
+  }
+  InteractiveLoop(const InteractiveLoop&) = delete;
+  InteractiveLoop& operator=(const InteractiveLoop&) = delete;
+  ~InteractiveLoop() { PageBridge::Serve({}); }
+
+  int status() const { return run_->session->captureFailed() ? kExitFailed : kExitOk; }
+
+  // "NAME" of a shown UI element, or "cell X Y" of the planning grid.
+  std::optional<glm::vec2> Locate(const std::string& what) {
+    GameApp& game = *run_->game;
+    if (!game.running()) return std::nullopt;
+    const ScriptServices services = run_->content.MakeScriptServices();
+    std::string why;
+    glm::ivec2 cell;
+    if (std::sscanf(what.c_str(), "cell %d %d", &cell.x, &cell.y) == 2) {
+      return services.cellPoint ? services.cellPoint(game.world(), cell, &why) : std::nullopt;
+    }
+    return UiQuery::ScreenCenter(game.world(), what);
+  }
+
+  // One frame; false when the run is over.
+  bool Frame() {
+    GameApp& game = *run_->game;
+    WindowedHost& host = *run_->host;
+    if (!game.running()) return false;
     host.PollEvents(&game.world());
-    if (host.quitRequested()) break;
+    if (host.quitRequested()) return false;
     if (host.minimized()) {
       // Nothing to show: sleep, and let the paused time not count as one long frame.
       host.WaitForEvents(100);
-      last = Clock::now();
-      continue;
+      last_ = Clock::now();
+      return true;
+    }
+    if (page_.active()) {
+      page_.Step();
+      last_ = Clock::now();
+      return game.running();
     }
     const Clock::time_point now = Clock::now();
-    const float real = std::chrono::duration<float>(now - last).count();
-    const float dt = first ? 1.0f / 60.0f : std::clamp(real, 0.0f, WindowedApp::kMaxFrameSeconds);
-    first = false;
-    last = now;
-    if (player && !player->BeforeFrame(game.world())) player.reset();
-    game.world().System<WindowFrameSystem>().SetFeedPointer(!player);
+    const float real = std::chrono::duration<float>(now - last_).count();
+    const float dt = first_ ? 1.0f / 60.0f : std::clamp(real, 0.0f, WindowedApp::kMaxFrameSeconds);
+    first_ = false;
+    last_ = now;
+    if (player_ && !player_->BeforeFrame(game.world())) player_.reset();
+    game.world().System<WindowFrameSystem>().SetFeedPointer(!player_);
     game.Step(dt);
-    if (game.running() && session.Done(game.world())) break;
+    if (game.running() && run_->session->Done(game.world())) return false;
     // A still picture with nobody at the controls is drawn at the idle rate; the built-in player
     // counts as someone at the controls.
-    const bool input = host.TakeInput() || player != nullptr;
-    if (!paceIdle) continue;
-    pacer.Record(dt, host.lastFrameChanged(), input);
+    const bool input = host.TakeInput() || player_ != nullptr;
+    if (!paceIdle_) return game.running();
+    pacer_.Record(dt, host.lastFrameChanged(), input);
     const double busy = std::chrono::duration<double>(Clock::now() - now).count();
-    const double wait = pacer.WaitSeconds(busy);
+    const double wait = pacer_.WaitSeconds(busy);
     if (wait > 0.0) host.WaitForEvents(static_cast<int>(wait * 1000.0));
+    return game.running();
   }
-  return session.captureFailed() ? kExitFailed : kExitOk;
+
+ private:
+  std::shared_ptr<WindowedRun> run_;
+  bool paceIdle_;
+  PageScript page_;
+  std::unique_ptr<Autoplay> player_;
+  IdlePacer pacer_;
+  Clock::time_point last_ = Clock::now();
+  bool first_ = true;
+};
+
+int RunInteractive(const std::shared_ptr<WindowedRun>& run, bool paceIdle) {
+  auto loop = std::make_shared<InteractiveLoop>(run, paceIdle);
+  // In the browser this returns before the first frame, which then owns the loop.
+  run->host->RunFrames([loop] { return loop->Frame(); });
+  return loop->status();
 }
 
 int RunScript(GameApp& game, Session& session, const GameContent& content, const Script& script,
@@ -150,34 +304,36 @@ int WindowedApp::Run(const CommandLineOptions& options, const GameContent& conte
   WindowedHostConfig config;
   config.windowSize = options.screenGiven ? options.screen : glm::ivec2(kDefaultWidth, kDefaultHeight);
   config.measureFrames = options.frameReportSeconds.has_value();
+  auto run = std::make_shared<WindowedRun>(options, content);
   std::string error;
-  const std::unique_ptr<WindowedHost> host = WindowedHost::Open(config, &error);
-  if (!host) {
+  run->host = WindowedHost::Open(config, &error);
+  if (!run->host) {
     Log::Error("The window cannot open: " + error +
                ". To play without a display, run: skylift --headless --autoplay 1");
     return kExitUsage;
   }
-  Session session(options, *host);
+  run->session = std::make_unique<Session>(run->options, *run->host);
   const bool scripted = script.has_value();
   GameSettings settings = GameSettings::FromOptions(options);
   // A script's timing is by game frames, so its wall clock is simulated too, as headless.
   settings.simulatedClock = scripted;
   settings.frameReportSeconds.reset();
-  settings.screenSize = glm::vec2(host->drawableSize());
+  settings.screenSize = glm::vec2(run->host->drawableSize());
   settings.saveWriting = WindowedHost::HasThreads() ? SaveWriter::Mode::Worker : SaveWriter::Mode::InLine;
   GameContent windowed = content;
-  windowed.prepareWorld = [prepare = content.prepareWorld, &session, scripted](World& world,
-                                                                               const GameSettings& s) {
+  Session* session = run->session.get();
+  windowed.prepareWorld = [prepare = content.prepareWorld, session, scripted](World& world,
+                                                                              const GameSettings& s) {
     if (prepare) prepare(world, s);
     // The player's mouse and touches reach the world in a script too, between its own commands.
-    session.Prepare(world, true, scripted);
+    session->Prepare(world, true, scripted);
   };
-  GameApp game(std::move(settings), std::move(windowed));
-  if (!game.Start()) return kExitUsage;
-  if (scripted) return RunScript(game, session, content, *script, options.autoplay);
+  run->game = std::make_unique<GameApp>(std::move(settings), std::move(windowed));
+  if (!run->game->Start()) return kExitUsage;
+  if (scripted) return RunScript(*run->game, *run->session, content, *script, options.autoplay);
   // The frame figures measure what the machine can draw: no idle pacing then.
   const bool paceIdle = !options.frameReportSeconds.has_value();
-  return RunInteractive(game, *host, session, content, options.autoplay, paceIdle);
+  return RunInteractive(run, paceIdle);
 }
 
 }  // namespace sky

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "backend/lit_vertex.h"
+
+#include "backend/gl.h"
 
 namespace sky {
 

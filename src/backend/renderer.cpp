@@ -1,8 +1,7 @@
 #include "backend/renderer.h"
 
-#include <epoxy/gl.h>
-
 #include "backend/frame_signature.h"
+#include "backend/gl.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "backend/draw_counts.h"
+#include "backend/gl.h"
 #include "backend/gl_shader.h"
 #include "backend/mesh_cache.h"
 #include "backend/particle_batch.h"

@@ -1,7 +1,6 @@
 #include "backend/screenshot.h"
 
-#include <epoxy/gl.h>
-
+#include "backend/gl.h"
 #include "platform/core/log.h"
 
 namespace sky {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <glm/vec2.hpp>
 #include <string>
 
 #include "backend/font_atlas.h"
+#include "backend/gl.h"
 #include "backend/gl_shader.h"
 #include "backend/ui_draw_list.h"
 

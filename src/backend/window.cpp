@@ -2,7 +2,33 @@
 
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace sky {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr const char* kCanvas = "#canvas";
+// The page sizes the canvas itself (web/page.js, at the pixel ratio the scene draws at): SDL neither
+// resizes it nor scales it for the device's pixel ratio, and the window's points are the canvas's CSS
+// pixels when the game starts (SDL scales the mouse to them).
+constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL;
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+
+glm::ivec2 InitialSize(glm::ivec2 asked) {
+#ifdef __EMSCRIPTEN__
+  double w = 0.0, h = 0.0;
+  if (emscripten_get_element_css_size(kCanvas, &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w >= 1.0 && h >= 1.0)
+    return {static_cast<int>(w), static_cast<int>(h)};
+#endif
+  return asked;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -21,8 +47,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
   std::unique_ptr<Window> window(new Window());
   std::string esError;
   if (window->Create(config, true, &esError)) return window;
-  std::string coreError;
-  if (window->Create(config, false, &coreError)) return window;
+  std::string coreError = "not tried in the browser";
+  if (!kWebGl && window->Create(config, false, &coreError)) return window;
   if (error)
     *error = "no OpenGL ES 3.0 context (" + esError + ") and no OpenGL 3.3 context (" + coreError + ")";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -42,9 +68,9 @@ bool Window::Create(const WindowConfig& config, bool gles, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   // The visual is picked with the window, so each context kind gets a window of its own.
-  window_ =
-      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.size.x,
-                       config.size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const glm::ivec2 size = InitialSize(config.size);
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                             size.y, kWindowFlags);
   if (!window_) {
     if (error) *error = SDL_GetError();
     return false;
@@ -84,7 +110,11 @@ Window::~Window() {
 
 glm::ivec2 Window::drawableSize() const {
   int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+  emscripten_get_canvas_element_size(kCanvas, &w, &h);
+#else
   SDL_GL_GetDrawableSize(window_, &w, &h);
+#endif
   return {w, h};
 }
 

@@ -1,14 +1,22 @@
 #pragma once
 
-#include <epoxy/gl.h>
-// epoxy first: SDL must not pull in its own GL declarations.
+// GL first: SDL must not pull in its own GL declarations.
+#include "backend/gl.h"
+// clang-format off
 #include <SDL.h>
+// clang-format on
 
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
 namespace sky {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kWebGl = true;  // the browser's WebGL2: OpenGL ES 3.0 and nothing else
+#else
+constexpr bool kWebGl = false;
+#endif
 
 struct WindowConfig {
   glm::ivec2 size{540, 960};  // window points; the drawable may hold more pixels on a high-DPI screen

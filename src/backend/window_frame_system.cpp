@@ -30,6 +30,7 @@ void WindowFrameSystem::OnFrameEnd() {
     if (reportAt_ && !reportDone_ && world().time().time >= *reportAt_) ReportNow();
     return;
   }
+  if (quiet_) return;
   const bool capture =
       capturePath_ && !captureDone_ && framesDrawn_ >= 2 && world().time().time >= captureAt_;
   const bool ok = host_->Present(world(), capture ? &*capturePath_ : nullptr);
@@ -40,6 +41,10 @@ void WindowFrameSystem::OnFrameEnd() {
   }
   if (reportAt_ && !reportDone_ && world().time().time >= *reportAt_) ReportNow();
   if (pollEachFrame_) host_->PollEvents(nullptr);
+}
+
+void WindowFrameSystem::DrawNow() {
+  if (host_ && !host_->quitRequested()) host_->Present(world());
 }
 
 void WindowFrameSystem::CaptureNow(const std::filesystem::path& path) {

@@ -26,6 +26,11 @@ class WindowFrameSystem : public WorldSystem {
   // acted on; closing the window stops the drawing and the script runs on to its end unseen).
   void SetPollEachFrame(bool poll) { pollEachFrame_ = poll; }
 
+  // While quiet, frames are stepped but not drawn: a script played inside the browser page shows
+  // nothing before it hands control back to the page anyway. DrawNow draws the world as it stands.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  void DrawNow();
+
   // The first frame drawn when game time has reached `seconds` (and at least two frames were
   // drawn, so the set-up has shown) is written to `path`.
   void CaptureAt(std::filesystem::path path, double seconds);
@@ -46,6 +51,7 @@ class WindowFrameSystem : public WorldSystem {
   WindowedHost* host_ = nullptr;
   bool feedPointer_ = true;
   bool pollEachFrame_ = false;
+  bool quiet_ = false;
   std::optional<std::filesystem::path> capturePath_;
   double captureAt_ = 0.0;
   bool captureDone_ = false;

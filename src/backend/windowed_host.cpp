@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <future>
+#include <utility>
 
 #include "backend/renderer.h"
 #include "backend/screenshot.h"
@@ -12,11 +13,25 @@
 #include "platform/audio/audio_output.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/storage/file_io.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "backend/web/web_page.h"
+#include "backend/web/web_vibrator.h"
+#include "platform/haptics/haptics.h"
+#endif
 
 namespace sky {
 namespace {
 
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 std::string ScreenshotName() {
   const std::time_t now = std::time(nullptr);
@@ -41,6 +56,9 @@ struct WindowedHost::Impl {
   double cpuAtLastSwap = 0.0;
   bool swapped = false;
   int64_t presented = 0;
+  // The browser: no frame before this moment (emscripten_get_now) unless an event comes first.
+  double resumeAtMs = 0.0;
+  bool pageRedraw = false;
 };
 
 std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& config, std::string* error) {
@@ -48,8 +66,10 @@ std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& confi
   impl->config = config;
   // Some minutes of frames without growing the list mid-run.
   if (config.measureFrames) impl->stats.Reserve(size_t{1} << 16);
-  // The font bakes on its own thread while the window and its GL context open.
-  std::future<FontAtlas::Baked> font = std::async(std::launch::async, FontAtlas::BakeDefault);
+  // The font bakes on its own thread while the window and its GL context open (the browser has no
+  // threads: there it bakes when the renderer takes it).
+  std::future<FontAtlas::Baked> font =
+      std::async(HasThreads() ? std::launch::async : std::launch::deferred, FontAtlas::BakeDefault);
   WindowConfig windowConfig;
   windowConfig.size = config.windowSize;
   windowConfig.vsync = !config.measureFrames;
@@ -61,6 +81,10 @@ std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& confi
     if (error) *error = "the renderer cannot start: " + renderError;
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // The data directory is in memory: each file written goes on to IndexedDB.
+  FileIo::SetReplacedListener([](const std::filesystem::path&) { WebPage::Persist(); });
+#endif
   return std::unique_ptr<WindowedHost>(new WindowedHost(std::move(impl)));
 }
 
@@ -77,13 +101,18 @@ glm::ivec2 WindowedHost::drawableSize() const {
 
 void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotDirectory) {
   impl_->screenshotDirectory = screenshotDirectory;
+#ifdef __EMSCRIPTEN__
+  WebPage::Attach(world);
+  world.System<Haptics>().SetVibrator(std::make_unique<WebVibrator>());
+#endif
   world.SetScreenSize(glm::vec2(drawableSize()));
   // Without a device the world keeps its recording mixer and the game plays silent.
   if (auto mixer = SdlAudioMixer::Open()) world.System<AudioOutput>().SetMixer(std::move(mixer));
 }
 
 bool WindowedHost::HasThreads() {
-  return true;
+  // The browser build has none: it needs no special server headers that way.
+  return !kBrowser;
 }
 
 void WindowedHost::PollEvents(World* world) {
@@ -93,8 +122,36 @@ void WindowedHost::PollEvents(World* world) {
   while (SDL_PollEvent(&event)) impl_->input.Handle(event, world, points, pixels);
 }
 
+void WindowedHost::RunFrames(std::function<bool()> frame) {
+#ifdef __EMSCRIPTEN__
+  // The page's animation frames call in; main() has returned by the first of them.
+  struct Loop {
+    std::function<bool()> frame;
+    Impl* host;
+  };
+  auto* loop = new Loop{std::move(frame), impl_.get()};
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        Loop& l = *static_cast<Loop*>(arg);
+        if (emscripten_get_now() < l.host->resumeAtMs && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+          return;
+        l.host->resumeAtMs = 0.0;
+        if (!l.frame()) emscripten_cancel_main_loop();
+      },
+      loop, 0, false);
+#else
+  while (frame()) {
+  }
+#endif
+}
+
 void WindowedHost::WaitForEvents(int timeoutMs) {
+#ifdef __EMSCRIPTEN__
+  // The browser cannot sleep: the frames until then are skipped.
+  impl_->resumeAtMs = emscripten_get_now() + timeoutMs;
+#else
   SDL_WaitEventTimeout(nullptr, timeoutMs);
+#endif
 }
 
 bool WindowedHost::quitRequested() const {
@@ -112,6 +169,10 @@ bool WindowedHost::TakeInput() {
 
 void WindowedHost::BeginFrame(World& world, bool feedPointer) {
   impl_->frameBegan = FrameStats::Clock::now();
+#ifdef __EMSCRIPTEN__
+  // A canvas that was resized has lost its picture.
+  if (WebPage::BeginFrame(world)) impl_->pageRedraw = true;
+#endif
   const glm::vec2 size(drawableSize());
   if (size.x > 0.0f && size.y > 0.0f && size != world.screenSize()) world.SetScreenSize(size);
   PointerFeed& pointer = impl_->input.pointer();
@@ -126,7 +187,7 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   Impl& m = *impl_;
   const glm::ivec2 size = drawableSize();
   const bool shot = m.input.TakeScreenshotRequest();
-  const bool redraw = m.input.TakeRedrawRequest();
+  const bool redraw = m.input.TakeRedrawRequest() || std::exchange(m.pageRedraw, false);
   // A frame that shows what the last one showed is already on screen. Software GL pays several cores
   // for every redraw of a still planning scene, so such a frame is neither drawn nor swapped, unless a
   // picture is asked for, frames are being measured, or the window lost its picture.
@@ -139,7 +200,8 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   if (shot) Screenshot::Write(size, m.screenshotDirectory / ScreenshotName());
   if (painted) m.window->Swap();
   const auto swapped = FrameStats::Clock::now();
-  if ((!m.window->vsync() || !painted) && !m.config.measureFrames) {
+  // The browser paces by its animation frames (and SDL_Delay would spin there).
+  if ((!m.window->vsync() || !painted) && !m.config.measureFrames && !kBrowser) {
     // No vsync, or no swap to wait on: keep to about 60 frames a second instead of spinning.
     const double since =
         m.swapped ? std::chrono::duration<double>(swapped - m.lastSwap).count() : kPacedFrameSeconds;
@@ -157,6 +219,9 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   m.cpuAtLastSwap = cpuNow;
   m.swapped = true;
   if (painted) ++m.presented;
+#ifdef __EMSCRIPTEN__
+  if (painted) WebPage::FrameDrawn();
+#endif
   return ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -39,6 +40,12 @@ class WindowedHost {
   // Hands the world the screen size and the sound device (again for each new world: a restart
   // makes one). F12 screenshots go to `screenshotDirectory`.
   void Attach(World& world, const std::filesystem::path& screenshotDirectory);
+
+  // Runs `frame` until it returns false. On a desktop this loops and returns at the end; in the
+  // browser each call is one of the page's animation frames and RunFrames returns at once, so whatever
+  // the frames use must be owned by `frame` itself. A WaitForEvents in a frame holds the next ones off
+  // (until an event comes) in both.
+  void RunFrames(std::function<bool()> frame);
 
   // Takes the waiting events: keys and text act on the world at once (when there is one), pointer
   // events wait for the next BeginFrame.

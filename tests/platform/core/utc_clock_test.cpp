@@ -49,5 +49,16 @@ TEST(UtcClock, RealClockIgnoresAdvance) {
   EXPECT_LT(clock.Now() - before, std::chrono::hours{1});
 }
 
+TEST(UtcClock, RealClockFromAMomentRunsOnFromIt) {
+  UtcClock clock;
+  clock.UseRealClockFrom(kStart);
+  EXPECT_FALSE(clock.simulated());
+  const double since = SecondsSince(clock, kStart);
+  EXPECT_GE(since, 0.0);
+  EXPECT_LT(since, 60.0);
+  clock.UseRealClock();
+  EXPECT_LT(clock.Now() - UtcClock::RealNow(), std::chrono::seconds{60});
+}
+
 }  // namespace
 }  // namespace sky

@@ -1,0 +1,525 @@
+// The game in a real browser: Debian's chromium, headless with software WebGL2, at a phone's size
+// (390x844 CSS pixels at a pixel ratio of 3, touch), driven through puppeteer-core. Each group starts
+// its own browser with a fresh profile; the built page (scripts/web) is served on 127.0.0.1.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, writeFileSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch, tempProfile, removeProfile, startServer, openGame, root, PHONE } from './browser.mjs';
+import { buildFirstBuilding, playConstruction, startConstruction, states } from './scripts.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const shots = join(root, 'build', 'web-test-shots');
+mkdirSync(shots, { recursive: true });
+
+let server;
+before(async () => {
+  server = await startServer();
+});
+after(async () => {
+  await server.close();
+});
+
+// One browser with its own profile for a group of tests; `keep` leaves the profile for the next.
+function withBrowser({ profile = tempProfile(), extraArgs } = {}) {
+  const b = { profile, browser: null };
+  b.start = async () => {
+    b.browser = await launch({ profile: b.profile, extraArgs });
+    return b.browser;
+  };
+  b.stop = async () => {
+    if (b.browser) await b.browser.close().catch(() => {});
+    b.browser = null;
+  };
+  b.remove = async () => {
+    await b.stop();
+    removeProfile(b.profile);
+  };
+  return b;
+}
+
+// A group's own browser (a fresh profile), started before its tests and removed after them.
+function ownBrowser(options) {
+  const b = withBrowser(options);
+  before(() => b.start());
+  after(() => b.remove());
+  return b;
+}
+
+// A group whose tests share one browser (a fresh profile) and the game open in it: `game.tab`.
+function sharedGame(options = {}) {
+  const game = { browser: withBrowser(), tab: null };
+  before(async () => {
+    await game.browser.start();
+    game.tab = await openGame(game.browser.browser, server.url, options);
+  });
+  after(() => game.browser.remove());
+  return game;
+}
+
+const state = (tab) => tab.evaluate(() => window.skylift.state());
+const locate = (tab, what) => tab.evaluate((w) => window.skylift.locate(w), what);
+const run = (tab, script) => tab.evaluate((s) => window.skylift.run(s), script);
+const synced = (tab) => tab.evaluate(() => window.skylift.synced());
+
+// Plays a script in the page; its STATE lines, after checking that it ran to its end.
+async function play(tab, script) {
+  const result = await run(tab, script);
+  assert.equal(result.status, 0, result.output);
+  return states(result.output);
+}
+
+async function tapOn(tab, what) {
+  const point = await locate(tab, what);
+  assert.ok(point, `${what} is shown`);
+  await tab.touchscreen.tap(point.x, point.y);
+}
+
+async function waitFor(tab, holds, what, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const s = await state(tab);
+    if (holds(s)) return s;
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// The pixels of a screenshot (RGB, every `step`-th pixel of the region, row by row), decoded by the
+// browser itself.
+async function pixels(tab, png, { x = 0, y = 0, width = null, height = null, step = 1 } = {}) {
+  return tab.evaluate(async (base64, region) => {
+    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+    const image = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const w = region.width ?? image.width - region.x;
+    const h = region.height ?? image.height - region.y;
+    const data = g.getImageData(region.x, region.y, w, h).data;
+    const out = [];
+    for (let i = 0; i < w * h; i += region.step) out.push([data[4 * i], data[4 * i + 1], data[4 * i + 2]]);
+    return { width: image.width, height: image.height, rgb: out };
+  }, Buffer.from(png).toString('base64'), { x, y, width, height, step });
+}
+
+// How many different colours a screenshot holds (a blank or one-colour page has one or two).
+async function colours(tab, png) {
+  const { rgb } = await pixels(tab, png, { step: 61 });
+  return new Set(rgb.map(([r, g, b]) => (r << 16) | (g << 8) | b)).size;
+}
+
+describe('the page at phone size', () => {
+  const game = sharedGame();
+
+  test('the planning scene draws, filling the screen at the capped pixel ratio', async () => {
+    const { tab } = game;
+    const s = await state(tab);
+    assert.equal(s.scene, 'PlanningScene');
+    const size = await tab.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, scroll: document.scrollingElement.scrollHeight };
+    });
+    assert.deepEqual([size.cssW, size.cssH], [PHONE.width, PHONE.height]);
+    assert.deepEqual([size.w, size.h], [PHONE.width * 2, PHONE.height * 2]);
+    assert.ok(size.scroll <= PHONE.height, 'nothing to scroll');
+    assert.deepEqual(s.gridSize > 0 && s.labels.CoinsText.length > 0, true);
+    const png = await tab.screenshot({ path: join(shots, 'planning.png') });
+    assert.ok((await colours(tab, png)) > 50, 'the screenshot shows a picture');
+  });
+
+  test('the canvas follows a turn to landscape and back', async () => {
+    const { tab } = game;
+    const size = () => tab.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const drawn = await tab.evaluate(() => window.skylift.framesDrawn());
+    await tab.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    await tab.waitForFunction((w) => document.getElementById('canvas').width === w, { timeout: 10000 }, PHONE.height * 2);
+    assert.deepEqual(await size(), [PHONE.height * 2, PHONE.width * 2]);
+    await tab.waitForFunction((d) => window.skylift.framesDrawn() > d, { timeout: 10000 }, drawn);
+    await tab.screenshot({ path: join(shots, 'landscape.png') });
+    await tab.setViewport(PHONE);
+    await tab.waitForFunction((w) => document.getElementById('canvas').width === w, { timeout: 10000 }, PHONE.width * 2);
+    assert.deepEqual(await size(), [PHONE.width * 2, PHONE.height * 2]);
+  });
+
+  test('typing on the numeric keyboard reaches the block field', async () => {
+    const { tab } = game;
+    await tapOn(tab, 'BuildingButton_0');
+    const lit = (await waitFor(tab, (s) => s.planning.litCells.length > 0, 'lit cells')).planning.litCells;
+    await tapOn(tab, `cell ${lit[0][0]} ${lit[0][1]}`);
+    await waitFor(tab, (s) => s.windows.ParametersWindow, 'the parameters window');
+    await tapOn(tab, 'BlocksInput');
+    // The page's text box takes the focus at the next frame the game steps.
+    await tab.waitForFunction(() => document.activeElement && document.activeElement.id === 'text-box', { timeout: 10000 });
+    const box = await tab.evaluate(() => ({ id: document.activeElement.id, mode: document.activeElement.getAttribute('inputmode') }));
+    assert.deepEqual(box, { id: 'text-box', mode: 'numeric' });
+    await tab.keyboard.type('12');
+    await waitFor(tab, (s) => s.labels.BlocksInput === '12', 'the typed count');
+    await tab.keyboard.press('Enter');
+    const s = await waitFor(tab, (s) => s.labels.ParamsPopulationText === '120', 'the population of 12 blocks');
+    assert.equal(s.labels.BlocksInput, '12');
+    assert.equal(await tab.evaluate(() => document.activeElement.id), '', 'the keyboard is put away');
+  });
+
+  test('the back gesture closes the open window and stays in the game', async () => {
+    const { tab } = game;
+    assert.equal((await state(tab)).windows.ParametersWindow, true);
+    await tab.goBack();
+    const s = await waitFor(tab, (s) => !s.windows.ParametersWindow, 'the window to close');
+    assert.equal(s.scene, 'PlanningScene');
+    assert.ok(await tab.evaluate(() => !!window.skylift), 'still the game page');
+  });
+
+  test('sound starts with the first touch', async () => {
+    const { tab } = game;
+    const before = await tab.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    await tab.touchscreen.tap(20, 300);
+    await sleep(300);
+    const after = await tab.evaluate(() => Module.SDL2.audioContext.state);
+    assert.ok(before !== undefined, 'the game opened its audio');
+    assert.equal(after, 'running');
+  });
+});
+
+describe('a phone with a cut-out and a home bar', () => {
+  const b = ownBrowser();
+
+  test('the banner stays clear of the bottom inset', async () => {
+    const tab = await openGame(b.browser, server.url);
+    await waitFor(tab, (s) => s.ads.bannerShown, 'the banner');
+    await sleep(500);
+    const plain = await bannerGap(tab);
+    assert.ok(plain !== null && plain < 2, `the banner sits on the bottom edge (${plain} px above it)`);
+    const session = await tab.createCDPSession();
+    await session.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    const end = Date.now() + 10000;
+    let gap = plain;
+    while (Math.abs(gap - 34) > 1.5 && Date.now() < end) {
+      await sleep(200);
+      gap = await bannerGap(tab);
+    }
+    await tab.screenshot({ path: join(shots, 'safe-area.png') });
+    assert.ok(Math.abs(gap - 34) <= 1.5, `the banner is ${gap} CSS px above the bottom edge`);
+  });
+});
+
+// How far above the bottom edge of the screen the banner's lowest row is, in CSS pixels (null when no
+// banner is seen): the banner is the light cream strip across the bottom of the screen.
+async function bannerGap(tab) {
+  const png = await tab.screenshot();
+  const width = PHONE.width * PHONE.deviceScaleFactor;
+  const height = PHONE.height * PHONE.deviceScaleFactor;
+  const { rgb } = await pixels(tab, png, { x: Math.floor(width * 0.05), y: height / 2, width: 1, height: height / 2 });
+  for (let i = rgb.length - 1; i >= 0; --i) {
+    const [r, g, b] = rgb[i];
+    if (r > 235 && g > 235 && b > 220 && b < 245) return (rgb.length - 1 - i) / PHONE.deviceScaleFactor;
+  }
+  return null;
+}
+
+describe('playing with the fingers', () => {
+  const game = sharedGame();
+
+  test('a first building is played to the end with taps on the canvas and confirmed', async () => {
+    const { tab } = game;
+    await tapOn(tab, 'BuildingButton_0');
+    await waitFor(tab, (s) => s.planning.litCells.length > 0, 'lit cells');
+    await tapOn(tab, 'cell 1 1');
+    await waitFor(tab, (s) => s.windows.ParametersWindow, 'the parameters window');
+    await tapOn(tab, 'ParamsConfirmButton');
+    await waitFor(tab, (s) => s.scene === 'ConstructionScene', 'the construction');
+    // A steady hand: each block is let go a second and a half into the drone's sweep, the finger on
+    // the middle of the sky, away from every button.
+    let sweepingSince = null;
+    const end = Date.now() + 120000;
+    for (;;) {
+      const s = await state(tab);
+      if (s.windows.ResultWindow) break;
+      assert.ok(Date.now() < end, 'the construction ends');
+      const sweeping = s.construction.blockHanging && s.construction.droneState === 'MovingBetween2And3';
+      if (!sweeping) sweepingSince = null;
+      else if (sweepingSince === null) sweepingSince = Date.now();
+      else if (Date.now() - sweepingSince > 1500) {
+        await tab.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.4);
+        sweepingSince = null;
+      }
+      await sleep(30);
+    }
+    const ended = await state(tab);
+    assert.ok(ended.construction.placedBlocks >= 1, 'blocks landed');
+    await tab.screenshot({ path: join(shots, 'result.png') });
+    await tapOn(tab, 'ResultConfirmButton');
+    const s = await waitFor(tab, (s) => s.scene === 'PlanningScene', 'the island');
+    assert.equal(s.records.length, 1);
+    assert.deepEqual([s.records[0].gridX, s.records[0].gridZ], [1, 1]);
+  });
+
+  test('a second finger on the screen is ignored', async () => {
+    const { tab } = game;
+    await waitFor(tab, (s) => s.buttons.BuildingButton_0.shown && !s.ads.overlay, 'the type buttons');
+    await tapOn(tab, 'BuildingButton_0');
+    await waitFor(tab, (s) => s.planning.selectionActive, 'the chosen type');
+    const first = await locate(tab, 'cell 0 0');
+    const second = await locate(tab, 'cell 3 3');
+    const session = await tab.createCDPSession();
+    const touch = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    // Finger one goes down on a cell, finger two on another, both lift: only the first one counts.
+    await touch('touchStart', [{ x: first.x, y: first.y, id: 1 }]);
+    await touch('touchStart', [{ x: first.x, y: first.y, id: 1 }, { x: second.x, y: second.y, id: 2 }]);
+    await touch('touchEnd', [{ x: first.x, y: first.y, id: 1 }]);
+    await touch('touchEnd', []);
+    const s = await waitFor(tab, (s) => s.windows.ParametersWindow, 'the parameters window');
+    assert.deepEqual([s.pending.selectedGridX, s.pending.selectedGridY], [0, 0]);
+  });
+});
+
+describe('the city is kept in the browser', () => {
+  const b = withBrowser();
+  let built;
+  before(() => b.start());
+  after(() => b.remove());
+
+  test('a script of the native runner builds the first building in the page', async () => {
+    const tab = await openGame(b.browser, server.url, { args: ['--seed', '5'] });
+    built = (await play(tab, buildFirstBuilding())).at(-1);
+    assert.equal(built.scene, 'PlanningScene');
+    assert.equal(built.records.length, 1);
+    assert.equal(await synced(tab), true);
+    await tab.close();
+  });
+
+  test('a reload keeps the city, the coins and the stage, and credits the time between', async () => {
+    assert.ok(built, 'the city was built');
+    // The next visit an hour later: the wall clock starts there.
+    const later = new Date(Date.parse(built.utc) + 3600 * 1000).toISOString();
+    const tab = await openGame(b.browser, server.url, { args: ['--utc-start', later] });
+    const s = await state(tab);
+    assert.equal(s.records.length, 1);
+    assert.deepEqual(s.records[0], built.records[0]);
+    assert.equal(s.stage, built.stage);
+    // An hour of the building's income, as twelve times what it earns in five minutes of play.
+    const fiveMinutes = (await play(tab, 'wait 300\ndump\n'))[0].coins - s.coins;
+    assert.ok(fiveMinutes > 0, 'the building earns');
+    const hour = fiveMinutes * 12;
+    const earned = s.coins - built.coins;
+    assert.ok(Math.abs(earned - hour) <= hour * 0.03 + 12, `an hour's income: ${earned}, and ${fiveMinutes} in five minutes`);
+    await tab.close();
+  });
+});
+
+describe('a browser that is killed', () => {
+  let restarted = null;
+  const b = ownBrowser();
+
+  test('keeps the last save (no pagehide, no last copy)', async () => {
+    let tab = await openGame(b.browser, server.url, { args: ['--seed', '5'] });
+    const last = (await play(tab, buildFirstBuilding())).at(-1);
+    // Each replace of a file is copied to IndexedDB as it happens; this waits for the copies.
+    assert.equal(await synced(tab), true);
+    b.browser.process().kill('SIGKILL');
+    await new Promise((resolve) => b.browser.process().once('exit', resolve));
+    b.browser = null;
+    await b.start();
+    tab = await openGame(b.browser, server.url);
+    const s = await state(tab);
+    assert.equal(s.records.length, 1, 'the city');
+    assert.deepEqual(s.records[0], last.records[0]);
+    // The balance last stored, and the income of the seconds since.
+    assert.ok(s.prefs.Coins >= last.prefs.Coins && s.prefs.Coins < last.prefs.Coins + 50,
+              `${s.prefs.Coins} after ${last.prefs.Coins}`);
+    restarted = tab;
+  });
+
+  // The island of a returning player, nobody at the controls (a first start shows moving hints).
+  test('a still island draws nothing and steps at the idle rate', async () => {
+    const tab = restarted;
+    assert.ok(tab, 'the game restarted');
+    await sleep(3000);
+    const before = await tab.evaluate(() => ({ drawn: window.skylift.framesDrawn(), frame: window.skylift.state().frame }));
+    await sleep(3000);
+    const after = await tab.evaluate(() => ({ drawn: window.skylift.framesDrawn(), frame: window.skylift.state().frame }));
+    const stepped = after.frame - before.frame;
+    assert.ok(stepped >= 15 && stepped <= 60, `${stepped} frames stepped in 3 s at rest`);
+    // The coin label changes once a second; nothing else is drawn.
+    assert.ok(after.drawn - before.drawn <= 4, `${after.drawn - before.drawn} frames drawn in 3 s at rest`);
+  });
+});
+
+describe('a hidden page', () => {
+  const b = ownBrowser();
+
+  test('stops drawing, and once shown again the game is paid for the time it was hidden', async () => {
+    const tab = await openGame(b.browser, server.url, { args: ['--seed', '5'] });
+    await play(tab, buildFirstBuilding());
+    // What the building earns in a second, over five minutes of play.
+    const start = await state(tab);
+    const perSecond = ((await play(tab, 'wait 300\ndump\n'))[0].coins - start.coins) / 300;
+    assert.ok(perSecond > 0, 'the building earns');
+    const before = await state(tab);
+    const other = await b.browser.newPage();
+    await other.bringToFront();
+    await sleep(500);
+    const hidden = await tab.evaluate(() => ({ visibility: document.visibilityState, frame: window.skylift.state().frame }));
+    assert.equal(hidden.visibility, 'hidden');
+    const away = 40;
+    await sleep(away * 1000);
+    assert.equal((await state(tab)).frame, hidden.frame, 'no frame while hidden');
+    await tab.bringToFront();
+    const back = await waitFor(tab, (s) => s.frame > hidden.frame + 90, 'the frames again');
+    const earned = back.coins - before.coins;
+    // Without the hidden time the few seconds shown would earn well under half of it.
+    assert.ok(earned >= Math.floor(perSecond * away * 0.8), `${earned} coins for ${away} s away at ${perSecond.toFixed(3)} a second`);
+    await other.close();
+  });
+});
+
+describe('vibration', () => {
+  // What the page asks of the phone's motor.
+  const game = sharedGame({
+    args: ['--seed', '5'],
+    beforeLoad: (t) => t.evaluateOnNewDocument(() => {
+      window.pulses = [];
+      navigator.vibrate = (ms) => {
+        window.pulses.push(ms);
+        return true;
+      };
+    }),
+  });
+
+  test('a landed block buzzes the phone, and the settings switch turns it off', async () => {
+    const { tab } = game;
+    const built = await play(tab, buildFirstBuilding());
+    const pulses = await tab.evaluate(() => window.pulses);
+    assert.ok(pulses.length > 0 && pulses.every((ms) => ms > 0), `pulses ${pulses}`);
+    assert.equal(built.at(-1).feedback.vibrations, pulses.length);
+    await play(tab, 'click SettingsButton\nclick VibrationButton\nclick SettingsCloseButton\n' +
+                    'expect feedback.vibrationOn == false\n');
+    await tab.evaluate(() => { window.pulses = []; });
+    await play(tab, startConstruction({ cell: [2, 2] }));
+    await play(tab, playConstruction((await state(tab)).construction.totalBlocks));
+    assert.deepEqual(await tab.evaluate(() => window.pulses), []);
+  });
+});
+
+describe('without IndexedDB', () => {
+  const b = ownBrowser();
+
+  test('the game plays on and says once that it cannot save', async () => {
+    // As a private window or a browser that denies storage does it: opening a database fails.
+    const game = await b.browser.newPage();
+    await game.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () {
+        throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+      };
+    });
+    await game.emulate({ viewport: PHONE, userAgent: await b.browser.userAgent() });
+    await game.goto(`${server.url}?test`);
+    await game.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+    const notice = await game.evaluate(() => {
+      const n = document.getElementById('notice');
+      return { shown: !n.hidden, text: n.textContent };
+    });
+    assert.equal(notice.shown, true);
+    assert.match(notice.text, /save/);
+    assert.equal((await game.evaluate(() => window.skylift.storage())).ok, false);
+    await play(game, 'click BuildingButton_0\ntap-cell 1 1\nexpect windows.ParametersWindow == true\n');
+  });
+});
+
+describe('offline', () => {
+  const b = ownBrowser();
+
+  test('after the first visit the game starts from the service worker with no server', async () => {
+    const own = await startServer();
+    let tab = await openGame(b.browser, own.url);
+    await tab.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+      }
+    });
+    await own.close();
+    await tab.reload({ waitUntil: 'load' });
+    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+    const s = await state(tab);
+    assert.equal(s.scene, 'PlanningScene');
+    assert.equal(await tab.evaluate(() => !!navigator.serviceWorker.controller), true);
+  });
+});
+
+describe('C++ exceptions in WebAssembly', () => {
+  const b = ownBrowser();
+
+  test('a damaged save is set aside and the game starts with an empty city', async () => {
+    let tab = await openGame(b.browser, server.url);
+    await tab.evaluate(() => {
+      Module.FS.writeFile('/skylift/buildings.json', '{"list": [ {"gridX": 1,');
+      Module.skyliftSync();
+      return window.skylift.synced();
+    });
+    await tab.reload({ waitUntil: 'load' });
+    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+    const s = await state(tab);
+    assert.equal(s.records.length, 0);
+    const files = await tab.evaluate(() => Module.FS.readdir('/skylift'));
+    assert.ok(files.some((f) => f.startsWith('buildings.json.unreadable-')), files.join(', '));
+  });
+});
+
+describe('the same game as on a desktop', () => {
+  const native = ['build/test/skylift', 'build/dev/skylift', 'build/release/skylift']
+    .map((p) => process.env.SKYLIFT_NATIVE || join(root, p))
+    .find((p) => existsSync(p));
+  const b = ownBrowser();
+
+  test('a scripted construction dumps the same state in the page as headless', { skip: !native && 'no desktop build' }, async () => {
+    // A building, an hour, and the game started again on the same data.
+    const script = `${buildFirstBuilding()}clock 3600\nwait 2\nrestart\nwait 1\ndump\n`;
+    const dir = mkdtempSync(join(tmpdir(), 'skylift-native-'));
+    writeFileSync(join(dir, 'script.txt'), script);
+    const printed = execFileSync(native, ['--headless', '--seed', '5', '--screen', `${PHONE.width * 2}x${PHONE.height * 2}`, '--data-dir', join(dir, 'data'), '--script', join(dir, 'script.txt')], { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+    const tab = await openGame(b.browser, server.url, { args: ['--seed', '5'] });
+    const result = await run(tab, script);
+    assert.equal(result.status, 0, result.output);
+    const here = states(result.output);
+    const there = states(printed);
+    assert.equal(here.length, there.length);
+    // The moments differ (the page ran real frames before the script); everything the game decided
+    // is the same, floats to a few steps of 32-bit rounding.
+    const skip = new Set(['frame', 'time', 'utc', 'LastIncomeTime', 'ADSTimer_TotalTime']);
+    for (let i = 0; i < here.length; ++i) same(here[i], there[i], `dump ${i + 1}`, skip);
+  });
+});
+
+function same(a, b, path, skip) {
+  if (typeof a === 'number' && typeof b === 'number') {
+    const tolerance = 1e-4 * Math.max(1, Math.abs(a), Math.abs(b));
+    assert.ok(Math.abs(a - b) <= tolerance, `${path}: ${a} in the page, ${b} natively`);
+    return;
+  }
+  if (a === null || b === null || typeof a !== 'object' || typeof b !== 'object') {
+    assert.deepEqual(a, b, path);
+    return;
+  }
+  const keys = new Set([...Object.keys(a), ...Object.keys(b)]);
+  for (const k of keys) {
+    if (skip.has(k)) continue;
+    same(a[k], b[k], `${path}.${k}`, skip);
+  }
+}
+
+describe('a browser without WebGL2', () => {
+  const b = ownBrowser({ extraArgs: ['--disable-webgl', '--disable-webgl2'] });
+
+  test('says so plainly', async () => {
+    const tab = await b.browser.newPage();
+    await tab.goto(`${server.url}?test`, { waitUntil: 'load' });
+    const message = await tab.evaluate(() => {
+      const m = document.getElementById('message');
+      return m.hidden ? '' : m.textContent;
+    });
+    assert.match(message, /WebGL 2/);
+  });
+});

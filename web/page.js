@@ -1,0 +1,270 @@
+// The page around the game: loading bar, the check for WebGL2, the canvas at the right pixel ratio,
+// safe-area insets, the text box that brings up the phone's keyboard, the back gesture, sound unlocked
+// by the first touch, the storage notice, the service worker, and with ?test in the address the test
+// bridge window.skylift. The game (skylift.js) calls in through Module.skyliftPage (web/library.js).
+(function () {
+  'use strict';
+  var params = new URLSearchParams(location.search);
+  var testing = params.has('test');
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var fill = loading.querySelector('.fill');
+  var message = document.getElementById('message');
+  var notice = document.getElementById('notice');
+  var probe = document.getElementById('safe-probe');
+  var textBox = null;
+  var shownText = null;
+  var pendingRun = null;
+  var firstFrame = null;
+  var framesDrawn = 0;
+  var firstFrameReached;
+  var firstFrameSeen = new Promise(function (resolve) { firstFrameReached = resolve; });
+  var storageOk = true;
+
+  function show(element, text) {
+    element.textContent = text;
+    element.hidden = false;
+  }
+
+  function hasWebGl2() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl2');
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function progress(fraction) {
+    fill.style.width = Math.round(5 + 95 * Math.max(0, Math.min(1, fraction))) + '%';
+  }
+
+  // The game's command line from the address: ?arg=--seed&arg=5 (for tests and tools).
+  function commandLine() {
+    return params.getAll('arg');
+  }
+
+  // --- The text box over a focused field of the game ---------------------------------------------
+  function makeTextBox() {
+    var box = document.createElement('input');
+    box.id = 'text-box';
+    box.type = 'text';
+    box.autocomplete = 'off';
+    box.setAttribute('autocorrect', 'off');
+    box.setAttribute('autocapitalize', 'off');
+    box.spellcheck = false;
+    box.addEventListener('input', function () {
+      if (Module._skylift_page_typed) Module.ccall('skylift_page_typed', null, ['string'], [box.value]);
+    });
+    // Keys typed here are the box's: the game's own key handling must not type them a second time.
+    // Escape stays the game's back key; Enter ends the editing as the return key does.
+    ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+      box.addEventListener(type, function (event) {
+        if (event.key === 'Escape') return;
+        event.stopPropagation();
+        if (type === 'keydown' && event.key === 'Enter' && Module._skylift_page_text_done) {
+          Module._skylift_page_text_done();
+          box.blur();
+        }
+      });
+    });
+    document.body.appendChild(box);
+    return box;
+  }
+
+  var page = {
+    // Sizes the canvas to its box at the device's pixel ratio, at most maxRatio; true when it changed.
+    fitCanvas: function (maxRatio) {
+      var ratio = Math.min(window.devicePixelRatio || 1, maxRatio);
+      var width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+      var height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+      if (canvas.width === width && canvas.height === height) return false;
+      canvas.width = width;
+      canvas.height = height;
+      return true;
+    },
+    pixelRatio: function () {
+      return canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
+    },
+    safeArea: function () {
+      var style = getComputedStyle(probe);
+      return {
+        left: parseFloat(style.paddingLeft) || 0,
+        bottom: parseFloat(style.paddingBottom) || 0,
+        right: parseFloat(style.paddingRight) || 0,
+        top: parseFloat(style.paddingTop) || 0,
+      };
+    },
+    editText: function (text, numeric, x, y, w, h) {
+      textBox = textBox || makeTextBox();
+      textBox.setAttribute('inputmode', numeric ? 'numeric' : 'text');
+      textBox.setAttribute('enterkeyhint', 'done');
+      textBox.style.left = x + 'px';
+      textBox.style.top = y + 'px';
+      textBox.style.width = Math.max(w, 1) + 'px';
+      textBox.style.height = Math.max(h, 1) + 'px';
+      textBox.hidden = false;
+      var fresh = shownText === null;
+      if (textBox.value !== text) textBox.value = text;
+      shownText = text;
+      if (document.activeElement !== textBox) textBox.focus({ preventScroll: true });
+      // The game selects the whole text when the field takes the focus: the box does the same.
+      if (fresh) textBox.select();
+    },
+    endText: function () {
+      shownText = null;
+      if (!textBox) return;
+      if (document.activeElement === textBox) textBox.blur();
+      textBox.hidden = true;
+    },
+    frameDrawn: function () {
+      ++framesDrawn;
+      if (firstFrame !== null) return;
+      firstFrame = performance.now();
+      progress(1);
+      loading.classList.add('done');
+      setTimeout(function () { loading.hidden = true; }, 250);
+      firstFrameReached(firstFrame);
+    },
+    answer: function (output, status) {
+      var resolve = pendingRun;
+      pendingRun = null;
+      if (resolve) resolve({ output: output, status: status });
+    },
+    storageFailed: function (why) {
+      storageOk = false;
+      console.error('Skylift: the city cannot be saved in this browser: ' + why);
+      show(notice, 'This browser does not let Skylift save: your city lasts until the page is closed.');
+      setTimeout(function () { notice.classList.add('gone'); }, 6000);
+    },
+    vibrate: function (milliseconds) {
+      if (navigator.vibrate) navigator.vibrate(milliseconds);
+    },
+  };
+
+  // --- The game's module ---------------------------------------------------------------------------
+  var Module = (window.Module = {
+    canvas: canvas,
+    arguments: commandLine(),
+    skyliftPage: page,
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) progress(Number(m[1]) / Number(m[2]));
+    },
+    monitorRunDependencies: function () {},
+    onAbort: function (what) {
+      loading.hidden = true;
+      show(message, 'Skylift stopped: ' + what);
+    },
+  });
+
+  if (!hasWebGl2()) {
+    Module.noInitialRun = true;
+    Module.preRun = [function () { throw 'no WebGL2'; }];
+    loading.hidden = true;
+    show(message, 'Skylift needs WebGL 2, which this browser does not offer or has switched off. ' +
+         'Try a current Chrome, Firefox, Safari or Edge.');
+  }
+
+  // --- The page never zooms, scrolls, selects or opens a long-press menu ----------------------------
+  ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart'].forEach(function (type) {
+    document.addEventListener(type, function (event) {
+      if (event.target !== textBox) event.preventDefault();
+    }, { passive: false });
+  });
+  document.addEventListener('touchmove', function (event) {
+    if (event.touches.length > 1 || event.target !== textBox) event.preventDefault();
+  }, { passive: false });
+
+  // --- Sound: browsers start it only from a touch, click or key ------------------------------------
+  function unlockAudio() {
+    var sdl = Module.SDL2;
+    var context = sdl && sdl.audioContext;
+    if (context && context.state !== 'running') context.resume();
+    if (context && context.state === 'running') {
+      ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+        document.removeEventListener(type, unlockAudio, true);
+      });
+    }
+  }
+  ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, unlockAudio, true);
+  });
+
+  // --- Back gesture: closes the game's topmost window instead of leaving ----------------------------
+  // One history entry of our own stays on top; going back from it asks the game, which closes a
+  // window (the entry is put back) or has none open (then the page is left as usual).
+  history.replaceState({ skylift: 'base' }, '');
+  history.pushState({ skylift: 'game' }, '');
+  window.addEventListener('popstate', function () {
+    var closed = Module._skylift_page_back ? Module._skylift_page_back() : 0;
+    if (closed) {
+      history.pushState({ skylift: 'game' }, '');
+    } else {
+      history.back();
+    }
+  });
+
+  // --- The saved city reaches IndexedDB also when the page goes away -------------------------------
+  function persist() {
+    // The game first writes what it was asked to save (its frames stop while the page is hidden).
+    if (Module._skylift_page_hidden) Module._skylift_page_hidden();
+    if (Module.skyliftSync) Module.skyliftSync();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') persist();
+  });
+  window.addEventListener('pagehide', persist);
+
+  // --- Installable and offline ----------------------------------------------------------------------
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('Skylift: no offline copy: ' + error);
+    });
+  }
+
+  // --- The test bridge -----------------------------------------------------------------------------
+  if (testing) {
+    window.skylift = {
+      // Resolves with the time of the first frame (ms since navigation).
+      ready: firstFrameSeen,
+      // Plays a script of the headless runner's language; resolves to {output, status}.
+      run: function (script) {
+        return firstFrameSeen.then(function () {
+          return new Promise(function (resolve, reject) {
+            if (pendingRun) return reject(new Error('a script is already playing'));
+            pendingRun = resolve;
+            if (Module.ccall('skylift_page_run', 'number', ['string'], [String(script)]) !== 0) {
+              pendingRun = null;
+              reject(new Error('no game runs in this page'));
+            }
+          });
+        });
+      },
+      // Where a UI element ("BuildingButton_0") or a grid cell ("cell 2 3") is, in CSS pixels of the
+      // page, or null when it is not shown.
+      locate: function (what) {
+        var xy = Module._malloc(8);
+        try {
+          if (!Module.ccall('skylift_page_locate', 'number', ['string', 'number'], [String(what), xy])) return null;
+          var ratio = page.pixelRatio();
+          return { x: Module.HEAPF32[xy >> 2] / ratio, y: (canvas.height - Module.HEAPF32[(xy >> 2) + 1]) / ratio };
+        } finally {
+          Module._free(xy);
+        }
+      },
+      state: function () {
+        return JSON.parse(Module.ccall('skylift_page_state', 'string', [], []));
+      },
+      // Resolves to whether the storage works, once every save so far is in IndexedDB.
+      synced: function () {
+        return Module.skyliftSynced ? Module.skyliftSynced() : Promise.resolve(false);
+      },
+      storage: function () {
+        return { ok: storageOk, copies: Module.skyliftSyncs || 0 };
+      },
+      firstFrameMs: function () { return firstFrame; },
+      // Frames drawn so far (a still frame the game keeps on screen is not drawn again).
+      framesDrawn: function () { return framesDrawn; },
+    };
+  }
+})();

@@ -1,0 +1,70 @@
+// Runs inside the game's module, before main(). The data directory (/skylift) is an IndexedDB file
+// system: loaded before the game starts, and copied back after each file the game replaces
+// (skyliftSync, which the game calls), once at a time, with one more when more came meanwhile. The page
+// calls skyliftSync again when it is hidden or closed. Without IndexedDB (private mode, storage denied,
+// quota) the directory stays in memory: the game plays on and the page says so once.
+(function () {
+  'use strict';
+  var dir = '/skylift';
+  var page = Module.skyliftPage;
+  var usable = true;
+  var busy = false;
+  var again = false;
+  var waiting = [];
+
+  function failed(why) {
+    if (!usable) return;
+    usable = false;
+    if (page) page.storageFailed(String(why && why.message ? why.message : why));
+  }
+
+  function settle() {
+    if (busy || again) return;
+    waiting.splice(0).forEach(function (resolve) { resolve(usable); });
+  }
+
+  function sync() {
+    if (!usable) return settle();
+    if (busy) {
+      again = true;
+      return;
+    }
+    busy = true;
+    FS.syncfs(false, function (error) {
+      busy = false;
+      if (error) failed(error);
+      else Module.skyliftSyncs = (Module.skyliftSyncs || 0) + 1;
+      if (again) {
+        again = false;
+        sync();
+      } else {
+        settle();
+      }
+    });
+  }
+
+  Module.skyliftSync = sync;
+  // Resolves (to whether the storage works) once every copy asked for so far has reached IndexedDB.
+  Module.skyliftSynced = function () {
+    return new Promise(function (resolve) {
+      waiting.push(resolve);
+      settle();
+    });
+  };
+
+  Module.preRun = [].concat(Module.preRun || [], [function () {
+    ENV.SKYLIFT_DATA_DIR = dir;
+    FS.mkdir(dir);
+    try {
+      FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+      failed(e);
+      return;
+    }
+    addRunDependency('skylift-data');
+    FS.syncfs(true, function (error) {
+      if (error) failed(error);
+      removeRunDependency('skylift-data');
+    });
+  }]);
+})();
