@@ -105,6 +105,11 @@ class PageScript {
   void Start(const std::string& text) {
     if (active()) return;
     capture_.emplace();
+    if (!game_.running()) {
+      Log::Error("The game has stopped: the script cannot play.");
+      Finish(kExitFailed);
+      return;
+    }
     std::string error;
     script_ = Script::Parse(text, &error);
     if (!script_) {
@@ -116,6 +121,12 @@ class PageScript {
     output_.clear();
     runner_.emplace(game_, content_.MakeDump(), content_.MakeScriptServices(),
                     [this](std::string_view line) { Print(line); });
+    // The frames before had the player's frame times. The script starts as a headless run does: one
+    // game-time frame from a whole fixed step before its first command, so that its physics steps
+    // fall on the same frames.
+    UseScriptClock();
+    game_.world().RestartFixedSteps();
+    game_.StepHeadless();
   }
 
   // One command, drawn once at its end.
@@ -124,11 +135,7 @@ class PageScript {
     const std::vector<ScriptCommand>& commands = script_->commands();
     std::optional<int> status;
     if (next_ < commands.size()) {
-      // A script sees the same timing as headless: game-time frames on a simulated wall clock (again
-      // after a restart, whose new world starts on the real one).
-      UtcClock& clock = game_.world().clock();
-      if (!clock.simulated()) clock.Simulate(clock.Now());
-      game_.world().System<WindowFrameSystem>().SetQuiet(true);
+      UseScriptClock();
       status = runner_->RunCommand(commands[next_++]);
     }
     if (!status && next_ >= commands.size()) status = kExitOk;
@@ -141,6 +148,14 @@ class PageScript {
   }
 
  private:
+  // A script sees the same timing as headless: game-time frames on a simulated wall clock (again
+  // after a restart, whose new world starts on the real one), drawn only at the end of a command.
+  void UseScriptClock() {
+    UtcClock& clock = game_.world().clock();
+    if (!clock.simulated()) clock.Simulate(clock.Now());
+    game_.world().System<WindowFrameSystem>().SetQuiet(true);
+  }
+
   void Print(std::string_view line) {
     TakeLogLines();
     output_ += line;

@@ -5,9 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/lit_vertex.h"
-
 #include "backend/gl.h"
+#include "backend/lit_vertex.h"
 
 namespace sky {
 

@@ -71,10 +71,28 @@ async function play(tab, script) {
   return states(result.output);
 }
 
+// Touches sent straight to the page (puppeteer's touchscreen has one finger): `points` are every
+// finger on the screen after the event.
+async function fingers(tab) {
+  const session = await tab.createCDPSession();
+  return (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+// Resolves once the page has drawn two more animation frames, so that the game has seen what came before.
+const nextFrames = (tab) =>
+  tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
 async function tapOn(tab, what) {
   const point = await locate(tab, what);
   assert.ok(point, `${what} is shown`);
   await tab.touchscreen.tap(point.x, point.y);
+}
+
+// What a failed wait shows of the game: the scene, the open windows, the hint on screen.
+function glance(s) {
+  if (!s) return 'not running';
+  const open = Object.entries(s.windows ?? {}).filter(([, shown]) => shown).map(([name]) => name);
+  return JSON.stringify({ scene: s.scene, windows: open, hint: s.hints?.shown ?? null, overlay: s.ads?.overlay });
 }
 
 async function waitFor(tab, holds, what, seconds = 20) {
@@ -82,7 +100,7 @@ async function waitFor(tab, holds, what, seconds = 20) {
   for (;;) {
     const s = await state(tab);
     if (holds(s)) return s;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}; the game: ${glance(s)}`);
     await sleep(50);
   }
 }
@@ -222,6 +240,34 @@ async function bannerGap(tab) {
 describe('playing with the fingers', () => {
   const game = sharedGame();
 
+  test('two fingers spread on the island zoom in, and closed again zoom out to the whole grid', async () => {
+    const { tab } = game;
+    const whole = (await waitFor(tab, (s) => s.planning && !s.ads.overlay, 'the island')).planning.orthographicSize;
+    const [a, b] = [await locate(tab, 'cell 1 1'), await locate(tab, 'cell 2 2')];
+    const middle = { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
+    const touch = await fingers(tab);
+    const pinch = async (from, to) => {
+      const at = (half) => [{ x: middle.x - half, y: middle.y, id: 1 }, { x: middle.x + half, y: middle.y, id: 2 }];
+      await touch('touchStart', at(from).slice(0, 1));
+      await touch('touchStart', at(from));
+      await nextFrames(tab);
+      for (let i = 1; i <= 10; ++i) {
+        await touch('touchMove', at(from + ((to - from) * i) / 10));
+        await nextFrames(tab);
+      }
+      await touch('touchEnd', at(to).slice(0, 1));
+      await touch('touchEnd', []);
+      await nextFrames(tab);
+      return (await state(tab)).planning.orthographicSize;
+    };
+    const zoomed = await pinch(30, 110);
+    assert.ok(zoomed < whole * 0.6, `spread: ${zoomed} from ${whole}`);
+    const back = await pinch(110, 20);
+    assert.ok(Math.abs(back - whole) < 1e-3 * whole, `closed: ${back}, the whole grid is ${whole}`);
+    const s = await state(tab);
+    assert.equal(s.windows.ParametersWindow, false, 'a pinch chooses no cell');
+  });
+
   test('a first building is played to the end with taps on the canvas and confirmed', async () => {
     const { tab } = game;
     await tapOn(tab, 'BuildingButton_0');
@@ -256,15 +302,14 @@ describe('playing with the fingers', () => {
     assert.deepEqual([s.records[0].gridX, s.records[0].gridZ], [1, 1]);
   });
 
-  test('a second finger on the screen is ignored', async () => {
+  test('a second finger makes no tap of its own', async () => {
     const { tab } = game;
     await waitFor(tab, (s) => s.buttons.BuildingButton_0.shown && !s.ads.overlay, 'the type buttons');
     await tapOn(tab, 'BuildingButton_0');
     await waitFor(tab, (s) => s.planning.selectionActive, 'the chosen type');
     const first = await locate(tab, 'cell 0 0');
     const second = await locate(tab, 'cell 3 3');
-    const session = await tab.createCDPSession();
-    const touch = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const touch = await fingers(tab);
     // Finger one goes down on a cell, finger two on another, both lift: only the first one counts.
     await touch('touchStart', [{ x: first.x, y: first.y, id: 1 }]);
     await touch('touchStart', [{ x: first.x, y: first.y, id: 1 }, { x: second.x, y: second.y, id: 2 }]);

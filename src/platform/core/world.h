@@ -106,6 +106,9 @@ class World {
   // One frame of dt game seconds (unscaled defaults to dt). A negative or non-finite dt is an error
   // line and a frame of 0 s.
   void Step(float dt, float unscaledDt = -1.0f);
+  // The next fixed step comes a whole step from now, as in a new world: what runs from here steps
+  // its physics as it would from the start, whatever frame times came before.
+  void RestartFixedSteps() { fixedAccumulator_ = 0.0f; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
   PointerInput& input() { return input_; }

@@ -693,6 +693,24 @@ TEST(World, FixedStepsOfTwoHundredthsComeFromTheAccumulator) {
   }
 }
 
+TEST(World, RestartedFixedStepsFallOnTheFramesOfANewWorld) {
+  // Frames of odd lengths leave part of a step behind; after the restart a run of 1/60 s frames
+  // steps on the same frames as in a world that never saw them.
+  World fresh;
+  World used;
+  FixedStepCounter& freshSteps = fresh.System<FixedStepCounter>();
+  FixedStepCounter& usedSteps = used.System<FixedStepCounter>();
+  used.Step(0.037f);
+  used.Step(0.0125f);
+  used.RestartFixedSteps();
+  const int before = usedSteps.steps;
+  for (int i = 0; i < 12; ++i) {
+    fresh.Step(kDt);
+    used.Step(kDt);
+    EXPECT_EQ(usedSteps.steps - before, freshSteps.steps) << "frame " << i;
+  }
+}
+
 TEST(World, InvalidFrameDurationIsAnErrorLineAndAFrameOfNoTime) {
   const float bad[] = {std::numeric_limits<float>::quiet_NaN(), -0.5f,
                        std::numeric_limits<float>::infinity()};
