@@ -139,14 +139,10 @@ async function construction(url, floorUrl) {
   return { frames, fps, floorFps, heap, rendererKb, gpuKb };
 }
 
-// A screenshot for the README: the phone's 1170x2532 pixels at half size (ImageMagick's convert,
-// where it is installed), so the page stays light.
+// A screenshot for the README: the phone's screen at half its 1170x2532 pixels (the browser scales
+// it), so the page stays light.
 async function shot(tab, name) {
-  const path = join(shots, name);
-  await tab.screenshot({ path });
-  try {
-    execFileSync('convert', [path, '-resize', '50%', '-strip', path]);
-  } catch {}
+  await tab.screenshot({ path: join(shots, name), clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height, scale: 0.5 } });
 }
 
 async function planningShot(url) {

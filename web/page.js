@@ -126,9 +126,9 @@
       firstFrameReached(firstFrame);
     },
     answer: function (output, status) {
-      var resolve = pendingRun;
+      var run = pendingRun;
       pendingRun = null;
-      if (resolve) resolve({ output: output, status: status });
+      if (run) run.resolve({ output: output, status: status });
     },
     storageFailed: function (why) {
       storageOk = false;
@@ -224,6 +224,13 @@
 
   // --- The test bridge -----------------------------------------------------------------------------
   if (testing) {
+    // The game stopped with an error of the page's: a script that was playing gets it as its end
+    // rather than waiting forever.
+    window.addEventListener('error', function (event) {
+      var run = pendingRun;
+      pendingRun = null;
+      if (run) run.reject(new Error('the page failed while a script played: ' + (event.message || event.error)));
+    });
     window.skylift = {
       // Resolves with the time of the first frame (ms since navigation).
       ready: firstFrameSeen,
@@ -232,7 +239,7 @@
         return firstFrameSeen.then(function () {
           return new Promise(function (resolve, reject) {
             if (pendingRun) return reject(new Error('a script is already playing'));
-            pendingRun = resolve;
+            pendingRun = { resolve: resolve, reject: reject };
             if (Module.ccall('skylift_page_run', 'number', ['string'], [String(script)]) !== 0) {
               pendingRun = null;
               reject(new Error('no game runs in this page'));

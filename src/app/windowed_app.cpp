@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -136,7 +137,13 @@ class PageScript {
     std::optional<int> status;
     if (next_ < commands.size()) {
       UseScriptClock();
-      status = runner_->RunCommand(commands[next_++]);
+      try {
+        status = runner_->RunCommand(commands[next_++]);
+      } catch (const std::exception& e) {
+        // The page waits for an answer: it gets the failure instead of a script that never ends.
+        Log::Error(std::string("The script stopped at line ") + std::to_string(next_) + ": " + e.what());
+        status = kExitFailed;
+      }
     }
     if (!status && next_ >= commands.size()) status = kExitOk;
     if (game_.running()) {

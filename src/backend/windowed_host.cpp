@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <future>
 #include <utility>
 
@@ -136,7 +137,12 @@ void WindowedHost::RunFrames(std::function<bool()> frame) {
         if (emscripten_get_now() < l.host->resumeAtMs && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
           return;
         l.host->resumeAtMs = 0.0;
-        if (!l.frame()) emscripten_cancel_main_loop();
+        try {
+          if (!l.frame()) emscripten_cancel_main_loop();
+        } catch (const std::exception& e) {
+          // Nothing above the page's animation frame would catch it: the player gets the next frame.
+          Log::Error(std::string("A frame failed: ") + e.what());
+        }
       },
       loop, 0, false);
 #else

@@ -71,7 +71,7 @@ export async function openGame(browser, url, { query = 'test', args = [], before
   if (beforeLoad) await beforeLoad(tab);
   await tab.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
   tab.on('console', (m) => process.env.SKYLIFT_WEB_LOG && console.log(`[page] ${m.text()}`));
-  tab.on('pageerror', (e) => console.log(`[page error] ${e.message}`));
+  tab.on('pageerror', (e) => console.log(`[page error] ${e.stack || e.message}`));
   const search = new URLSearchParams(query);
   for (const a of args) search.append('arg', a);
   await tab.goto(`${url}?${search.toString().replace(/=(&|$)/g, '$1')}`, { waitUntil: 'load' });
