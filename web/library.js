@@ -33,4 +33,37 @@ mergeInto(LibraryManager.library, {
   skylift_page_vibrate: function (milliseconds) {
     Module.skyliftPage.vibrate(milliseconds);
   },
+  skylift_storage_query: function () {
+    Module.skyliftPage.queryStorage(function (kept) { Module._skylift_storage_answer(kept ? 1 : 0); });
+  },
+  skylift_storage_persist: function () {
+    Module.skyliftPage.persistStorage(function (kept) { Module._skylift_storage_answer(kept ? 1 : 0); });
+  },
+  skylift_storage_installed: function () {
+    return Module.skyliftPage.installed() ? 1 : 0;
+  },
+  skylift_files_offer__deps: ['free'],
+  skylift_files_offer: function (id, name, text) {
+    Module.skyliftPage.offerFile(UTF8ToString(name), UTF8ToString(text), function (ok, where) {
+      var at = allocateUTF8(where);
+      Module._skylift_files_offered(id, ok ? 1 : 0, at);
+      _free(at);
+    });
+  },
+  // The picked file's bytes go into the module's memory as they are: a file with a zero byte in it
+  // arrives whole (and is refused as the damaged file it is).
+  skylift_files_pick__deps: ['malloc', 'free'],
+  skylift_files_pick: function (id, maxBytes) {
+    Module.skyliftPage.pickFile(maxBytes, function (outcome, name, bytes, failure) {
+      var size = bytes ? bytes.length : 0;
+      var at = _malloc(Math.max(1, size));
+      if (bytes) HEAPU8.set(bytes, at);
+      var nameAt = allocateUTF8(name);
+      var failureAt = allocateUTF8(failure);
+      Module._skylift_files_picked(id, outcome, nameAt, at, size, failureAt);
+      _free(failureAt);
+      _free(nameAt);
+      _free(at);
+    });
+  },
 });

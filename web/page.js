@@ -71,6 +71,17 @@
     return box;
   }
 
+  // An answer to the game comes between its frames, never inside the call that asked.
+  function later(answer) {
+    setTimeout(answer, 0);
+  }
+
+  // Whether the browser keeps the site's storage for good: the promise's answer, false without one.
+  function keptAnswer(promise, answer) {
+    if (!promise) return later(function () { answer(false); });
+    promise.then(function (kept) { answer(!!kept); }, function () { answer(false); });
+  }
+
   var page = {
     // Sizes the canvas to its box at the device's pixel ratio, at most maxRatio; true when it changed.
     fitCanvas: function (maxRatio) {
@@ -138,6 +149,66 @@
     },
     vibrate: function (milliseconds) {
       if (navigator.vibrate) navigator.vibrate(milliseconds);
+    },    // --- Keeping the city: persistent storage, the home screen, the city file ----------------------
+    // Whether the page runs as an installed app: from the home screen (Safari's flag) or in a window
+    // of its own.
+    installed: function () {
+      var standalone = window.matchMedia && window.matchMedia('(display-mode: standalone)').matches;
+      return !!(standalone || navigator.standalone === true);
+    },
+    queryStorage: function (answer) {
+      keptAnswer(navigator.storage && navigator.storage.persisted ? navigator.storage.persisted() : null, answer);
+    },
+    // Asked at the game's first save. Chromium answers at once from its own signals, Firefox asks the
+    // player; Safari keeps a site's storage for good only once the page is on the home screen.
+    persistStorage: function (answer) {
+      keptAnswer(navigator.storage && navigator.storage.persist ? navigator.storage.persist() : null, answer);
+    },
+    // The city file as a download: the browser keeps it among its downloads.
+    offerFile: function (name, text, answer) {
+      var where;
+      try {
+        var url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+        var link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        link.hidden = true;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+        where = 'Downloads: ' + name;
+      } catch (e) {
+        return later(function () { answer(false, String(e && e.message ? e.message : e)); });
+      }
+      later(function () { answer(true, where); });
+    },
+    // The browser's file picker; the answer: 0 picked (the name and the bytes), 1 cancelled, 2 unreadable.
+    pickFile: function (maxBytes, answer) {
+      var input = document.createElement('input');
+      input.type = 'file';
+      input.accept = '.json,application/json';
+      input.hidden = true;
+      var answered = false;
+      function done(outcome, name, bytes, failure) {
+        if (answered) return;
+        answered = true;
+        input.remove();
+        answer(outcome, name, bytes, failure);
+      }
+      input.addEventListener('cancel', function () { done(1, '', null, ''); });
+      input.addEventListener('change', function () {
+        var file = input.files && input.files[0];
+        if (!file) return done(1, '', null, '');
+        if (file.size > maxBytes) return done(2, file.name, null, file.name + ' is too large for a city file');
+        file.arrayBuffer().then(function (buffer) {
+          done(0, file.name, new Uint8Array(buffer), '');
+        }, function (e) {
+          done(2, file.name, null, String(e && e.message ? e.message : e));
+        });
+      });
+      document.body.appendChild(input);
+      input.click();
     },
   };
 

@@ -19,8 +19,11 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "backend/web/web_file_exchange.h"
 #include "backend/web/web_page.h"
+#include "backend/web/web_site_storage.h"
 #include "backend/web/web_vibrator.h"
+#include "platform/exchange/safekeeping.h"
 #include "platform/haptics/haptics.h"
 #endif
 
@@ -105,6 +108,12 @@ void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotD
 #ifdef __EMSCRIPTEN__
   WebPage::Attach(world);
   world.System<Haptics>().SetVibrator(std::make_unique<WebVibrator>());
+  // The browser may clear the city: it is asked to keep it, the city file is a download and a pick,
+  // and a replaced city is one undo (the player cannot reach the copies).
+  Safekeeping& keeping = world.System<Safekeeping>();
+  keeping.SetSiteStorage(std::make_unique<WebSiteStorage>());
+  keeping.SetFileExchange(std::make_unique<WebFileExchange>());
+  keeping.SetReplaced(Safekeeping::Replaced::OneUndo);
 #endif
   world.SetScreenSize(glm::vec2(drawableSize()));
   // Without a device the world keeps its recording mixer and the game plays silent.

@@ -4,7 +4,7 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, writeFileSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, writeFileSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launch, tempProfile, removeProfile, startServer, openGame, root, PHONE } from './browser.mjs';
@@ -532,8 +532,11 @@ describe('the same game as on a desktop', () => {
     const there = states(printed);
     assert.equal(here.length, there.length);
     // The moments differ (the page ran real frames before the script); everything the game decided
-    // is the same, floats to a few steps of 32-bit rounding.
-    const skip = new Set(['frame', 'time', 'utc', 'LastIncomeTime', 'ADSTimer_TotalTime']);
+    // is the same, floats to a few steps of 32-bit rounding. How firmly each platform keeps the city
+    // is its own: a desktop's files are kept for good, a browser's storage only while it pleases (and
+    // the page says how to keep the city, and offers one undo of an import).
+    const skip = new Set(['frame', 'time', 'utc', 'LastIncomeTime', 'ADSTimer_TotalTime', 'storage', 'KeepReminder',
+                          'KeepReminderLabel', 'KeepReminderDay', 'UndoImportButton', 'UndoImportButtonLabel']);
     for (let i = 0; i < here.length; ++i) same(here[i], there[i], `dump ${i + 1}`, skip);
   });
 });
@@ -566,5 +569,107 @@ describe('a browser without WebGL2', () => {
       return m.hidden ? '' : m.textContent;
     });
     assert.match(message, /WebGL 2/);
+  });
+});
+
+describe('the city kept outside the browser', () => {
+  const own = ownBrowser();
+  const downloads = mkdtempSync(join(tmpdir(), 'skylift-downloads-'));
+
+  // The city file the page downloads, once it is there whole.
+  async function downloaded(seconds = 20) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const names = readdirSync(downloads).filter((n) => n.startsWith('skylift-city-') && n.endsWith('.json'));
+      if (names.length > 0) return join(downloads, names[0]);
+      if (Date.now() > end) assert.fail('no city file was downloaded');
+      await sleep(100);
+    }
+  }
+
+  // The import of `file` through the page's file picker, up to the question or the notice.
+  async function pick(tab, file) {
+    await tapOn(tab, 'SettingsButton');
+    await waitFor(tab, (s) => s.windows.SettingsWindow, 'the settings window');
+    const [chooser] = await Promise.all([tab.waitForFileChooser(), tapOn(tab, 'ImportCityButton')]);
+    await chooser.accept([file]);
+    return waitFor(tab, (s) => s.windows.CityQuestionWindow || s.windows.CityNoticeWindow, 'the picked file checked');
+  }
+
+  test('the persistence request is made at the first save and its answer is in the dump', async () => {
+    const tab = await openGame(own.browser, server.url);
+    const s = await waitFor(tab, (x) => x.storage?.persistenceRequested && x.storage.persisted !== null,
+                            'the answer to the persistence request');
+    assert.equal(typeof s.storage.persisted, 'boolean');
+    assert.equal(s.storage.installed, false);
+    // While the browser keeps the storage only as it pleases, the island says how to keep the city
+    // (from the frame after the answer), and a tap on the line dismisses it.
+    if (!s.storage.persisted) {
+      await waitFor(tab, (x) => x.buttons.KeepReminder.shown, 'the line about keeping the city');
+      await tab.screenshot({ path: join(shots, 'keep-reminder.png') });
+      await tapOn(tab, 'KeepReminder');
+      await waitFor(tab, (x) => !x.buttons.KeepReminder.shown, 'the line dismissed');
+    } else {
+      assert.equal((await state(tab)).buttons.KeepReminder.shown, false);
+    }
+    await tab.close();
+  });
+
+  test('a city exported, the site\'s storage cleared, and the file imported again comes back whole', async () => {
+    let tab = await openGame(own.browser, server.url);
+    const built = (await play(tab, buildFirstBuilding())).at(-1);
+    assert.equal(built.records.length, 1);
+    const browserSession = await own.browser.target().createCDPSession();
+    await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await tapOn(tab, 'SettingsButton');
+    await waitFor(tab, (s) => s.windows.SettingsWindow, 'the settings window');
+    await tapOn(tab, 'ExportCityButton');
+    await waitFor(tab, (s) => s.windows.CityNoticeWindow, 'the notice of the export');
+    const file = await downloaded();
+    const exported = JSON.parse(readFileSync(file, 'utf8'));
+    assert.equal(exported.format, 'skylift-city');
+    assert.equal(exported.preferences.Coins, built.prefs.Coins);
+
+    // What a browser does to a site it evicts: every kind of its storage goes, once the page is
+    // closed (a closing page writes its city once more).
+    await tab.close();
+    const blank = await own.browser.newPage();
+    const cleaner = await blank.createCDPSession();
+    await cleaner.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'all' });
+    await blank.close();
+    tab = await openGame(own.browser, server.url);
+    const fresh = await state(tab);
+    assert.equal(fresh.records.length, 0);
+
+    const asked = await pick(tab, file);
+    assert.equal(asked.windows.CityQuestionWindow, true);
+    assert.match(asked.labels.CityQuestionText.replace(/\n/g, ' '), /^Stage 1, 1 building, [\d,]+ coins — replace your city\?$/);
+    await tapOn(tab, 'CityReplaceButton');
+    const back = await waitFor(tab, (s) => s.scene === 'PlanningScene' && s.records.length === 1, 'the city back');
+    assert.deepEqual(back.records, built.records);
+    assert.equal(back.stage, built.stage);
+    // The coins of the file, and what the city earned since the export as a closed game does.
+    assert.ok(back.prefs.Coins >= built.prefs.Coins, `${back.prefs.Coins} >= ${built.prefs.Coins}`);
+    // The city it replaced is one undo away.
+    await tapOn(tab, 'SettingsButton');
+    const settings = await waitFor(tab, (s) => s.windows.SettingsWindow, 'the settings window');
+    assert.equal(settings.buttons.UndoImportButton.interactable, true);
+    await tab.screenshot({ path: join(shots, 'keep-imported-settings.png') });
+    await tab.close();
+  });
+
+  test('a damaged city file is refused with a notice and the city stays', async () => {
+    const tab = await openGame(own.browser, server.url);
+    const before = await state(tab);
+    const damaged = join(downloads, 'damaged.json');
+    writeFileSync(damaged, '{"format": "skylift-city", "version": 1, "city": {"list": [');
+    const told = await pick(tab, damaged);
+    assert.equal(told.windows.CityNoticeWindow, true);
+    assert.match(told.labels.CityNoticeText.replace(/\n/g, ' '), /damaged or cut short\. Your city is unchanged\./);
+    await tab.screenshot({ path: join(shots, 'keep-refused.png') });
+    await tapOn(tab, 'CityNoticeButton');
+    const after = await state(tab);
+    assert.deepEqual(after.records, before.records);
+    await tab.close();
   });
 });
