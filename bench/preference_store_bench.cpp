@@ -1,10 +1,10 @@
 // A preference store of 10,000 keys, saved and loaded; each should stay well under 5 ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench_directory.h"
 #include "platform/core/log.h"
 #include "platform/storage/preference_store.h"
 
@@ -12,21 +12,6 @@ namespace sky {
 namespace {
 
 constexpr int kKeys = 10000;
-
-class BenchDirectory {
- public:
-  BenchDirectory()
-      : path_(std::filesystem::temp_directory_path() /
-              ("skylift-bench-prefs-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A mix like the game's: mostly integers, some floats and date texts.
 void Fill(PreferenceStore& store) {
@@ -48,7 +33,7 @@ void Fill(PreferenceStore& store) {
 
 void BM_Save10000Keys(benchmark::State& state) {
   Log::SetEcho(false);
-  BenchDirectory dir;
+  BenchDirectory dir("skylift-bench-prefs");
   SaveWriter writer(FileIo(), SaveWriter::Mode::InLine);
   PreferenceStore store(dir.path(), writer);
   Fill(store);
@@ -64,7 +49,7 @@ BENCHMARK(BM_Save10000Keys)->Unit(benchmark::kMillisecond);
 
 void BM_Load10000Keys(benchmark::State& state) {
   Log::SetEcho(false);
-  BenchDirectory dir;
+  BenchDirectory dir("skylift-bench-prefs");
   {
     SaveWriter writer(FileIo(), SaveWriter::Mode::InLine);
     PreferenceStore store(dir.path(), writer);

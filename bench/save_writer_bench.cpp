@@ -6,7 +6,6 @@
 // max_us, the main-thread cost of one save at the median, the 99th percentile and at worst, beside
 // floor_p99_us and floor_max_us, the same of the floor in the same iterations.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_directory.h"
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/preference_file.h"
@@ -25,21 +25,6 @@ namespace sky {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class BenchDirectory {
- public:
-  BenchDirectory()
-      : path_(std::filesystem::temp_directory_path() /
-              ("skylift-bench-saves-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~BenchDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The keys a game that earns keeps, with values of their usual size.
 void FillLikeAGame(PreferenceStore& store) {
@@ -80,7 +65,7 @@ Spread SpreadOf(std::vector<double> costs) {
 // to write each one (written = iterations), as at one income update a second; without, it merges them.
 void SaveEveryFrame(benchmark::State& state, SaveWriter::Mode mode, std::chrono::milliseconds pause = {}) {
   Log::SetEcho(false);
-  BenchDirectory dir;
+  BenchDirectory dir("skylift-bench-saves");
   SaveWriter writer(FileIo(), mode);
   PreferenceStore store(dir.path(), writer);
   FillLikeAGame(store);
