@@ -1,18 +1,22 @@
 // The browser build's figures, in headless Debian chromium with software WebGL2 (SwiftShader) at a
-// phone's size (390x844 CSS pixels, pixel ratio 3, the canvas capped at 2):
+// phone's size (390x844 CSS pixels, pixel ratio 3, the canvas capped at 2: 780x1688), each beside
+// the floor page of the same run (bench/web/floor.html: the same canvas, one full-screen lit quad a
+// frame, the native floor's work):
 //   download   the game's files as a server sends them gzipped (and brotli), the fonts inside .data;
-//   first      navigation to the first frame drawn, on a cold profile, against a floor page in the
-//              same run that draws one WebGL2 frame as soon as it can;
-//   fps        a 30-block construction played by the built-in player for 30 s (--frame-report: no
-//              pacing, each frame waited for), against the floor of a WebGL2 clear at the same size;
-//   memory     the peak resident memory of the page's renderer and GPU processes, and the wasm heap.
+//   first      navigation to the first frame drawn, on a cold profile, the game against the floor
+//              page, the median of the runs;
+//   frames     the planning scene at the first start and a 30-block construction played by the
+//              built-in player, with --frame-report (frames unpaced, each waited for), against the
+//              floor page's frames run and waited for the same way; each run in a browser of its
+//              own, the median of the runs; ratio = the game's wall_p50_ms / the floor's;
+//   memory     the peak resident memory of the page's renderer and GPU processes, and the wasm heap,
+//              in the construction's last run.
 // node bench/web_bench.mjs [--runs N] [--shots DIR]   (scripts/web builds the page first)
-import { readFileSync, statSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { readFileSync, mkdirSync } from 'node:fs';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { join } from 'node:path';
-import { tmpdir } from 'node:os';
 import { execFileSync } from 'node:child_process';
-import { launch, tempProfile, removeProfile, startServer, openGame, page as built, PHONE } from '../tests/web/browser.mjs';
+import { launch, tempProfile, removeProfile, startServer, openGame, chromiumPath, page as built, root, PHONE } from '../tests/web/browser.mjs';
 import { serve } from '../scripts/web-server.mjs';
 
 const argument = (name, fallback) => {
@@ -21,8 +25,16 @@ const argument = (name, fallback) => {
 };
 const runs = Number(argument('--runs', '5'));
 const shots = argument('--shots', null);
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+if (shots) mkdirSync(shots, { recursive: true });
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 const kb = (bytes) => (bytes / 1024).toFixed(0);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+
+// Frames of the floor page: as many as the game draws in a few seconds on this machine.
+const FLOOR_FRAMES = 600;
+const ISLAND_SECONDS = 10;
+const BUILD_SECONDS = 30;
 
 function downloadSizes() {
   const files = ['index.html', 'page.js', 'page.css', 'skylift.js', 'skylift.wasm', 'skylift.data', 'manifest.webmanifest', 'sw.js'];
@@ -36,40 +48,54 @@ function downloadSizes() {
   return { rows, total };
 }
 
-// The floor: a page that asks for a WebGL2 context and clears it, as soon as it loads.
-const FLOOR = `<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
-<canvas id="c" style="position:fixed;inset:0;width:100vw;height:100vh"></canvas><script>
-const c = document.getElementById('c'); c.width = innerWidth * 2; c.height = innerHeight * 2;
-const gl = c.getContext('webgl2');
-let frames = 0, start = 0;
-function frame(t) {
-  gl.clearColor(0.5, 0.7, 0.9, 1); gl.clear(gl.COLOR_BUFFER_BIT); gl.finish();
-  if (!window.firstFrameMs) window.firstFrameMs = performance.now();
-  if (frames === 0) start = t;
-  if (++frames <= 600) requestAnimationFrame(frame); else window.fps = 600 / ((t - start) / 1000);
+// A fresh browser with a cold profile and one tab at phone size; `use(tab, browser)` runs in it.
+async function inBrowser(use) {
+  const profile = tempProfile();
+  const browser = await launch({ profile });
+  try {
+    const tab = await browser.newPage();
+    await tab.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+    return await use(tab, browser);
+  } finally {
+    await browser.close();
+    removeProfile(profile);
+  }
 }
-requestAnimationFrame(frame);
-</script>`;
+
+// A screenshot: the phone's screen at half its 1170x2532 pixels (the browser scales it), so the
+// page stays light.
+async function shot(tab, name) {
+  await tab.screenshot({ path: join(shots, name), clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height, scale: 0.5 } });
+}
 
 async function firstFrames(url, floorUrl) {
   const game = [], floor = [];
   for (let i = 0; i < runs; ++i) {
-    for (const [list, address, ready] of [
-      [floor, floorUrl, () => window.firstFrameMs],
-      [game, `${url}?test`, () => window.skylift && window.skylift.firstFrameMs()],
-    ]) {
-      const profile = tempProfile();
-      const browser = await launch({ profile });
-      const tab = await browser.newPage();
-      await tab.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-      await tab.goto(address);
-      await tab.waitForFunction(ready, { timeout: 60000 });
-      list.push(await tab.evaluate(ready));
-      await browser.close();
-      removeProfile(profile);
-    }
+    floor.push(await inBrowser(async (tab) => {
+      await tab.goto(`${floorUrl}?frames=0`);
+      await tab.waitForFunction(() => window.floor && (window.floor.firstFrameMs !== null || window.floor.error), { timeout: 60000 });
+      return tab.evaluate(() => window.floor.firstFrameMs);
+    }));
+    game.push(await inBrowser(async (tab) => {
+      await tab.goto(`${url}?test`);
+      await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+      return tab.evaluate(() => window.skylift.firstFrameMs());
+    }));
   }
   return { game, floor };
+}
+
+const field = (line, name) => Number((new RegExp(` ${name}=([\\d.]+)`).exec(line) || [])[1]);
+
+async function floorFrames(floorUrl, name) {
+  return inBrowser(async (tab) => {
+    await tab.goto(`${floorUrl}?frames=${FLOOR_FRAMES}`);
+    await tab.waitForFunction(() => window.floor && (window.floor.line || window.floor.error), { timeout: 300000, polling: 500 });
+    const { line, error } = await tab.evaluate(() => window.floor);
+    if (error) throw new Error(`the floor page: ${error}`);
+    if (name) await shot(tab, name);
+    return line;
+  });
 }
 
 function peakKb(pid) {
@@ -105,44 +131,33 @@ function childProcesses(browserPid) {
   return { renderer: typed('renderer'), gpu: typed('gpu-process') };
 }
 
-async function construction(url, floorUrl) {
-  const profile = tempProfile();
-  const browser = await launch({ profile });
-  const floorTab = await browser.newPage();
-  await floorTab.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-  await floorTab.goto(floorUrl);
-  await floorTab.waitForFunction(() => window.fps, { timeout: 120000 });
-  const floorFps = await floorTab.evaluate(() => window.fps);
-  await floorTab.close();
-
-  const tab = await browser.newPage();
-  const lines = [];
-  tab.on('console', (m) => lines.push(m.text()));
-  await tab.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-  const args = ['--construct', '0', '30', '--autoplay', '1', '--frame-report', '30'].map((a) => `arg=${a}`).join('&');
-  await tab.goto(`${url}?test&${args}`);
-  await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
-  if (shots) {
-    await new Promise((r) => setTimeout(r, 20000));
-    await shot(tab, 'web-construction.png');
-  }
-  const end = Date.now() + 180000;
-  while (!lines.some((l) => l.startsWith('FRAMES')) && Date.now() < end) await new Promise((r) => setTimeout(r, 500));
-  const frames = lines.find((l) => l.startsWith('FRAMES')) || '';
-  const heap = await tab.evaluate(() => Module.HEAP8 ? Module.HEAP8.length : 0).catch(() => 0);
-  const { renderer, gpu } = childProcesses(browser.process().pid);
-  const rendererKb = Math.max(0, ...renderer.map(peakKb));
-  const gpuKb = Math.max(0, ...gpu.map(peakKb));
-  await browser.close();
-  removeProfile(profile);
-  const fps = Number((/fps=([\d.]+)/.exec(frames) || [])[1]);
-  return { frames, fps, floorFps, heap, rendererKb, gpuKb };
-}
-
-// A screenshot for the README: the phone's screen at half its 1170x2532 pixels (the browser scales
-// it), so the page stays light.
-async function shot(tab, name) {
-  await tab.screenshot({ path: join(shots, name), clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height, scale: 0.5 } });
+// The game with --frame-report SECONDS and `args`, until its FRAMES line; a screenshot after
+// `shotAfterMs` when asked for; the memory figures at the end.
+async function gameFrames(url, args, seconds, name, shotAfterMs) {
+  return inBrowser(async (tab, browser) => {
+    const lines = [];
+    tab.on('console', (m) => lines.push(m.text()));
+    const query = [...args, '--frame-report', String(seconds)].map((a) => `arg=${a}`).join('&');
+    await tab.goto(`${url}?test&${query}`);
+    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+    const began = Date.now();
+    if (name) {
+      await sleep(shotAfterMs);
+      await shot(tab, name);
+    }
+    const end = began + seconds * 1000 + 120000;
+    while (!lines.some((l) => l.startsWith('FRAMES')) && Date.now() < end) await sleep(500);
+    const line = lines.find((l) => l.startsWith('FRAMES'));
+    if (!line) throw new Error(`no FRAMES line from the game (${args.join(' ')}); its last lines: ${lines.slice(-5).join(' | ')}`);
+    const heap = await tab.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : 0)).catch(() => 0);
+    const { renderer, gpu } = childProcesses(browser.process().pid);
+    return {
+      line,
+      heap,
+      rendererKb: Math.max(0, ...renderer.map(peakKb)),
+      gpuKb: Math.max(0, ...gpu.map(peakKb)),
+    };
+  });
 }
 
 async function planningShot(url) {
@@ -154,36 +169,64 @@ async function planningShot(url) {
     const s = window.skylift.state();
     return s.scene === 'PlanningScene' && s.records.length === 4 && !s.windows.ResultWindow;
   }, { timeout: 600000, polling: 500 });
-  await new Promise((r) => setTimeout(r, 2000));
+  await sleep(2000);
   await shot(tab, 'web-planning.png');
   await browser.close();
   removeProfile(profile);
 }
 
 const server = await startServer();
-const floorDir = mkdtempSync(join(tmpdir(), 'skylift-floor-'));
-writeFileSync(join(floorDir, 'index.html'), FLOOR);
-const floorServer = await serve({ root: floorDir });
+const floorServer = await serve({ root: join(root, 'bench', 'web') });
+const floorUrl = `${floorServer.url}floor.html`;
 
-const load = execFileSync('cat', ['/proc/loadavg'], { encoding: 'utf8' }).split(' ').slice(0, 3).join(' ');
-console.log(`machine: ${execFileSync('nproc', { encoding: 'utf8' }).trim()} cores, load ${load}, ${execFileSync('chromium', ['--version'], { encoding: 'utf8' }).trim()}`);
+console.log(`Browser: ${execFileSync(chromiumPath(), ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim()}, headless, SwiftShader WebGL2; ${execFileSync('nproc', { encoding: 'utf8' }).trim()} cores, load average ${loadAverage()}`);
 
 const sizes = downloadSizes();
-console.log('\ndownload (KiB)          raw    gzip  brotli');
-for (const r of sizes.rows) console.log(`  ${r.name.padEnd(20)} ${kb(r.raw).padStart(6)} ${kb(r.gzip).padStart(7)} ${kb(r.brotli).padStart(7)}`);
-console.log(`  ${'total'.padEnd(20)} ${kb(sizes.total.raw).padStart(6)} ${kb(sizes.total.gzip).padStart(7)} ${kb(sizes.total.brotli).padStart(7)}`);
+console.log('Browser download (KiB)     raw    gzip  brotli');
+for (const r of sizes.rows) console.log(`  ${r.name.padEnd(22)} ${kb(r.raw).padStart(6)} ${kb(r.gzip).padStart(7)} ${kb(r.brotli).padStart(7)}`);
+console.log(`  ${'total'.padEnd(22)} ${kb(sizes.total.raw).padStart(6)} ${kb(sizes.total.gzip).padStart(7)} ${kb(sizes.total.brotli).padStart(7)}`);
 
-const first = await firstFrames(server.url, floorServer.url);
-console.log(`\nfirst frame after navigation, ms (median of ${runs}, cold profile): game ${median(first.game).toFixed(0)} [${first.game.map((v) => v.toFixed(0)).join(' ')}], floor ${median(first.floor).toFixed(0)} [${first.floor.map((v) => v.toFixed(0)).join(' ')}], ratio ${(median(first.game) / median(first.floor)).toFixed(2)}`);
+const first = await firstFrames(server.url, floorUrl);
+const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
+console.log(`Browser first frame after navigation, cold profile, median of ${runs} (load average ${loadAverage()}):`);
+console.log(`  game ${median(first.game).toFixed(0)} ms (runs: ${list(first.game)}), floor page ${median(first.floor).toFixed(0)} ms (runs: ${list(first.floor)}), ratio ${(median(first.game) / median(first.floor)).toFixed(2)}`);
 
-const c = await construction(server.url, floorServer.url);
-console.log(`\n30-block construction at ${PHONE.width * 2}x${PHONE.height * 2}: ${c.frames}`);
-console.log(`  fps ${c.fps}, floor (WebGL2 clear) ${c.floorFps.toFixed(1)}, ratio ${(c.fps / c.floorFps).toFixed(2)}`);
-console.log(`  peak memory: renderer ${(c.rendererKb / 1024).toFixed(0)} MB, GPU process ${(c.gpuKb / 1024).toFixed(0)} MB, wasm heap ${(c.heap / 1048576).toFixed(0)} MB`);
+// The scenes in turn within each round, so that a change of the machine's load meets them all.
+const scenes = [
+  { key: 'floor', label: 'floor (one lit quad)' },
+  { key: 'island', label: 'planning, first start', args: [], seconds: ISLAND_SECONDS, shotAfterMs: 5000 },
+  { key: 'build', label: 'construction, 30 blocks', args: ['--construct', '0', '30', '--autoplay', '1'], seconds: BUILD_SECONDS, shotAfterMs: 20000 },
+];
+const lines = Object.fromEntries(scenes.map((s) => [s.key, []]));
+let memory = null;
+for (let r = 0; r < runs; ++r) {
+  const shootNow = shots && r === 0;
+  for (const s of scenes) {
+    const name = shootNow ? `web-${s.key}.png` : null;
+    if (s.key === 'floor') {
+      lines.floor.push(await floorFrames(floorUrl, name));
+    } else {
+      const result = await gameFrames(server.url, s.args, s.seconds, name, s.shotAfterMs);
+      lines[s.key].push(result.line);
+      if (s.key === 'build') memory = result;
+    }
+  }
+}
+const { width, height } = PHONE;
+console.log(`Browser frames at ${width * 2}x${height * 2} (${width}x${height} at pixel ratio 3, canvas at 2), median of ${runs} runs (load average ${loadAverage()}):`);
+console.log(`  ${'scene'.padEnd(28)} ${'fps'.padStart(8)} ${'wall_p50_ms'.padStart(12)} ${'wall_p99_ms'.padStart(12)} ${'ratio'.padStart(8)}`);
+const floorMs = median(lines.floor.map((l) => field(l, 'wall_p50_ms')));
+for (const s of scenes) {
+  const of = (name) => median(lines[s.key].map((l) => field(l, name)));
+  const wall = of('wall_p50_ms');
+  console.log(`  ${s.label.padEnd(28)} ${of('fps').toFixed(1).padStart(8)} ${wall.toFixed(2).padStart(12)} ${of('wall_p99_ms').toFixed(2).padStart(12)} ${(wall / floorMs).toFixed(2).padStart(8)}`);
+}
+for (const s of scenes) console.log(`  ${s.key} runs: ${lines[s.key].map((l) => `${field(l, 'fps')} fps/${field(l, 'wall_p50_ms')} ms`).join(', ')}`);
+console.log(`Browser peak memory in the construction: renderer ${(memory.rendererKb / 1024).toFixed(0)} MB, GPU process ${(memory.gpuKb / 1024).toFixed(0)} MB, wasm heap ${(memory.heap / 1048576).toFixed(0)} MB`);
 
 if (shots) {
   await planningShot(server.url);
-  console.log(`\nscreenshots in ${shots}: web-planning.png, web-construction.png`);
+  console.log(`Screenshots in ${shots}: web-floor.png, web-island.png, web-build.png, web-planning.png`);
 }
 await server.close();
 await floorServer.close();

@@ -46,6 +46,17 @@ std::string ScreenshotName() {
   return text;
 }
 
+// Returns once the GPU has drawn everything asked of it so far: how a measured frame ends. A browser's
+// finish() only flushes, so there the wait is the read of one pixel, which cannot return earlier.
+void WaitUntilDrawn() {
+#ifdef __EMSCRIPTEN__
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
+  glFinish();
+#endif
+}
+
 }  // namespace
 
 struct WindowedHost::Impl {
@@ -154,6 +165,9 @@ void WindowedHost::RunFrames(std::function<bool()> frame) {
         }
       },
       loop, 0, false);
+  // Measured frames start as soon as the last one is drawn, as they do natively: the page's animation
+  // frames would hold them to the display's rate.
+  if (impl_->config.measureFrames) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 #else
   while (frame()) {
   }
@@ -208,7 +222,7 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   // picture is asked for, frames are being measured, or the window lost its picture.
   const bool keep = !capture && !shot && !redraw && !m.config.measureFrames;
   const bool painted = m.renderer->Draw(world, size, keep);
-  if (m.config.measureFrames) glFinish();
+  if (m.config.measureFrames) WaitUntilDrawn();
   const auto drawn = FrameStats::Clock::now();
   bool ok = true;
   if (capture) ok = Screenshot::Write(size, *capture);
