@@ -7,8 +7,9 @@
 //              page, the median of the runs;
 //   frames     the planning scene at the first start and a 30-block construction played by the
 //              built-in player, with --frame-report (frames unpaced, each waited for), against the
-//              floor page's frames run and waited for the same way; each run in a browser of its
-//              own, the median of the runs; ratio = the game's wall_p50_ms / the floor's;
+//              floor page's frames run and waited for the same way, the floor just before each
+//              scene; each run in a browser of its own on a cold profile; medians of the rounds;
+//              ratio = the game's wall_p50_ms / the floor's;
 //   memory     the peak resident memory of the page's renderer and GPU processes, and the wasm heap,
 //              in the construction's last run.
 // node bench/web_bench.mjs [--runs N] [--shots DIR]   (scripts/web builds the page first)
@@ -26,7 +27,11 @@ const argument = (name, fallback) => {
 const runs = Number(argument('--runs', '5'));
 const shots = argument('--shots', null);
 if (shots) mkdirSync(shots, { recursive: true });
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const half = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+};
 const kb = (bytes) => (bytes / 1024).toFixed(0);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const loadAverage = () => readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
@@ -191,37 +196,45 @@ const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
 console.log(`Browser first frame after navigation, cold profile, median of ${runs} (load average ${loadAverage()}):`);
 console.log(`  game ${median(first.game).toFixed(0)} ms (runs: ${list(first.game)}), floor page ${median(first.floor).toFixed(0)} ms (runs: ${list(first.floor)}), ratio ${(median(first.game) / median(first.floor)).toFixed(2)}`);
 
-// The scenes in turn within each round, so that a change of the machine's load meets them all.
+// Each round runs the floor just before each scene, so that every scene has a floor taken under the
+// machine's load of its own moment (the machine is shared: the load moves within a minute). The
+// table gives each figure's median over the rounds, the ratio of the medians as the native table
+// does, and the median and range of the rounds' own ratios (each scene to the floor just before it).
 const scenes = [
-  { key: 'floor', label: 'floor (one lit quad)' },
   { key: 'island', label: 'planning, first start', args: [], seconds: ISLAND_SECONDS, shotAfterMs: 5000 },
   { key: 'build', label: 'construction, 30 blocks', args: ['--construct', '0', '30', '--autoplay', '1'], seconds: BUILD_SECONDS, shotAfterMs: 20000 },
 ];
+const floorLines = [];
 const lines = Object.fromEntries(scenes.map((s) => [s.key, []]));
+const ratios = Object.fromEntries(scenes.map((s) => [s.key, []]));
 let memory = null;
 for (let r = 0; r < runs; ++r) {
   const shootNow = shots && r === 0;
   for (const s of scenes) {
-    const name = shootNow ? `web-${s.key}.png` : null;
-    if (s.key === 'floor') {
-      lines.floor.push(await floorFrames(floorUrl, name));
-    } else {
-      const result = await gameFrames(server.url, s.args, s.seconds, name, s.shotAfterMs);
-      lines[s.key].push(result.line);
-      if (s.key === 'build') memory = result;
-    }
+    const floorLine = await floorFrames(floorUrl, shootNow && s === scenes[0] ? 'web-floor.png' : null);
+    const result = await gameFrames(server.url, s.args, s.seconds, shootNow ? `web-${s.key}.png` : null, s.shotAfterMs);
+    floorLines.push(floorLine);
+    lines[s.key].push(result.line);
+    ratios[s.key].push(field(result.line, 'wall_p50_ms') / field(floorLine, 'wall_p50_ms'));
+    if (s.key === 'build') memory = result;
   }
 }
 const { width, height } = PHONE;
-console.log(`Browser frames at ${width * 2}x${height * 2} (${width}x${height} at pixel ratio 3, canvas at 2), median of ${runs} runs (load average ${loadAverage()}):`);
-console.log(`  ${'scene'.padEnd(28)} ${'fps'.padStart(8)} ${'wall_p50_ms'.padStart(12)} ${'wall_p99_ms'.padStart(12)} ${'ratio'.padStart(8)}`);
-const floorMs = median(lines.floor.map((l) => field(l, 'wall_p50_ms')));
+console.log(`Browser frames at ${width * 2}x${height * 2} (${width}x${height} at pixel ratio 3, canvas at 2), median of ${runs} rounds (load average ${loadAverage()}):`);
+console.log(`  ${'scene'.padEnd(28)} ${'fps'.padStart(7)} ${'wall_p50_ms'.padStart(12)} ${'wall_p99_ms'.padStart(12)} ${'ratio'.padStart(6)}   rounds' ratios`);
+const of = (list, name) => median(list.map((l) => field(l, name)));
+const floorMs = of(floorLines, 'wall_p50_ms');
+const row = (label, list, ratio, own) => console.log(`  ${label.padEnd(28)} ${of(list, 'fps').toFixed(1).padStart(7)} ` +
+  `${of(list, 'wall_p50_ms').toFixed(2).padStart(12)} ${of(list, 'wall_p99_ms').toFixed(2).padStart(12)} ${ratio.toFixed(2).padStart(6)}   ${own}`);
+row('floor (one lit quad)', floorLines, 1, '');
 for (const s of scenes) {
-  const of = (name) => median(lines[s.key].map((l) => field(l, name)));
-  const wall = of('wall_p50_ms');
-  console.log(`  ${s.label.padEnd(28)} ${of('fps').toFixed(1).padStart(8)} ${wall.toFixed(2).padStart(12)} ${of('wall_p99_ms').toFixed(2).padStart(12)} ${(wall / floorMs).toFixed(2).padStart(8)}`);
+  const own = ratios[s.key];
+  row(s.label, lines[s.key], of(lines[s.key], 'wall_p50_ms') / floorMs,
+    `${median(own).toFixed(2)} (${Math.min(...own).toFixed(2)} to ${Math.max(...own).toFixed(2)})`);
 }
-for (const s of scenes) console.log(`  ${s.key} runs: ${lines[s.key].map((l) => `${field(l, 'fps')} fps/${field(l, 'wall_p50_ms')} ms`).join(', ')}`);
+const runList = (list) => list.map((l) => `${field(l, 'fps')} fps ${field(l, 'wall_p50_ms')} ms`).join(', ');
+console.log(`  floor runs: ${runList(floorLines)}`);
+for (const s of scenes) console.log(`  ${s.key} runs: ${runList(lines[s.key])}`);
 console.log(`Browser peak memory in the construction: renderer ${(memory.rendererKb / 1024).toFixed(0)} MB, GPU process ${(memory.gpuKb / 1024).toFixed(0)} MB, wasm heap ${(memory.heap / 1048576).toFixed(0)} MB`);
 
 if (shots) {
