@@ -13,6 +13,8 @@
 //   memory     the peak resident memory of the page's renderer and GPU processes, and the wasm heap,
 //              in the construction's last run.
 // node bench/web_bench.mjs [--runs N] [--shots DIR]   (scripts/web builds the page first)
+// --shots takes the pictures in the first round (a picture costs frames there), and the README's
+// island after the built-in player's first four buildings.
 import { readFileSync, mkdirSync } from 'node:fs';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { join } from 'node:path';
@@ -201,8 +203,8 @@ console.log(`  game ${median(first.game).toFixed(0)} ms (runs: ${list(first.game
 // table gives each figure's median over the rounds, the ratio of the medians as the native table
 // does, and the median and range of the rounds' own ratios (each scene to the floor just before it).
 const scenes = [
-  { key: 'island', label: 'planning, first start', args: [], seconds: ISLAND_SECONDS, shotAfterMs: 5000 },
-  { key: 'build', label: 'construction, 30 blocks', args: ['--construct', '0', '30', '--autoplay', '1'], seconds: BUILD_SECONDS, shotAfterMs: 20000 },
+  { key: 'island', shot: 'web-first-start.png', label: 'planning, first start', args: [], seconds: ISLAND_SECONDS, shotAfterMs: 5000 },
+  { key: 'build', shot: 'web-construction.png', label: 'construction, 30 blocks', args: ['--construct', '0', '30', '--autoplay', '1'], seconds: BUILD_SECONDS, shotAfterMs: 20000 },
 ];
 const floorLines = [];
 const lines = Object.fromEntries(scenes.map((s) => [s.key, []]));
@@ -212,7 +214,7 @@ for (let r = 0; r < runs; ++r) {
   const shootNow = shots && r === 0;
   for (const s of scenes) {
     const floorLine = await floorFrames(floorUrl, shootNow && s === scenes[0] ? 'web-floor.png' : null);
-    const result = await gameFrames(server.url, s.args, s.seconds, shootNow ? `web-${s.key}.png` : null, s.shotAfterMs);
+    const result = await gameFrames(server.url, s.args, s.seconds, shootNow ? s.shot : null, s.shotAfterMs);
     floorLines.push(floorLine);
     lines[s.key].push(result.line);
     ratios[s.key].push(field(result.line, 'wall_p50_ms') / field(floorLine, 'wall_p50_ms'));
@@ -239,7 +241,7 @@ console.log(`Browser peak memory in the construction: renderer ${(memory.rendere
 
 if (shots) {
   await planningShot(server.url);
-  console.log(`Screenshots in ${shots}: web-floor.png, web-island.png, web-build.png, web-planning.png`);
+  console.log(`Screenshots in ${shots}: web-planning.png and web-construction.png (the README's), web-floor.png, web-first-start.png`);
 }
 await server.close();
 await floorServer.close();

@@ -7,8 +7,9 @@
 // frame report waits for its own, by reading one pixel (a browser's finish() only flushes, so it
 // would time nothing but the calls); &pace=free (the default) starts each frame as soon as the last
 // one is drawn, as the game's frame report does, &pace=raf by the page's animation frames (which
-// hold any page to the display's rate). window.floor holds the figures: firstFrameMs (navigation to the first frame
-// drawn), then once the frames have run a FRAMES line of the game's own form, and its numbers.
+// hold any page to the display's rate). window.floor holds the figures: firstFrameMs (navigation to
+// the first frame drawn), then once the frames have run a FRAMES line of the game's own form, and its
+// numbers.
 (function () {
   'use strict';
   var params = new URLSearchParams(location.search);
