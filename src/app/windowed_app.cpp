@@ -215,13 +215,13 @@ class InteractiveLoop {
       : run_(std::move(run)), paceIdle_(paceIdle), page_(*run_->game, run_->content) {
     const int32_t autoplay = run_->options.autoplay;
     if (autoplay > 0) player_ = run_->content.MakeAutoplay(autoplay);
-    PageBridge::Serve({[this](std::string script) { page_.Start(script); },
+    PageBridge::Serve({[this](const std::string& script) { page_.Start(script); },
                        [this] {
                          GameApp& game = *run_->game;
                          return game.running() ? run_->content.MakeDump().Capture(game.world()).dump()
                                                : std::string("null");
                        },
-                       [this](std::string what) { return Locate(what); }});
+                       [this](const std::string& what) { return Locate(what); }});
   }
   InteractiveLoop(const InteractiveLoop&) = delete;
   InteractiveLoop& operator=(const InteractiveLoop&) = delete;

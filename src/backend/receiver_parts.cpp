@@ -153,6 +153,7 @@ std::vector<Bounds> ReceiverParts::Clumps(const std::vector<glm::vec3>& position
   }
   // Boxes less than half a cell apart belong to one clump (a tree across a cell border is one tree).
   std::vector<Bounds> clumps;
+  clumps.reserve(cells.size());
   for (const auto& [cell, box] : cells) clumps.push_back(box);
   for (bool merged = true; merged;) {
     merged = false;

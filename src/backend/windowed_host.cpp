@@ -143,7 +143,8 @@ void WindowedHost::PollEvents(World* world) {
   while (SDL_PollEvent(&event)) impl_->input.Handle(event, world, points, pixels);
 }
 
-void WindowedHost::RunFrames(std::function<bool()> frame) {
+// By value: the browser's loop keeps it after this returns.
+void WindowedHost::RunFrames(std::function<bool()> frame) {  // NOLINT(performance-unnecessary-value-param)
 #ifdef __EMSCRIPTEN__
   // The page's animation frames call in; main() has returned by the first of them.
   struct Loop {

@@ -154,7 +154,8 @@ void BuildingData::SetAsideDropped(const std::string& text, const std::vector<st
                " left out, and the file as it was could not be kept (" + failure +
                "); it stays in place until the city changes");
   }
-  for (const std::string& line : dropped) Log::Error(name + ": " + line);
+  const std::string prefix = name + ": ";
+  for (const std::string& line : dropped) Log::Error(prefix + line);
   // The file now holds what the game plays, so the next start does not drop the same again; without a
   // copy the original is left for a person to recover.
   if (copy) SaveToJson();

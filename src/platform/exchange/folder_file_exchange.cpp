@@ -38,7 +38,7 @@ std::filesystem::path FolderFileExchange::ChooseFolder(const Environment& enviro
     return std::filesystem::path(*chosen);
   const auto home = environment("HOME");
   if (!home || home->empty()) return fallback;
-  const std::filesystem::path downloads = std::filesystem::path(*home) / "Downloads";
+  std::filesystem::path downloads = std::filesystem::path(*home) / "Downloads";
   if (IsFolder(fileSystem, downloads)) return downloads;
   return std::filesystem::path(*home);
 }
@@ -49,7 +49,8 @@ std::string FolderFileExchange::FreeName(const std::string& name) const {
   const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
   for (int n = 2;; ++n) {
-    const std::string candidate = stem + " (" + std::to_string(n) + ")" + extension;
+    std::string candidate = stem;
+    candidate.append(" (").append(std::to_string(n)).append(")").append(extension);
     if (!io_.Exists(folder_ / candidate)) return candidate;
   }
 }
