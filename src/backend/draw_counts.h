@@ -14,6 +14,7 @@ struct DrawCounts {
   int receiverParts = 0;         // draw calls of the large receivers, each drawn in parts
   int64_t shadowMapsDrawn = 0;   // since the start
   bool stillLayerUsed = false;   // the frame copied the kept layer of still meshes
+  bool stillColorOnly = false;   // ... its colour alone, nothing being depth tested against it
   int64_t stillLayersDrawn = 0;  // since the start
 };
 

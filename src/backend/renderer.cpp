@@ -44,7 +44,8 @@ bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged) {
   glClear(GL_DEPTH_BUFFER_BIT);
   ui_.DrawOccluders();
   const bool sky = !ui_.drawList().backdropCoversScreen();
-  if (!scene_.DrawOpaque(*camera, sky) && sky) scene_.DrawSky(*camera, size);
+  if (!scene_.DrawOpaque(*camera, sky, ui_.drawList().backdropCount() > 0) && sky)
+    scene_.DrawSky(*camera, size);
   ui_.DrawBackdrop(true);
   scene_.DrawTransparent(*camera);
   scene_.DrawParticles(*camera);

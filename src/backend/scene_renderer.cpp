@@ -262,6 +262,9 @@ bool SceneRenderer::Init(const char* header, std::string* error) {
   skyBottom_ = sky_.Uniform("uBottom");
   particleViewProjection_ = particles_.Uniform("uViewProjection");
   glGenVertexArrays(1, &emptyVao_);
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  windowMultisampled_ = sampleBuffers > 0;
 
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleBuffer_);
@@ -639,8 +642,9 @@ void SceneRenderer::DrawOpaqueUnit(const Camera& camera, const Unit& unit) {
     DrawUnit(unit, fog_, true);
 }
 
-bool SceneRenderer::DrawOpaque(const Camera& camera, bool sky) {
+bool SceneRenderer::DrawOpaque(const Camera& camera, bool sky, bool depthReadAfter) {
   counts_.stillLayerUsed = false;
+  counts_.stillColorOnly = false;
   counts_.receiverParts = 0;
   const uint64_t key = StillKey(camera, sky);
   // Kept only once the view and the still meshes held for two frames: a drag or a climb, which
@@ -651,7 +655,11 @@ bool SceneRenderer::DrawOpaque(const Camera& camera, bool sky) {
     if (!still_.valid || still_.key != key) RenderStillLayer(camera, sky);
     still_.key = key;
     still_.valid = true;
-    RestoreStillLayer();
+    counts_.stillColorOnly = !depthReadAfter && !DrawsOverStillLayer() && !windowMultisampled_;
+    if (counts_.stillColorOnly)
+      CopyStillColor();
+    else
+      RestoreStillLayer();
     counts_.stillLayerUsed = true;
   }
   UseLit(camera);
@@ -737,6 +745,25 @@ void SceneRenderer::RenderStillLayer(const Camera& camera, bool sky) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewport_.x, viewport_.y);
   ++counts_.stillLayersDrawn;
+}
+
+bool SceneRenderer::DrawsOverStillLayer() const {
+  if (!transparent_.empty() || !particleBatch_.vertices().empty()) return true;
+  for (const Unit& unit : opaque_)
+    if (!unit.still) return true;
+  return false;
+}
+
+void SceneRenderer::CopyStillColor() {
+  // Nothing is depth tested against the layer this frame, so its colour alone is copied, which the
+  // driver does as a plain copy of pixels: the shader copy with its depth write costs about one and
+  // a half full-screen quads in software. The copy also covers the UI's opaque panels, which the
+  // overlay then paints over as every frame; their depth, written before, is untouched.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, still_.size.x, still_.size.y, 0, 0, still_.size.x, still_.size.y,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::RestoreStillLayer() {

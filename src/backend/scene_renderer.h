@@ -56,8 +56,10 @@ class SceneRenderer {
   // The opaque meshes, writing depth, and with `sky` the sky behind them; true when the sky was
   // drawn too (else DrawSky is still to come). While the view and the still meshes stay as they
   // were, what they show is kept in a layer of its own (colour and depth) from the frame after they
-  // settled: a frame then copies that layer and draws only what moves over it.
-  bool DrawOpaque(const Camera& camera, bool sky);
+  // settled: a frame then copies that layer and draws only what moves over it. `depthReadAfter`
+  // says whether anything outside the scene (the backdrop behind it) is drawn against its depth
+  // afterwards; when nothing is, only the layer's colour is copied.
+  bool DrawOpaque(const Camera& camera, bool sky, bool depthReadAfter);
   // The sky on the far plane: only the pixels no opaque mesh covers (depth tested, not written).
   void DrawSky(const Camera& camera, glm::ivec2 viewport);
   // The see-through meshes, far to near, blended over what is drawn.
@@ -107,6 +109,8 @@ class SceneRenderer {
   bool PrepareStillLayer(glm::ivec2 size);
   void RenderStillLayer(const Camera& camera, bool sky);
   void RestoreStillLayer();
+  void CopyStillColor();
+  bool DrawsOverStillLayer() const;
   bool InitShadowMap(std::string* error);
   void SyncBatches();
   void GatherUnits(const Camera& camera);
@@ -126,6 +130,7 @@ class SceneRenderer {
   const Program* current_ = nullptr;
   GlShader depth_, sky_, particles_, restore_;
   GLint restoreColor_ = -1, restoreDepth_ = -1;
+  bool windowMultisampled_ = false;  // a blit cannot then write the window
   StillLayer still_;
   uint64_t lastStillKey_ = 0;
   GLint depthMvp_ = -1, skyTop_ = -1, skyBottom_ = -1, particleViewProjection_ = -1;

@@ -160,6 +160,9 @@ TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
               Color(0.2f + 0.08f * x, 0.5f, 0.2f + 0.08f * z, 1));
       if ((x + z) % 2) box.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
     }
+  // An opaque HUD panel over part of the scene: the kept layer must not show through it.
+  Entity& hud = Panel(ui, {0, 700}, {600, 200}, Color(0, 0.8f, 0, 1));
+  hud.Get<UIImage>()->cornerRadius = 60.0f;
   // Every box moves once: each is drawn on its own until it has held still again.
   world.Step(1.0f / 60.0f);
   Draw();
@@ -178,6 +181,7 @@ TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
   EXPECT_GT(host->drawCounts().batches, 0);
   EXPECT_LE(host->drawCounts().batches, 10) << "still meshes go in a few batches";
   EXPECT_TRUE(host->drawCounts().stillLayerUsed) << "and, while nothing moves, into the kept layer";
+  EXPECT_TRUE(host->drawCounts().stillColorOnly) << "nothing drawn over it: its colour alone is copied";
   EXPECT_EQ(host->drawCounts().shadowMapsDrawn, shadowMaps) << "merged, they cast the same shadows";
   int differing = 0;
   for (int y = 0; y < alone.height; ++y)
@@ -197,6 +201,17 @@ TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
   for (int y = 0; y < after.height; ++y)
     for (int x = 0; x < after.width; ++x) changed += !Near(after.At(x, y), merged.At(x, y));
   EXPECT_GT(changed, 100) << "and not where it was";
+
+  // Once the rest holds still again it is kept in the layer, and the box, not yet settled, is drawn
+  // over the layer's colour and depth.
+  world.Step(1.0f / 60.0f);
+  const Image over = Draw();
+  EXPECT_TRUE(host->drawCounts().stillLayerUsed);
+  EXPECT_FALSE(host->drawCounts().stillColorOnly) << "the moving box is depth tested against the layer";
+  int unlike = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) unlike += !Near(after.At(x, y), over.At(x, y));
+  EXPECT_LT(unlike, after.width * after.height / 500) << "drawn over the layer, it looks as drawn whole";
 }
 
 TEST_F(RendererScene, LargeGroundDrawnInPartsLooksAsDrawnWhole) {
