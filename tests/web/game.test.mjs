@@ -82,8 +82,24 @@ async function fingers(tab) {
 const nextFrames = (tab) =>
   tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
+// Where `what` stands once a frame has passed with it in the same place: the UI of a scene that has
+// just been loaded is laid out in its first frames, and a place read before then is not where the
+// element will be when the tap arrives.
+async function settledPlace(tab, what) {
+  let point = await locate(tab, what);
+  for (let tries = 0; tries < 20; ++tries) {
+    const frame = (await state(tab)).frame;
+    const end = Date.now() + 2000;
+    while ((await state(tab)).frame === frame && Date.now() < end) await sleep(10);
+    const again = await locate(tab, what);
+    if (point && again && point.x === again.x && point.y === again.y) return again;
+    point = again;
+  }
+  return point;
+}
+
 async function tapOn(tab, what) {
-  const point = await locate(tab, what);
+  const point = await settledPlace(tab, what);
   assert.ok(point, `${what} is shown`);
   await tab.touchscreen.tap(point.x, point.y);
 }
@@ -100,7 +116,11 @@ async function waitFor(tab, holds, what, seconds = 20) {
   for (;;) {
     const s = await state(tab);
     if (holds(s)) return s;
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}; the game: ${glance(s)}`);
+    if (Date.now() > end) {
+      const shot = join(shots, `timed-out-${what.replace(/[^a-z0-9]+/gi, '-')}.png`);
+      await tab.screenshot({ path: shot }).catch(() => {});
+      assert.fail(`timed out waiting for ${what}; the game: ${glance(s)}; the screen: ${shot}`);
+    }
     await sleep(50);
   }
 }
@@ -307,8 +327,8 @@ describe('playing with the fingers', () => {
     await waitFor(tab, (s) => s.buttons.BuildingButton_0.shown && !s.ads.overlay, 'the type buttons');
     await tapOn(tab, 'BuildingButton_0');
     await waitFor(tab, (s) => s.planning.selectionActive, 'the chosen type');
-    const first = await locate(tab, 'cell 0 0');
-    const second = await locate(tab, 'cell 3 3');
+    const first = await settledPlace(tab, 'cell 0 0');
+    const second = await settledPlace(tab, 'cell 3 3');
     const touch = await fingers(tab);
     // Finger one goes down on a cell, finger two on another, both lift: only the first one counts.
     await touch('touchStart', [{ x: first.x, y: first.y, id: 1 }]);
