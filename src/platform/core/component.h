@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/routine.h"
 
@@ -42,6 +43,9 @@ class Component : public std::enable_shared_from_this<Component> {
   int PendingRoutines() const;
 
   virtual std::shared_ptr<Component> Clone() const = 0;
+  // Whether this component is of the class that owns kindKey (see ComponentOf) or of one derived
+  // from it.
+  virtual bool IsKind(const void* /*kindKey*/) const { return false; }
   // Runs on a fresh copy of a template tree, after the whole tree is copied and before any creation
   // step: a component re-points its links into the template to the copy's own parts.
   virtual void RemapLinks(const CopyLinks& /*links*/) {}
@@ -67,16 +71,45 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;     // OnStart has run
   bool startQueued_ = false;
   bool updates_ = true;  // OnUpdate is overridden (as far as the world knows)
+  bool listed_ = false;  // in the world's list of components to update
   uint64_t order_ = 0;   // creation order in the world
 };
 
+// Every class declared through ComponentOf has a kind key of its own, so that finding a component of
+// a type (Entity::Get and the finds built on it, run many times a frame) is a pointer compare per
+// class along the chain instead of a dynamic_cast, which compares type names.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
  public:
   using Base::Base;
+  using DeclaredKind = Derived;
+  static const void* KindKey() { return &kindKey_; }
+
   std::shared_ptr<Component> Clone() const override {
     return std::make_shared<Derived>(static_cast<const Derived&>(*this));
   }
+  bool IsKind(const void* kindKey) const override { return kindKey == &kindKey_ || Base::IsKind(kindKey); }
+
+ private:
+  static inline const char kindKey_ = 0;
 };
+
+// A class declared through ComponentOf for itself.
+template <class T>
+concept HasKindKey = requires {
+  typename T::DeclaredKind;
+}
+&&std::is_same_v<typename T::DeclaredKind, T>;
+
+// The component as a T, or null: by kind key for a class declared through ComponentOf, by
+// dynamic_cast for any other (a plain base class, or a class derived further without ComponentOf).
+template <class T>
+T* ComponentCast(Component* component) {
+  if constexpr (HasKindKey<std::remove_const_t<T>>) {
+    return component && component->IsKind(T::KindKey()) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
 
 }  // namespace sky

@@ -29,6 +29,11 @@ void Entity::SetActive(bool active) {
   RefreshActive();
 }
 
+void Entity::SetName(std::string name) {
+  name_ = std::move(name);
+  ++world_->structureVersion_;
+}
+
 void Entity::OnParentChanged() {
   RefreshActive();
 }

@@ -24,7 +24,8 @@ class Entity : public std::enable_shared_from_this<Entity> {
   ~Entity();
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // A new name changes what a find by name sees, so it counts as a change of the object trees.
+  void SetName(std::string name);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -57,7 +58,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   template <class T>
   T* Get() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
 
@@ -92,7 +93,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_.children()) {
       const Entity& c = child->entity();
       if (!includeInactive && !c.activeSelf()) continue;

@@ -29,7 +29,6 @@ Entity& World::Create(std::string name, Transform* parent) {
 void World::Register(Component& component) {
   ++structureVersion_;
   component.order_ = nextOrder_++;
-  components_.push_back(&component);
   if (buildDepth_ > 0) {
     buildQueue_.push_back(&component);
     return;
@@ -51,6 +50,7 @@ void World::RefreshEnabled(Component& c) {
   if (want == c.enableSent_) return;
   c.enableSent_ = want;
   if (want) {
+    ListUpdating(c);
     c.OnEnable();
     QueueStart(c);
   } else {
@@ -87,6 +87,20 @@ void World::RefreshHierarchy(Entity& root) {
       RefreshEnabled(*c);
     }
   }
+}
+
+void World::ListUpdating(Component& c) {
+  if (c.listed_ || !c.updates_) return;
+  c.listed_ = true;
+  ++updatingChanges_;
+  // Mostly a component just made, which goes last.
+  if (updating_.empty() || updating_.back()->order_ < c.order_) {
+    updating_.push_back(&c);
+    return;
+  }
+  const auto at = std::lower_bound(updating_.begin(), updating_.end(), c.order_,
+                                   [](const Component* a, uint64_t order) { return a->order_ < order; });
+  updating_.insert(at, &c);
 }
 
 void World::QueueStart(Component& c) {
@@ -189,7 +203,7 @@ void World::RemoveDestroyed() {
     for (const auto& o : doomed)
       for (const auto& c : o->components_) routines_.StopAll(c.get());
     const auto removing = [](const Component* c) { return c->owner_->removing_; };
-    std::erase_if(components_, removing);
+    std::erase_if(updating_, removing);
     std::erase_if(pendingStart_, removing);
     std::erase_if(buildQueue_, removing);
     for (const auto& o : doomed)
@@ -217,7 +231,7 @@ void World::DestroyAll() {
     if (!o->transform().parent()) Destroy(*o);
   RemoveDestroyed();
   objects_.clear();
-  components_.clear();
+  updating_.clear();
   pendingStart_.clear();
 }
 
@@ -294,12 +308,45 @@ void World::RunFixedSteps(float dt) {
 }
 
 void World::RunUpdateSteps() {
-  // Components made during this step wait for their set-up.
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->updates_ && c->started_ && c->enableSent_) c->OnUpdate();
+  // In creation order, each component as it stands when its turn comes (a step may enable or
+  // disable others); components made during this step wait for their set-up.
+  const uint64_t madeBefore = nextOrder_;
+  bool unlisted = false;
+  size_t i = 0;
+  while (i < updating_.size()) {
+    Component* c = updating_[i];
+    if (c->order_ >= madeBefore) break;
+    if (!c->updates_ || !c->enableSent_) {
+      unlisted = true;
+      ++i;
+      continue;
+    }
+    if (!c->started_) {
+      ++i;
+      continue;
+    }
+    const uint64_t changes = updatingChanges_;
+    c->OnUpdate();
+    unlisted = unlisted || !c->updates_;
+    if (changes == updatingChanges_) {
+      ++i;
+      continue;
+    }
+    // A step enabled components: go on after this one's place.
+    const uint64_t done = c->order_;
+    i = static_cast<size_t>(
+        std::upper_bound(updating_.begin(), updating_.end(), done,
+                         [](uint64_t order, const Component* a) { return order < a->order_; }) -
+        updating_.begin());
   }
+  if (!unlisted) return;
+  // The list keeps only enabled components that update; enabling one lists it again, and only the
+  // default step clears updates_, which nothing sets again.
+  std::erase_if(updating_, [](Component* c) {
+    if (c->updates_ && c->enableSent_) return false;
+    c->listed_ = false;
+    return true;
+  });
 }
 
 void World::Suspend() {

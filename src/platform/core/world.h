@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -7,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/entity.h"
@@ -66,7 +66,7 @@ class World {
     for (const auto& o : objects_) {
       if (o->destroyed() || !o->activeInHierarchy()) continue;
       for (const auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && pred(*t)) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && pred(*t)) return t;
     }
     return nullptr;
   }
@@ -76,16 +76,16 @@ class World {
     for (const auto& o : objects_) {
       if (o->destroyed() || !o->activeInHierarchy()) continue;
       for (const auto& c : o->components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
   }
   // A live object by name (active or not), or null.
   Entity* FindByName(std::string_view name) const;
   const std::vector<std::shared_ptr<Entity>>& objects() const { return objects_; }
-  // Grows whenever the object trees change: an object made, removed, re-parented, (de)activated or
-  // destroyed, or a component added. What is worked out from the trees (the UI's pointer targets)
-  // is kept until it grows.
+  // Grows whenever the object trees change: an object made, removed, renamed, re-parented,
+  // (de)activated or destroyed, or a component added. What is worked out from the trees (the UI's
+  // pointer targets, a find by name that found nothing) is kept until it grows.
   uint64_t structureVersion() const { return structureVersion_; }
 
   // --- scenes
@@ -120,16 +120,20 @@ class World {
   // --- systems: made on first use, stepped in the order they were made.
   template <class T>
   T& System() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
-    systems_.push_back(std::make_unique<T>(*this));
-    systemIndex_[std::type_index(typeid(T))] = systems_.size() - 1;
-    return static_cast<T&>(*systems_.back());
+    const size_t slot = SystemSlot<T>();
+    if (slot < bySlot_.size() && bySlot_[slot]) return static_cast<T&>(*bySlot_[slot]);
+    // Made before it is listed: a system may make the systems it needs as it is made.
+    auto made = std::make_unique<T>(*this);
+    T& system = *made;
+    systems_.push_back(std::move(made));
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = &system;
+    return system;
   }
   template <class T>
   T* FindSystem() const {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    const size_t slot = SystemSlot<T>();
+    return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
   }
 
   // Removes the destroyed objects now (normally done at the end of the frame). Called from inside a
@@ -140,10 +144,22 @@ class World {
   friend class Entity;
   friend class Component;
 
+  // A number for each system type, the same in every world, given out on first use.
+  static size_t NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+  }
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+
   void Register(Component& component);
   void RunCreation(Component& component);
   void RefreshEnabled(Component& component);
   void RefreshHierarchy(Entity& root);
+  void ListUpdating(Component& component);
   void QueueStart(Component& component);
   void WakeBuilt(size_t mark);
   void RunStartSteps();
@@ -154,7 +170,10 @@ class World {
   void DestroyAll();
 
   std::vector<std::shared_ptr<Entity>> objects_;
-  std::vector<Component*> components_;  // creation order; entries leave with their objects
+  // The enabled components whose per-frame step is not the empty default, in creation order, so that
+  // the frame walks only those (entries that stop qualifying leave at the end of the update steps).
+  std::vector<Component*> updating_;
+  uint64_t updatingChanges_ = 0;  // grows when a component joins updating_
   std::vector<Component*> pendingStart_;
   std::vector<Component*> buildQueue_;  // components added during a scene build
   std::vector<Entity*> destroyQueue_;
@@ -175,7 +194,9 @@ class World {
   glm::vec2 screenSize_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
-  std::map<std::type_index, size_t> systemIndex_;
+  // The systems by their type's slot (null where this world has none), as systems are asked for
+  // many times a frame.
+  std::vector<WorldSystem*> bySlot_;
 };
 
 }  // namespace sky

@@ -105,8 +105,8 @@ struct PhysicsWorld::Impl {
 
 PhysicsBody* PhysicsWorld::Impl::FindBody(const Entity& object) const {
   for (const auto& c : object.components()) {
-    if (const auto* rb = dynamic_cast<const RigidBody*>(c.get()); rb && rb->body_) return rb->body_.get();
-    if (const auto* bc = dynamic_cast<const BoxCollider*>(c.get()); bc && bc->body_) return bc->body_.get();
+    if (const auto* rb = ComponentCast<const RigidBody>(c.get()); rb && rb->body_) return rb->body_.get();
+    if (const auto* bc = ComponentCast<const BoxCollider>(c.get()); bc && bc->body_) return bc->body_.get();
   }
   return nullptr;
 }
@@ -203,7 +203,7 @@ void PhysicsWorld::Detach(BoxCollider& collider) {
   body->collider = nullptr;
   // Another enabled box on the object takes over.
   for (const auto& c : object.components()) {
-    auto* other = dynamic_cast<BoxCollider*>(c.get());
+    auto* other = ComponentCast<BoxCollider>(c.get());
     if (other && other != &collider && other->isActiveAndEnabled()) {
       body->collider = other;
       other->body_.Set(body);

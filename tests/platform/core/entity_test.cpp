@@ -25,6 +25,12 @@ class SpecialMarker : public ComponentOf<SpecialMarker, Marker> {
   using ComponentOf<SpecialMarker, Marker>::ComponentOf;
 };
 
+// A plain base that is not declared through ComponentOf, and a type derived from a component
+// without declaring itself.
+class Part : public Component {};
+class Wheel : public ComponentOf<Wheel, Part> {};
+class SpareWheel : public Wheel {};
+
 // Adds a companion component from its own creation step, as a lazily wired behaviour does.
 class Builder : public ComponentOf<Builder> {
  public:
@@ -46,6 +52,21 @@ TEST(Entity, GetFindsTheFirstComponentOfATypeOrADerivedType) {
   EXPECT_EQ(o.Get<Marker>(), &special);
   EXPECT_EQ(o.Get<SpecialMarker>(), &special);
   EXPECT_EQ(o.components().size(), 2u);
+}
+
+TEST(Entity, GetFindsByEveryClassAComponentIsOf) {
+  World world;
+  Entity& o = world.Create("o");
+  Marker& marker = o.Add<Marker>("plain");
+  SpareWheel& spare = o.Add<SpareWheel>();
+  Wheel& wheel = o.Add<Wheel>();
+  EXPECT_EQ(o.Get<Part>(), &spare);
+  EXPECT_EQ(o.Get<Wheel>(), &spare);
+  EXPECT_EQ(o.Get<SpareWheel>(), &spare);
+  EXPECT_EQ(o.Get<SpecialMarker>(), nullptr);
+  EXPECT_EQ(o.Get<const Marker>(), &marker);
+  EXPECT_EQ(o.GetAllInChildren<Wheel>(), (std::vector<Wheel*>{&spare, &wheel}));
+  EXPECT_EQ(o.GetAllInChildren<Component>().size(), 3u);
 }
 
 TEST(Entity, GetInChildrenLooksAtItselfFirstThenDepthFirstSkippingInactiveDescendants) {

@@ -213,6 +213,36 @@ TEST(World, DisablingAComponentStopsItsPerFrameStepAndEnablingResumesItWithoutAS
   EXPECT_THAT(Take(calls), ElementsAre("a.Enable", "a.Update"));
 }
 
+TEST(World, PerFrameStepsFollowWhatEarlierStepsOfTheFrameEnableAndDisable) {
+  Calls calls;
+  World world;
+  Probe& a = AddProbe(world, calls, "a");
+  Probe& b = AddProbe(world, calls, "b");
+  Probe& c = AddProbe(world, calls, "c");
+  Probe& d = AddProbe(world, calls, "d");
+  world.Step(kDt);
+  a.SetEnabled(false);
+  c.SetEnabled(false);
+  world.Step(kDt);
+  Take(calls);
+
+  // b brings back one component made before it and one made after it, and stops the last one:
+  // the later comes in this very frame, the earlier in the next; the stopped one misses its step.
+  b.onUpdate = [&](Probe&) {
+    a.SetEnabled(true);
+    c.SetEnabled(true);
+    d.SetEnabled(false);
+    b.onUpdate = nullptr;
+  };
+  world.Step(kDt);
+  EXPECT_THAT(Take(calls), ElementsAre("b.Update", "a.Enable", "c.Enable", "d.Disable", "c.Update"));
+  world.Step(kDt);
+  EXPECT_THAT(Take(calls), ElementsAre("a.Update", "b.Update", "c.Update"));
+  d.SetEnabled(true);
+  world.Step(kDt);
+  EXPECT_THAT(Take(calls), ElementsAre("d.Enable", "a.Update", "b.Update", "c.Update", "d.Update"));
+}
+
 TEST(World, DeactivatingAnObjectSendsDisableToItsComponentsAndThoseOfItsDescendants) {
   Calls calls;
   World world;
@@ -738,12 +768,29 @@ TEST(World, StallDoesNotCarryOverIntoTheNextFrames) {
   EXPECT_EQ(counter.steps, World::kMaxFixedStepsPerFrame);
 }
 
+// Needs the counter, and makes it as it is made.
+class CountingSystem : public WorldSystem {
+ public:
+  explicit CountingSystem(World& world) : WorldSystem(world), counter(world.System<FixedStepCounter>()) {}
+  FixedStepCounter& counter;
+};
+
 TEST(World, SystemIsMadeOnceOnFirstUse) {
   World world;
   EXPECT_EQ(world.FindSystem<FixedStepCounter>(), nullptr);
   FixedStepCounter& counter = world.System<FixedStepCounter>();
   EXPECT_EQ(&world.System<FixedStepCounter>(), &counter);
   EXPECT_EQ(world.FindSystem<FixedStepCounter>(), &counter);
+  EXPECT_EQ(World().FindSystem<FixedStepCounter>(), nullptr);
+}
+
+TEST(World, SystemMadeWhileAnotherIsMadeIsOneOfEachAndStepsFirst) {
+  World world;
+  CountingSystem& counting = world.System<CountingSystem>();
+  EXPECT_EQ(&counting.counter, world.FindSystem<FixedStepCounter>());
+  EXPECT_EQ(&world.System<CountingSystem>(), &counting);
+  world.Step(World::kFixedStep);
+  EXPECT_EQ(counting.counter.steps, 1);
 }
 
 }  // namespace
