@@ -58,7 +58,7 @@ bool ConstructionHints::ShowDrop() {
   const glm::vec2 point(p.x, p.y - 0.06f * world().screenSize().y);
   if (p.z <= 0.0f || world().System<EventSystem>().RaycastAt(point)) return false;
   shown_ = Hint::Drop;
-  bubble->PointAt(point, HintBubble::Side::Below, kDropText, std::string(FirstRunHints::Name(Hint::Drop)));
+  bubble->PointAt(point, HintBubble::Side::Below, kDropText, FirstRunHints::Name(Hint::Drop));
   return true;
 }
 
@@ -70,8 +70,7 @@ bool ConstructionHints::ShowLives() {
   // Over an open window (the result, the settings) the line waits.
   if (world().System<EventSystem>().RaycastAt(r.center())) return false;
   shown_ = Hint::LivesAndProgress;
-  bubble->PointAt(point, HintBubble::Side::Below, kLivesText,
-                  std::string(FirstRunHints::Name(Hint::LivesAndProgress)));
+  bubble->PointAt(point, HintBubble::Side::Below, kLivesText, FirstRunHints::Name(Hint::LivesAndProgress));
   return true;
 }
 

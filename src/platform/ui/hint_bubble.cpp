@@ -21,12 +21,12 @@ int LineCount(const std::string& s) {
 
 }  // namespace
 
-void HintBubble::PointAt(glm::vec2 screenPoint, Side side, const std::string& line, const std::string& name) {
+void HintBubble::PointAt(glm::vec2 screenPoint, Side side, std::string_view line, std::string_view name) {
   if (name != name_) time_ = 0.0f;
   point_ = screenPoint;
   side_ = side;
   name_ = name;
-  if (UIText* t = text.get(); t && t->text() != line) t->SetText(line);
+  if (UIText* t = text.get(); t && t->text() != line) t->SetText(std::string(line));
   if (UIText* g = handGlyph.get()) g->SetText(side == Side::Above ? kPointDown : kPointUp);
   for (Entity* part : {card ? &card->entity() : nullptr, hand ? &hand->entity() : nullptr})
     if (part && !part->activeSelf()) part->SetActive(true);
@@ -64,8 +64,7 @@ void HintBubble::Place() {
   float fontSize = 48.0f;
   if (const UIText* t = text.get()) fontSize = t->fontSize;
   const float height =
-      static_cast<float>(LineCount(text ? text->text() : std::string())) * fontSize * lineHeight +
-      2.0f * padding;
+      static_cast<float>(text ? LineCount(text->text()) : 1) * fontSize * lineHeight + 2.0f * padding;
   const float width = c->sizeBeyondAnchors.x;
   c->anchorMin = c->anchorMax = glm::vec2(0.0f);
   c->pivot = {0.5f, side_ == Side::Above ? 0.0f : 1.0f};

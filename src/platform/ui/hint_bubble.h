@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -31,7 +32,7 @@ class HintBubble : public ComponentOf<HintBubble> {
 
   // Shows `line` on a card at `side` of the screen point, the hand between them pointing at it.
   // `name` says which hint it is (for state dumps); showing the same again only follows the point.
-  void PointAt(glm::vec2 screenPoint, Side side, const std::string& line, const std::string& name);
+  void PointAt(glm::vec2 screenPoint, Side side, std::string_view line, std::string_view name);
   void Hide();
 
   bool shown() const;

@@ -1,7 +1,5 @@
 #include "platform/ui/ui_rect.h"
 
-#include <vector>
-
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
@@ -24,23 +22,30 @@ Rect UIRect::Place(const Rect& parent, float scale) const {
   return Rect{pivotPoint - size * pivot, size};
 }
 
-Rect UIRect::ScreenRect() const {
-  if (const Canvas* own = entity().Get<Canvas>()) return own->screenRect();
-  // The chain of rectangles from this one up to the canvas, placed again from the top down.
-  std::vector<const UIRect*> chain{this};
-  Rect rect{glm::vec2(0.0f), world().screenSize()};
-  float scale = 1.0f;
-  for (const Transform* t = transform().parent(); t; t = t->parent()) {
+// That of the nearest canvas or UIRect from t up, each placed in its own parent's, top down, with
+// the scale of the canvas at the top. Asked for many times a frame, so it recurses instead of
+// keeping the chain in a list.
+Rect UIRect::ParentRect(const Transform* t, const World& world, float& scale) {
+  for (; t; t = t->parent()) {
     const Entity& o = t->entity();
     if (const Canvas* c = o.Get<Canvas>()) {
-      rect = c->screenRect();
       scale = c->scaleFactor();
-      break;
+      return c->screenRect();
     }
-    if (const UIRect* r = o.Get<UIRect>()) chain.push_back(r);
+    if (const UIRect* r = o.Get<UIRect>()) {
+      const Rect parent = ParentRect(t->parent(), world, scale);
+      return r->Place(parent, scale);
+    }
   }
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = (*it)->Place(rect, scale);
-  return rect;
+  scale = 1.0f;
+  return Rect{glm::vec2(0.0f), world.screenSize()};
+}
+
+Rect UIRect::ScreenRect() const {
+  if (const Canvas* own = entity().Get<Canvas>()) return own->screenRect();
+  float scale = 1.0f;
+  const Rect parent = ParentRect(transform().parent(), world(), scale);
+  return Place(parent, scale);
 }
 
 bool UIRect::ContainsScreenPoint(glm::vec2 screenPoint) const {

@@ -8,6 +8,8 @@
 namespace sky {
 
 class Canvas;
+class Transform;
+class World;
 
 // The rectangle of a UI element, placed inside the rectangle of its nearest ancestor that has a
 // UIRect or a Canvas (objects in between without either are passed through):
@@ -39,6 +41,8 @@ class UIRect : public ComponentOf<UIRect> {
   Canvas* canvas() const;
 
  private:
+  // The rectangle that an element under t is placed in, and the scale it is placed at.
+  static Rect ParentRect(const Transform* t, const World& world, float& scale);
   // This element's rectangle inside its parent's rectangle.
   Rect Place(const Rect& parent, float scale) const;
 };
