@@ -31,9 +31,12 @@ float BannerClearance::ReservedTop() const {
 
 float BannerClearance::ShownBannerTop() {
   Entity* banner = banner_.get();
-  if (!banner || banner->destroyed()) {
+  // Until the banner comes, the search runs again only once the object trees have changed.
+  if ((!banner || banner->destroyed()) && !(searched_ && searchedVersion_ == world().structureVersion())) {
     banner = world().FindByName(kBannerName);
     banner_ = Ref<Entity>(banner);
+    searched_ = true;
+    searchedVersion_ = world().structureVersion();
   }
   if (!banner || !banner->activeInHierarchy()) return 0.0f;
   const UIRect* rect = banner->Get<UIRect>();

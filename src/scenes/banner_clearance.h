@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -30,6 +32,8 @@ class BannerClearance : public ComponentOf<BannerClearance> {
   float ShownBannerTop();
 
   Ref<Entity> banner_;
+  bool searched_ = false;
+  uint64_t searchedVersion_ = 0;  // of the object trees at the last search
 };
 
 }  // namespace sky
