@@ -3,6 +3,12 @@ function(skylift_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # gcc 12's optimiser warns that a memcpy inlined from libstdc++ may overlap wherever a C string is
+  # put in front of a temporary std::string ("\"" + text + "\""), as in a Release build of nine
+  # correct lines: a false positive of that release, gone in gcc 13.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   # The game's formulas are 32-bit float steps in a given order: no fused multiply-adds, so prices and
   # income come out the same on every machine.
   target_compile_options(${target} PRIVATE -ffp-contract=off)
