@@ -1,16 +1,26 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace sky {
 namespace {
 
-bool g_echo = true;
+std::atomic<bool> g_echo{true};
+// The save writer and the game's start write from threads of their own: the captures and the
+// output are shared.
+std::mutex& OutMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 std::vector<LogCapture*>& Captures() {
   static std::vector<LogCapture*> captures;
   return captures;
 }
+// The hold this thread's lines go to, if any.
+thread_local LogHold* t_hold = nullptr;
 
 }  // namespace
 
@@ -37,18 +47,43 @@ std::string Log::Quote(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(text)});
+  if (t_hold) {
+    t_hold->lines_.push_back({level, std::string(text)});
+    return;
+  }
+  WriteOut({level, std::string(text)});
+}
+
+void Log::WriteOut(const LogLine& line) {
+  const std::lock_guard lock(OutMutex());
+  for (LogCapture* capture : Captures()) capture->lines_.push_back(line);
   if (!g_echo) return;
   std::FILE* out = stdout;
-  std::fprintf(out, "%c %.*s\n", level == LogLevel::Info ? 'I' : 'E', static_cast<int>(text.size()),
-               text.data());
+  std::fprintf(out, "%c %.*s\n", line.level == LogLevel::Info ? 'I' : 'E', static_cast<int>(line.text.size()),
+               line.text.data());
   std::fflush(out);
 }
 
+LogHold::Inside::Inside(LogHold& hold) : outer_(t_hold) {
+  t_hold = &hold;
+}
+LogHold::Inside::~Inside() {
+  t_hold = outer_;
+}
+
+void LogHold::Release() {
+  // Taken first: a line written while these go out (a capture's owner logging) is not lost.
+  std::vector<LogLine> lines = std::move(lines_);
+  lines_.clear();
+  for (const LogLine& line : lines) Log::Write(line.level, line.text);
+}
+
 LogCapture::LogCapture() {
+  const std::lock_guard lock(OutMutex());
   Captures().push_back(this);
 }
 LogCapture::~LogCapture() {
+  const std::lock_guard lock(OutMutex());
   std::erase(Captures(), this);
 }
 

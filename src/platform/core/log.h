@@ -15,7 +15,8 @@ struct LogLine {
 };
 
 // The game's log: information and error lines. By default lines go to standard output as
-// "I text" / "E text"; a LogCapture collects them for tests.
+// "I text" / "E text"; a LogCapture collects them for tests. Any thread may write: each line goes out
+// whole, and lines of one thread keep their order.
 class Log {
  public:
   static void Info(std::string_view text);
@@ -31,6 +32,41 @@ class Log {
   // The text cut to kQuoteLimit characters ("..." follows what was cut), and the same in quotes.
   static std::string Clip(std::string_view text);
   static std::string Quote(std::string_view text);
+
+ private:
+  // To the captures and standard output.
+  static void WriteOut(const LogLine& line);
+};
+
+// Keeps the lines that a thread writes while it is inside the hold, to write them out later in their
+// order: work that runs beside other work (the game's start beside the opening of the window) then
+// logs as it would have run after it. Release, or the end of the hold, writes what it keeps.
+class LogHold {
+ public:
+  LogHold() = default;
+  ~LogHold() { Release(); }
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+
+  // While it lives, the lines its thread writes go to the hold (one thread at a time is inside).
+  class Inside {
+   public:
+    explicit Inside(LogHold& hold);
+    ~Inside();
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+
+   private:
+    LogHold* outer_;
+  };
+
+  // Writes the kept lines as the calling thread's own, in their order, and empties the hold. Called
+  // once the thread that was inside has left it (joined, or its future taken).
+  void Release();
+
+ private:
+  friend class Log;
+  std::vector<LogLine> lines_;
 };
 
 // Collects every line written while it lives (nested captures each see every line).
