@@ -1,5 +1,7 @@
 #include "platform/audio/audio_output.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/recording_mixer.h"
 #include "platform/core/log.h"
@@ -19,7 +21,27 @@ AudioOutput::AudioOutput(World& world) : WorldSystem(world), mixer_(std::make_un
 AudioOutput::~AudioOutput() = default;
 
 void AudioOutput::SetMixer(std::unique_ptr<AudioMixer> mixer) {
-  mixer_ = mixer ? std::move(mixer) : std::make_unique<RecordingMixer>();
+  std::unique_ptr<AudioMixer> next = mixer ? std::move(mixer) : std::make_unique<RecordingMixer>();
+  std::map<VoiceId, VoiceId> handedOver;
+  if (const RecordingMixer* recording = recordingMixer()) {
+    // The recording's id of each voice it was handed, to ours.
+    std::map<VoiceId, VoiceId> ours;
+    for (const auto& [our, its] : handedOver_) ours[its] = our;
+    for (const RecordingMixer::PlayingVoice& v : recording->playingVoices()) {
+      const auto it = ours.find(v.id);
+      const VoiceId our = it != ours.end() ? it->second : v.id + idBase_;
+      if (const VoiceId id = next->Play(v.clip, v.volume, v.loop)) handedOver[our] = id;
+    }
+  }
+  mixer_ = std::move(next);
+  handedOver_ = std::move(handedOver);
+  idBase_ = lastVoice_;
+}
+
+VoiceId AudioOutput::MixerVoice(VoiceId voice) const {
+  if (voice > idBase_) return voice - idBase_;
+  const auto it = handedOver_.find(voice);
+  return it == handedOver_.end() ? 0 : it->second;
 }
 
 RecordingMixer* AudioOutput::recordingMixer() {
@@ -35,19 +57,23 @@ VoiceId AudioOutput::Play(std::shared_ptr<const AudioClip> clip, float volume, b
   ++clipsPlayed_;
   lastClip_ = clip->name();
   lastVolume_ = volume;
-  return mixer_->Play(std::move(clip), volume, loop);
+  const VoiceId played = mixer_->Play(std::move(clip), volume, loop);
+  if (played == 0) return 0;
+  lastVoice_ = std::max(lastVoice_, played + idBase_);
+  return played + idBase_;
 }
 
 void AudioOutput::Stop(VoiceId voice) {
-  if (voice != 0) mixer_->Stop(voice);
+  if (const VoiceId its = MixerVoice(voice)) mixer_->Stop(its);
 }
 
 void AudioOutput::SetVolume(VoiceId voice, float volume) {
-  if (voice != 0) mixer_->SetVolume(voice, Audible(volume));
+  if (const VoiceId its = MixerVoice(voice)) mixer_->SetVolume(its, Audible(volume));
 }
 
 bool AudioOutput::IsPlaying(VoiceId voice) const {
-  return voice != 0 && mixer_->IsPlaying(voice);
+  const VoiceId its = MixerVoice(voice);
+  return its != 0 && mixer_->IsPlaying(its);
 }
 
 void AudioOutput::OnFrameEnd() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,10 @@ class AudioOutput : public WorldSystem {
   ~AudioOutput() override;
 
   AudioMixer& mixer() { return *mixer_; }
-  // Null puts a fresh RecordingMixer back. Voices of the old mixer end with it.
+  // Null puts a fresh RecordingMixer back. The voices a RecordingMixer still plays go on in the new
+  // mixer under the ids they had, from their start: the device mixer may come after the first scene
+  // has started its sounds, but before any frame has played them. The voices of any other mixer end
+  // with it.
   void SetMixer(std::unique_ptr<AudioMixer> mixer);
   // The current mixer if it is a RecordingMixer, else null.
   RecordingMixer* recordingMixer();
@@ -37,7 +41,16 @@ class AudioOutput : public WorldSystem {
   void OnFrameEnd() override;
 
  private:
+  // The current mixer's id of one of ours; 0 when it has none.
+  VoiceId MixerVoice(VoiceId voice) const;
+
   std::unique_ptr<AudioMixer> mixer_;
+  // Every mixer counts its ids from 1, and an id a source keeps must never name another voice: ours
+  // are the current mixer's plus idBase_ (above every id given out before it came), and the voices
+  // handed over keep theirs, looked up in handedOver_.
+  VoiceId idBase_ = 0;
+  VoiceId lastVoice_ = 0;
+  std::map<VoiceId, VoiceId> handedOver_;
   int clipsPlayed_ = 0;
   std::string lastClip_;
   float lastVolume_ = 0.0f;

@@ -30,6 +30,13 @@ bool RecordingMixer::IsPlaying(VoiceId voice) const {
   return voices_.count(voice) > 0;
 }
 
+std::vector<RecordingMixer::PlayingVoice> RecordingMixer::playingVoices() const {
+  std::vector<PlayingVoice> playing;
+  playing.reserve(voices_.size());
+  for (const auto& [id, v] : voices_) playing.push_back(PlayingVoice{id, v.clip, v.volume, v.loop});
+  return playing;
+}
+
 float RecordingMixer::VolumeOf(VoiceId voice) const {
   auto it = voices_.find(voice);
   return it == voices_.end() ? 0.0f : it->second.volume;

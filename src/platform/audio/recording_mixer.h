@@ -2,7 +2,9 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_mixer.h"
 
@@ -14,6 +16,12 @@ class RecordingMixer : public AudioMixer {
  public:
   struct PlayRecord {
     std::string clip;
+    float volume = 0.0f;
+    bool loop = false;
+  };
+  struct PlayingVoice {
+    VoiceId id = 0;
+    std::shared_ptr<const AudioClip> clip;
     float volume = 0.0f;
     bool loop = false;
   };
@@ -31,6 +39,8 @@ class RecordingMixer : public AudioMixer {
   // The latest plays, oldest first (at most kHistoryLength).
   const std::deque<PlayRecord>& history() const { return history_; }
   size_t playingVoiceCount() const { return voices_.size(); }
+  // The voices playing now, in the order they started.
+  std::vector<PlayingVoice> playingVoices() const;
   // The volume a playing voice has now (0 for an unknown one).
   float VolumeOf(VoiceId voice) const;
 

@@ -159,6 +159,48 @@ TEST_F(AudioSourceTest, TheBackendsMixerTakesOverAndTheCountsStay) {
   EXPECT_NE(output.recordingMixer(), nullptr);
 }
 
+TEST_F(AudioSourceTest, TheRecordedVoicesGoOnInTheNextMixerUnderTheirIds) {
+  // Sounds started before the device's mixer came: a one-shot already over, a hum, a quieted tune.
+  AudioSource& other = world.Create("Other").Add<AudioSource>();
+  source.PlayOneShot(Clip("click", 0.01f));
+  world.Step(kFrame);
+  source.clip = Clip("hum", 1.0f);
+  source.loop = true;
+  source.Play();
+  other.clip = Clip("tune", 1.0f);
+  other.Play();
+  other.SetVolume(0.25f);
+  const int played = output.clipsPlayed();
+
+  output.SetMixer(std::make_unique<RecordingMixer>());
+  RecordingMixer& next = *output.recordingMixer();
+  ASSERT_NE(&next, &mixer);
+  ASSERT_EQ(next.history().size(), 2u) << "what still played, in the order it started";
+  EXPECT_EQ(next.history()[0].clip, "hum");
+  EXPECT_TRUE(next.history()[0].loop);
+  EXPECT_EQ(next.history()[1].clip, "tune");
+  EXPECT_FLOAT_EQ(next.history()[1].volume, 0.25f);
+  EXPECT_EQ(output.clipsPlayed(), played) << "a voice handed over is not played again";
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_TRUE(other.isPlaying());
+
+  // A new voice's id is none that was given out before: stopping the hum stops only the hum.
+  source.PlayOneShot(Clip("coin", 1.0f));
+  other.SetVolume(0.5f);
+  for (const RecordingMixer::PlayingVoice& v : next.playingVoices())
+    EXPECT_FLOAT_EQ(v.volume, v.clip->name() == "tune" ? 0.5f : 1.0f) << v.clip->name();
+  source.Stop();
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_TRUE(other.isPlaying());
+  EXPECT_EQ(next.playingVoiceCount(), 1u) << "the tune";
+
+  // Handed over a second time (back to a fresh recording mixer), the tune still answers to its id.
+  output.SetMixer(nullptr);
+  EXPECT_TRUE(other.isPlaying());
+  other.Stop();
+  EXPECT_EQ(output.recordingMixer()->playingVoiceCount(), 0u);
+}
+
 TEST(AudioClip, DurationIsSamplesOverRateAndABadRateIsReplaced) {
   const AudioClip clip("tone", std::vector<float>(22050), 44100);
   EXPECT_FLOAT_EQ(clip.duration(), 0.5f);
