@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -315,6 +317,45 @@ int RunScript(GameApp& game, Session& session, const GameContent& content, const
   return status;
 }
 
+// The game of a windowed run. Its worlds are drawn by the run's window: bound to it when made, or,
+// when made before the window opened (the first world, natively), once it has.
+std::unique_ptr<GameApp> MakeGame(WindowedRun& run, glm::vec2 screenSize, bool scripted) {
+  GameSettings settings = GameSettings::FromOptions(run.options);
+  // A script's timing is by game frames, so its wall clock is simulated too, as headless.
+  settings.simulatedClock = scripted;
+  settings.frameReportSeconds.reset();
+  settings.screenSize = screenSize;
+  settings.saveWriting = WindowedHost::HasThreads() ? SaveWriter::Mode::Worker : SaveWriter::Mode::InLine;
+  GameContent windowed = run.content;
+  // The run owns the game, and so this function: a plain pointer back, not a cycle.
+  WindowedRun* owner = &run;
+  windowed.prepareWorld = [prepare = run.content.prepareWorld, owner, scripted](World& world,
+                                                                                const GameSettings& s) {
+    if (prepare) prepare(world, s);
+    // The player's mouse and touches reach the world in a script too, between its own commands.
+    if (owner->session) owner->session->Prepare(world, true, scripted);
+  };
+  return std::make_unique<GameApp>(std::move(settings), std::move(windowed));
+}
+
+// Starts the game on a thread of its own while `meanwhile` runs on this one, and returns Start's
+// answer. The lines the start logs are held until `meanwhile` is done, so the log reads as if the
+// game had started after it. The start needs no window: the data directory, the save, the first
+// scene; nothing of SDL or GL.
+bool StartBeside(GameApp& game, const std::function<void()>& meanwhile) {
+  LogHold held;
+  // Declared after the hold: should `meanwhile` throw, this waits for the start before the hold
+  // goes, so the game never runs on beside the way out.
+  std::future<bool> start = std::async(std::launch::async, [&game, &held] {
+    const LogHold::Inside inside(held);
+    return game.Start();
+  });
+  meanwhile();
+  const bool started = start.get();
+  held.Release();
+  return started;
+}
+
 }  // namespace
 
 int WindowedApp::Run(const CommandLineOptions& options, const GameContent& content) {
@@ -327,31 +368,33 @@ int WindowedApp::Run(const CommandLineOptions& options, const GameContent& conte
   config.windowSize = options.screenGiven ? options.screen : glm::ivec2(kDefaultWidth, kDefaultHeight);
   config.measureFrames = options.frameReportSeconds.has_value();
   auto run = std::make_shared<WindowedRun>(options, content);
+  const bool scripted = script.has_value();
   std::string error;
-  run->host = WindowedHost::Open(config, &error);
+  std::optional<bool> started;
+  if (WindowedHost::HasThreads()) {
+    // Opening the window (loading the GL driver most of all) and starting the game take about as
+    // long as each other, and neither needs the other: side by side, the first frame comes sooner.
+    // Until the window is bound, the world's screen is the window's size.
+    WindowedHost::ReachDisplay();
+    run->game = MakeGame(*run, glm::vec2(config.windowSize), scripted);
+    started = StartBeside(*run->game, [&] { run->host = WindowedHost::Open(config, &error); });
+  } else {
+    run->host = WindowedHost::Open(config, &error);
+  }
   if (!run->host) {
     Log::Error("The window cannot open: " + error +
                ". To play without a display, run: skylift --headless --autoplay 1");
     return kExitUsage;
   }
   run->session = std::make_unique<Session>(run->options, *run->host);
-  const bool scripted = script.has_value();
-  GameSettings settings = GameSettings::FromOptions(options);
-  // A script's timing is by game frames, so its wall clock is simulated too, as headless.
-  settings.simulatedClock = scripted;
-  settings.frameReportSeconds.reset();
-  settings.screenSize = glm::vec2(run->host->drawableSize());
-  settings.saveWriting = WindowedHost::HasThreads() ? SaveWriter::Mode::Worker : SaveWriter::Mode::InLine;
-  GameContent windowed = content;
-  Session* session = run->session.get();
-  windowed.prepareWorld = [prepare = content.prepareWorld, session, scripted](World& world,
-                                                                              const GameSettings& s) {
-    if (prepare) prepare(world, s);
-    // The player's mouse and touches reach the world in a script too, between its own commands.
-    session->Prepare(world, true, scripted);
-  };
-  run->game = std::make_unique<GameApp>(std::move(settings), std::move(windowed));
-  if (!run->game->Start()) return kExitUsage;
+  if (started) {
+    if (!*started) return kExitUsage;
+    // Before its first frame: the screen's real size, the sound device, the frame goals.
+    run->session->Prepare(run->game->world(), true, scripted);
+  } else {
+    run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), scripted);
+    if (!run->game->Start()) return kExitUsage;
+  }
   if (scripted) return RunScript(*run->game, *run->session, content, *script, options.autoplay);
   // The frame figures measure what the machine can draw: no idle pacing then.
   const bool paceIdle = !options.frameReportSeconds.has_value();

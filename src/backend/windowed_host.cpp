@@ -81,6 +81,7 @@ std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& confi
   impl->config = config;
   // Some minutes of frames without growing the list mid-run.
   if (config.measureFrames) impl->stats.Reserve(size_t{1} << 16);
+  if (HasThreads()) ReachDisplay();
   // The font bakes on its own thread while the window and its GL context open (the browser has no
   // threads: there it bakes when the renderer takes it).
   std::future<FontAtlas::Baked> font =
@@ -101,6 +102,12 @@ std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& confi
   FileIo::SetReplacedListener([](const std::filesystem::path&) { WebPage::Persist(); });
 #endif
   return std::unique_ptr<WindowedHost>(new WindowedHost(std::move(impl)));
+}
+
+void WindowedHost::ReachDisplay() {
+  // Once: the window takes a hold of its own on the video subsystem, and SDL_Quit ends both. Without
+  // a display this fails quietly and the window says why.
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
 WindowedHost::WindowedHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

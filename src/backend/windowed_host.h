@@ -28,6 +28,11 @@ class WindowedHost {
  public:
   // Null, with the reason, when there is no display or no usable GL.
   static std::unique_ptr<WindowedHost> Open(const WindowedHostConfig& config, std::string* error);
+  // The first half of opening, done before the process starts any thread of its own: reaching the
+  // display may fork a helper (the session bus launcher, where no bus is set), and a child forked
+  // while another thread holds an allocator's lock can hang before it runs the helper (the
+  // sanitizers' allocator is not made safe for a fork). Open does it too; its failure is Open's.
+  static void ReachDisplay();
 
   WindowedHost(const WindowedHost&) = delete;
   WindowedHost& operator=(const WindowedHost&) = delete;
