@@ -38,4 +38,15 @@ std::vector<LitVertex> LitVertex::Of(const Mesh& mesh) {
   return vertices;
 }
 
+bool LitVertex::FlatFaces(const std::vector<LitVertex>& vertices, const std::vector<uint32_t>& indices) {
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) return false;
+    const LitVertex &va = vertices[a], &vb = vertices[b], &vc = vertices[c];
+    if (va.normal != vb.normal || va.normal != vc.normal) return false;
+    if (va.color != vb.color || va.color != vc.color) return false;
+  }
+  return true;
+}
+
 }  // namespace sky

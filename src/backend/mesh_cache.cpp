@@ -61,6 +61,7 @@ MeshCache::GpuMesh MeshCache::Upload(const std::vector<LitVertex>& vertices,
                         reinterpret_cast<const void*>(offsetof(LitVertex, color)));
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(indices.size());
+  gpu.flat = LitVertex::FlatFaces(vertices, indices);
   return gpu;
 }
 

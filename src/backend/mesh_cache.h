@@ -22,6 +22,7 @@ class MeshCache {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    bool flat = false;  // each triangle has one normal and one colour: LitVertex::FlatFaces
   };
 
   MeshCache() = default;

@@ -11,6 +11,7 @@
 #include "backend/receiver_parts.h"
 #include "backend/shadow_fit.h"
 #include "platform/core/entity.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
@@ -30,30 +31,62 @@ uniform mat4 uLightViewProjection;
 // A large receiver is drawn in parts by programs that differ in their fragment shaders only: each
 // part must land on exactly the depth of the others.
 invariant gl_Position;
-out vec3 vNormal;
-out vec4 vColor;
 out vec3 vShadow;
 out vec3 vWorld;
+#if FLAT
+// A mesh whose every triangle has one normal and one colour is lit the same at each of its pixels
+// as at its corners: the light is worked out here, three times a triangle instead of once a pixel.
+// Only culled drawing uses these programs, so every face drawn faces the eye.
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+out vec3 vSkyLit;   // what the sky and the ground give it
+out vec3 vSunLit;   // what the sun adds where no shadow falls
+out float vSlope;   // how steeply the sun meets it, for the shadow bias
+out float vAlpha;
+#else
+out vec3 vNormal;
+out vec4 vColor;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+#if FLAT
+  vec4 base = aColor * uColor;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float facing = dot(n, -uLightDirection);
+  vSkyLit = base.rgb * mix(uGround, uAmbient, 0.5 + 0.5 * n.y);
+  vSunLit = base.rgb * uLightColor * max(facing, 0.0);
+  vSlope = 1.0 - facing;
+  vAlpha = base.a;
+#else
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
+#endif
   // The light's projection is orthographic (w stays 1): the map coordinates interpolate exactly.
   vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// One source, twelve programs (SHADING 0 lit, 1 unlit, 2 water; FOG 0 or 1; SHADOW 0 or 1): software
-// GL runs every branch of a shader for every pixel, so a branch on a uniform would make each building
-// pay for the water, an orthographic view (no haze) for the haze, and the open ground far from any
-// caster for the shadow lookup.
+// One source, sixteen programs (SHADING 0 lit, 1 unlit, 2 water, or lit with FLAT 1; FOG 0 or 1;
+// SHADOW 0 or 1): software GL runs every branch of a shader for every pixel, so a branch on a uniform
+// would make each building pay for the water, an orthographic view (no haze) for the haze, and the
+// open ground far from any caster for the shadow lookup.
 const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
 in vec3 vShadow;
 in vec3 vWorld;
+#if FLAT
+in vec3 vSkyLit;
+in vec3 vSunLit;
+in float vSlope;
+in float vAlpha;
+#else
+in vec3 vNormal;
+in vec4 vColor;
+#endif
 uniform vec4 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -84,7 +117,18 @@ float Wave(float x) {
   float s = 8.0 * t - 16.0 * t * abs(t);
   return 0.225 * (s * abs(s) - s) + s;
 }
+vec4 Hazed(vec3 c, float alpha) {
+#if FOG
+  float haze = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0) * uFog.z;
+  return vec4(mix(c, uFogColor, haze), alpha);
+#else
+  return vec4(c, alpha);
+#endif
+}
 void main() {
+#if FLAT
+  fragColor = Hazed(vSkyLit + vSunLit * Lit(vSlope), vAlpha);
+#else
   vec4 base = vColor * uColor;
 #if SHADING == 1
   // Unlit: the colour as it is, whatever the sun or the shadows do.
@@ -125,11 +169,7 @@ void main() {
   c += uLightColor * (0.35 * glint * light);
   c = mix(c, vec3(0.85, 0.95, 1.0), crest * 0.35);
 #endif
-#if FOG
-  float haze = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0) * uFog.z;
-  fragColor = vec4(mix(c, uFogColor, haze), base.a);
-#else
-  fragColor = vec4(c, base.a);
+  fragColor = Hazed(c, base.a);
 #endif
 #endif
 }
@@ -234,23 +274,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(const char* header, std::string* error) {
-  for (size_t index = 0; index < programs_.size(); ++index) {
-    const size_t shading = index % kShadings, fog = index / kShadings % 2,
-                 shadow = index / (2 * kShadings) == 0;
-    std::string variant = std::string(header) + "#define SHADING " + std::to_string(shading) +
-                          "\n#define FOG " + std::to_string(fog) + "\n#define SHADOW " +
-                          std::to_string(shadow) + "\n";
-    Program& p = programs_[index];
-    if (!p.shader.Build(variant.c_str(), kLitVertex, kLitFragment, error)) return false;
-    const GlShader& g = p.shader;
-    p.u = LitUniforms{g.Uniform("uModel"),        g.Uniform("uViewProjection"),
-                      g.Uniform("uNormalMatrix"), g.Uniform("uLightViewProjection"),
-                      g.Uniform("uColor"),        g.Uniform("uLightDirection"),
-                      g.Uniform("uLightColor"),   g.Uniform("uAmbient"),
-                      g.Uniform("uGround"),       g.Uniform("uShadowMap"),
-                      g.Uniform("uShadowOn"),     g.Uniform("uEye"),
-                      g.Uniform("uFogColor"),     g.Uniform("uFog")};
-  }
+  header_ = header;
+  // The others are built when first drawn with: a scene uses a few of them, and each one built before
+  // the first frame delays it. This one tells at once whether the source builds at all.
+  if (!BuildProgram(programs_[0], error)) return false;
   if (!depth_.Build(header, kDepthVertex, kDepthFragment, error)) return false;
   if (!sky_.Build(header, kSkyVertex, kSkyFragment, error)) return false;
   if (!particles_.Build(header, kParticleVertex, kParticleFragment, error)) return false;
@@ -583,52 +610,94 @@ void SceneRenderer::DrawReceiver(const Camera& camera, const Unit& unit) {
   glDepthFunc(GL_LEQUAL);
 }
 
-void SceneRenderer::DrawUnit(const Unit& unit, bool fog, bool shadowed) {
-  const Program& program =
-      programs_[static_cast<size_t>(unit.shading) + (fog ? kShadings : 0) + (shadowed ? 0 : 2 * kShadings)];
+bool SceneRenderer::BuildProgram(Program& p, std::string* error) const {
+  const auto index = static_cast<size_t>(&p - programs_.data());
+  const size_t kind = index % kKinds, fog = index / kKinds % 2, shadow = index / (2 * kKinds) == 0;
+  const size_t shading = kind == kFlatLit ? static_cast<size_t>(MeshShading::Lit) : kind;
+  const std::string variant = header_ + "#define SHADING " + std::to_string(shading) + "\n#define FLAT " +
+                              std::to_string(kind == kFlatLit) + "\n#define FOG " + std::to_string(fog) +
+                              "\n#define SHADOW " + std::to_string(shadow) + "\n";
+  p.tried = true;
+  if (!p.shader.Build(variant.c_str(), kLitVertex, kLitFragment, error)) return false;
+  const GlShader& g = p.shader;
+  p.u = LitUniforms{g.Uniform("uModel"),        g.Uniform("uViewProjection"),
+                    g.Uniform("uNormalMatrix"), g.Uniform("uLightViewProjection"),
+                    g.Uniform("uColor"),        g.Uniform("uLightDirection"),
+                    g.Uniform("uLightColor"),   g.Uniform("uAmbient"),
+                    g.Uniform("uGround"),       g.Uniform("uShadowMap"),
+                    g.Uniform("uShadowOn"),     g.Uniform("uEye"),
+                    g.Uniform("uFogColor"),     g.Uniform("uFog")};
+  p.built = true;
+  return true;
+}
+
+const SceneRenderer::Program* SceneRenderer::Select(const Unit& unit, bool fog, bool shadowed) {
+  const bool corners = cornerLighting_ && unit.shading == MeshShading::Lit && unit.gpu->flat;
+  const size_t kind = corners ? kFlatLit : static_cast<size_t>(unit.shading);
+  counts_.cornerLitDraws += corners;
+  Program& program = programs_[kind + (fog ? kKinds : 0) + (shadowed ? 0 : 2 * kKinds)];
+  if (!program.tried) {
+    std::string error;
+    if (!BuildProgram(program, &error))
+      Log::Error("Renderer: a scene shader cannot be built (" + error + "); what it draws is left out.");
+  }
+  if (!program.built) return nullptr;
   if (&program != current_) {
     program.shader.Use();
     current_ = &program;
   }
+  // The frame's light and view go to a program when it is first used after they were set.
+  if (program.litStamp != litStamp_) {
+    SetLitUniforms(program.u);
+    program.litStamp = litStamp_;
+  }
+  return &program;
+}
+
+void SceneRenderer::DrawUnit(const Unit& unit, bool fog, bool shadowed) {
+  const Program* program = Select(unit, fog, shadowed);
+  if (!program) return;
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(unit.model));
   // A mirrored object turns its triangles' winding around.
   glFrontFace(glm::determinant(glm::mat3(unit.model)) < 0.0f ? GL_CW : GL_CCW);
-  glUniformMatrix4fv(program.u.model, 1, GL_FALSE, glm::value_ptr(unit.model));
-  glUniformMatrix3fv(program.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4fv(program.u.color, 1, glm::value_ptr(unit.color));
+  glUniformMatrix4fv(program->u.model, 1, GL_FALSE, glm::value_ptr(unit.model));
+  glUniformMatrix3fv(program->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4fv(program->u.color, 1, glm::value_ptr(unit.color));
   glBindVertexArray(unit.gpu->vao);
   glDrawElements(GL_TRIANGLES, unit.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void SceneRenderer::UseLit(const Camera& camera) {
-  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
-  const glm::vec3 eye = camera.transform().position();
-  const glm::vec3 fogColor = Horizon(camera.backgroundColor);
-  const glm::vec3 ground = glm::vec3(ambient_) * glm::vec3(0.62f, 0.6f, 0.56f);
+  LitFrame& f = litFrame_;
+  f.viewProjection = camera.projectionMatrix() * camera.viewMatrix();
+  f.eye = camera.transform().position();
+  f.fogColor = Horizon(camera.backgroundColor);
+  f.ground = glm::vec3(ambient_) * glm::vec3(0.62f, 0.6f, 0.56f);
+  ++litStamp_;
   // Haze only for a perspective view: an orthographic camera stands far off by design.
   fog_ = !camera.orthographic;
-  for (const Program& program : programs_) {
-    const LitUniforms& u = program.u;
-    program.shader.Use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
-    glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDirection_));
-    glUniform3f(u.lightColor, lightColor_.r, lightColor_.g, lightColor_.b);
-    glUniform3f(u.ambient, ambient_.r, ambient_.g, ambient_.b);
-    glUniform3fv(u.ground, 1, glm::value_ptr(ground));
-    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
-    glUniform3fv(u.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform3f(u.fog, kHazeStart, kHazeEnd, kHazeAmount);
-    glUniform1f(u.shadowOn, shadows_ ? 1.0f : 0.0f);
-    glUniform1i(u.shadowMap, 0);
-  }
-  current_ = &programs_.back();
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+}
+
+void SceneRenderer::SetLitUniforms(const LitUniforms& u) const {
+  const LitFrame& f = litFrame_;
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+  glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+  glUniform3fv(u.lightDirection, 1, glm::value_ptr(lightDirection_));
+  glUniform3f(u.lightColor, lightColor_.r, lightColor_.g, lightColor_.b);
+  glUniform3f(u.ambient, ambient_.r, ambient_.g, ambient_.b);
+  glUniform3fv(u.ground, 1, glm::value_ptr(f.ground));
+  glUniform3fv(u.eye, 1, glm::value_ptr(f.eye));
+  glUniform3fv(u.fogColor, 1, glm::value_ptr(f.fogColor));
+  glUniform3f(u.fog, kHazeStart, kHazeEnd, kHazeAmount);
+  glUniform1f(u.shadowOn, shadows_ ? 1.0f : 0.0f);
+  glUniform1i(u.shadowMap, 0);
 }
 
 void SceneRenderer::DrawOpaqueUnit(const Camera& camera, const Unit& unit) {
@@ -646,6 +715,7 @@ bool SceneRenderer::DrawOpaque(const Camera& camera, bool sky, bool depthReadAft
   counts_.stillLayerUsed = false;
   counts_.stillColorOnly = false;
   counts_.receiverParts = 0;
+  counts_.cornerLitDraws = 0;
   const uint64_t key = StillKey(camera, sky);
   // Kept only once the view and the still meshes held for two frames: a drag or a climb, which
   // changes them every frame, is drawn straight away instead of twice.
@@ -690,6 +760,7 @@ uint64_t SceneRenderer::StillKey(const Camera& camera, bool sky) const {
   key.AddValue(shadows_);
   key.AddValue(shadowKey_);
   key.AddValue(receiversInParts_);
+  key.AddValue(cornerLighting_);
   for (const Unit& unit : opaque_)
     if (unit.still) key.AddValue(unit.state);
   return key.value();

@@ -77,6 +77,9 @@ class SceneRenderer {
   // each with only what its pixels need (ReceiverParts); on by default. Either way the picture is
   // the same.
   void SetReceiversInParts(bool inParts) { receiversInParts_ = inParts; }
+  // Whether a lit mesh of flat faces is lit at its triangles' corners rather than at each pixel; on
+  // by default. Either way the picture is the same but for the rounding of a channel here and there.
+  void SetCornerLighting(bool on) { cornerLighting_ = on; }
 
  private:
   struct LitUniforms {
@@ -86,6 +89,14 @@ class SceneRenderer {
   struct Program {
     GlShader shader;
     LitUniforms u{};
+    bool tried = false;  // built, or found not to build
+    bool built = false;
+    uint64_t litStamp = 0;  // the frame values it holds (litStamp_)
+  };
+  // What every lit program reads the same through a pass.
+  struct LitFrame {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f}, fogColor{0.0f}, ground{0.0f};
   };
   // One draw: a mesh of an item, or a batch (world space, white).
   struct Unit {
@@ -122,10 +133,18 @@ class SceneRenderer {
   void DrawOpaqueUnit(const Camera& camera, const Unit& unit);
   void DrawReceiver(const Camera& camera, const Unit& unit);
   void DrawUnit(const Unit& unit, bool fog, bool shadowed);
+  bool BuildProgram(Program& program, std::string* error) const;
+  // The program for the unit, in use with this pass's values; null when it cannot be built.
+  const Program* Select(const Unit& unit, bool fog, bool shadowed);
+  void SetLitUniforms(const LitUniforms& u) const;
 
-  static constexpr size_t kShadings = 3;
-  // By MeshShading, then without and with haze, then with and without the shadow lookup.
-  std::array<Program, 4 * kShadings> programs_;
+  // The kinds of lit program: one per MeshShading, and the lit one for meshes of flat faces.
+  static constexpr size_t kKinds = 4, kFlatLit = 3;
+  // By kind, then without and with haze, then with and without the shadow lookup.
+  std::array<Program, 4 * kKinds> programs_;
+  std::string header_;
+  LitFrame litFrame_;
+  uint64_t litStamp_ = 0;
   bool fog_ = false;
   const Program* current_ = nullptr;
   GlShader depth_, sky_, particles_, restore_;
@@ -154,6 +173,7 @@ class SceneRenderer {
   float casterMargin_ = 0.0f;
   glm::mat4 viewProjection_{1.0f};
   bool receiversInParts_ = true;
+  bool cornerLighting_ = true;
   ParticleBatch particleBatch_;
   glm::mat4 lightViewProjection_{1.0f};
   glm::vec3 lightDirection_{0.0f, -1.0f, 0.0f};

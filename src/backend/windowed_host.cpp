@@ -284,6 +284,10 @@ void WindowedHost::SetReceiversInParts(bool inParts) {
   impl_->renderer->scene().SetReceiversInParts(inParts);
 }
 
+void WindowedHost::SetCornerLighting(bool on) {
+  impl_->renderer->scene().SetCornerLighting(on);
+}
+
 bool WindowedHost::lastFrameChanged() const {
   return impl_->renderer->lastFrameChanged();
 }

@@ -83,6 +83,8 @@ class WindowedHost {
   const DrawCounts& drawCounts() const;
   // See SceneRenderer::SetReceiversInParts (tests compare both ways).
   void SetReceiversInParts(bool inParts);
+  // See SceneRenderer::SetCornerLighting.
+  void SetCornerLighting(bool on);
 
  private:
   struct Impl;

@@ -236,6 +236,32 @@ TEST_F(RendererScene, LargeGroundDrawnInPartsLooksAsDrawnWhole) {
             0.8f * Luminance(PixelAt(parts, under + glm::vec3(2.0f, 0, 0))));
 }
 
+TEST_F(RendererScene, FlatMeshesLitAtTheirCornersLookAsLitAtEachPixel) {
+  // The boxes are flat; a mesh with shared corners gets smooth normals and must stay lit per pixel.
+  // Ground to the horizon, so the hazy and the shadowed parts are compared too.
+  world.FindByName("Ground")->SetActive(false);
+  Add("Wide ground", Mesh::Box({400, 1, 400}), {0, -0.5f, 0}, Color(0.5f, 0.62f, 0.4f, 1));
+  Mesh roof;
+  roof.positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 0.8f, 0}};
+  roof.indices = {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0};
+  Add("Smooth roof", std::move(roof), {2.0f, 0.0f, -1.0f}, Color(0.8f, 0.7f, 0.3f, 1));
+  world.Step(1.0f / 60.0f);
+  const Image corners = Draw();
+  EXPECT_GE(host->drawCounts().cornerLitDraws, 3) << "the ground's parts and the cube";
+  host->SetCornerLighting(false);
+  const Image pixels = Draw();
+  EXPECT_EQ(host->drawCounts().cornerLitDraws, 0);
+  // Lit at its corners, the smooth roof would come out visibly unlike itself lit at each pixel.
+  int differing = 0;
+  for (int y = 0; y < pixels.height; ++y)
+    for (int x = 0; x < pixels.width; ++x) {
+      ASSERT_TRUE(Near(corners.At(x, y), pixels.At(x, y)))
+          << "at " << x << "," << y << ": " << Str(corners.At(x, y)) << " against " << Str(pixels.At(x, y));
+      differing += corners.At(x, y) != pixels.At(x, y);
+    }
+  EXPECT_LT(differing, pixels.width * pixels.height / 1000) << "only a channel's rounding here and there";
+}
+
 TEST_F(RendererScene, ShadowMapIsDrawnAgainOnlyWhenACasterOrTheSunMoves) {
   Draw();
   const int64_t first = host->drawCounts().shadowMapsDrawn;
