@@ -341,25 +341,17 @@ bool SceneRenderer::InitShadowMap(std::string* error) {
 void SceneRenderer::Prepare(const World& world, const Camera& camera, glm::ivec2 viewport) {
   viewport_ = viewport;
   drawList_.Collect(world, camera);
-  stillBatches_.Update(drawList_, camera.transform().forward());
+  FindSun(world);
+  stillBatches_.Update(drawList_, StillBatches::View{camera.transform().forward(), camera.orthographic});
   SyncBatches();
   GatherUnits(camera);
   const glm::mat4 view = camera.viewMatrix();
   // The eye's right and up in world space are the first two rows of the view's rotation.
   particleBatch_.Build(world, glm::vec3(view[0][0], view[1][0], view[2][0]),
                        glm::vec3(view[0][1], view[1][1], view[2][1]));
-  const RenderSettings* settings = world.FindSystem<RenderSettings>();
-  const DirectionalLight* sun = settings ? settings->sun() : nullptr;
-  if (settings) ambient_ = settings->ambientColor;
-  if (sun) {
-    lightDirection_ = glm::normalize(sun->direction());
-    lightColor_ = sun->color * sun->intensity;
-  } else {
-    lightDirection_ = glm::normalize(kDefaultSunDirection);
-    lightColor_ = Color(0.9f, 0.88f, 0.82f, 1.0f);
-  }
   shadows_ = shadowFbo_ != 0 && !drawList_.opaque().empty();
   counts_.shadowDraws = 0;
+  counts_.indicesDrawn = 0;
   if (shadows_) {
     FitShadow(camera);
     // A still scene under a still sun casts the same shadows: the map of the last frame holds.
@@ -376,6 +368,19 @@ void SceneRenderer::Prepare(const World& world, const Camera& camera, glm::ivec2
   if (++frames_ % 300 == 0) {
     meshes_.PruneExpired();
     std::erase_if(clumps_, [](const auto& entry) { return entry.second.mesh.expired(); });
+  }
+}
+
+void SceneRenderer::FindSun(const World& world) {
+  const RenderSettings* settings = world.FindSystem<RenderSettings>();
+  const DirectionalLight* sun = settings ? settings->sun() : nullptr;
+  if (settings) ambient_ = settings->ambientColor;
+  if (sun) {
+    lightDirection_ = glm::normalize(sun->direction());
+    lightColor_ = sun->color * sun->intensity;
+  } else {
+    lightDirection_ = glm::normalize(kDefaultSunDirection);
+    lightColor_ = Color(0.9f, 0.88f, 0.82f, 1.0f);
   }
 }
 
@@ -414,6 +419,8 @@ void SceneRenderer::GatherUnits(const Camera& camera) {
     unit.depth = glm::dot(batch.bounds.center - eye, forward);
     unit.state = batch.content;
     unit.still = true;
+    unit.count = static_cast<GLsizei>(batch.seenEnd);
+    unit.shadowCount = unit.gpu->indexCount;
     if (unit.gpu->indexCount == 0) continue;
     if (batch.shading != MeshShading::Unlit) casters_.push_back(unit);
     if (SceneDrawList::Intersects(viewProjection, batch.bounds)) opaque_.push_back(unit);
@@ -424,6 +431,7 @@ void SceneRenderer::GatherUnits(const Camera& camera) {
     Unit unit;
     unit.gpu = meshes_.Get(*item.mesh);
     if (!unit.gpu) continue;
+    unit.count = unit.shadowCount = unit.gpu->indexCount;
     unit.model = item.model;
     unit.color = item.color;
     unit.shading = item.shading;
@@ -509,7 +517,7 @@ void SceneRenderer::RenderShadowMap() {
     const glm::mat4 mvp = lightViewProjection_ * unit.model;
     glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
     glBindVertexArray(unit.gpu->vao);
-    glDrawElements(GL_TRIANGLES, unit.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawIndices(unit.shadowCount);
     ++counts_.shadowDraws;
   }
   glDisable(GL_SCISSOR_TEST);
@@ -664,7 +672,13 @@ void SceneRenderer::DrawUnit(const Unit& unit, bool fog, bool shadowed) {
   glUniformMatrix3fv(program->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4fv(program->u.color, 1, glm::value_ptr(unit.color));
   glBindVertexArray(unit.gpu->vao);
-  glDrawElements(GL_TRIANGLES, unit.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  DrawIndices(unit.count);
+}
+
+void SceneRenderer::DrawIndices(GLsizei count) {
+  if (count <= 0) return;
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  counts_.indicesDrawn += count;
 }
 
 void SceneRenderer::UseLit(const Camera& camera) {

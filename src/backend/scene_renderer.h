@@ -109,6 +109,8 @@ class SceneRenderer {
     bool large = false;
     uint64_t state = 0;  // what it shows, for the shadow map's key
     bool still = false;  // settled: may go in the still layer
+    // The indices the eye's passes draw and those the shadow map draws, from the first.
+    GLsizei count = 0, shadowCount = 0;
   };
   struct StillLayer {
     GLuint fbo = 0, color = 0, depth = 0;
@@ -133,6 +135,8 @@ class SceneRenderer {
   void DrawOpaqueUnit(const Camera& camera, const Unit& unit);
   void DrawReceiver(const Camera& camera, const Unit& unit);
   void DrawUnit(const Unit& unit, bool fog, bool shadowed);
+  void DrawIndices(GLsizei count);
+  void FindSun(const World& world);
   bool BuildProgram(Program& program, std::string* error) const;
   // The program for the unit, in use with this pass's values; null when it cannot be built.
   const Program* Select(const Unit& unit, bool fog, bool shadowed);

@@ -75,7 +75,8 @@ uint64_t StillBatches::PatchKey(const SceneDrawList::Item& item) {
   return h;
 }
 
-void StillBatches::Update(const SceneDrawList& list, glm::vec3 forward) {
+void StillBatches::Update(const SceneDrawList& list, const View& view) {
+  const glm::vec3 forward = view.forward;
   ++frame_;
   const auto& items = list.items();
   loose_.clear();
@@ -112,15 +113,18 @@ void StillBatches::Update(const SceneDrawList& list, glm::vec3 forward) {
     for (size_t i : indices) content = MixValue(content, StateOf(items[i]));
     Batch& batch = batches_[key];
     const bool turned = glm::dot(batch.forward, forward) < std::cos(glm::radians(kResortDegrees));
-    batch.changed = batch.members == 0 || batch.content != content || turned;
+    const bool runsOff =
+        batch.orthographic != view.orthographic || (view.orthographic && batch.forward != forward);
+    batch.changed = batch.members == 0 || batch.content != content || turned || runsOff;
     if (!batch.changed) continue;
     batch.content = content;
-    Merge(batch, list, indices, forward);
+    Merge(batch, list, indices, view);
   }
 }
 
 void StillBatches::Merge(Batch& batch, const SceneDrawList& list, std::vector<size_t>& members,
-                         glm::vec3 forward) {
+                         const View& view) {
+  const glm::vec3 forward = view.forward;
   const auto& items = list.items();
   std::stable_sort(members.begin(), members.end(), [&items, forward](size_t a, size_t b) {
     return glm::dot(items[a].worldBounds.center, forward) < glm::dot(items[b].worldBounds.center, forward);
@@ -155,6 +159,29 @@ void StillBatches::Merge(Batch& batch, const SceneDrawList& list, std::vector<si
                            {base + a, mirrored ? base + c : base + b, mirrored ? base + b : base + c});
     }
   }
+  SortRuns(batch, view);
+}
+
+void StillBatches::SortRuns(Batch& batch, const View& view) {
+  batch.orthographic = view.orthographic;
+  batch.seenEnd = batch.indices.size();
+  if (!view.orthographic) return;
+  // A face seen edge on counts as seen: the GL's own culling decides those. (The shadow map gets
+  // every triangle: a face turned from the sun still shapes the map along an outline.)
+  constexpr float kEdgeOn = 1e-3f;
+  std::vector<uint32_t> seen, unseen;
+  seen.reserve(batch.indices.size());
+  for (size_t t = 0; t + 2 < batch.indices.size(); t += 3) {
+    const uint32_t* tri = &batch.indices[t];
+    const glm::vec3 p = batch.vertices[tri[0]].position;
+    const glm::vec3 n = glm::cross(batch.vertices[tri[1]].position - p, batch.vertices[tri[2]].position - p);
+    const bool faces = glm::dot(n, view.forward) < kEdgeOn * glm::length(n) * glm::length(view.forward);
+    std::vector<uint32_t>& run = faces ? seen : unseen;
+    run.insert(run.end(), tri, tri + 3);
+  }
+  batch.seenEnd = seen.size();
+  batch.indices = std::move(seen);
+  batch.indices.insert(batch.indices.end(), unseen.begin(), unseen.end());
 }
 
 }  // namespace sky

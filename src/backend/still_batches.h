@@ -42,17 +42,30 @@ class StillBatches {
     bool changed = true;              // merged again since the last Update
     glm::vec3 forward{0.0f};          // the view direction the members are ordered for
     std::vector<LitVertex> vertices;  // world space, the members' colours applied
+    // Under an orthographic eye the triangles facing it come first, those turned away after them:
+    // the eye's passes draw only the first ones (the depth test would leave the picture as it is
+    // with every triangle), the shadow map all of them.
     std::vector<uint32_t> indices;
+    size_t seenEnd = 0;                               // the eye's triangles are the indices before it
+    bool orthographic = false;                        // the view they were sorted for
     std::vector<std::shared_ptr<const Mesh>> meshes;  // kept alive: their addresses are in `content`
     size_t members = 0;
+  };
+  // What the triangles are sorted for: the eye's direction, and whether it looks along it everywhere
+  // (an orthographic view; in a perspective one a triangle may face the eye from any side).
+  struct View {
+    glm::vec3 forward{0.0f, 0.0f, -1.0f};
+    bool orthographic = false;
   };
 
   // Follows this frame's items and brings the batches up to date. Afterwards every item is either
   // in a batch or loose (see loose()). Inside a batch the members go near to far along the view's
   // `forward`, and each member's triangles last to first (a mesh's details, such as windows and
   // turf, are laid over its body after it): the depth test then spares the pixels they hide. A batch
-  // is put in order again when the view turns by more than kResortDegrees.
-  void Update(const SceneDrawList& list, glm::vec3 forward);
+  // is put in order again when the view turns by more than kResortDegrees, and an orthographic one
+  // when it turns at all.
+  void Update(const SceneDrawList& list, const View& view);
+  void Update(const SceneDrawList& list, glm::vec3 forward) { Update(list, View{forward, false}); }
 
   // Batches by key; Update marks the ones merged anew as changed, and drops empty ones.
   const std::unordered_map<uint64_t, Batch>& batches() const { return batches_; }
@@ -78,7 +91,9 @@ class StillBatches {
   // where the draw reports it.
   bool Drawable(const std::shared_ptr<const Mesh>& mesh);
   static uint64_t PatchKey(const SceneDrawList::Item& item);
-  static void Merge(Batch& batch, const SceneDrawList& list, std::vector<size_t>& members, glm::vec3 forward);
+  static void Merge(Batch& batch, const SceneDrawList& list, std::vector<size_t>& members, const View& view);
+  // Puts the triangles the eye sees first, under an orthographic view.
+  static void SortRuns(Batch& batch, const View& view);
 
   struct Checked {
     std::weak_ptr<const Mesh> mesh;

@@ -214,6 +214,35 @@ TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
   EXPECT_LT(unlike, after.width * after.height / 500) << "drawn over the layer, it looks as drawn whole";
 }
 
+TEST_F(RendererScene, OrthographicViewOfMergedMeshesLooksAsEachDrawnOnItsOwn) {
+  // Seen from above at a slant, as the island is: merged, only the faces toward the eye are drawn.
+  camera->orthographic = true;
+  camera->orthographicSize = 4.0f;
+  camera->transform().SetPositionAndRotation({6, 12, -6}, LookRotation(glm::vec3(-6, -12, 6)));
+  for (int x = 0; x < 6; ++x)
+    for (int z = 0; z < 6; ++z) {
+      Entity& box =
+          Add("Box", Mesh::Box({0.4f, 0.3f + 0.1f * x, 0.4f}), {-1.5f + 0.6f * x, 0.3f, -1.5f + 0.6f * z},
+              Color(0.2f + 0.1f * x, 0.5f, 0.2f + 0.1f * z, 1));
+      if ((x + z) % 2) box.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    }
+  world.Step(1.0f / 60.0f);
+  const Image merged = Draw();
+  EXPECT_GT(host->drawCounts().batches, 0);
+  const int64_t mergedIndices = host->drawCounts().indicesDrawn;
+  for (const auto& object : world.objects())
+    if (object->name() == "Box")
+      object->transform().SetPosition(object->transform().position() + glm::vec3(0, 1e-4f, 0));
+  world.Step(1.0f / 60.0f);
+  const Image alone = Draw();
+  EXPECT_GE(host->drawCounts().opaqueDraws, 36) << "meshes that just moved are drawn on their own";
+  EXPECT_LT(mergedIndices, host->drawCounts().indicesDrawn) << "the faces turned away are not sent";
+  int differing = 0;
+  for (int y = 0; y < alone.height; ++y)
+    for (int x = 0; x < alone.width; ++x) differing += !Near(alone.At(x, y), merged.At(x, y));
+  EXPECT_LT(differing, alone.width * alone.height / 1000) << "merged, the boxes look as they did";
+}
+
 TEST_F(RendererScene, LargeGroundDrawnInPartsLooksAsDrawnWhole) {
   // Ground to the horizon: the haze begins on it, and the cube and a floating box throw shadows on it.
   world.FindByName("Ground")->SetActive(false);

@@ -100,6 +100,40 @@ TEST_F(StillBatchesWorld, MergedGeometryIsInWorldSpaceColouredAndFacesOutEvenMir
   }
 }
 
+TEST_F(StillBatchesWorld, OrthographicViewDrawsFirstTheTrianglesFacingItAndTurningAtAllSortsAgain) {
+  Box({0.5f, 0, 10.5f}).transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+  const auto facing = [](const StillBatches::Batch& batch, size_t t, glm::vec3 forward) {
+    const glm::vec3 a = batch.vertices[batch.indices[t]].position;
+    const glm::vec3 b = batch.vertices[batch.indices[t + 1]].position;
+    const glm::vec3 c = batch.vertices[batch.indices[t + 2]].position;
+    return glm::dot(glm::cross(b - a, c - a), forward) < 0.0f;
+  };
+  const glm::vec3 down = glm::normalize(glm::vec3(1, -1, 1));
+  list.Collect(world, *camera);
+  batches.Update(list, StillBatches::View{down, true});
+  ASSERT_EQ(batches.batches().size(), 1u);
+  const StillBatches::Batch& batch = batches.batches().begin()->second;
+  ASSERT_EQ(batch.indices.size(), 36u) << "every triangle is kept, for the shadow map";
+  EXPECT_EQ(batch.seenEnd, 18u) << "three faces of a box face an eye looking along a diagonal";
+  for (size_t t = 0; t < batch.indices.size(); t += 3)
+    EXPECT_EQ(facing(batch, t, down), t < batch.seenEnd) << "triangle " << t / 3;
+
+  // A perspective eye may see any face; a small turn keeps the batch, as it did.
+  const glm::vec3 turned = glm::normalize(glm::vec3(1.05f, -1, 1));
+  batches.Update(list, StillBatches::View{down, false});
+  EXPECT_EQ(Changed(), 1);
+  EXPECT_EQ(batch.seenEnd, batch.indices.size());
+  batches.Update(list, StillBatches::View{turned, false});
+  EXPECT_EQ(Changed(), 0);
+  // An orthographic eye's faces are sorted again on any turn.
+  batches.Update(list, StillBatches::View{turned, true});
+  EXPECT_EQ(Changed(), 1);
+  batches.Update(list, StillBatches::View{turned, true});
+  EXPECT_EQ(Changed(), 0);
+  for (size_t t = 0; t < batch.indices.size(); t += 3)
+    EXPECT_EQ(facing(batch, t, turned), t < batch.seenEnd) << "triangle " << t / 3;
+}
+
 TEST_F(StillBatchesWorld, MembersGoNearToFarAndEachMeshLastTriangleFirst) {
   Box({0.5f, 0, 11.5f});  // farther, made first
   Box({0.5f, 0, 10.5f});
