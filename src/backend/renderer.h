@@ -30,6 +30,7 @@ class Renderer {
   const SceneRenderer& scene() const { return scene_; }
   SceneRenderer& scene() { return scene_; }
   const UiRenderer& ui() const { return ui_; }
+  UiRenderer& ui() { return ui_; }
 
   // Whether the last frame showed something else than the frame before it (the first frame always
   // does): what the windowed loop's idle pacing watches.

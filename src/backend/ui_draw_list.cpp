@@ -90,7 +90,6 @@ void UiDrawList::Build(const World& world, const FontAtlas* atlas, double second
   TrimHidden(0, backdropCount_);
   TrimHidden(backdropCount_, vertices_.size());
   FindOccluders();
-  FindRuns();
 }
 
 namespace {
@@ -181,19 +180,6 @@ void UiDrawList::FindOccluders() {
     for (const glm::vec2& c : kCorners) {
       const glm::vec2 p(c.x < 0.0f ? box.min.x : box.max.x, c.y < 0.0f ? box.min.y : box.max.y);
       occluders_.push_back({p, glm::vec2(0.0f), glm::vec4(0.0f), glm::vec2(0.0f), glm::vec3(0.0f)});
-    }
-  }
-}
-
-void UiDrawList::FindRuns() {
-  runs_.clear();
-  for (size_t j = 0; j + kQuad <= vertices_.size(); j += kQuad) {
-    const bool glyph = vertices_[j].shape.z < 0.0f;
-    // The backdrop and the overlay are drawn apart: a run never spans both.
-    if (!runs_.empty() && runs_.back().glyphs == glyph && j != backdropCount_) {
-      runs_.back().count += kQuad;
-    } else {
-      runs_.push_back(Run{j, kQuad, glyph});
     }
   }
 }

@@ -61,14 +61,6 @@ class UiDrawList {
   // corners and the soft border left out): the renderer marks them in the depth buffer before the
   // scene, so no pixel of the scene or the backdrop under them is shaded.
   const std::vector<Vertex>& occluders() const { return occluders_; }
-  // Runs of the vertex list that are all glyphs or all shapes, in order: they are drawn by programs
-  // of their own (software GL runs both sides of a branch for every pixel).
-  struct Run {
-    size_t first = 0, count = 0;
-    bool glyphs = false;
-  };
-  const std::vector<Run>& runs() const { return runs_; }
-
   // Adds one rectangle (exposed for the renderer's own shapes).
   void AddRect(const Rect& rect, Color color, float radius);
   // Adds a text laid out in a rectangle, `pixelSize` the height of a line; returns the right end
@@ -84,11 +76,9 @@ class UiDrawList {
   // Cuts the hidden parts of the rectangles in [first, last) (vertex indices).
   void TrimHidden(size_t first, size_t last);
   void FindOccluders();
-  void FindRuns();
 
   std::vector<Vertex> vertices_;
   std::vector<Vertex> occluders_;
-  std::vector<Run> runs_;
   std::vector<Canvas*> canvases_;
   size_t backdropCount_ = 0;
   bool inBackdrop_ = false;

@@ -30,9 +30,9 @@ void main() {
 }
 )";
 
-// Glyphs (GLYPH 1) take their coverage from the atlas; shapes (GLYPH 0) from the distance to a rounded
-// rectangle's edge, which gives a one-pixel soft border. Two programs, not a branch: software GL
-// would run both sides of it for every pixel.
+// By UiDrawRuns::Shading: a rounded edge (SHADING 0) takes its coverage from the distance to the
+// rectangle's edge, which gives a one-pixel soft border; a plain inside (1) is covered whole; a glyph
+// (2) takes its coverage from the atlas.
 const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -41,7 +41,10 @@ in vec3 vShape;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-#if GLYPH
+#if SHADING == 1
+  fragColor = vColor;
+#else
+#if SHADING == 2
   float a = texture(uAtlas, vUv).r;
 #else
   vec2 q = abs(vLocal) - vShape.xy + vShape.z;
@@ -51,6 +54,7 @@ void main() {
   a *= vColor.a;
   if (a <= 0.002) discard;
   fragColor = vec4(vColor.rgb, a);
+#endif
 }
 )";
 
@@ -63,9 +67,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(const char* header, FontAtlas font, std::string* error) {
-  for (size_t glyphs = 0; glyphs < programs_.size(); ++glyphs) {
-    Program& p = programs_[glyphs];
-    const std::string variant = std::string(header) + "#define GLYPH " + std::to_string(glyphs) + "\n";
+  for (size_t shading = 0; shading < programs_.size(); ++shading) {
+    Program& p = programs_[shading];
+    const std::string variant = std::string(header) + "#define SHADING " + std::to_string(shading) + "\n";
     if (!p.shader.Build(variant.c_str(), kVertex, kFragment, error)) return false;
     p.screen = p.shader.Uniform("uScreen");
     p.atlas = p.shader.Uniform("uAtlas");
@@ -114,7 +118,8 @@ void UiRenderer::UploadAtlas() {
 void UiRenderer::Prepare(const World& world, glm::ivec2 viewport, double seconds) {
   viewport_ = viewport;
   drawList_.Build(world, &font_, seconds);
-  const auto& vertices = drawList_.vertices();
+  runs_.Build(drawList_, plainInsides_);
+  const auto& vertices = runs_.vertices();
   const auto& occluders = drawList_.occluders();
   if (vertices.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -147,18 +152,18 @@ void UiRenderer::DrawOccluders() {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(drawList_.vertices().size()), static_cast<GLsizei>(count));
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runs_.vertices().size()), static_cast<GLsizei>(count));
   glBindVertexArray(0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthFunc(GL_LEQUAL);
 }
 
 void UiRenderer::DrawBackdrop(bool behindScene) {
-  DrawRange(0, drawList_.backdropCount(), behindScene);
+  DrawRange(0, runs_.backdropCount(), behindScene);
 }
 
 void UiRenderer::DrawOverlay() {
-  DrawRange(drawList_.backdropCount(), drawList_.vertices().size() - drawList_.backdropCount(), false);
+  DrawRange(runs_.backdropCount(), runs_.vertices().size() - runs_.backdropCount(), false);
 }
 
 void UiRenderer::DrawRange(size_t first, size_t count, bool behindScene) {
@@ -185,10 +190,10 @@ void UiRenderer::DrawRange(size_t first, size_t count, bool behindScene) {
   glBindVertexArray(vao_);
   const Program* current = &programs_.back();
   const size_t last = first + count;
-  for (const UiDrawList::Run& run : drawList_.runs()) {
+  for (const UiDrawRuns::Run& run : runs_.runs()) {
     const size_t begin = std::max(run.first, first), end = std::min(run.first + run.count, last);
     if (begin >= end) continue;
-    const Program* wanted = &programs_[run.glyphs ? 1 : 0];
+    const Program* wanted = &programs_[static_cast<size_t>(run.shading)];
     if (wanted != current) {
       wanted->shader.Use();
       current = wanted;

@@ -8,14 +8,15 @@
 #include "backend/gl.h"
 #include "backend/gl_shader.h"
 #include "backend/ui_draw_list.h"
+#include "backend/ui_draw_runs.h"
 
 namespace sky {
 
 class World;
 
 // Draws the UI draw list: one vertex upload a frame; the backdrop behind the scene, the rest over it,
-// each as runs of rounded rectangles and runs of glyphs (from the font atlas), each kind with its
-// own program.
+// as runs of rounded edges, of plain insides and of glyphs (from the font atlas), each kind with its
+// own program (software GL runs both sides of a branch for every pixel).
 class UiRenderer {
  public:
   UiRenderer() = default;
@@ -35,6 +36,9 @@ class UiRenderer {
   void DrawOccluders();
 
   const UiDrawList& drawList() const { return drawList_; }
+  const UiDrawRuns& runs() const { return runs_; }
+  // See UiDrawRuns::Build (tests compare both ways).
+  void SetPlainInsides(bool on) { plainInsides_ = on; }
 
  private:
   void DrawRange(size_t first, size_t count, bool behindScene);
@@ -44,12 +48,14 @@ class UiRenderer {
     GlShader shader;
     GLint screen = -1, atlas = -1, depth = -1;
   };
-  std::array<Program, 2> programs_;  // shapes, glyphs
+  std::array<Program, 3> programs_;  // by UiDrawRuns::Shading: rounded, plain, glyphs
   GLuint vao_ = 0, buffer_ = 0, atlas_ = 0;
   size_t capacity_ = 0;
   glm::ivec2 viewport_{1, 1};
   FontAtlas font_;
   UiDrawList drawList_;
+  UiDrawRuns runs_;
+  bool plainInsides_ = true;
 };
 
 }  // namespace sky

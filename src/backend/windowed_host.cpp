@@ -288,6 +288,14 @@ void WindowedHost::SetCornerLighting(bool on) {
   impl_->renderer->scene().SetCornerLighting(on);
 }
 
+void WindowedHost::SetPlainUiInsides(bool on) {
+  impl_->renderer->ui().SetPlainInsides(on);
+}
+
+const UiDrawRuns& WindowedHost::uiRuns() const {
+  return impl_->renderer->ui().runs();
+}
+
 bool WindowedHost::lastFrameChanged() const {
   return impl_->renderer->lastFrameChanged();
 }

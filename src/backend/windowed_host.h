@@ -9,6 +9,7 @@
 #include "backend/draw_counts.h"
 #include "backend/frame_stats.h"
 #include "backend/image.h"
+#include "backend/ui_draw_runs.h"
 
 namespace sky {
 
@@ -85,6 +86,10 @@ class WindowedHost {
   void SetReceiversInParts(bool inParts);
   // See SceneRenderer::SetCornerLighting.
   void SetCornerLighting(bool on);
+  // See UiDrawRuns::Build: false draws every UI rectangle whole, with the rounded shader.
+  void SetPlainUiInsides(bool on);
+  // The UI of the last frame as it went to GL.
+  const UiDrawRuns& uiRuns() const;
 
  private:
   struct Impl;

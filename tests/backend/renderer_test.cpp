@@ -377,6 +377,42 @@ TEST_F(RendererScene, UiIsDrawnOverTheSceneAndBackdropUnderIt) {
   EXPECT_GT(white, 40);
 }
 
+TEST_F(RendererScene, UiRectanglesWithPlainInsidesLookAsDrawnWhole) {
+  // A backdrop of hills and see-through clouds behind the scene, and over it a see-through HUD band,
+  // a rounded button and a panel off the pixel grid: blending is where a wrong coverage would show.
+  Canvas& backdrop = world.Create("Backdrop").Add<Canvas>();
+  backdrop.sortingOrder = -1;
+  Panel(&backdrop.transform(), {0, -100}, {1400, 700}, Color(0.5f, 0.7f, 0.55f, 1))
+      .Get<UIImage>()
+      ->cornerRadius = 350.0f;
+  Panel(&backdrop.transform(), {150, 500}, {500, 180}, Color(1, 1, 1, 0.8f)).Get<UIImage>()->cornerRadius =
+      90.0f;
+  Panel(ui, {0, 800}, {1080, 320}, Color(0.15f, 0.2f, 0.45f, 0.6f));
+  Panel(ui, {300, -650}, {300, 300}, Color(0.3f, 0.3f, 0.4f, 1)).Get<UIImage>()->cornerRadius = 40.0f;
+  Panel(ui, {-211.3f, 402.7f}, {333.3f, 177.7f}, Color(0.9f, 0.5f, 0.2f, 0.75f))
+      .Get<UIImage>()
+      ->cornerRadius = 25.5f;
+  // Both pictures of a settled scene: only the UI's way of drawing differs between them.
+  for (int i = 0; i < StillBatches::kSettleFrames + 2; ++i) {
+    world.Step(1.0f / 60.0f);
+    Draw();
+  }
+  const Image pieces = Draw();
+  const auto& runs = host->uiRuns().runs();
+  EXPECT_TRUE(std::any_of(runs.begin(), runs.end(),
+                          [](const auto& run) { return run.shading == UiDrawRuns::Shading::Plain; }));
+  host->SetPlainUiInsides(false);
+  const Image whole = Draw();
+  int differing = 0;
+  for (int y = 0; y < whole.height; ++y)
+    for (int x = 0; x < whole.width; ++x) {
+      ASSERT_TRUE(Near(pieces.At(x, y), whole.At(x, y)))
+          << "at " << x << "," << y << ": " << Str(pieces.At(x, y)) << " against " << Str(whole.At(x, y));
+      differing += pieces.At(x, y) != whole.At(x, y);
+    }
+  EXPECT_LT(differing, whole.width * whole.height / 10000) << "only a channel's rounding here and there";
+}
+
 TEST_F(RendererScene, OrthographicViewAndNoCameraBothDraw) {
   camera->orthographic = true;
   camera->orthographicSize = 4.0f;

@@ -1,0 +1,137 @@
+#include "backend/ui_draw_runs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+
+namespace sky {
+namespace {
+
+using Vertex = UiDrawList::Vertex;
+constexpr size_t kQuad = 6;
+// The corners of a rectangle's two triangles, in the order the draw list keeps them.
+constexpr glm::vec2 kCorners[kQuad] = {{-1, -1}, {1, -1}, {-1, 1}, {-1, 1}, {1, -1}, {1, 1}};
+// Below this alpha the rounded shader drops every pixel: such a rectangle stays with it.
+constexpr float kVisibleAlpha = 0.002f;
+
+// The cuts along one axis of a rectangle (`axis` 0 for x), ordered: the quad's own edges, as they
+// are, and in between the lines where the plain inside may begin (`reach` from the centre).
+std::vector<UiDrawRuns::Cut> CutsOf(const Vertex* quad, int axis, float centre, const float (&reaches)[2]) {
+  using Cut = UiDrawRuns::Cut;
+  const auto a = static_cast<glm::length_t>(axis);
+  Cut lo{quad[0].position[a], quad[0].local[a]}, hi = lo;
+  for (size_t k = 1; k < kQuad; ++k) {
+    if (quad[k].local[a] < lo.local) lo = Cut{quad[k].position[a], quad[k].local[a]};
+    if (quad[k].local[a] > hi.local) hi = Cut{quad[k].position[a], quad[k].local[a]};
+  }
+  std::vector<Cut> cuts{lo, hi};
+  for (float reach : reaches) {
+    if (!(reach > 0.0f)) continue;
+    for (float local : {-reach, reach})
+      if (local > lo.local && local < hi.local) cuts.push_back(Cut{centre + local, local});
+  }
+  std::sort(cuts.begin(), cuts.end(), [](const Cut& p, const Cut& q) { return p.local < q.local; });
+  cuts.erase(
+      std::unique(cuts.begin(), cuts.end(), [](const Cut& p, const Cut& q) { return p.local == q.local; }),
+      cuts.end());
+  return cuts;
+}
+
+// Whether every pixel of the cell around `p` (a point from the centre, between cuts) is covered
+// whole: inside the rectangle shrunk by the corners' reach along one axis and by the margin along
+// the other.
+bool Plain(glm::vec2 p, glm::vec2 half, float radius) {
+  const float m = UiDrawRuns::kEdgeMargin;
+  const glm::vec2 tall(half.x - radius - m, half.y - m), wide(half.x - m, half.y - radius - m);
+  const glm::vec2 a = glm::abs(p);
+  return (tall.x > 0.0f && tall.y > 0.0f && a.x <= tall.x && a.y <= tall.y) ||
+         (wide.x > 0.0f && wide.y > 0.0f && a.x <= wide.x && a.y <= wide.y);
+}
+
+}  // namespace
+
+void UiDrawRuns::Build(const UiDrawList& list, bool plainInsides) {
+  plainInsides_ = plainInsides;
+  vertices_.clear();
+  runs_.clear();
+  runBreak_ = false;
+  const std::vector<Vertex>& from = list.vertices();
+  const size_t backdrop = list.backdropCount();
+  for (size_t j = 0; j + kQuad <= from.size(); j += kQuad) {
+    if (j == backdrop) {
+      backdropCount_ = vertices_.size();
+      // The backdrop and the overlay are drawn apart: a run never spans both.
+      runBreak_ = true;
+    }
+    AddQuad(&from[j]);
+  }
+  if (backdrop >= from.size()) backdropCount_ = vertices_.size();
+}
+
+void UiDrawRuns::AddQuad(const Vertex* quad) {
+  const Vertex& v = quad[0];
+  const bool glyph = v.shape.z < 0.0f;
+  const glm::vec2 half(v.shape.x, v.shape.y);
+  const float radius = v.shape.z;
+  if (glyph || !plainInsides_ || !(v.color.a > kVisibleAlpha)) {
+    vertices_.insert(vertices_.end(), quad, quad + kQuad);
+    Extend(glyph ? Shading::Glyph : Shading::Rounded);
+    return;
+  }
+  const glm::vec2 centre = v.position - v.local;
+  const float m = kEdgeMargin;
+  const std::vector<Cut> xs = CutsOf(quad, 0, centre.x, {half.x - m, half.x - radius - m});
+  const std::vector<Cut> ys = CutsOf(quad, 1, centre.y, {half.y - m, half.y - radius - m});
+  float plainArea = 0.0f;
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    for (size_t k = 0; k + 1 < ys.size(); ++k) {
+      const glm::vec2 mid((xs[i].local + xs[i + 1].local) * 0.5f, (ys[k].local + ys[k + 1].local) * 0.5f);
+      if (Plain(mid, half, radius))
+        plainArea += (xs[i + 1].local - xs[i].local) * (ys[k + 1].local - ys[k].local);
+    }
+  if (plainArea < kMinPlainArea) {
+    vertices_.insert(vertices_.end(), quad, quad + kQuad);
+    Extend(Shading::Rounded);
+    return;
+  }
+  AddPieces(v, xs, ys);
+}
+
+void UiDrawRuns::AddPieces(const Vertex& model, const std::vector<Cut>& xs, const std::vector<Cut>& ys) {
+  const glm::vec2 half(model.shape.x, model.shape.y);
+  // Row by row; in a row, neighbouring cells of one kind make one piece.
+  for (size_t k = 0; k + 1 < ys.size(); ++k) {
+    const float midY = (ys[k].local + ys[k + 1].local) * 0.5f;
+    for (size_t start = 0; start + 1 < xs.size();) {
+      const auto plainAt = [&](size_t i) {
+        return Plain(glm::vec2((xs[i].local + xs[i + 1].local) * 0.5f, midY), half, model.shape.z);
+      };
+      const bool plain = plainAt(start);
+      size_t end = start + 1;
+      while (end + 1 < xs.size() && plainAt(end) == plain) ++end;
+      AddPiece(model, {xs[start], xs[end]}, {ys[k], ys[k + 1]}, plain ? Shading::Plain : Shading::Rounded);
+      start = end;
+    }
+  }
+}
+
+void UiDrawRuns::AddPiece(const Vertex& model, const Cut (&x)[2], const Cut (&y)[2], Shading shading) {
+  for (const glm::vec2& c : kCorners) {
+    const Cut& cx = x[c.x < 0.0f ? 0 : 1];
+    const Cut& cy = y[c.y < 0.0f ? 0 : 1];
+    vertices_.push_back(
+        Vertex{{cx.position, cy.position}, model.uv, model.color, {cx.local, cy.local}, model.shape});
+  }
+  Extend(shading);
+}
+
+void UiDrawRuns::Extend(Shading shading) {
+  if (!runs_.empty() && runs_.back().shading == shading && !runBreak_) {
+    runs_.back().count += kQuad;
+  } else {
+    runs_.push_back(Run{vertices_.size() - kQuad, kQuad, shading});
+  }
+  runBreak_ = false;
+}
+
+}  // namespace sky

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "backend/ui_draw_list.h"
+
+namespace sky {
+
+// The UI draw list as the GPU gets it: runs of vertices that one program draws, in the list's order.
+//
+// A rounded rectangle's shader works out, for every pixel, how far it lies from the rounded edge; but
+// only the pixels near that edge are partly covered, and software GL pays for the sum at every one of
+// them. So each large rectangle is cut into pieces: its inside, where every pixel is whole, is drawn
+// plain (its colour, nothing else), and only a frame along the edge and the corners' squares keep the
+// rounded shader. A plain pixel gets exactly what the rounded shader gives it there (coverage 1 times
+// the colour's alpha), so the picture does not change. The pieces of one rectangle never overlap, and
+// they follow one another in the list, so the order of drawing, and the blending, stays as it was.
+class UiDrawRuns {
+ public:
+  enum class Shading { Rounded, Plain, Glyph };
+  struct Run {
+    size_t first = 0, count = 0;
+    Shading shading = Shading::Rounded;
+  };
+  // A line across a rectangle: where it lies on the screen, and how far from the centre.
+  struct Cut {
+    float position, local;
+  };
+
+  // The plain inside keeps this much off the edge (in pixels): at 0.5 the rounded shader's coverage
+  // is exactly 1; the extra keeps the rounding of the distance from mattering.
+  static constexpr float kEdgeMargin = 0.5f + 1.0f / 16.0f;
+  // A rectangle whose plain inside would be smaller than this (in square pixels) is left whole.
+  static constexpr float kMinPlainArea = 32.0f * 32.0f;
+
+  // With `plainInsides` false every rectangle stays whole, as the list has it.
+  void Build(const UiDrawList& list, bool plainInsides = true);
+
+  const std::vector<UiDrawList::Vertex>& vertices() const { return vertices_; }
+  // Vertices [0, backdropCount) belong behind the scene, the rest in front of it; no run spans both.
+  size_t backdropCount() const { return backdropCount_; }
+  const std::vector<Run>& runs() const { return runs_; }
+
+ private:
+  void AddQuad(const UiDrawList::Vertex* quad);
+  void AddPieces(const UiDrawList::Vertex& model, const std::vector<Cut>& xs, const std::vector<Cut>& ys);
+  void AddPiece(const UiDrawList::Vertex& model, const Cut (&x)[2], const Cut (&y)[2], Shading shading);
+  void Extend(Shading shading);
+
+  std::vector<UiDrawList::Vertex> vertices_;
+  std::vector<Run> runs_;
+  size_t backdropCount_ = 0;
+  bool runBreak_ = false;
+  bool plainInsides_ = true;
+};
+
+}  // namespace sky
