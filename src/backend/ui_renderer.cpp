@@ -139,8 +139,10 @@ void UiRenderer::Prepare(const World& world, glm::ivec2 viewport, double seconds
 void UiRenderer::DrawOccluders() {
   const size_t count = drawList_.occluders().size();
   if (count == 0) return;
-  // Depth only, on the near plane: the scene and the backdrop fail the depth test there.
-  const Program& p = programs_[0];
+  // Depth only, on the near plane: the scene and the backdrop fail the depth test there. The plain
+  // program: the rounded one drops every pixel of these colourless rectangles, which then marked
+  // nothing.
+  const Program& p = programs_[static_cast<size_t>(UiDrawRuns::Shading::Plain)];
   p.shader.Use();
   glUniform2f(p.screen, static_cast<float>(std::max(viewport_.x, 1)),
               static_cast<float>(std::max(viewport_.y, 1)));
