@@ -52,6 +52,19 @@ std::string Str(glm::u8vec4 c) {
   return text;
 }
 
+// Two pictures of the same scene drawn two ways: no pixel more than a level apart in any channel,
+// and fewer than `most` pixels apart at all.
+void ExpectRoundingApart(const Image& a, const Image& b, int most) {
+  int differing = 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      ASSERT_TRUE(Near(a.At(x, y), b.At(x, y)))
+          << "at " << x << "," << y << ": " << Str(a.At(x, y)) << " against " << Str(b.At(x, y));
+      differing += a.At(x, y) != b.At(x, y);
+    }
+  EXPECT_LT(differing, most) << "only a channel's rounding here and there";
+}
+
 // The real renderer on SDL's offscreen driver (Mesa's software GL, no display needed): a lit red
 // cube on a grey ground under a low sun from behind it, so its shadow falls toward the camera, and
 // UI over it. Pixels are checked where
@@ -281,14 +294,7 @@ TEST_F(RendererScene, FlatMeshesLitAtTheirCornersLookAsLitAtEachPixel) {
   const Image pixels = Draw();
   EXPECT_EQ(host->drawCounts().cornerLitDraws, 0);
   // Lit at its corners, the smooth roof would come out visibly unlike itself lit at each pixel.
-  int differing = 0;
-  for (int y = 0; y < pixels.height; ++y)
-    for (int x = 0; x < pixels.width; ++x) {
-      ASSERT_TRUE(Near(corners.At(x, y), pixels.At(x, y)))
-          << "at " << x << "," << y << ": " << Str(corners.At(x, y)) << " against " << Str(pixels.At(x, y));
-      differing += corners.At(x, y) != pixels.At(x, y);
-    }
-  EXPECT_LT(differing, pixels.width * pixels.height / 1000) << "only a channel's rounding here and there";
+  ExpectRoundingApart(corners, pixels, pixels.width * pixels.height / 1000);
 }
 
 TEST_F(RendererScene, ShadowMapIsDrawnAgainOnlyWhenACasterOrTheSunMoves) {
@@ -403,14 +409,7 @@ TEST_F(RendererScene, UiRectanglesWithPlainInsidesLookAsDrawnWhole) {
                           [](const auto& run) { return run.shading == UiDrawRuns::Shading::Plain; }));
   host->SetPlainUiInsides(false);
   const Image whole = Draw();
-  int differing = 0;
-  for (int y = 0; y < whole.height; ++y)
-    for (int x = 0; x < whole.width; ++x) {
-      ASSERT_TRUE(Near(pieces.At(x, y), whole.At(x, y)))
-          << "at " << x << "," << y << ": " << Str(pieces.At(x, y)) << " against " << Str(whole.At(x, y));
-      differing += pieces.At(x, y) != whole.At(x, y);
-    }
-  EXPECT_LT(differing, whole.width * whole.height / 10000) << "only a channel's rounding here and there";
+  ExpectRoundingApart(pieces, whole, whole.width * whole.height / 10000);
 }
 
 TEST_F(RendererScene, OrthographicViewAndNoCameraBothDraw) {
