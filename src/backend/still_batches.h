@@ -65,7 +65,6 @@ class StillBatches {
   // is put in order again when the view turns by more than kResortDegrees, and an orthographic one
   // when it turns at all.
   void Update(const SceneDrawList& list, const View& view);
-  void Update(const SceneDrawList& list, glm::vec3 forward) { Update(list, View{forward, false}); }
 
   // Batches by key; Update marks the ones merged anew as changed, and drops empty ones.
   const std::unordered_map<uint64_t, Batch>& batches() const { return batches_; }

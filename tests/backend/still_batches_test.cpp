@@ -32,7 +32,7 @@ class StillBatchesWorld : public ::testing::Test {
   }
   void Frame() {
     list.Collect(world, *camera);
-    batches.Update(list, glm::vec3(0, 0, 1));
+    batches.Update(list, StillBatches::View{glm::vec3(0, 0, 1), false});
   }
   size_t Members() const {
     size_t n = 0;
