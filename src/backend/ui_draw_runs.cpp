@@ -1,7 +1,6 @@
 #include "backend/ui_draw_runs.h"
 
 #include <algorithm>
-#include <cmath>
 #include <glm/common.hpp>
 
 namespace sky {
@@ -48,10 +47,31 @@ bool Plain(glm::vec2 p, glm::vec2 half, float radius) {
          (wide.x > 0.0f && wide.y > 0.0f && a.x <= wide.x && a.y <= wide.y);
 }
 
+// The pieces of a rectangle cut along `xs` and `ys`, row by row; in a row, neighbouring cells of one
+// kind make one piece.
+std::vector<UiDrawRuns::Piece> PiecesOf(const std::vector<UiDrawRuns::Cut>& xs,
+                                        const std::vector<UiDrawRuns::Cut>& ys, glm::vec2 half,
+                                        float radius) {
+  std::vector<UiDrawRuns::Piece> pieces;
+  for (size_t k = 0; k + 1 < ys.size(); ++k) {
+    const float midY = (ys[k].local + ys[k + 1].local) * 0.5f;
+    const auto plainAt = [&](size_t i) {
+      return Plain(glm::vec2((xs[i].local + xs[i + 1].local) * 0.5f, midY), half, radius);
+    };
+    for (size_t start = 0; start + 1 < xs.size();) {
+      const bool plain = plainAt(start);
+      size_t end = start + 1;
+      while (end + 1 < xs.size() && plainAt(end) == plain) ++end;
+      pieces.push_back(UiDrawRuns::Piece{{xs[start], xs[end]}, {ys[k], ys[k + 1]}, plain});
+      start = end;
+    }
+  }
+  return pieces;
+}
+
 }  // namespace
 
 void UiDrawRuns::Build(const UiDrawList& list, bool plainInsides) {
-  plainInsides_ = plainInsides;
   vertices_.clear();
   runs_.clear();
   runBreak_ = false;
@@ -63,66 +83,42 @@ void UiDrawRuns::Build(const UiDrawList& list, bool plainInsides) {
       // The backdrop and the overlay are drawn apart: a run never spans both.
       runBreak_ = true;
     }
-    AddQuad(&from[j]);
+    AddQuad(&from[j], plainInsides);
   }
   if (backdrop >= from.size()) backdropCount_ = vertices_.size();
 }
 
-void UiDrawRuns::AddQuad(const Vertex* quad) {
+void UiDrawRuns::AddQuad(const Vertex* quad, bool plainInsides) {
   const Vertex& v = quad[0];
   const bool glyph = v.shape.z < 0.0f;
   const glm::vec2 half(v.shape.x, v.shape.y);
   const float radius = v.shape.z;
-  if (glyph || !plainInsides_ || !(v.color.a > kVisibleAlpha)) {
+  std::vector<Piece> pieces;
+  float plainArea = 0.0f;
+  if (!glyph && plainInsides && v.color.a > kVisibleAlpha) {
+    const glm::vec2 centre = v.position - v.local;
+    const float m = kEdgeMargin;
+    pieces = PiecesOf(CutsOf(quad, 0, centre.x, {half.x - m, half.x - radius - m}),
+                      CutsOf(quad, 1, centre.y, {half.y - m, half.y - radius - m}), half, radius);
+    for (const Piece& p : pieces)
+      if (p.plain) plainArea += (p.x[1].local - p.x[0].local) * (p.y[1].local - p.y[0].local);
+  }
+  if (plainArea < kMinPlainArea) {
     vertices_.insert(vertices_.end(), quad, quad + kQuad);
     Extend(glyph ? Shading::Glyph : Shading::Rounded);
     return;
   }
-  const glm::vec2 centre = v.position - v.local;
-  const float m = kEdgeMargin;
-  const std::vector<Cut> xs = CutsOf(quad, 0, centre.x, {half.x - m, half.x - radius - m});
-  const std::vector<Cut> ys = CutsOf(quad, 1, centre.y, {half.y - m, half.y - radius - m});
-  float plainArea = 0.0f;
-  for (size_t i = 0; i + 1 < xs.size(); ++i)
-    for (size_t k = 0; k + 1 < ys.size(); ++k) {
-      const glm::vec2 mid((xs[i].local + xs[i + 1].local) * 0.5f, (ys[k].local + ys[k + 1].local) * 0.5f);
-      if (Plain(mid, half, radius))
-        plainArea += (xs[i + 1].local - xs[i].local) * (ys[k + 1].local - ys[k].local);
-    }
-  if (plainArea < kMinPlainArea) {
-    vertices_.insert(vertices_.end(), quad, quad + kQuad);
-    Extend(Shading::Rounded);
-    return;
-  }
-  AddPieces(v, xs, ys);
+  for (const Piece& p : pieces) AddPiece(v, p);
 }
 
-void UiDrawRuns::AddPieces(const Vertex& model, const std::vector<Cut>& xs, const std::vector<Cut>& ys) {
-  const glm::vec2 half(model.shape.x, model.shape.y);
-  // Row by row; in a row, neighbouring cells of one kind make one piece.
-  for (size_t k = 0; k + 1 < ys.size(); ++k) {
-    const float midY = (ys[k].local + ys[k + 1].local) * 0.5f;
-    for (size_t start = 0; start + 1 < xs.size();) {
-      const auto plainAt = [&](size_t i) {
-        return Plain(glm::vec2((xs[i].local + xs[i + 1].local) * 0.5f, midY), half, model.shape.z);
-      };
-      const bool plain = plainAt(start);
-      size_t end = start + 1;
-      while (end + 1 < xs.size() && plainAt(end) == plain) ++end;
-      AddPiece(model, {xs[start], xs[end]}, {ys[k], ys[k + 1]}, plain ? Shading::Plain : Shading::Rounded);
-      start = end;
-    }
-  }
-}
-
-void UiDrawRuns::AddPiece(const Vertex& model, const Cut (&x)[2], const Cut (&y)[2], Shading shading) {
+void UiDrawRuns::AddPiece(const Vertex& model, const Piece& piece) {
   for (const glm::vec2& c : kCorners) {
-    const Cut& cx = x[c.x < 0.0f ? 0 : 1];
-    const Cut& cy = y[c.y < 0.0f ? 0 : 1];
+    const Cut& cx = piece.x[c.x < 0.0f ? 0 : 1];
+    const Cut& cy = piece.y[c.y < 0.0f ? 0 : 1];
     vertices_.push_back(
         Vertex{{cx.position, cy.position}, model.uv, model.color, {cx.local, cy.local}, model.shape});
   }
-  Extend(shading);
+  Extend(piece.plain ? Shading::Plain : Shading::Rounded);
 }
 
 void UiDrawRuns::Extend(Shading shading) {

@@ -27,6 +27,11 @@ class UiDrawRuns {
   struct Cut {
     float position, local;
   };
+  // A piece of a rectangle between two cuts along each axis.
+  struct Piece {
+    Cut x[2], y[2];
+    bool plain = false;
+  };
 
   // The plain inside keeps this much off the edge (in pixels): at 0.5 the rounded shader's coverage
   // is exactly 1; the extra keeps the rounding of the distance from mattering.
@@ -43,16 +48,14 @@ class UiDrawRuns {
   const std::vector<Run>& runs() const { return runs_; }
 
  private:
-  void AddQuad(const UiDrawList::Vertex* quad);
-  void AddPieces(const UiDrawList::Vertex& model, const std::vector<Cut>& xs, const std::vector<Cut>& ys);
-  void AddPiece(const UiDrawList::Vertex& model, const Cut (&x)[2], const Cut (&y)[2], Shading shading);
+  void AddQuad(const UiDrawList::Vertex* quad, bool plainInsides);
+  void AddPiece(const UiDrawList::Vertex& model, const Piece& piece);
   void Extend(Shading shading);
 
   std::vector<UiDrawList::Vertex> vertices_;
   std::vector<Run> runs_;
   size_t backdropCount_ = 0;
   bool runBreak_ = false;
-  bool plainInsides_ = true;
 };
 
 }  // namespace sky
