@@ -116,6 +116,26 @@ class RendererScene : public ::testing::Test {
     o.Add<MeshDrawer>(color);
     return o;
   }
+  // Rows of boxes, each row taller and redder than the one before it and each box bluer than the one
+  // before it in its row; every other box is mirrored (its winding turned).
+  struct Boxes {
+    int rows = 0;
+    glm::vec3 first{0.0f};  // the centre of the first box
+    glm::vec2 step{0.0f};   // from one row to the next (x), and along a row (z)
+    float side = 0.0f;      // the boxes' width and depth
+    float height = 0.0f;    // of the first row
+    float rise = 0.0f;      // of the height, from one row to the next
+    float shade = 0.0f;     // of the red and the blue, from one box to the next
+  };
+  void AddBoxes(const Boxes& b) {
+    for (int x = 0; x < b.rows; ++x)
+      for (int z = 0; z < b.rows; ++z) {
+        Entity& box = Add("Box", Mesh::Box({b.side, b.height + b.rise * x, b.side}),
+                          {b.first.x + b.step.x * x, b.first.y, b.first.z + b.step.y * z},
+                          Color(0.2f + b.shade * x, 0.5f, 0.2f + b.shade * z, 1));
+        if ((x + z) % 2) box.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+      }
+  }
   Entity& Panel(Transform* parent, glm::vec2 centre, glm::vec2 size, Color color) {
     Entity& o = world.Create("Panel", parent);
     UIRect& r = o.Add<UIRect>();
@@ -165,14 +185,14 @@ TEST_F(RendererScene, LitCubeCastsItsShadowOnTheGround) {
 }
 
 TEST_F(RendererScene, StillMeshesAreMergedIntoAFewDrawsThatLookTheSame) {
-  // Ten rows of ten small boxes in front of the cube, every other one mirrored (its winding turned).
-  for (int x = 0; x < 10; ++x)
-    for (int z = 0; z < 10; ++z) {
-      Entity& box =
-          Add("Box", Mesh::Box({0.3f, 0.2f + 0.05f * x, 0.3f}), {-2.5f + 0.5f * x, 0.2f, -4.0f + 0.4f * z},
-              Color(0.2f + 0.08f * x, 0.5f, 0.2f + 0.08f * z, 1));
-      if ((x + z) % 2) box.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
-    }
+  // Ten rows of ten small boxes in front of the cube.
+  AddBoxes({.rows = 10,
+            .first = {-2.5f, 0.2f, -4.0f},
+            .step = {0.5f, 0.4f},
+            .side = 0.3f,
+            .height = 0.2f,
+            .rise = 0.05f,
+            .shade = 0.08f});
   // An opaque HUD panel over part of the scene: the kept layer must not show through it.
   Entity& hud = Panel(ui, {0, 700}, {600, 200}, Color(0, 0.8f, 0, 1));
   hud.Get<UIImage>()->cornerRadius = 60.0f;
@@ -232,13 +252,13 @@ TEST_F(RendererScene, OrthographicViewOfMergedMeshesLooksAsEachDrawnOnItsOwn) {
   camera->orthographic = true;
   camera->orthographicSize = 4.0f;
   camera->transform().SetPositionAndRotation({6, 12, -6}, LookRotation(glm::vec3(-6, -12, 6)));
-  for (int x = 0; x < 6; ++x)
-    for (int z = 0; z < 6; ++z) {
-      Entity& box =
-          Add("Box", Mesh::Box({0.4f, 0.3f + 0.1f * x, 0.4f}), {-1.5f + 0.6f * x, 0.3f, -1.5f + 0.6f * z},
-              Color(0.2f + 0.1f * x, 0.5f, 0.2f + 0.1f * z, 1));
-      if ((x + z) % 2) box.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
-    }
+  AddBoxes({.rows = 6,
+            .first = {-1.5f, 0.3f, -1.5f},
+            .step = {0.6f, 0.6f},
+            .side = 0.4f,
+            .height = 0.3f,
+            .rise = 0.1f,
+            .shade = 0.1f});
   world.Step(1.0f / 60.0f);
   const Image merged = Draw();
   EXPECT_GT(host->drawCounts().batches, 0);
