@@ -82,7 +82,7 @@ std::vector<glm::ivec2> PlanningView::LitCells(const World& world) {
     for (const auto& ref : column) {
       const CellController* cell = ref.get();
       const MeshDrawer* frame = cell ? cell->frameMesh.get() : nullptr;
-      if (frame && frame->entity().activeSelf()) lit.emplace_back(cell->x, cell->y);
+      if (frame && frame->entity().active()) lit.emplace_back(cell->x, cell->y);
     }
   }
   return lit;

@@ -107,8 +107,8 @@ void SdlInput::Text(const char* text, World* world) {
 bool SdlInput::ToggleDebugConsole(World& world) {
   Entity* console = world.FindByName(kDebugConsole);
   if (!console) return false;
-  console->SetActive(!console->activeSelf());
-  Log::Info(std::string("Debug console ") + (console->activeSelf() ? "shown." : "hidden."));
+  console->SetActive(!console->active());
+  Log::Info(std::string("Debug console ") + (console->active() ? "shown." : "hidden."));
   return true;
 }
 

@@ -59,11 +59,11 @@ void CityArchiveUI::OnUpdate() {
   // The back key closes the settings window with whatever is open in it: that is no answer to the
   // question, and neither it nor the notice is to be found again when the window next opens.
   if (IsOpen(window)) return;
-  if (Entity* question = questionPanel.get(); question && question->activeSelf()) {
+  if (Entity* question = questionPanel.get(); question && question->active()) {
     question->SetActive(false);
     incoming_ = {};
   }
-  if (Entity* notice = noticePanel.get(); notice && notice->activeSelf()) notice->SetActive(false);
+  if (Entity* notice = noticePanel.get(); notice && notice->active()) notice->SetActive(false);
 }
 
 bool CityArchiveUI::IsOpen(const Ref<Entity>& panel) {

@@ -53,7 +53,7 @@ void CompletionWindowUI::BindButtons() {
 
 bool CompletionWindowUI::isOpen() const {
   const Entity* p = panel.get();
-  return p && p->activeSelf();
+  return p && p->active();
 }
 
 void CompletionWindowUI::Show(PlacedBuildingRecordPtr record) {

@@ -80,7 +80,7 @@ void ProgressionManager::BindButtons() {
 
 bool ProgressionManager::isOpen() const {
   const Entity* panel = confirmationPanel.get();
-  return panel && panel->activeSelf();
+  return panel && panel->active();
 }
 
 std::optional<int32_t> ProgressionManager::PriceAfter(int32_t stage) const {

@@ -34,7 +34,7 @@ void UICreditManager::BindButtons() {
 
 bool UICreditManager::isOpen() const {
   const Entity* window = creditWindow.get();
-  return window && window->activeSelf();
+  return window && window->active();
 }
 
 void UICreditManager::SetWindowActive(bool active) {

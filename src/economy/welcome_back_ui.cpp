@@ -79,7 +79,7 @@ void WelcomeBackUI::Close() {
 
 bool WelcomeBackUI::isOpen() const {
   const Entity* p = panel.get();
-  return p && p->activeSelf();
+  return p && p->active();
 }
 
 }  // namespace sky

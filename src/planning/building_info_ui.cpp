@@ -24,7 +24,7 @@ void SetShown(const Ref<Entity>& object, bool shown) {
 
 bool IsShown(const Ref<Entity>& object) {
   const Entity* o = object.get();
-  return o && o->activeSelf();
+  return o && o->active();
 }
 
 }  // namespace

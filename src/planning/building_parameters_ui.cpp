@@ -86,7 +86,7 @@ void BuildingParametersUI::OnStart() {
 }
 
 bool BuildingParametersUI::isOpen() const {
-  return entity().activeSelf();
+  return entity().active();
 }
 
 void BuildingParametersUI::Show(int32_t buildingIndex) {

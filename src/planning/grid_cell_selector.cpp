@@ -198,7 +198,7 @@ void GridCellSelector::OnCellClicked(int32_t x, int32_t y) {
   const CellController* cell = CellAt(x, y);
   const MeshDrawer* frame = cell ? cell->frameMesh.get() : nullptr;
   // Whether a cell is lit is read from its frame, not worked out again.
-  if (!frame || !frame->entity().activeSelf()) return;
+  if (!frame || !frame->entity().active()) return;
   BuildingData* data = BuildingData::Instance();
   if (!data) return;
   selectionActive = false;

@@ -23,7 +23,7 @@ bool NoCellNotice::AnyLitCell(const GridCellSelector& grid) {
   for (const auto& column : grid.cells)
     for (const auto& cell : column)
       if (const CellController* c = cell.get())
-        if (const MeshDrawer* frame = c->frameMesh.get(); frame && frame->entity().activeSelf()) return true;
+        if (const MeshDrawer* frame = c->frameMesh.get(); frame && frame->entity().active()) return true;
   return false;
 }
 
@@ -45,7 +45,7 @@ bool NoCellNotice::AnyFreeCell(const GridCellSelector& grid) {
 
 bool NoCellNotice::shown() const {
   const Entity* p = panel.get();
-  return p && p->activeSelf();
+  return p && p->active();
 }
 
 void NoCellNotice::OnUpdate() {
@@ -57,7 +57,7 @@ void NoCellNotice::OnUpdate() {
     std::string reason = Reason(type, AnyFreeCell(*g));
     if (UIText* t = text.get(); t && t->text() != reason) t->SetText(std::move(reason));
   }
-  if (Entity* p = panel.get(); p && p->activeSelf() != show) p->SetActive(show);
+  if (Entity* p = panel.get(); p && p->active() != show) p->SetActive(show);
 }
 
 }  // namespace sky

@@ -705,7 +705,7 @@ void PlanningScene::Link(World& world, Parts& p) {
   Ref<Entity> console(p.debugConsole);
   World* w = &world;
   world.System<BackNavigation>().SetHandler(selection, [w, order, row, grid, console] {
-    if (Entity* c = console.get(); c && c->activeSelf()) {
+    if (Entity* c = console.get(); c && c->active()) {
       c->SetActive(false);
       return true;
     }

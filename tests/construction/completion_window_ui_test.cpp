@@ -172,11 +172,11 @@ TEST(CompletionWindowUI, StartsClosedAndShowFillsTheLabels) {
     SCOPED_TRACE(c.profitLabel);
     ResultScene scene;
     scene.city.Step();
-    EXPECT_FALSE(scene.panel->activeSelf());
+    EXPECT_FALSE(scene.panel->active());
     EXPECT_FALSE(scene.window->isOpen());
     auto record = MakeRecord(c.type, c.blocks, c.quality, c.population);
     scene.window->Show(record);
-    EXPECT_TRUE(scene.panel->activeSelf());
+    EXPECT_TRUE(scene.panel->active());
     EXPECT_EQ(scene.window->shownRecord(), record);
     EXPECT_EQ(scene.blocksText->text(), c.blocksLabel);
     EXPECT_EQ(scene.qualityText->text(), c.qualityLabel);
@@ -206,11 +206,11 @@ TEST(CompletionWindowUI, OpenWindowKeepsItsRecordUntilContinueClosesIt) {
   EXPECT_EQ(scene.qualityText->text(), "77%");
 
   scene.continueButton->Click();
-  EXPECT_FALSE(scene.panel->activeSelf());
+  EXPECT_FALSE(scene.panel->active());
   EXPECT_EQ(scene.window->shownRecord(), first) << "kept until the next Show";
 
   scene.window->Show(second);
-  EXPECT_TRUE(scene.panel->activeSelf());
+  EXPECT_TRUE(scene.panel->active());
   EXPECT_EQ(scene.window->shownRecord(), second);
   EXPECT_EQ(scene.qualityText->text(), "50%");
   EXPECT_EQ(scene.blocksText->text(), "4");
@@ -231,7 +231,7 @@ TEST(CompletionWindowUI, ConfirmAddsTheShownRecordAsAFinishedPurchaseAndLoadsPla
   scene.confirmButton->Click();  // a second click before the scene goes adds nothing
   ASSERT_EQ(scene.data->placedBuildings.size(), 1u);
   EXPECT_EQ(scene.data->placedBuildings[0], record) << "the very record, not a copy";
-  EXPECT_TRUE(scene.panel->activeSelf()) << "the window ends with its scene";
+  EXPECT_TRUE(scene.panel->active()) << "the window ends with its scene";
   const PreferenceStore disk = scene.city.PrefsOnDisk();
   EXPECT_FALSE(disk.HasKey("UnderConstruction"));
   EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
@@ -283,7 +283,7 @@ TEST(CompletionWindowUI, RebuildButtonWithoutAdvertisementLeavesTheWindowAsItIs)
   scene.window->Show(record);
   scene.rebuildButton->Click();
   scene.city.Step(5);
-  EXPECT_TRUE(scene.panel->activeSelf());
+  EXPECT_TRUE(scene.panel->active());
   EXPECT_EQ(scene.window->shownRecord(), record);
   EXPECT_TRUE(scene.data->placedBuildings.empty());
   EXPECT_EQ(scene.city.world().sceneName(), "");
@@ -329,7 +329,7 @@ TEST(CompletionWindowUI, RebuildCancelsPendingFinishingRunsAndStartsAnEmptyTower
   scene.camera->SetPosition({3.0f, 9.0f, -20.0f});
 
   scene.window->Rebuild();
-  EXPECT_FALSE(scene.panel->activeSelf());
+  EXPECT_FALSE(scene.panel->active());
   EXPECT_TRUE(scene.tower->placedBlocks.empty());
   EXPECT_TRUE(scene.tower->blockQualities.empty());
   EXPECT_EQ(scene.drone->position(), glm::vec3(0.0f, 8.0f, 0.0f));
@@ -360,7 +360,7 @@ TEST(CompletionWindowUI, RebuildWithoutConstructionIsAnErrorLineOnly) {
   LogCapture log;
   scene.window->Rebuild();
   EXPECT_EQ(log.ErrorCount(), 1);
-  EXPECT_TRUE(scene.panel->activeSelf());
+  EXPECT_TRUE(scene.panel->active());
 }
 
 TEST(CompletionWindowUI, SecondWindowRemovesItself) {

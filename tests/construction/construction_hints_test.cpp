@@ -51,7 +51,7 @@ TEST(ConstructionHints, ALaterConstructionShowsNone) {
   game.world().System<StorageSystem>().prefs().SetInt("HintsSeen", 63);
   game.Step(2);
   EXPECT_EQ(game.State()["hints"]["shown"], nullptr);
-  EXPECT_EQ(game.world().FindByName("HintCard")->activeSelf(), false);
+  EXPECT_EQ(game.world().FindByName("HintCard")->active(), false);
 }
 
 TEST(ConstructionHints, ACityThatStandsIsNotTaughtTheDrop) {

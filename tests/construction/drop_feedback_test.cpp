@@ -56,23 +56,23 @@ struct FeedbackScene : ConstructionTestScene {
 
 TEST(DropFeedback, APerfectDropShowsItsWordAndFlashAndGivesAShortPulse) {
   FeedbackScene scene;
-  EXPECT_FALSE(scene.plate->activeSelf()) << "nothing shows before a drop";
+  EXPECT_FALSE(scene.plate->active()) << "nothing shows before a drop";
   scene.Land({0.0f, 0.5f, 0.0f});
   scene.Land({0.9f, 1.5f, 0.0f});
   EXPECT_EQ(scene.feedback->lastKind(), DropFeedback::Kind::None) << "an ordinary landing says nothing";
   scene.Land({0.85f, 2.5f, 0.0f});  // within the pull of the block below
 
   EXPECT_EQ(scene.feedback->lastKind(), DropFeedback::Kind::Perfect);
-  EXPECT_TRUE(scene.plate->activeSelf());
+  EXPECT_TRUE(scene.plate->active());
   EXPECT_EQ(scene.word->text(), DropFeedback::kPerfectText);
-  EXPECT_TRUE(scene.flash->entity().activeSelf());
+  EXPECT_TRUE(scene.flash->entity().active());
   EXPECT_GT(scene.flash->color().a, 0.0f);
   EXPECT_EQ(scene.vibrator().history().back(), DropFeedback::kPerfectPulseMilliseconds);
   EXPECT_FALSE(scene.shake->shaking()) << "only a miss knocks the camera";
 
   scene.StepSeconds(scene.feedback->seconds + 0.05);
-  EXPECT_FALSE(scene.plate->activeSelf());
-  EXPECT_FALSE(scene.flash->entity().activeSelf());
+  EXPECT_FALSE(scene.plate->active());
+  EXPECT_FALSE(scene.flash->entity().active());
   EXPECT_FALSE(scene.feedback->showing());
 }
 
@@ -87,8 +87,8 @@ TEST(DropFeedback, AMissShowsItsWordShakesTheCameraAndGivesALongerPulse) {
   EXPECT_GT(DropFeedback::kMissPulseMilliseconds, DropFeedback::kPerfectPulseMilliseconds);
   // The flash goes first; the word stays readable a while longer.
   scene.StepSeconds(scene.feedback->seconds * 0.5);
-  EXPECT_FALSE(scene.flash->entity().activeSelf());
-  EXPECT_TRUE(scene.plate->activeSelf());
+  EXPECT_FALSE(scene.flash->entity().active());
+  EXPECT_TRUE(scene.plate->active());
 }
 
 TEST(DropFeedback, TheVibrationSwitchOffSilencesThePulsesButNotTheWords) {

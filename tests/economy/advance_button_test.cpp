@@ -16,14 +16,14 @@ TEST(AdvanceButton, ClickOpensTheStageWindowOfTheLiveManager) {
   scene.SetBalance(700);
   EXPECT_EQ(scene.advanceButton->onClick.listenerCount(), 1u);
   scene.advanceButton->Click();
-  EXPECT_TRUE(scene.stageWindow->activeSelf());
+  EXPECT_TRUE(scene.stageWindow->active());
   EXPECT_EQ(scene.progression->requiredCoins(), 500);
 
   // After a reload the same kind of button reaches the new scene's manager.
   scene.Reload();
-  EXPECT_FALSE(scene.stageWindow->activeSelf());
+  EXPECT_FALSE(scene.stageWindow->active());
   scene.advanceButton->Click();
-  EXPECT_TRUE(scene.stageWindow->activeSelf());
+  EXPECT_TRUE(scene.stageWindow->active());
 }
 
 TEST(AdvanceButton, FindsAManagerCreatedAfterIt) {
@@ -38,9 +38,9 @@ TEST(AdvanceButton, FindsAManagerCreatedAfterIt) {
   ProgressionManager& m = scene.world().Create("ProgressionManager").Add<ProgressionManager>();
   m.confirmationPanel = Ref<Entity>(&panel);
   m.Init();
-  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_FALSE(panel.active());
   button.Click();
-  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_TRUE(panel.active());
 }
 
 TEST(AdvanceButton, WithoutAButtonOnItsObjectDoesNothing) {
@@ -48,7 +48,7 @@ TEST(AdvanceButton, WithoutAButtonOnItsObjectDoesNothing) {
   Entity& o = scene.world().Create("Loose");
   o.Add<AdvanceButton>();
   scene.Step();
-  EXPECT_FALSE(scene.stageWindow->activeSelf());
+  EXPECT_FALSE(scene.stageWindow->active());
 }
 
 }  // namespace

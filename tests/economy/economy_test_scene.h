@@ -69,7 +69,7 @@ class EconomyTestScene {
 
   int ActiveTypeButtons() const {
     int n = 0;
-    for (const UIButton* b : typeButtons) n += b->entity().activeSelf() ? 1 : 0;
+    for (const UIButton* b : typeButtons) n += b->entity().active() ? 1 : 0;
     return n;
   }
 

@@ -36,7 +36,7 @@ TEST(ProgressionManager, NewGameStartsAtStageZeroWithTheWindowClosed) {
   EXPECT_EQ(m.GetCurrentGridSize(), 4);
   EXPECT_EQ(m.GetAvailableBuildings(), 2);
   // The window object is active in the scene as built; the manager closes it.
-  EXPECT_FALSE(scene.stageWindow->activeSelf());
+  EXPECT_FALSE(scene.stageWindow->active());
   EXPECT_FALSE(scene.prefs().HasKey("CurrentStage"));
 }
 
@@ -65,7 +65,7 @@ TEST_P(ProgressionManagerStageTable, GridTypesAndPriceOfTheNextStage) {
   EXPECT_EQ(m.GetAvailableBuildings(), row.types);
 
   scene.advanceButton->Click();
-  EXPECT_TRUE(scene.stageWindow->activeSelf());
+  EXPECT_TRUE(scene.stageWindow->active());
   EXPECT_EQ(m.requiredCoins(), row.price);
   EXPECT_EQ(scene.stageText->text(), StageQuestion(row.stage + 2, std::to_string(row.price)));
 }
@@ -126,7 +126,7 @@ TEST(ProgressionManager, ConfirmPaysAdvancesOneStageStoresItAndLeaves1000) {
     EXPECT_EQ(scene.coins->Coins, 1000);
     EXPECT_EQ(scene.coinsText->text().rfind("1000", 0), 0u) << scene.coinsText->text();
     EXPECT_EQ(scene.ActiveTypeButtons(), 3);
-    EXPECT_FALSE(scene.stageWindow->activeSelf());
+    EXPECT_FALSE(scene.stageWindow->active());
     EXPECT_EQ(log.Count(LogLevel::Info, AdvanceLine(2, 5, 3)), 1);
     // Stage and balance are on disk at once.
     const PreferenceStore disk = scene.city.PrefsOnDisk();
@@ -161,7 +161,7 @@ TEST(ProgressionManager, ShortBalanceGreysTheButtonAndConfirmDoesNothing) {
   EconomyTestScene scene;
   scene.SetBalance(499);
   scene.advanceButton->Click();
-  EXPECT_TRUE(scene.stageWindow->activeSelf());
+  EXPECT_TRUE(scene.stageWindow->active());
   EXPECT_EQ(scene.stageText->text(), StageQuestion(2, "500"));
   EXPECT_FALSE(scene.stageConfirm->interactable());
   EXPECT_EQ(scene.stageConfirm->color(), kGrey);
@@ -169,7 +169,7 @@ TEST(ProgressionManager, ShortBalanceGreysTheButtonAndConfirmDoesNothing) {
   scene.stageConfirm->Click();
   EXPECT_EQ(scene.progression->GetCurrentStage(), 0);
   EXPECT_EQ(scene.coins->Coins, 499);
-  EXPECT_TRUE(scene.stageWindow->activeSelf());
+  EXPECT_TRUE(scene.stageWindow->active());
 
   // Earning the difference shows only at the next opening.
   scene.SetBalance(500);
@@ -188,7 +188,7 @@ TEST(ProgressionManager, BalanceThatDropsWhileOpenStopsTheAdvance) {
   scene.stageConfirm->Click();
   EXPECT_EQ(scene.progression->GetCurrentStage(), 0);
   EXPECT_EQ(scene.coins->Coins, 400);
-  EXPECT_TRUE(scene.stageWindow->activeSelf());
+  EXPECT_TRUE(scene.stageWindow->active());
   EXPECT_FALSE(scene.prefs().HasKey("CurrentStage"));
 }
 
@@ -197,7 +197,7 @@ TEST(ProgressionManager, CancelClosesWithoutPaying) {
   scene.SetBalance(700);
   scene.advanceButton->Click();
   scene.stageCancel->Click();
-  EXPECT_FALSE(scene.stageWindow->activeSelf());
+  EXPECT_FALSE(scene.stageWindow->active());
   EXPECT_EQ(scene.coins->Coins, 700);
   EXPECT_EQ(scene.progression->GetCurrentStage(), 0);
 }
@@ -236,7 +236,7 @@ TEST(ProgressionManager, RepeatedInitRereadsTheStageAndBindsTheButtonsOnce) {
   // The grid selector runs Init as well; it closes the window and keeps a single binding.
   m.Init();
   m.Init();
-  EXPECT_FALSE(scene.stageWindow->activeSelf());
+  EXPECT_FALSE(scene.stageWindow->active());
   EXPECT_EQ(ProgressionManager::Instance(), &m);
 
   scene.advanceButton->Click();
@@ -300,7 +300,7 @@ TEST(ProgressionManager, LastStageIsWhereThePriceLeavesTheIntRange) {
   // 50 × 3^12 × 10 × 13 is beyond int32: no balance buys it, not even the largest one.
   scene.SetBalance(INT_MAX);
   scene.advanceButton->Click();
-  EXPECT_TRUE(scene.stageWindow->activeSelf());
+  EXPECT_TRUE(scene.stageWindow->active());
   EXPECT_EQ(m.requiredCoins(), INT_MAX);
   EXPECT_EQ(scene.stageText->text(), StageQuestion(14, "2147483647"));
   EXPECT_FALSE(scene.stageConfirm->interactable());

@@ -16,7 +16,7 @@ using testing::EconomyTestScene;
 
 TEST(UICreditManager, StartsClosedWithNothingPending) {
   EconomyTestScene scene;
-  EXPECT_FALSE(scene.creditWindow->activeSelf());
+  EXPECT_FALSE(scene.creditWindow->active());
   EXPECT_FALSE(scene.credit->isOpen());
   EXPECT_EQ(scene.credit->pendingCost(), 0);
   EXPECT_FALSE(scene.credit->hasPendingAction());
@@ -40,7 +40,7 @@ TEST(UICreditManager, ConfirmTakesTheCreditBelowZeroThenRunsTheAction) {
       // The action runs after the credit was taken and the window closed.
       seen.push_back(std::to_string(coins->Coins) + (credit->isOpen() ? " open" : " closed"));
     });
-    EXPECT_TRUE(scene.creditWindow->activeSelf());
+    EXPECT_TRUE(scene.creditWindow->active());
     EXPECT_EQ(scene.coins->Coins, c.balance);  // opening alone pays nothing
 
     LogCapture log;
@@ -49,7 +49,7 @@ TEST(UICreditManager, ConfirmTakesTheCreditBelowZeroThenRunsTheAction) {
     EXPECT_EQ(scene.coins->Coins, c.after);
     EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), c.after);
     EXPECT_EQ(scene.coinsText->text().rfind(std::to_string(c.after), 0), 0u) << scene.coinsText->text();
-    EXPECT_FALSE(scene.creditWindow->activeSelf());
+    EXPECT_FALSE(scene.creditWindow->active());
     EXPECT_EQ(log.ErrorCount(), 0);
   }
 }
@@ -93,7 +93,7 @@ TEST(UICreditManager, CancelPaysNothingRunsNothingAndKeepsTheOffer) {
   scene.credit->ShowCreditWindow(300, [&runs] { ++runs; });
   scene.creditCancel->Click();
 
-  EXPECT_FALSE(scene.creditWindow->activeSelf());
+  EXPECT_FALSE(scene.creditWindow->active());
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(scene.coins->Coins, 100);
   EXPECT_EQ(scene.prefs().GetInt("Coins"), 100);
@@ -144,13 +144,13 @@ TEST(UICreditManager, BareAmountTakesTheCreditAndRunsNoEarlierAction) {
   scene.creditCancel->Click();
   // ... then a payment that falls short offers credit for its amount alone.
   scene.coins->SpendCoins(90);
-  EXPECT_TRUE(scene.creditWindow->activeSelf());
+  EXPECT_TRUE(scene.creditWindow->active());
   EXPECT_EQ(scene.credit->pendingCost(), 90);
   EXPECT_EQ(scene.coins->Coins, 40);
   scene.creditConfirm->Click();
   EXPECT_EQ(scene.coins->Coins, -50);
   EXPECT_EQ(runs, 0);
-  EXPECT_FALSE(scene.creditWindow->activeSelf());
+  EXPECT_FALSE(scene.creditWindow->active());
 }
 
 TEST(UICreditManager, ActionMayOpenTheWindowAgain) {
@@ -161,7 +161,7 @@ TEST(UICreditManager, ActionMayOpenTheWindowAgain) {
   // The running action replaces itself; the replacement waits for the next confirmation.
   credit->ShowCreditWindow(5, [credit, &second] { credit->ShowCreditWindow(7, [&second] { ++second; }); });
   scene.creditConfirm->Click();
-  EXPECT_TRUE(scene.creditWindow->activeSelf());
+  EXPECT_TRUE(scene.creditWindow->active());
   EXPECT_EQ(second, 0);
   EXPECT_EQ(scene.coins->Coins, -5);
   scene.creditConfirm->Click();
@@ -178,7 +178,7 @@ TEST(UICreditManager, WithoutCoinManagerNothingIsGivenAway) {
   LogCapture log;
   scene.creditConfirm->Click();
   EXPECT_EQ(runs, 0);
-  EXPECT_FALSE(scene.creditWindow->activeSelf());
+  EXPECT_FALSE(scene.creditWindow->active());
   EXPECT_EQ(log.ErrorCount(), 1);
 }
 
@@ -194,7 +194,7 @@ TEST(UICreditManager, SecondWindowRemovesItselfAndEachLoadStartsEmpty) {
   scene.Reload();
   ASSERT_NE(UICreditManager::Instance(), nullptr);
   EXPECT_EQ(UICreditManager::Instance(), scene.credit);
-  EXPECT_FALSE(scene.creditWindow->activeSelf());
+  EXPECT_FALSE(scene.creditWindow->active());
   EXPECT_EQ(scene.credit->pendingCost(), 0);
   EXPECT_FALSE(scene.credit->hasPendingAction());
 }

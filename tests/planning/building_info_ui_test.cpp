@@ -27,8 +27,8 @@ size_t RecordsInFile(PlanningUiTestScene& scene) {
 
 TEST(BuildingInfoUI, BothPanelsAreHiddenAfterSetUp) {
   PlanningUiTestScene scene;
-  EXPECT_FALSE(scene.infoWindow->activeSelf());
-  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+  EXPECT_FALSE(scene.infoWindow->active());
+  EXPECT_FALSE(scene.deleteConfirmation->active());
   EXPECT_EQ(scene.info->currentRecord, nullptr);
 }
 
@@ -49,8 +49,8 @@ TEST(BuildingInfoUI, ShowInfoFillsTheLabelsWithTheTypeCountedFromOne) {
     PlanningUiTestScene scene;
     PlacedBuildingRecordPtr record = scene.AddBuilding(c.type, 1, 2, c.blocks, c.quality, c.population);
     scene.info->ShowInfo(record);
-    EXPECT_TRUE(scene.infoWindow->activeSelf());
-    EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+    EXPECT_TRUE(scene.infoWindow->active());
+    EXPECT_FALSE(scene.deleteConfirmation->active());
     EXPECT_EQ(scene.info->currentRecord, record);
     EXPECT_EQ(scene.infoType->text(), c.typeText);
     EXPECT_EQ(scene.infoQuality->text(), c.qualityText);
@@ -80,7 +80,7 @@ TEST(BuildingInfoUI, DeleteButtonNamesTwoCoinsPerCitizen) {
     PlanningUiTestScene scene;
     scene.info->ShowInfo(scene.AddBuilding(0, 0, 0, 10, 100, c.population));
     scene.infoDelete->Click();
-    EXPECT_TRUE(scene.deleteConfirmation->activeSelf());
+    EXPECT_TRUE(scene.deleteConfirmation->active());
     EXPECT_EQ(scene.deleteCost->text(), c.cost);
   }
 }
@@ -112,11 +112,11 @@ TEST(BuildingInfoUI, DemolitionPaysFromTheBalanceOrOnCredit) {
     scene.infoDelete->Click();
     scene.deleteConfirm->Click();
 
-    EXPECT_EQ(scene.creditWindow->activeSelf(), c.credit != Credit::NotOffered);
+    EXPECT_EQ(scene.creditWindow->active(), c.credit != Credit::NotOffered);
     if (c.credit != Credit::NotOffered) {
       EXPECT_EQ(scene.credit->pendingCost(), c.creditCost);
       EXPECT_TRUE(InCity(scene, record)) << "nothing goes before the answer";
-      EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+      EXPECT_FALSE(scene.deleteConfirmation->active());
       (c.credit == Credit::Accepted ? scene.creditConfirm : scene.creditCancel)->Click();
     }
     scene.Step();  // a demolished model leaves at the end of the frame
@@ -134,7 +134,7 @@ TEST(BuildingInfoUI, DemolitionPaysFromTheBalanceOrOnCredit) {
       EXPECT_EQ(scene.popsText->text(), "40");
     }
     // A demolition closes the window; a refused credit leaves it on the building.
-    EXPECT_EQ(scene.infoWindow->activeSelf(), !c.demolished);
+    EXPECT_EQ(scene.infoWindow->active(), !c.demolished);
     EXPECT_EQ(scene.info->currentRecord, c.demolished ? nullptr : record);
   }
 }
@@ -147,7 +147,7 @@ TEST(BuildingInfoUI, CreditDemolishesTheBuildingItPaidForEvenIfAnotherIsShownNow
   scene.info->ShowInfo(paidFor);
   scene.infoDelete->Click();
   scene.deleteConfirm->Click();
-  ASSERT_TRUE(scene.creditWindow->activeSelf());
+  ASSERT_TRUE(scene.creditWindow->active());
 
   scene.info->ShowInfo(other);
   scene.creditConfirm->Click();
@@ -179,8 +179,8 @@ TEST(BuildingInfoUI, CancelClosesOnlyTheConfirmation) {
   scene.info->ShowInfo(record);
   scene.infoDelete->Click();
   scene.deleteCancel->Click();
-  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
-  EXPECT_TRUE(scene.infoWindow->activeSelf());
+  EXPECT_FALSE(scene.deleteConfirmation->active());
+  EXPECT_TRUE(scene.infoWindow->active());
   EXPECT_EQ(scene.info->currentRecord, record);
   EXPECT_EQ(scene.coins->Coins, 1000);
   EXPECT_TRUE(InCity(scene, record));
@@ -193,7 +193,7 @@ TEST(BuildingInfoUI, ShowingAnotherBuildingClosesAnOpenConfirmation) {
   scene.info->ShowInfo(big);
   scene.infoDelete->Click();
   scene.info->ShowInfo(small);
-  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+  EXPECT_FALSE(scene.deleteConfirmation->active());
   scene.infoDelete->Click();
   EXPECT_EQ(scene.deleteCost->text(), "Cost: 80");
 }
@@ -203,8 +203,8 @@ TEST(BuildingInfoUI, CloseInfoForgetsTheBuilding) {
   scene.info->ShowInfo(scene.AddBuilding(0, 0, 0, 10, 100, 100));
   scene.infoDelete->Click();
   scene.infoClose->Click();
-  EXPECT_FALSE(scene.infoWindow->activeSelf());
-  EXPECT_FALSE(scene.deleteConfirmation->activeSelf());
+  EXPECT_FALSE(scene.infoWindow->active());
+  EXPECT_FALSE(scene.deleteConfirmation->active());
   EXPECT_EQ(scene.info->currentRecord, nullptr);
   EXPECT_EQ(scene.data->placedBuildings.size(), 1u);
 }

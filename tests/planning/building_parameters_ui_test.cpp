@@ -28,12 +28,12 @@ std::vector<Building> Many(int count, Building b) {
 
 TEST(BuildingParametersUI, WindowIsHiddenAfterSetUpAndFirstRunProposesEightBlocks) {
   PlanningUiTestScene scene;
-  EXPECT_FALSE(scene.parametersWindow->activeSelf());
+  EXPECT_FALSE(scene.parametersWindow->active());
   EXPECT_EQ(scene.blocksInput->text(), "8");
   EXPECT_FALSE(scene.prefs().HasKey("LastBlocks"));
 
   scene.ChooseAndPick(0, 1, 2);
-  EXPECT_TRUE(scene.parametersWindow->activeSelf());
+  EXPECT_TRUE(scene.parametersWindow->active());
   EXPECT_EQ(scene.blocksInput->text(), "8");
   EXPECT_EQ(scene.populationText->text(), "80");
   EXPECT_EQ(scene.priceText->text(), "Price: 139");
@@ -287,7 +287,7 @@ TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsMarksTheCreditAndWaitsForIt)
   PreferenceStore disk = scene.city.PrefsOnDisk();
   EXPECT_EQ(disk.GetInt("UnderConstruction", 0), 1);
   EXPECT_EQ(disk.GetInt("PreConstructionCoins", -1), 100);
-  EXPECT_TRUE(scene.creditWindow->activeSelf());
+  EXPECT_TRUE(scene.creditWindow->active());
   EXPECT_EQ(scene.credit->pendingCost(), 173);
   EXPECT_EQ(scene.coins->Coins, 100);
 
@@ -296,7 +296,7 @@ TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsMarksTheCreditAndWaitsForIt)
   scene.creditCancel->Click();
   scene.Step();
   EXPECT_FALSE(scene.InConstructionScene());
-  EXPECT_TRUE(scene.parametersWindow->activeSelf());
+  EXPECT_TRUE(scene.parametersWindow->active());
   EXPECT_EQ(scene.coins->Coins, 100);
   disk = scene.city.PrefsOnDisk();
   EXPECT_FALSE(disk.HasKey("UnderConstruction"));
@@ -343,7 +343,7 @@ TEST(BuildingParametersUI, CreditBuysExactlyWhatWasConfirmed) {
   scene.SetBalance(0);
   scene.ChooseAndPick(1, 2, 1);
   scene.confirmButton->Click();
-  ASSERT_TRUE(scene.creditWindow->activeSelf());
+  ASSERT_TRUE(scene.creditWindow->active());
 
   // While the credit window is open the window and the site change under it.
   scene.plusButton->Click();
@@ -385,7 +385,7 @@ TEST(BuildingParametersUI, CloseMenuHidesTheWindowAndDropsTheChoiceButKeepsTheSi
   PlanningUiTestScene scene;
   scene.ChooseAndPick(1, 2, 3);
   scene.closeButton->Click();
-  EXPECT_FALSE(scene.parametersWindow->activeSelf());
+  EXPECT_FALSE(scene.parametersWindow->active());
   EXPECT_EQ(scene.data->selectedBuildingTypeIndex, -1);
   EXPECT_FALSE(scene.grid->selectionActive);
   EXPECT_EQ(scene.typeButtons[1]->color(), PlanningUiTestScene::ButtonColor(1));

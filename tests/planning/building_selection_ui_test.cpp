@@ -30,7 +30,7 @@ TEST(BuildingSelectionUI, StartsWithNothingChosenAndTheStagesTypesShown) {
     EXPECT_EQ(scene.selection->originalButtonColors[static_cast<size_t>(i)],
               PlanningUiTestScene::ButtonColor(i));
     // Stage 0 offers two types.
-    EXPECT_EQ(scene.typeButtons[static_cast<size_t>(i)]->entity().activeSelf(), i < 2);
+    EXPECT_EQ(scene.typeButtons[static_cast<size_t>(i)]->entity().active(), i < 2);
   }
 }
 
@@ -89,7 +89,7 @@ TEST(BuildingSelectionUI, SecondClickUnlightsTheGrid) {
 TEST(BuildingSelectionUI, ChosenButtonStaysColouredWhileTheParametersWindowIsOpen) {
   PlanningUiTestScene scene;
   scene.ChooseAndPick(1, 0, 0);
-  EXPECT_TRUE(scene.parametersWindow->activeSelf());
+  EXPECT_TRUE(scene.parametersWindow->active());
   ExpectOwnColorsExcept(scene, 1);
 }
 
@@ -99,8 +99,8 @@ TEST(BuildingSelectionUI, StageAdvanceShowsTheNewTypeAtOnce) {
   scene.progression->CheckProgression();
   scene.stageConfirm->Click();
   ASSERT_EQ(scene.progression->GetAvailableBuildings(), 3);
-  EXPECT_TRUE(scene.typeButtons[2]->entity().activeSelf());
-  EXPECT_FALSE(scene.typeButtons[3]->entity().activeSelf());
+  EXPECT_TRUE(scene.typeButtons[2]->entity().active());
+  EXPECT_FALSE(scene.typeButtons[3]->entity().active());
   // The button was hidden until now and kept its handler.
   scene.typeButtons[2]->Click();
   EXPECT_EQ(scene.data->selectedBuildingTypeIndex, 2);
@@ -111,7 +111,7 @@ TEST(BuildingSelectionUI, StoredStageShowsItsTypesOnTheNextLoad) {
   scene.prefs().SetInt("CurrentStage", 3);
   scene.Reload();
   int shown = 0;
-  for (const UIButton* b : scene.typeButtons) shown += b->entity().activeSelf() ? 1 : 0;
+  for (const UIButton* b : scene.typeButtons) shown += b->entity().active() ? 1 : 0;
   EXPECT_EQ(shown, 5);
 }
 

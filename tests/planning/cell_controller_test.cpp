@@ -43,9 +43,9 @@ TEST(CellController, InitStoresCoordinatesAndLeavesTheCellUnlit) {
   EXPECT_EQ(cell.y, 7);
   EXPECT_EQ(cell.initialScale, kFrameScale);
   EXPECT_FALSE(cell.isHighlighted);
-  EXPECT_FALSE(FrameOf(cell).activeSelf());
+  EXPECT_FALSE(FrameOf(cell).active());
   // Hiding the frame leaves the cell shown.
-  EXPECT_TRUE(cell.entity().activeSelf());
+  EXPECT_TRUE(cell.entity().active());
 }
 
 TEST(CellController, LitFramePulsesAroundItsOwnSize) {
@@ -53,7 +53,7 @@ TEST(CellController, LitFramePulsesAroundItsOwnSize) {
   CellController& cell = MakeCell(world);
   cell.Init(0, 0);
   cell.SetHighlight(kRed);
-  EXPECT_TRUE(FrameOf(cell).activeSelf());
+  EXPECT_TRUE(FrameOf(cell).active());
   EXPECT_EQ(cell.frameMesh->color(), kRed);
   EXPECT_EQ(FrameOf(cell).transform().localScale(), kFrameScale);
 
@@ -78,7 +78,7 @@ TEST(CellController, UnlightingRestoresTheFrameScale) {
 
   cell.DisableHighlight();
   EXPECT_FALSE(cell.isHighlighted);
-  EXPECT_FALSE(FrameOf(cell).activeSelf());
+  EXPECT_FALSE(FrameOf(cell).active());
   EXPECT_EQ(FrameOf(cell).transform().localScale(), kFrameScale);
   world.Step(kFrame);
   EXPECT_EQ(FrameOf(cell).transform().localScale(), kFrameScale);
@@ -112,11 +112,11 @@ TEST(CellController, CopiesOfATemplateEachLightTheirOwnFrame) {
   b->SetHighlight(kBlue);
   EXPECT_EQ(a->frameMesh->color(), kRed);
   EXPECT_EQ(b->frameMesh->color(), kBlue);
-  EXPECT_TRUE(FrameOf(*a).activeSelf());
+  EXPECT_TRUE(FrameOf(*a).active());
   // The template's frame is left alone.
   EXPECT_EQ(original.frameMesh->color(), Color(1.0f));
   b->DisableHighlight();
-  EXPECT_TRUE(FrameOf(*a).activeSelf());
+  EXPECT_TRUE(FrameOf(*a).active());
 }
 
 }  // namespace

@@ -144,10 +144,10 @@ TEST(GridCellSelector, LightsAllowedCellsInTheTypeColour) {
   for (const glm::ivec2& c : lit) {
     const MeshDrawer* frame = scene.selector->CellAt(c.x, c.y)->frameMesh.get();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->entity().activeSelf());
+    EXPECT_TRUE(frame->entity().active());
     EXPECT_EQ(frame->color(), TypeColor(1));
   }
-  EXPECT_FALSE(scene.selector->CellAt(2, 2)->frameMesh->entity().activeSelf());
+  EXPECT_FALSE(scene.selector->CellAt(2, 2)->frameMesh->entity().active());
   // The lighting pass leaves the selection as it was.
   EXPECT_FALSE(scene.selector->selectionActive);
 
@@ -156,7 +156,7 @@ TEST(GridCellSelector, LightsAllowedCellsInTheTypeColour) {
   EXPECT_EQ(scene.LitCells().size(), 15u);
   EXPECT_EQ(scene.selector->CellAt(3, 3)->frameMesh->color(), TypeColor(0));
   // The template's own frame never lights.
-  EXPECT_FALSE(scene.cellTemplate->frameMesh->entity().activeSelf());
+  EXPECT_FALSE(scene.cellTemplate->frameMesh->entity().active());
 }
 
 TEST(GridCellSelector, TypeWithoutFrameColourLightsNothing) {

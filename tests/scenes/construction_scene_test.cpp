@@ -104,7 +104,7 @@ TEST_F(ConstructionSceneTest, HoldsEveryObjectOfTheSceneContractOnce) {
     EXPECT_TRUE(e.has(*object)) << e.name;
   }
   const Entity* window = world().FindByName("ResultWindow");
-  EXPECT_FALSE(window->activeSelf());
+  EXPECT_FALSE(window->active());
   for (const char* inside :
        {"ResultBlocksText", "ResultQualityText", "ResultPopulationText", "ResultProfitText",
         "ResultConfirmButton", "ResultRebuildButton", "ResultContinueButton"})
@@ -235,7 +235,7 @@ TEST_F(ConstructionSceneTest, EveryTypeHasItsBlockTemplatesAndAFinishedModel) {
     for (const Entity* block :
          {library.GetFirstBlock(type), library.GetMiddleBlock(type), library.GetRoofBlock(type)}) {
       ASSERT_NE(block, nullptr);
-      EXPECT_FALSE(block->activeSelf()) << block->name();
+      EXPECT_FALSE(block->active()) << block->name();
       EXPECT_TRUE(block->Get<MeshHolder>() && block->Get<MeshDrawer>() && block->Get<RigidBody>() &&
                   block->Get<BlockCollisionHandler>())
           << block->name();

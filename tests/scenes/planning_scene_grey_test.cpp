@@ -145,7 +145,7 @@ TEST_F(PlanningSceneInGrey, LitCellsAndTypeNumbersShowWithoutColour) {
       for (int d = 9; d <= 22; ++d)
         ring = std::min({ring, grey.At(centre + glm::vec2(d, 0)), grey.At(centre - glm::vec2(d, 0))});
       const bool markSeen = Contrast(middle, ring) >= 4.5f;
-      const bool isLit = cell.frameMesh->entity().activeSelf();
+      const bool isLit = cell.frameMesh->entity().active();
       EXPECT_EQ(markSeen, isLit) << "cell " << x << "," << y << ": centre " << middle << ", ring " << ring;
       lit += isLit;
     }

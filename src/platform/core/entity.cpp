@@ -24,8 +24,8 @@ void Entity::Attach(std::shared_ptr<Component> component) {
 }
 
 void Entity::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
+  if (active_ == active) return;
+  active_ = active;
   RefreshActive();
 }
 

@@ -32,7 +32,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
-  bool activeSelf() const { return activeSelf_; }
+  bool active() const { return active_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
@@ -68,7 +68,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
     if (T* t = Get<T>()) return t;
     for (Transform* child : transform_.children()) {
       const Entity& c = child->entity();
-      if (!includeInactive && !c.activeSelf()) continue;
+      if (!includeInactive && !c.active()) continue;
       if (T* t = c.GetInChildren<T>(includeInactive)) return t;
     }
     return nullptr;
@@ -96,7 +96,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
       if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_.children()) {
       const Entity& c = child->entity();
-      if (!includeInactive && !c.activeSelf()) continue;
+      if (!includeInactive && !c.active()) continue;
       c.CollectInChildren(out, includeInactive);
     }
   }
@@ -108,7 +108,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  bool activeSelf_ = true;
+  bool active_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;         // destroyed itself or under a destroyed ancestor
   bool destroyRequested_ = false;  // World::Destroy was called on this very object

@@ -68,7 +68,7 @@ void World::RefreshHierarchy(Entity& root) {
     stack.pop_back();
     const Transform* parentTransform = o->transform().parent();
     const Entity* parent = parentTransform ? &parentTransform->entity() : nullptr;
-    const bool active = o->activeSelf_ && (!parent || parent->activeInHierarchy_);
+    const bool active = o->active_ && (!parent || parent->activeInHierarchy_);
     // Leaving a destroyed parent before the end of the frame saves an object; joining one dooms it.
     const bool doomed = o->destroyRequested_ || (parent && parent->destroyed_);
     if (active == o->activeInHierarchy_ && doomed == o->destroyed_) continue;
@@ -129,7 +129,7 @@ Entity& World::CopyTree(const Entity& original, CopyLinks& links) {
   copy.transform().SetLocalPosition(original.transform().localPosition());
   copy.transform().SetLocalRotation(original.transform().localRotation());
   copy.transform().SetLocalScale(original.transform().localScale());
-  copy.activeSelf_ = original.activeSelf();
+  copy.active_ = original.active();
   copy.RefreshActive();
   links.Add(original, copy);
   for (const auto& component : original.components()) copy.Attach(component->Clone());
@@ -146,7 +146,7 @@ Entity& World::Copy(const Entity& original, Transform* parent) {
   for (const auto& [from, to] : links.pairs())
     for (const auto& component : to->components()) component->RemapLinks(links);
   if (parent) copy.transform().SetParent(parent, false);
-  copy.activeSelf_ = true;
+  copy.active_ = true;
   copy.RefreshActive();
   --buildDepth_;
   WakeBuilt(mark);

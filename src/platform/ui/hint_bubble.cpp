@@ -29,14 +29,14 @@ void HintBubble::PointAt(glm::vec2 screenPoint, Side side, std::string_view line
   if (UIText* t = text.get(); t && t->text() != line) t->SetText(std::string(line));
   if (UIText* g = handGlyph.get()) g->SetText(side == Side::Above ? kPointDown : kPointUp);
   for (Entity* part : {card ? &card->entity() : nullptr, hand ? &hand->entity() : nullptr})
-    if (part && !part->activeSelf()) part->SetActive(true);
+    if (part && !part->active()) part->SetActive(true);
   Place();
 }
 
 void HintBubble::Hide() {
   name_.clear();
   for (Entity* part : {card ? &card->entity() : nullptr, hand ? &hand->entity() : nullptr})
-    if (part && part->activeSelf()) part->SetActive(false);
+    if (part && part->active()) part->SetActive(false);
 }
 
 bool HintBubble::shown() const {

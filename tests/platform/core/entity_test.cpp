@@ -99,7 +99,7 @@ TEST(Entity, ActiveInHierarchyFollowsEveryAncestor) {
 
   root.SetActive(false);
   EXPECT_FALSE(leaf.activeInHierarchy());
-  EXPECT_TRUE(leaf.activeSelf());
+  EXPECT_TRUE(leaf.active());
   mid.SetActive(false);
   root.SetActive(true);
   EXPECT_FALSE(leaf.activeInHierarchy());

@@ -500,7 +500,7 @@ TEST(World, CopyOfAnInactiveTemplateTreeIsActiveAndItsComponentsWake) {
   EXPECT_THAT(Take(calls), IsEmpty());
 
   Entity& copy = world.Copy(root.entity());
-  EXPECT_TRUE(copy.activeSelf());
+  EXPECT_TRUE(copy.active());
   EXPECT_TRUE(copy.activeInHierarchy());
   EXPECT_EQ(copy.transform().parent(), nullptr);
   EXPECT_THAT(Take(calls), ElementsAre("root.Create", "root.whole", "root.Enable", "child.Create",
@@ -509,8 +509,8 @@ TEST(World, CopyOfAnInactiveTemplateTreeIsActiveAndItsComponentsWake) {
   EXPECT_THAT(Take(calls), ElementsAre("root.Start", "child.Start", "root.Update", "child.Update"));
 
   // The switched-off child stays off in the copy, and the template stays asleep.
-  EXPECT_FALSE(copy.transform().child(1)->entity().activeSelf());
-  EXPECT_FALSE(root.entity().activeSelf());
+  EXPECT_FALSE(copy.transform().child(1)->entity().active());
+  EXPECT_FALSE(root.entity().active());
   EXPECT_FALSE(root.isActiveAndEnabled());
 }
 

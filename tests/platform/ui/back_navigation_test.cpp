@@ -22,7 +22,7 @@ TEST(BackNavigation, KeyDoesNothingUntilASceneRegistersWhatItDoes) {
   Marker& owner = window.Add<Marker>();
   int closes = 0;
   back.SetHandler(owner, [&] {
-    if (!window.activeSelf()) return false;
+    if (!window.active()) return false;
     window.SetActive(false);
     ++closes;
     return true;
