@@ -30,8 +30,7 @@ nlohmann::json Labels(World& world) {
 nlohmann::json Windows(World& world) {
   nlohmann::json windows = nlohmann::json::object();
   for (std::string_view name : kWindows) {
-    if (const Entity* window = world.FindByName(name))
-      windows[std::string(name)] = window->activeInHierarchy();
+    if (const Entity* window = world.FindByName(name)) windows[std::string(name)] = window->activeInTree();
   }
   return windows;
 }

@@ -11,7 +11,7 @@ void ParticleBatch::Build(const World& world, glm::vec3 cameraRight, glm::vec3 c
   static constexpr glm::vec2 kCorners[kVerticesPerParticle] = {{-1, -1}, {1, -1}, {-1, 1},
                                                                {-1, 1},  {1, -1}, {1, 1}};
   for (const auto& object : world.objects()) {
-    if (object->destroyed() || !object->activeInHierarchy()) continue;
+    if (object->destroyed() || !object->activeInTree()) continue;
     const ParticleEffect* effect = object->Get<ParticleEffect>();
     if (!effect || !effect->enabled()) continue;
     for (const ParticleEffect::Particle& p : effect->particles()) {

@@ -56,7 +56,7 @@ void SceneDrawList::Collect(const World& world, const Camera& camera) {
   sceneBounds_ = Bounds();
   visibleBounds_ = Bounds();
   for (const auto& object : world.objects()) {
-    if (object->destroyed() || !object->activeInHierarchy()) continue;
+    if (object->destroyed() || !object->activeInTree()) continue;
     const MeshDrawer* drawer = object->Get<MeshDrawer>();
     if (!drawer || !drawer->enabled()) continue;
     const MeshHolder* holder = object->Get<MeshHolder>();

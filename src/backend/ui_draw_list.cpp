@@ -75,7 +75,7 @@ void UiDrawList::Build(const World& world, const FontAtlas* atlas, double second
   atlas_ = atlas && atlas->loaded() ? atlas : nullptr;
   seconds_ = seconds;
   for (const auto& object : world.objects()) {
-    if (object->destroyed() || !object->activeInHierarchy()) continue;
+    if (object->destroyed() || !object->activeInTree()) continue;
     if (Canvas* canvas = object->Get<Canvas>(); canvas && !UnderAnotherCanvas(*canvas))
       canvases_.push_back(canvas);
   }
@@ -186,7 +186,7 @@ void UiDrawList::FindOccluders() {
 
 void UiDrawList::Visit(Transform& transform, float scale) {
   const Entity& object = transform.entity();
-  if (object.destroyed() || !object.activeInHierarchy()) return;
+  if (object.destroyed() || !object.activeInTree()) return;
   if (object.Get<UIRect>()) AddElement(transform, scale);
   for (Transform* child : transform.children()) Visit(*child, scale);
 }

@@ -68,7 +68,7 @@ void CityArchiveUI::OnUpdate() {
 
 bool CityArchiveUI::IsOpen(const Ref<Entity>& panel) {
   const Entity* p = panel.get();
-  return p && p->activeInHierarchy();
+  return p && p->activeInTree();
 }
 
 void CityArchiveUI::Export() {

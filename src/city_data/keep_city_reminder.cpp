@@ -58,7 +58,7 @@ void KeepCityReminder::Dismiss() {
 
 bool KeepCityReminder::shown() const {
   const Entity* p = panel.get();
-  return p && p->activeInHierarchy();
+  return p && p->activeInTree();
 }
 
 }  // namespace sky

@@ -29,7 +29,7 @@ void SettingsWindowUI::Close() {
 
 bool SettingsWindowUI::isOpen() const {
   const Entity* p = panel.get();
-  return p && p->activeInHierarchy();
+  return p && p->activeInTree();
 }
 
 }  // namespace sky

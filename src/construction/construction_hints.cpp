@@ -64,7 +64,7 @@ bool ConstructionHints::ShowDrop() {
 
 bool ConstructionHints::ShowLives() {
   const UIRect* row = lives.get();
-  if (!row || !row->entity().activeInHierarchy()) return false;
+  if (!row || !row->entity().activeInTree()) return false;
   const Rect r = row->ScreenRect();
   const glm::vec2 point(r.center().x, r.min.y);
   // Over an open window (the result, the settings) the line waits.

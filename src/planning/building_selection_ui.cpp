@@ -49,7 +49,7 @@ void BuildingSelectionUI::FollowStage() {
   followedStage_ = Ref<ProgressionManager>(stage);
   Ref<BuildingSelectionUI> self(this);
   stage->onStageChanged.AddListener([self](const ProgressionManager&) {
-    if (BuildingSelectionUI* row = self.get(); row && row->entity().activeInHierarchy())
+    if (BuildingSelectionUI* row = self.get(); row && row->entity().activeInTree())
       row->UpdateButtonAvailability();
   });
 }

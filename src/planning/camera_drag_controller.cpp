@@ -20,7 +20,7 @@ namespace {
 
 bool Shown(const Ref<UIRect>& rect) {
   const UIRect* r = rect.get();
-  return r && r->entity().activeInHierarchy();
+  return r && r->entity().activeInTree();
 }
 
 bool Near(float a, float b) {

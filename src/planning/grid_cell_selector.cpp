@@ -72,7 +72,7 @@ void GridCellSelector::FollowStage(ProgressionManager& stage) {
   followedStage_ = Ref<ProgressionManager>(&stage);
   Ref<GridCellSelector> self(this);
   stage.onStageChanged.AddListener([self](const ProgressionManager& advanced) {
-    if (GridCellSelector* grid = self.get(); grid && grid->entity().activeInHierarchy())
+    if (GridCellSelector* grid = self.get(); grid && grid->entity().activeInTree())
       grid->UpdateGridSize(advanced.GetCurrentGridSize());
   });
 }

@@ -38,7 +38,7 @@ float BannerClearance::ShownBannerTop() {
     searched_ = true;
     searchedVersion_ = world().structureVersion();
   }
-  if (!banner || !banner->activeInHierarchy()) return 0.0f;
+  if (!banner || !banner->activeInTree()) return 0.0f;
   const UIRect* rect = banner->Get<UIRect>();
   return rect ? rect->ScreenRect().max().y : 0.0f;
 }

@@ -329,7 +329,7 @@ std::optional<PlanningClicks> FindPlanningClicks(uint64_t seed, glm::vec2 screen
   };
   const auto shown = [&](const char* name) {
     const Entity* object = world.FindByName(name);
-    return object && object->activeInHierarchy();
+    return object && object->activeInTree();
   };
 
   PlanningClicks clicks;

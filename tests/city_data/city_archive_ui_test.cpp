@@ -79,7 +79,7 @@ class Game {
   }
   bool Open(const std::string& window) {
     const Entity* object = world().FindByName(window);
-    return object && object->activeInHierarchy();
+    return object && object->activeInTree();
   }
   std::string Label(const std::string& name) {
     const Entity* object = world().FindByName(name);

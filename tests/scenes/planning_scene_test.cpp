@@ -453,7 +453,7 @@ TEST_F(PlanningSceneGame, TheTypeBarStaysAboveTheBannerOnEveryScreen) {
     game.world().SetScreenSize(screen);
     game.Step(90);
     const Entity* banner = game.world().FindByName("AdBanner");
-    ASSERT_TRUE(banner && banner->activeInHierarchy()) << "the banner has not shown";
+    ASSERT_TRUE(banner && banner->activeInTree()) << "the banner has not shown";
     const float bannerTop = banner->Get<UIRect>()->ScreenRect().max().y;
     for (int i = 0; i < 2; ++i) {
       const std::string name = "BuildingButton_" + std::to_string(i);

@@ -157,18 +157,18 @@ TEST_P(ScreenLayout, TheBannerIsSmallAndClearOfTheControls) {
   game->StepSeconds(2.0);  // the banner loads
   const Entity* banner = world().FindByName("AdBanner");
   ASSERT_NE(banner, nullptr);
-  ASSERT_TRUE(banner->activeInHierarchy());
+  ASSERT_TRUE(banner->activeInTree());
   const Rect b = banner->Get<UIRect>()->ScreenRect();
   EXPECT_LE(b.size.y, GetParam().size.y * 0.1f + 0.5f);
   for (const Entity* control : Controls(world())) {
-    if (!control->activeInHierarchy()) continue;
+    if (!control->activeInTree()) continue;
     EXPECT_FALSE(Overlap(control->Get<UIRect>()->ScreenRect(), b)) << control->name();
   }
 }
 
 TEST_P(ScreenLayout, HudControlsStandOnAnOpaqueGround) {
   for (const Entity* control : Controls(world())) {
-    if (!control->activeInHierarchy()) continue;
+    if (!control->activeInTree()) continue;
     bool opaque = false;
     for (const Transform* t = &control->transform(); t && !opaque; t = t->parent())
       if (const UIImage* image = t->entity().Get<UIImage>()) opaque = image->color().a >= 0.999f;

@@ -33,7 +33,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   void SetLayer(int layer) { layer_ = layer; }
 
   bool active() const { return active_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool activeInTree() const { return activeInTree_; }
   void SetActive(bool active);
 
   // Marked for removal at the end of this frame; counts as absent for finds and single instances.
@@ -109,7 +109,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
-  bool activeInHierarchy_ = true;
+  bool activeInTree_ = true;
   bool destroyed_ = false;         // destroyed itself or under a destroyed ancestor
   bool destroyRequested_ = false;  // World::Destroy was called on this very object
   bool removing_ = false;          // taken in the current round of end-of-frame removal

@@ -38,7 +38,7 @@ void World::Register(Component& component) {
 }
 
 void World::RunCreation(Component& c) {
-  if (c.created_ || !c.owner_->activeInHierarchy() || c.owner_->destroyed()) return;
+  if (c.created_ || !c.owner_->activeInTree() || c.owner_->destroyed()) return;
   c.created_ = true;
   c.OnCreate();
 }
@@ -46,7 +46,7 @@ void World::RunCreation(Component& c) {
 void World::RefreshEnabled(Component& c) {
   if (buildDepth_ > 0 && !c.created_) return;
   const Entity& o = *c.owner_;
-  const bool want = c.created_ && c.enabled_ && o.activeInHierarchy() && !o.destroyed();
+  const bool want = c.created_ && c.enabled_ && o.activeInTree() && !o.destroyed();
   if (want == c.enableSent_) return;
   c.enableSent_ = want;
   if (want) {
@@ -68,11 +68,11 @@ void World::RefreshHierarchy(Entity& root) {
     stack.pop_back();
     const Transform* parentTransform = o->transform().parent();
     const Entity* parent = parentTransform ? &parentTransform->entity() : nullptr;
-    const bool active = o->active_ && (!parent || parent->activeInHierarchy_);
+    const bool active = o->active_ && (!parent || parent->activeInTree_);
     // Leaving a destroyed parent before the end of the frame saves an object; joining one dooms it.
     const bool doomed = o->destroyRequested_ || (parent && parent->destroyed_);
-    if (active == o->activeInHierarchy_ && doomed == o->destroyed_) continue;
-    o->activeInHierarchy_ = active;
+    if (active == o->activeInTree_ && doomed == o->destroyed_) continue;
+    o->activeInTree_ = active;
     o->destroyed_ = doomed;
     changed.push_back(o);
     const auto& children = o->transform().children();

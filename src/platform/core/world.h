@@ -64,7 +64,7 @@ class World {
   template <class T, class Pred>
   T* FindFirstWhere(Pred&& pred) const {
     for (const auto& o : objects_) {
-      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      if (o->destroyed() || !o->activeInTree()) continue;
       for (const auto& c : o->components())
         if (auto* t = ComponentCast<T>(c.get()); t && pred(*t)) return t;
     }
@@ -74,7 +74,7 @@ class World {
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
-      if (o->destroyed() || !o->activeInHierarchy()) continue;
+      if (o->destroyed() || !o->activeInTree()) continue;
       for (const auto& c : o->components())
         if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }

@@ -178,7 +178,7 @@ void PhysicsWorld::Detach(RigidBody& rigidBody) {
   rigidBody.angularVelocity_ = body->angularVelocity();
   const Entity& object = rigidBody.entity();
   // An object going away (destroyed or deactivated) takes its whole body at once.
-  if (!body->collider || object.destroyed() || !object.activeInHierarchy()) {
+  if (!body->collider || object.destroyed() || !object.activeInTree()) {
     impl_->RemoveBody(*body);
     return;
   }
@@ -191,7 +191,7 @@ void PhysicsWorld::Detach(BoxCollider& collider) {
   PhysicsBody* body = collider.body_.get();
   if (!body) return;
   Entity& object = collider.entity();
-  if (object.destroyed() || !object.activeInHierarchy()) {
+  if (object.destroyed() || !object.activeInTree()) {
     if (body->rigidBody) {
       body->rigidBody->velocity_ = body->velocity();
       body->rigidBody->angularVelocity_ = body->angularVelocity();

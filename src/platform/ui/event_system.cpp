@@ -26,7 +26,7 @@ bool HasControl(const Entity& o) {
 
 void CollectShown(Transform& t, std::vector<UIRect*>& out) {
   Entity& o = t.entity();
-  if (o.destroyed() || !o.activeInHierarchy()) return;
+  if (o.destroyed() || !o.activeInTree()) return;
   if (UIRect* rect = o.Get<UIRect>()) out.push_back(rect);
   for (Transform* child : t.children()) CollectShown(*child, out);
 }

@@ -9,7 +9,7 @@ namespace sky {
 
 Entity* UiQuery::FindShown(const World& world, std::string_view name) {
   for (const auto& o : world.objects()) {
-    if (o->destroyed() || !o->activeInHierarchy() || o->name() != name) continue;
+    if (o->destroyed() || !o->activeInTree() || o->name() != name) continue;
     const UIRect* rect = o->Get<UIRect>();
     if (rect && rect->canvas()) return o.get();
   }

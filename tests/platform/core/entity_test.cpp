@@ -98,21 +98,21 @@ TEST(Entity, ActiveInHierarchyFollowsEveryAncestor) {
   Entity& leaf = world.Create("leaf", &mid.transform());
 
   root.SetActive(false);
-  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_FALSE(leaf.activeInTree());
   EXPECT_TRUE(leaf.active());
   mid.SetActive(false);
   root.SetActive(true);
-  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_FALSE(leaf.activeInTree());
   mid.SetActive(true);
-  EXPECT_TRUE(leaf.activeInHierarchy());
+  EXPECT_TRUE(leaf.activeInTree());
 
   // Moving under an inactive parent deactivates; moving out activates again.
   Entity& shelf = world.Create("shelf");
   shelf.SetActive(false);
   mid.transform().SetParent(&shelf.transform());
-  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_FALSE(leaf.activeInTree());
   mid.transform().SetParent(nullptr);
-  EXPECT_TRUE(leaf.activeInHierarchy());
+  EXPECT_TRUE(leaf.activeInTree());
 }
 
 TEST(Entity, ComponentAddedInACreationStepIsCreatedToo) {

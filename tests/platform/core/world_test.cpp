@@ -262,7 +262,7 @@ TEST(World, DeactivatingAnObjectSendsDisableToItsComponentsAndThoseOfItsDescenda
   parent.entity().SetActive(true);
   world.Step(kDt);
   EXPECT_THAT(Take(calls), ElementsAre("parent.Enable", "child.Enable", "parent.Update", "child.Update"));
-  EXPECT_FALSE(off.entity().activeInHierarchy());
+  EXPECT_FALSE(off.entity().activeInTree());
 }
 
 TEST(World, ComponentDisabledBeforeItsSetUpRunsSetUpWhenEnabledLater) {
@@ -501,7 +501,7 @@ TEST(World, CopyOfAnInactiveTemplateTreeIsActiveAndItsComponentsWake) {
 
   Entity& copy = world.Copy(root.entity());
   EXPECT_TRUE(copy.active());
-  EXPECT_TRUE(copy.activeInHierarchy());
+  EXPECT_TRUE(copy.activeInTree());
   EXPECT_EQ(copy.transform().parent(), nullptr);
   EXPECT_THAT(Take(calls), ElementsAre("root.Create", "root.whole", "root.Enable", "child.Create",
                                        "child.Enable", "quiet.Create"));
