@@ -43,7 +43,7 @@ nlohmann::json Buttons(World& world) {
     if (!button) continue;
     const Color color = button->color();
     buttons[object->name()] = {
-        {"shown", button->isActiveAndEnabled()},
+        {"shown", button->isRunning()},
         {"interactable", button->interactable()},
         {"color", {color.r, color.g, color.b, color.a}},
     };

@@ -712,7 +712,7 @@ void PlanningScene::Link(World& world, Parts& p) {
     for (const std::string& name : order) {
       Entity* object = w->FindByName(name);
       UIButton* button = object ? object->Get<UIButton>() : nullptr;
-      if (button && button->isActiveAndEnabled() && button->interactable()) {
+      if (button && button->isRunning() && button->interactable()) {
         button->Click();
         return true;
       }

@@ -73,7 +73,7 @@ class Game {
     Entity* object = world().FindByName(name);
     ASSERT_TRUE(object) << name;
     UIButton* button = object->Get<UIButton>();
-    ASSERT_TRUE(button && button->isActiveAndEnabled()) << name << " is not shown";
+    ASSERT_TRUE(button && button->isRunning()) << name << " is not shown";
     button->Click();
     Step(3);
   }

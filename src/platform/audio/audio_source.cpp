@@ -39,7 +39,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     Log::Error("PlayOneShot was called without a clip.");
     return;
   }
-  if (!isActiveAndEnabled()) return;
+  if (!isRunning()) return;
   const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
   Forget();
   AudioOutput& out = world().System<AudioOutput>();
@@ -47,7 +47,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
 }
 
 void AudioSource::Play() {
-  if (!isActiveAndEnabled()) return;
+  if (!isRunning()) return;
   if (!clip) {
     Log::Error("AudioSource.Play on \"" + entity().name() + "\" has no clip.");
     return;

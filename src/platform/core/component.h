@@ -35,7 +35,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not destroyed.
-  bool isActiveAndEnabled() const { return enableSent_; }
+  bool isRunning() const { return enableSent_; }
 
   // Runs the routine at once up to its first wait; it then resumes in the frame loop.
   void StartRoutine(Routine routine);

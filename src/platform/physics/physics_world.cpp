@@ -204,7 +204,7 @@ void PhysicsWorld::Detach(BoxCollider& collider) {
   // Another enabled box on the object takes over.
   for (const auto& c : object.components()) {
     auto* other = ComponentCast<BoxCollider>(c.get());
-    if (other && other != &collider && other->isActiveAndEnabled()) {
+    if (other && other != &collider && other->isRunning()) {
       body->collider = other;
       other->body_.Set(body);
       break;

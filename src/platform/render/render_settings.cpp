@@ -6,8 +6,7 @@
 namespace sky {
 
 DirectionalLight* RenderSettings::sun() const {
-  return world().FindFirstWhere<DirectionalLight>(
-      [](const DirectionalLight& l) { return l.isActiveAndEnabled(); });
+  return world().FindFirstWhere<DirectionalLight>([](const DirectionalLight& l) { return l.isRunning(); });
 }
 
 }  // namespace sky

@@ -145,7 +145,7 @@ void EventSystem::DragSlider(glm::vec2 screenPoint) {
   UISlider* slider = draggedSlider_.get();
   if (!slider) return;
   const UIRect* rect = slider->entity().Get<UIRect>();
-  if (!slider->isActiveAndEnabled() || !slider->interactable() || !rect) {
+  if (!slider->isRunning() || !slider->interactable() || !rect) {
     draggedSlider_.reset();
     return;
   }
@@ -165,7 +165,7 @@ void EventSystem::Release(const Hit& hit) {
 
 UIInputField* EventSystem::focusedField() {
   UIInputField* field = focused_.get();
-  if (field && (!field->isActiveAndEnabled() || !field->interactable())) {
+  if (field && (!field->isRunning() || !field->interactable())) {
     SetFocus(nullptr);
     return nullptr;
   }

@@ -44,7 +44,7 @@ Color UIButton::shownColor() const {
 }
 
 void UIButton::Click() {
-  if (!interactable_ || !isActiveAndEnabled()) return;
+  if (!interactable_ || !isRunning()) return;
   onClick.Invoke();
 }
 

@@ -120,7 +120,7 @@ TEST(Entity, ComponentAddedInACreationStepIsCreatedToo) {
   Entity& o = world.Create("o");
   o.Add<Builder>();
   ASSERT_EQ(o.components().size(), 2u);
-  EXPECT_TRUE(o.components()[1]->isActiveAndEnabled());
+  EXPECT_TRUE(o.components()[1]->isRunning());
 }
 
 TEST(Entity, PersistenceBelongsToTheRoot) {

@@ -203,7 +203,7 @@ TEST(World, DisablingAComponentStopsItsPerFrameStepAndEnablingResumesItWithoutAS
   Take(calls);
 
   a.SetEnabled(false);
-  EXPECT_FALSE(a.isActiveAndEnabled());
+  EXPECT_FALSE(a.isRunning());
   world.Step(kDt);
   world.Step(kDt);
   EXPECT_THAT(Take(calls), ElementsAre("a.Disable"));
@@ -318,7 +318,7 @@ TEST(World, SceneBuilderHidingALiveObjectSendsItDisable) {
   world.LoadSceneNow("Scene");
   world.Step(kDt);
   EXPECT_THAT(Take(calls), ElementsAre("keeper.Disable"));
-  EXPECT_FALSE(keeper.isActiveAndEnabled());
+  EXPECT_FALSE(keeper.isRunning());
 }
 
 // ---------------------------------------------------------------- destruction
@@ -385,7 +385,7 @@ TEST(World, ChildReparentedOutOfADestroyedParentBeforeTheEndOfTheFrameSurvives) 
   world.Step(kDt);
 
   ASSERT_TRUE(linkChild);
-  EXPECT_TRUE(child.isActiveAndEnabled());
+  EXPECT_TRUE(child.isRunning());
   ExpectNear(child.transform().position(), {6.0f, 2.0f, 3.0f});
   const Calls seen = Take(calls);
   EXPECT_THAT(seen, ::testing::Contains("parent.Destroy"));
@@ -511,7 +511,7 @@ TEST(World, CopyOfAnInactiveTemplateTreeIsActiveAndItsComponentsWake) {
   // The switched-off child stays off in the copy, and the template stays asleep.
   EXPECT_FALSE(copy.transform().child(1)->entity().active());
   EXPECT_FALSE(root.entity().active());
-  EXPECT_FALSE(root.isActiveAndEnabled());
+  EXPECT_FALSE(root.isRunning());
 }
 
 TEST(World, CopyAtAPositionAndRotationUnderAParentHasThatWorldPose) {
