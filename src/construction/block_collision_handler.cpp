@@ -15,7 +15,7 @@ void BlockCollisionHandler::OnCreate() {
 }
 
 bool BlockCollisionHandler::IsTowerContact(const Entity& other) const {
-  if (other.CompareTag("Tower")) return true;
+  if (other.HasTag("Tower")) return true;
   const TowerManager* tower = TowerManager::Instance();
   const Transform* root = tower ? tower->towerRoot.get() : nullptr;
   if (!root) return false;
@@ -43,7 +43,7 @@ void BlockCollisionHandler::OnContactStay(Entity& other) {
     }
     Land();
   }
-  if (other.CompareTag("Floor")) StartRoutine(DestroyBlockAfterDelay());
+  if (other.HasTag("Floor")) StartRoutine(DestroyBlockAfterDelay());
 }
 
 void BlockCollisionHandler::Land() {

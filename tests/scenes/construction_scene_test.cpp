@@ -173,8 +173,8 @@ TEST_F(ConstructionSceneTest, TheFirstBlockHasABaseToLandOnOutsideTheTowerRootAn
   const Entity* floor = nullptr;
   for (const auto& o : world().objects()) {
     if (o->destroyed()) continue;
-    if (o->CompareTag("Tower")) base = o.get();
-    if (o->CompareTag("Floor")) floor = o.get();
+    if (o->HasTag("Tower")) base = o.get();
+    if (o->HasTag("Floor")) floor = o.get();
   }
   ASSERT_NE(base, nullptr);
   ASSERT_NE(floor, nullptr);

@@ -28,7 +28,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   void SetName(std::string name);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  bool HasTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
 
@@ -106,7 +106,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
 
   World* world_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_;  // empty: no tag
   int layer_ = 0;
   bool active_ = true;
   bool activeInTree_ = true;

@@ -136,12 +136,12 @@ TEST(Entity, PersistenceBelongsToTheRoot) {
 TEST(Entity, TagsAndLayersAreKeptAsGiven) {
   World world;
   Entity& o = world.Create("o");
-  EXPECT_EQ(o.tag(), "Untagged");
+  EXPECT_EQ(o.tag(), "");
   EXPECT_EQ(o.layer(), 0);
   o.SetTag("Floor");
   o.SetLayer(4);
-  EXPECT_TRUE(o.CompareTag("Floor"));
-  EXPECT_FALSE(o.CompareTag("Tower"));
+  EXPECT_TRUE(o.HasTag("Floor"));
+  EXPECT_FALSE(o.HasTag("Tower"));
   EXPECT_EQ(o.layer(), 4);
   o.SetName("renamed");
   EXPECT_EQ(world.FindByName("renamed"), &o);
