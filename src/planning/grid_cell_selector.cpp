@@ -37,7 +37,7 @@ const PlacedBuildingRecord* RecordOn(int32_t x, int32_t y) {
 Camera* SceneMainCamera(const World& world) {
   if (Camera* camera = Camera::Main(world)) return camera;
   if (Camera* tagged = world.FindFirstWhere<Camera>(
-          [](const Camera& c) { return c.enabled() && c.entity().HasTag("MainCamera"); }))
+          [](const Camera& c) { return c.enabled() && c.entity().HasTag("SceneCamera"); }))
     return tagged;
   return world.FindFirstWhere<Camera>([](const Camera& c) { return c.enabled(); });
 }

@@ -210,8 +210,8 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
 }
 
 void ConstructionScene::BuildCamera(World& world, Parts& p) {
-  Entity& camera = world.Create("MainCamera");
-  camera.SetTag("MainCamera");
+  Entity& camera = world.Create("SceneCamera");
+  camera.SetTag("SceneCamera");
   camera.transform().SetPosition(kCameraPosition);
   camera.transform().SetRotation(Euler(kCameraEuler));
   Camera& lens = camera.Add<Camera>();

@@ -247,8 +247,8 @@ void PlanningScene::BuildWorld(World& world, Parts& p) {
   sun.Add<DirectionalLight>();
 
   // The grid frames this camera when it is built; until then it looks at the first cell.
-  p.camera = &world.Create("MainCamera");
-  p.camera->SetTag("MainCamera");
+  p.camera = &world.Create("SceneCamera");
+  p.camera->SetTag("SceneCamera");
   p.camera->transform().SetPosition({-1.5f, 8.2f, -5.5f});
   p.camera->transform().SetRotation(LookRotation(glm::vec3(1.5f, -8.2f, 5.5f), glm::vec3(0.0f, 1.0f, 0.0f)));
   p.lens = &p.camera->Add<Camera>();

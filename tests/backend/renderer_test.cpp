@@ -85,7 +85,7 @@ class RendererScene : public ::testing::Test {
     world.System<EventSystem>();
 
     Entity& eye = world.Create("Main Camera");
-    eye.SetTag("MainCamera");
+    eye.SetTag("SceneCamera");
     eye.transform().SetPositionAndRotation({0, 4, -9}, LookRotation(glm::vec3(0, -4, 9)));
     camera = &eye.Add<Camera>();
     Entity& sunObject = world.Create("Sun");

@@ -141,8 +141,8 @@ class ConstructionTestScene {
     for (int i = 0; i < plan_.leftoverBlocks; ++i) w.Create("Leftover" + std::to_string(i), towerRoot);
     particles = &w.Create("MergeParticles").Add<ParticleEffect>();
 
-    Entity& cameraObject = w.Create("MainCamera");
-    cameraObject.SetTag("MainCamera");
+    Entity& cameraObject = w.Create("SceneCamera");
+    cameraObject.SetTag("SceneCamera");
     cameraObject.transform().SetPosition(kCameraPosition);
     camera = &cameraObject.Add<Camera>();
 

@@ -12,7 +12,7 @@ namespace {
 
 struct ShakeScene {
   ShakeScene() {
-    Entity& object = world.Create("MainCamera");
+    Entity& object = world.Create("SceneCamera");
     object.transform().SetPosition({1.0f, 2.0f, 3.0f});
     camera = &object.Add<Camera>();
     shake = &object.Add<CameraShake>();

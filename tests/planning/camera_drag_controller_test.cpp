@@ -382,8 +382,8 @@ TEST(CameraDragController, WithoutGridSelectorFramesButNeverDrags) {
   Entity& water = w.Create("Water");
   water.SetLayer(kWaterLayer);
   water.Add<BoxCollider>(glm::vec3(400.0f, 0.1f, 400.0f));
-  Entity& cameraObject = w.Create("MainCamera");
-  cameraObject.SetTag("MainCamera");
+  Entity& cameraObject = w.Create("SceneCamera");
+  cameraObject.SetTag("SceneCamera");
   Camera& camera = cameraObject.Add<Camera>();
   camera.orthographic = true;
   LogCapture log;

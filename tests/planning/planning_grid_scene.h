@@ -208,8 +208,8 @@ class PlanningGridScene {
   }
 
   Entity& MakeCamera(World& w) {
-    Entity& object = w.Create("MainCamera");
-    object.SetTag("MainCamera");
+    Entity& object = w.Create("SceneCamera");
+    object.SetTag("SceneCamera");
     camera = &object.Add<Camera>();
     camera->orthographic = true;
     return object;

@@ -114,7 +114,7 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screenPoint) const {
 Camera* Camera::Main(const World& world) {
   // Drawn and ray-cast every frame: look the camera up without building a list.
   if (Camera* tagged = world.FindFirstWhere<Camera>(
-          [](const Camera& c) { return c.isRunning() && c.entity().HasTag("MainCamera"); }))
+          [](const Camera& c) { return c.isRunning() && c.entity().HasTag("SceneCamera"); }))
     return tagged;
   return world.FindFirstWhere<Camera>([](const Camera& c) { return c.isRunning(); });
 }

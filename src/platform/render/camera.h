@@ -50,7 +50,7 @@ class Camera : public ComponentOf<Camera> {
   // The world point at a screen point (x, y) and depth z: the inverse of WorldToScreenPoint.
   glm::vec3 ScreenToWorldPoint(glm::vec3 screenPoint) const;
 
-  // The scene's main camera: the first active, enabled camera on an object tagged "MainCamera",
+  // The scene's main camera: the first active, enabled camera on an object tagged "SceneCamera",
   // else the first active, enabled camera, else null.
   static Camera* Main(const World& world);
 

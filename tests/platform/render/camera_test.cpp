@@ -167,7 +167,7 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstShownOne) {
   Camera& first = MakeCamera(kViews[0]);
   Camera& tagged = MakeCamera(kViews[1]);
   EXPECT_EQ(Camera::Main(world), &first);
-  tagged.entity().SetTag("MainCamera");
+  tagged.entity().SetTag("SceneCamera");
   EXPECT_EQ(Camera::Main(world), &tagged);
   tagged.entity().SetActive(false);
   EXPECT_EQ(Camera::Main(world), &first);
