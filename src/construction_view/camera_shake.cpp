@@ -28,7 +28,7 @@ void CameraShake::OnUpdate() {
   Apply(amplitude_ * left * left);
 }
 
-void CameraShake::OnDisable() {
+void CameraShake::OnStopRunning() {
   remaining_ = 0.0f;
   Apply(0.0f);
 }

@@ -23,7 +23,7 @@ class CameraShake : public ComponentOf<CameraShake> {
   bool shaking() const { return remaining_ > 0.0f; }
 
   void OnUpdate() override;
-  void OnDisable() override;
+  void OnStopRunning() override;
 
  private:
   void Apply(float amplitude);

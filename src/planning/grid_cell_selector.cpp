@@ -44,7 +44,7 @@ Camera* SceneMainCamera(const World& world) {
 
 }  // namespace
 
-void GridCellSelector::OnEnable() {
+void GridCellSelector::OnStartRunning() {
   mainCamera = Ref<Camera>(SceneMainCamera(world()));
   MeasureCellTemplate();
   if (ProgressionManager* linked = progressionManager.get()) linked->Init();

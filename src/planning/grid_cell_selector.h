@@ -40,7 +40,7 @@ class GridCellSelector : public ComponentOf<GridCellSelector> {
   Ref<Camera> mainCamera;
 
   // Measures the cell template, takes the stage's grid size, builds the cells and frames them.
-  void OnEnable() override;
+  void OnStartRunning() override;
   // Tap handling: a press on a lit cell picks it.
   void OnUpdate() override;
 

@@ -22,7 +22,7 @@ class TypeBadge : public ComponentOf<TypeBadge> {
   Ref<BuildingInfoUI> info;
 
   void OnUpdate() override { Refresh(); }
-  void OnEnable() override { Refresh(); }
+  void OnStartRunning() override { Refresh(); }
 
   // The type shown, or -1 when there is none.
   int32_t shownType() const { return shown_; }

@@ -71,7 +71,7 @@ bool AudioSource::isPlaying() const {
   return out && out->IsPlaying(main_.id);
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::OnStartRunning() {
   if (playOnEnable && clip) Play();
 }
 

@@ -37,8 +37,8 @@ class AudioSource : public ComponentOf<AudioSource> {
   // Whether `clip` (started by Play) is still playing.
   bool isPlaying() const;
 
-  void OnEnable() override;
-  void OnDisable() override { Stop(); }
+  void OnStartRunning() override;
+  void OnStopRunning() override { Stop(); }
 
  private:
   struct Voice {

@@ -15,7 +15,7 @@ class World;
 
 // A behaviour attached to an object. The world drives its steps:
 //   OnCreate   when the object is created (or first becomes active),
-//   OnEnable   whenever it becomes enabled on an active object; OnDisable when that ends,
+//   OnStartRunning   whenever it becomes enabled on an active object; OnStopRunning when that ends,
 //   OnStart    once, before its first per-frame step,
 //   OnUpdate   every frame while enabled on an active object,
 //   OnContactBegin / OnContactStay  physics contacts (the second in every physics step),
@@ -51,8 +51,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void RemapLinks(const CopyLinks& /*links*/) {}
 
   virtual void OnCreate() {}
-  virtual void OnEnable() {}
-  virtual void OnDisable() {}
+  virtual void OnStartRunning() {}
+  virtual void OnStopRunning() {}
   virtual void OnStart() {}
   // A component that does not override it is taken off the per-frame loop after its first call.
   virtual void OnUpdate() { updates_ = false; }
@@ -67,7 +67,7 @@ class Component : public std::enable_shared_from_this<Component> {
   Entity* owner_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;     // OnCreate has run
-  bool enableSent_ = false;  // OnEnable has run without a matching OnDisable
+  bool enableSent_ = false;  // OnStartRunning has run without a matching OnStopRunning
   bool started_ = false;     // OnStart has run
   bool startQueued_ = false;
   bool updates_ = true;  // OnUpdate is overridden (as far as the world knows)

@@ -51,10 +51,10 @@ void World::RefreshEnabled(Component& c) {
   c.enableSent_ = want;
   if (want) {
     ListUpdating(c);
-    c.OnEnable();
+    c.OnStartRunning();
     QueueStart(c);
   } else {
-    c.OnDisable();
+    c.OnStopRunning();
   }
 }
 

@@ -29,11 +29,11 @@ Bounds BoxCollider::worldBounds() const {
   return Bounds(center, glm::abs(size) * 0.5f).Transformed(transform().localToWorld());
 }
 
-void BoxCollider::OnEnable() {
+void BoxCollider::OnStartRunning() {
   world().System<PhysicsWorld>().Attach(*this);
 }
 
-void BoxCollider::OnDisable() {
+void BoxCollider::OnStopRunning() {
   if (PhysicsWorld* physics = world().FindSystem<PhysicsWorld>()) physics->Detach(*this);
 }
 

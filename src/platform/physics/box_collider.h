@@ -30,8 +30,8 @@ class BoxCollider : public ComponentOf<BoxCollider> {
   // The world-space axis-aligned box around the collider, from the transform as it stands now.
   Bounds worldBounds() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnStartRunning() override;
+  void OnStopRunning() override;
 
  private:
   friend class PhysicsWorld;

@@ -18,11 +18,11 @@ bool Finite(glm::vec3 v) {
 
 }  // namespace
 
-void RigidBody::OnEnable() {
+void RigidBody::OnStartRunning() {
   world().System<PhysicsWorld>().Attach(*this);
 }
 
-void RigidBody::OnDisable() {
+void RigidBody::OnStopRunning() {
   if (PhysicsWorld* physics = world().FindSystem<PhysicsWorld>()) physics->Detach(*this);
 }
 

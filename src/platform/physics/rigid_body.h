@@ -37,8 +37,8 @@ class RigidBody : public ComponentOf<RigidBody> {
   glm::vec3 angularVelocity() const;
   void SetAngularVelocity(glm::vec3 angularVelocity);
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnStartRunning() override;
+  void OnStopRunning() override;
 
  private:
   friend class PhysicsWorld;

@@ -47,7 +47,7 @@ class UIButton : public ComponentOf<UIButton> {
   // Set by the EventSystem while a press that began on this button is held over it.
   void SetPressed(bool pressed);
 
-  void OnEnable() override { ApplyTint(); }
+  void OnStartRunning() override { ApplyTint(); }
 
  private:
   void ApplyTint();

@@ -31,8 +31,8 @@ class Probe : public ComponentOf<Probe> {
   std::function<void(Probe&)> onDestroy;
 
   void OnCreate() override { Step("Create", onCreate); }
-  void OnEnable() override { Record("Enable"); }
-  void OnDisable() override { Record("Disable"); }
+  void OnStartRunning() override { Record("Enable"); }
+  void OnStopRunning() override { Record("Disable"); }
   void OnStart() override { Step("Start", onStart); }
   void OnUpdate() override { Step("Update", onUpdate); }
   void OnDestroy() override { Step("Destroy", onDestroy); }
