@@ -20,7 +20,7 @@ StickyBannerADS* Live(const Ref<StickyBannerADS>& self) {
 
 StickyBannerADS::StickyBannerADS(const StickyBannerADS& other) : ComponentOf<StickyBannerADS>(other) {}
 
-void StickyBannerADS::OnStart() {
+void StickyBannerADS::OnSetUp() {
   RequestBanner();
 }
 

@@ -27,7 +27,7 @@ class StickyBannerADS : public ComponentOf<StickyBannerADS> {
   void HandleAdClicked();
   void HandleImpression();
 
-  void OnStart() override;
+  void OnSetUp() override;
 
  private:
   void RequestBanner();

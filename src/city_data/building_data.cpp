@@ -52,7 +52,7 @@ void BuildingData::OnCreate() {
   LoadFromJson();
 }
 
-void BuildingData::OnStart() {
+void BuildingData::OnSetUp() {
   if (Instance() != this) return;
   RecoverInterruptedConstruction();
 }

@@ -68,7 +68,7 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
 
   void OnCreate() override;
   // The recovery of a construction bought on credit that was left before its end.
-  void OnStart() override;
+  void OnSetUp() override;
 
  private:
   // Before the app names a data directory the city lives in memory only, like the preference store.

@@ -38,7 +38,7 @@ CityArchiveUI::CityArchiveUI(const CityArchiveUI& other)
       limits(other.limits),
       lineWidth(other.lineWidth) {}
 
-void CityArchiveUI::OnStart() {
+void CityArchiveUI::OnSetUp() {
   // Made here, not at the first click: a click arrives inside the UI's input step, where the world's
   // systems must not change.
   world().System<Safekeeping>();

@@ -48,7 +48,7 @@ class CityArchiveUI : public ComponentOf<CityArchiveUI> {
   // The characters a line of the question and the notice holds.
   size_t lineWidth = 36;
 
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override;
 
   void Export();

@@ -21,7 +21,7 @@ int32_t KeepCityReminder::DayOf(UtcTime time) {
   return static_cast<int32_t>(std::chrono::floor<std::chrono::days>(time).time_since_epoch().count());
 }
 
-void KeepCityReminder::OnStart() {
+void KeepCityReminder::OnSetUp() {
   // Made here, not in a click or an update's decision: the world's systems are made outside the UI's
   // steps.
   world().System<Safekeeping>();

@@ -31,7 +31,7 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
   Ref<Entity> panel;   // shown exactly while the line is
   Ref<UIButton> line;  // the whole line: a tap dismisses it
 
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override;
 
   void Dismiss();

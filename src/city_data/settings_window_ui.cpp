@@ -11,7 +11,7 @@ SettingsWindowUI::SettingsWindowUI(const SettingsWindowUI& other)
       openButton(other.openButton),
       closeButton(other.closeButton) {}
 
-void SettingsWindowUI::OnStart() {
+void SettingsWindowUI::OnSetUp() {
   Close();
   if (bound_) return;
   bound_ = true;

@@ -25,7 +25,7 @@ class SettingsWindowUI : public ComponentOf<SettingsWindowUI> {
   void Close();
   bool isOpen() const;
 
-  void OnStart() override;
+  void OnSetUp() override;
 
  private:
   bool bound_ = false;

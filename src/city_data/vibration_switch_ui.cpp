@@ -27,7 +27,7 @@ void VibrationSwitchUI::Pulse(World& world, int32_t milliseconds) {
   if (IsOn(world.System<StorageSystem>().prefs())) world.System<Haptics>().Vibrate(milliseconds);
 }
 
-void VibrationSwitchUI::OnStart() {
+void VibrationSwitchUI::OnSetUp() {
   // Made here, not at the first pulse: a click arrives inside the UI's input step, where the world's
   // systems must not change.
   world().System<Haptics>();

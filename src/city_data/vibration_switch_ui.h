@@ -36,7 +36,7 @@ class VibrationSwitchUI : public ComponentOf<VibrationSwitchUI> {
   // A pulse of that length, when the player's switch is on.
   static void Pulse(World& world, int32_t milliseconds);
 
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override { Refresh(); }
 
   void Toggle();

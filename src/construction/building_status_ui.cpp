@@ -9,7 +9,7 @@
 
 namespace sky {
 
-void BuildingStatusUI::OnStart() {
+void BuildingStatusUI::OnSetUp() {
   towerManager_ = Ref<TowerManager>(TowerManager::Instance());
   gameDataManager_ = Ref<GameDataManager>(GameDataManager::Instance());
   UpdatePopulationText();

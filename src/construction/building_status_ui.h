@@ -18,7 +18,7 @@ class BuildingStatusUI : public ComponentOf<BuildingStatusUI> {
   // The average block quality last computed, from 0.1 to 1.
   float quality = 1.0f;
 
-  void OnStart() override;
+  void OnSetUp() override;
 
   void UpdateText();
   void UpdateQualityText();

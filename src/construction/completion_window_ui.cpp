@@ -37,7 +37,7 @@ void CompletionWindowUI::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
 }
 
-void CompletionWindowUI::OnStart() {
+void CompletionWindowUI::OnSetUp() {
   if (Entity* p = panel.get()) p->SetActive(false);
   BindButtons();
 }

@@ -44,7 +44,7 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   const PlacedBuildingRecordPtr& shownRecord() const { return buildingRecord_; }
 
   void OnCreate() override;
-  void OnStart() override;
+  void OnSetUp() override;
 
  private:
   void OnConfirm();

@@ -36,7 +36,7 @@ void ConstructionManager::OnCreate() {
   ClaimInstanceReplacing(*this);
 }
 
-void ConstructionManager::OnStart() {
+void ConstructionManager::OnSetUp() {
   BuildingData* data = PendingConstruction();
   if (data) {
     totalBlocks = data->blockCount;

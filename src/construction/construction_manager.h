@@ -47,7 +47,7 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   Signal<> onMiss;
 
   void OnCreate() override;
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override;
 
   void OnMiss();

@@ -17,7 +17,7 @@ constexpr float kReturnOffsetRange = 3.0f;
 
 }  // namespace
 
-void DroneMovementController::OnStart() {
+void DroneMovementController::OnSetUp() {
   if (!point1 || !point2 || !point3 || !point4) {
     Log::Error("DroneMovementController: Points not assigned.");
     SetEnabled(false);

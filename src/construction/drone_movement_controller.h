@@ -48,7 +48,7 @@ class DroneMovementController : public ComponentOf<DroneMovementController> {
   glm::vec3 movementDirection{0.0f};
   bool startFromPoint3 = false;
 
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override;
 
   void SetState(DroneState newState);

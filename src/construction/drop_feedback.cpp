@@ -27,7 +27,7 @@ DropFeedback::DropFeedback(const DropFeedback& other)
       missShakeAmplitude(other.missShakeAmplitude),
       missShakeSeconds(other.missShakeSeconds) {}
 
-void DropFeedback::OnStart() {
+void DropFeedback::OnSetUp() {
   // Made here, not at the first pulse: a miss arrives inside the physics step, where the world's
   // systems must not change.
   world().System<Haptics>();

@@ -44,7 +44,7 @@ class DropFeedback : public ComponentOf<DropFeedback> {
   float missShakeAmplitude = 0.35f;
   float missShakeSeconds = 0.35f;
 
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override;
 
   void ShowPerfect();

@@ -4,7 +4,7 @@
 
 namespace sky {
 
-void BackImageMov::OnStart() {
+void BackImageMov::OnSetUp() {
   const float shift = world().random().Range(-m, m);
   glm::vec3 position = transform().position();
   position.x += shift;

@@ -11,7 +11,7 @@ class BackImageMov : public ComponentOf<BackImageMov> {
   // The largest sideways shift, world units.
   float m = 0.0f;
 
-  void OnStart() override;
+  void OnSetUp() override;
 };
 
 }  // namespace sky

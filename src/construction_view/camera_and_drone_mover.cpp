@@ -14,7 +14,7 @@
 
 namespace sky {
 
-void CameraAndDroneMover::OnStart() {
+void CameraAndDroneMover::OnSetUp() {
   // All three lines first: a scene missing several links says so at once.
   if (!droneTransform) Log::Error("Drone Transform is not assigned.");
   if (!cameraTransform) Log::Error("Camera Transform is not assigned.");

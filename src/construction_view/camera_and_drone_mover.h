@@ -40,7 +40,7 @@ class CameraAndDroneMover : public ComponentOf<CameraAndDroneMover> {
   glm::vec3 targetCameraPosition{0.0f};
   bool shouldMove = false;
 
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override;
 
   void MoveUp();

@@ -6,7 +6,7 @@
 
 namespace sky {
 
-void AdvanceButton::OnStart() {
+void AdvanceButton::OnSetUp() {
   if (bound_) return;
   UIButton* button = entity().Get<UIButton>();
   if (!button) return;

@@ -12,7 +12,7 @@ class AdvanceButton : public ComponentOf<AdvanceButton> {
   // A copy binds its own button at its own set-up.
   AdvanceButton(const AdvanceButton& other) : ComponentOf<AdvanceButton>(other) {}
 
-  void OnStart() override;
+  void OnSetUp() override;
 
  private:
   bool bound_ = false;

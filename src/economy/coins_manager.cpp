@@ -32,7 +32,7 @@ void CoinsManager::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
 }
 
-void CoinsManager::OnStart() {
+void CoinsManager::OnSetUp() {
   if (Instance() != this) return;
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   if (prefs.HasKey(FirstLaunchKey)) {

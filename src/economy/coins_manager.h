@@ -75,7 +75,7 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   static float GetIncomePerCitizenPerSecond() { return IncomePerCitizenPerSecond; }
 
   void OnCreate() override;
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override;
 
  private:

@@ -20,7 +20,7 @@ void UICreditManager::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
 }
 
-void UICreditManager::OnStart() {
+void UICreditManager::OnSetUp() {
   SetWindowActive(false);
   BindButtons();
 }

@@ -48,7 +48,7 @@ class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstan
   bool hasPendingAction() const { return static_cast<bool>(onCreditConfirmed_); }
 
   void OnCreate() override;
-  void OnStart() override;
+  void OnSetUp() override;
 
  private:
   void SetWindowActive(bool active);

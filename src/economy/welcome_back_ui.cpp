@@ -50,7 +50,7 @@ void WelcomeBackUI::OnCreate() {
     lastIncomeTime_ = Culture::ParseDateTime(prefs.GetString(PreferenceKeys::kLastIncomeTime));
 }
 
-void WelcomeBackUI::OnStart() {
+void WelcomeBackUI::OnSetUp() {
   if (!bound_) {
     bound_ = true;
     BindClick(closeButton.get(), *this, &WelcomeBackUI::Close);

@@ -38,7 +38,7 @@ class WelcomeBackUI : public ComponentOf<WelcomeBackUI> {
   // replaces it. Created with the scene, after the coin manager, so its set-up runs after the
   // coin manager's has credited the time away.
   void OnCreate() override;
-  void OnStart() override;
+  void OnSetUp() override;
 
   void Close();
   bool isOpen() const;

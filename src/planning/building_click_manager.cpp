@@ -20,7 +20,7 @@ const BuildingClickable* MarkerAbove(Entity& hit) {
 
 }  // namespace
 
-void BuildingClickManager::OnStart() {
+void BuildingClickManager::OnSetUp() {
   mainCamera = Ref<Camera>(Camera::Main(world()));
   infoUI = Ref<BuildingInfoUI>(world().FindFirst<BuildingInfoUI>());
 }

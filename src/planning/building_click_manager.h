@@ -16,7 +16,7 @@ class BuildingClickManager : public ComponentOf<BuildingClickManager> {
   Ref<Camera> mainCamera;
   Ref<BuildingInfoUI> infoUI;
 
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override;
 };
 

@@ -42,7 +42,7 @@ BuildingInfoUI::BuildingInfoUI(const BuildingInfoUI& other)
       confirmDeleteButton(other.confirmDeleteButton),
       cancelDeleteButton(other.cancelDeleteButton) {}
 
-void BuildingInfoUI::OnStart() {
+void BuildingInfoUI::OnSetUp() {
   SetShown(panel, false);
   SetShown(confirmationPanel, false);
   if (bound_) return;

@@ -38,7 +38,7 @@ class BuildingInfoUI : public ComponentOf<BuildingInfoUI> {
   PlacedBuildingRecordPtr currentRecord;
   int32_t deletionCost = 0;
 
-  void OnStart() override;
+  void OnSetUp() override;
 
   // Opens the window for a building (a tap on its model).
   void ShowInfo(PlacedBuildingRecordPtr record);

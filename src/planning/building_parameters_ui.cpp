@@ -60,7 +60,7 @@ BuildingParametersUI::BuildingParametersUI(const BuildingParametersUI& other)
       expectedPopulation(other.expectedPopulation),
       price(other.price) {}
 
-void BuildingParametersUI::OnStart() {
+void BuildingParametersUI::OnSetUp() {
   const int32_t floor = GetMinBlocks();
   blocks = ClampBlocks(Prefs(world()).GetInt(BlocksPrefKey, floor));
   // Written before the handlers are bound, so this first text does not recalculate.

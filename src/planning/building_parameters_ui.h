@@ -43,7 +43,7 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
   int32_t expectedPopulation = 0;
   int32_t price = 0;
 
-  void OnStart() override;
+  void OnSetUp() override;
 
   // Opens the window for a building type (the grid calls it when a lit cell is picked).
   void Show(int32_t buildingIndex);

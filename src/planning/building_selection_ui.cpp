@@ -14,7 +14,7 @@
 
 namespace sky {
 
-void BuildingSelectionUI::OnStart() {
+void BuildingSelectionUI::OnSetUp() {
   // Every visit of the planning scene begins with nothing chosen.
   if (BuildingData* data = BuildingData::Instance()) data->selectedBuildingTypeIndex = -1;
 

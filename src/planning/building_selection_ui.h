@@ -25,7 +25,7 @@ class BuildingSelectionUI : public ComponentOf<BuildingSelectionUI> {
   std::vector<Color> originalButtonColors;
   Color selectedColor{0.0f, 1.0f, 0.0f, 1.0f};
 
-  void OnStart() override;
+  void OnSetUp() override;
 
   // Shows the buttons of the types the city's stage allows and hides the others.
   void UpdateButtonAvailability();

@@ -19,7 +19,7 @@ void GridManager::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
 }
 
-void GridManager::OnStart() {
+void GridManager::OnSetUp() {
   if (Instance() != this) return;
   BuildingData* data = BuildingData::Instance();
   if (!data) return;

@@ -27,7 +27,7 @@ class GridManager : public ComponentOf<GridManager>, public SingleInstance<GridM
 
   void OnCreate() override;
   // Reloads the records from the save file and builds every model.
-  void OnStart() override;
+  void OnSetUp() override;
 
   // Destroys (at the end of the frame) the first direct child of gridParent marked with that cell.
   void DestroyBuilding(int32_t gridX, int32_t gridZ);

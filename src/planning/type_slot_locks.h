@@ -19,7 +19,7 @@ class TypeSlotLocks : public ComponentOf<TypeSlotLocks> {
   // The label of slot i says when type index i unlocks.
   std::vector<Ref<UIText>> stageLabels;
 
-  void OnStart() override { Refresh(); }
+  void OnSetUp() override { Refresh(); }
   void OnUpdate() override { Refresh(); }
 
   // The stage, as the player counts stages (from 1), at which type index `typeIndex` becomes

@@ -22,7 +22,7 @@ class BannerClearance : public ComponentOf<BannerClearance> {
   float baseY = 0.0f;
   float gap = 12.0f;
 
-  void OnStart() override { Place(); }
+  void OnSetUp() override { Place(); }
   void OnUpdate() override { Place(); }
 
  private:

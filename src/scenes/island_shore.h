@@ -18,7 +18,7 @@ class IslandShore : public ComponentOf<IslandShore> {
   Ref<MeshHolder> beach;
   Ref<MeshHolder> shallows;
 
-  void OnStart() override { Fit(); }
+  void OnSetUp() override { Fit(); }
   void OnUpdate() override { Fit(); }
 
   // The grid size the island was last made for (0 before the first fit).

@@ -24,7 +24,7 @@ class TypeBarLayout : public ComponentOf<TypeBarLayout> {
   // Kept free at each side of the canvas.
   float margin = 24.0f;
 
-  void OnStart() override { Place(); }
+  void OnSetUp() override { Place(); }
   void OnUpdate() override { Place(); }
 
   int rows() const { return rows_; }

@@ -24,7 +24,7 @@ UIButton* SoundButtonUI::Button() const {
   return entity().Get<UIButton>();
 }
 
-void SoundButtonUI::OnStart() {
+void SoundButtonUI::OnSetUp() {
   HandSourcesToManager();
   if (!bound_) {
     if (UIButton* b = Button()) {

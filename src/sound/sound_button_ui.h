@@ -35,7 +35,7 @@ class SoundButtonUI : public ComponentOf<SoundButtonUI> {
   // A copy binds its own button at its set-up.
   SoundButtonUI(const SoundButtonUI& other);
 
-  void OnStart() override;
+  void OnSetUp() override;
   void OnUpdate() override { Refresh(); }
 
   // The click: flips the switch and shows it.

@@ -16,7 +16,7 @@ class World;
 // A behaviour attached to an object. The world drives its steps:
 //   OnCreate   when the object is created (or first becomes active),
 //   OnStartRunning   whenever it becomes enabled on an active object; OnStopRunning when that ends,
-//   OnStart    once, before its first per-frame step,
+//   OnSetUp    once, before its first per-frame step,
 //   OnUpdate   every frame while enabled on an active object,
 //   OnContactBegin / OnContactStay  physics contacts (the second in every physics step),
 //   OnDestroy  when the object is removed at the end of the frame.
@@ -53,7 +53,7 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnCreate() {}
   virtual void OnStartRunning() {}
   virtual void OnStopRunning() {}
-  virtual void OnStart() {}
+  virtual void OnSetUp() {}
   // A component that does not override it is taken off the per-frame loop after its first call.
   virtual void OnUpdate() { updates_ = false; }
   virtual void OnContactBegin(Entity& /*other*/) {}
@@ -68,7 +68,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabled_ = true;
   bool created_ = false;     // OnCreate has run
   bool enableSent_ = false;  // OnStartRunning has run without a matching OnStopRunning
-  bool started_ = false;     // OnStart has run
+  bool started_ = false;     // OnSetUp has run
   bool startQueued_ = false;
   bool updates_ = true;  // OnUpdate is overridden (as far as the world knows)
   bool listed_ = false;  // in the world's list of components to update

@@ -290,7 +290,7 @@ void World::RunStartSteps() {
       // A component disabled before its set-up runs it when next enabled.
       if (!c->enableSent_) continue;
       c->started_ = true;
-      c->OnStart();
+      c->OnSetUp();
     }
   }
 }

@@ -24,7 +24,7 @@ class Holder : public ComponentOf<Holder>, public SingleInstance<Holder> {
     if (!ClaimInstance(*this, true)) return;
     Record("claimed");
   }
-  void OnStart() override { Record("Start"); }
+  void OnSetUp() override { Record("Start"); }
   void OnDestroy() override { Record("Destroy"); }
   int data;
 

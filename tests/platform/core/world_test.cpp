@@ -33,7 +33,7 @@ class Probe : public ComponentOf<Probe> {
   void OnCreate() override { Step("Create", onCreate); }
   void OnStartRunning() override { Record("Enable"); }
   void OnStopRunning() override { Record("Disable"); }
-  void OnStart() override { Step("Start", onStart); }
+  void OnSetUp() override { Step("Start", onStart); }
   void OnUpdate() override { Step("Update", onUpdate); }
   void OnDestroy() override { Step("Destroy", onDestroy); }
 
