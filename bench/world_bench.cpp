@@ -13,7 +13,7 @@ constexpr int kObjects = 1000;
 
 class Counter : public ComponentOf<Counter> {
  public:
-  void OnUpdate() override { ++frames; }
+  void OnFrame() override { ++frames; }
   int frames = 0;
 };
 

@@ -16,7 +16,7 @@ void ADSTimer::OnCreate() {
   ClaimInstance(*this, /*persistent=*/true);
 }
 
-void ADSTimer::OnUpdate() {
+void ADSTimer::OnFrame() {
   const Time& time = world().time();
   localTimeAccumulator += time.unscaledDeltaTime;
   // Stored about every 10 s: often enough that a closed game loses little, rarely enough that the

@@ -31,7 +31,7 @@ class ADSTimer : public ComponentOf<ADSTimer>, public SingleInstance<ADSTimer> {
   void ResetTime();
 
   void OnCreate() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
  private:
   void SaveAccumulatedTime();

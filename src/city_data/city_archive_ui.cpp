@@ -55,7 +55,7 @@ void CityArchiveUI::OnSetUp() {
   BindClick(noticeButton.get(), *this, &CityArchiveUI::CloseNotice);
 }
 
-void CityArchiveUI::OnUpdate() {
+void CityArchiveUI::OnFrame() {
   // The back key closes the settings window with whatever is open in it: that is no answer to the
   // question, and neither it nor the notice is to be found again when the window next opens.
   if (IsOpen(window)) return;

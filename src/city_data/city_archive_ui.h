@@ -49,7 +49,7 @@ class CityArchiveUI : public ComponentOf<CityArchiveUI> {
   size_t lineWidth = 36;
 
   void OnSetUp() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   void Export();
   void Import();

@@ -31,7 +31,7 @@ void KeepCityReminder::OnSetUp() {
   BindClick(line.get(), *this, &KeepCityReminder::Dismiss);
 }
 
-void KeepCityReminder::OnUpdate() {
+void KeepCityReminder::OnFrame() {
   if (decided_) return;
   const Safekeeping& keeping = world().System<Safekeeping>();
   const SiteStorage& site = keeping.site();

@@ -32,7 +32,7 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
   Ref<UIButton> line;  // the whole line: a tap dismisses it
 
   void OnSetUp() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   void Dismiss();
   bool shown() const;

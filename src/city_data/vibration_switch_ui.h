@@ -37,7 +37,7 @@ class VibrationSwitchUI : public ComponentOf<VibrationSwitchUI> {
   static void Pulse(World& world, int32_t milliseconds);
 
   void OnSetUp() override;
-  void OnUpdate() override { Refresh(); }
+  void OnFrame() override { Refresh(); }
 
   void Toggle();
   void Refresh();

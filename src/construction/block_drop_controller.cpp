@@ -18,7 +18,7 @@ void BlockDropController::OnCreate() {
   spawner_ = Ref<DroneBlockSpawner>(own);
 }
 
-void BlockDropController::OnUpdate() {
+void BlockDropController::OnFrame() {
   if (world().System<EventSystem>().IsPointerOverUI()) return;
   if (!world().input().state().pressBegan) return;
   TowerManager* tower = TowerManager::Instance();

@@ -18,7 +18,7 @@ class BlockDropController : public ComponentOf<BlockDropController> {
   float dropForceMultiplier = 5.0f;
 
   void OnCreate() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   DroneBlockSpawner* spawner() const { return spawner_.get(); }
 

@@ -22,7 +22,7 @@ bool ConstructionHints::Dropped() {
          (manager && manager->missCount > 0);
 }
 
-void ConstructionHints::OnUpdate() {
+void ConstructionHints::OnFrame() {
   HintBubble* b = bubble.get();
   if (!b) return;
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();

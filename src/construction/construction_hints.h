@@ -25,7 +25,7 @@ class ConstructionHints : public ComponentOf<ConstructionHints> {
   // What the second hint points at.
   Ref<UIRect> lives;
 
-  void OnUpdate() override;
+  void OnFrame() override;
 
  private:
   // Whether a block has left the drone in this construction.

@@ -58,7 +58,7 @@ void ConstructionManager::OnSetUp() {
   UpdateLifeUI();
 }
 
-void ConstructionManager::OnUpdate() {
+void ConstructionManager::OnFrame() {
   const TowerManager* tower = towerManager.get();
   const int32_t placed = tower ? static_cast<int32_t>(tower->placedBlocks.size()) : 0;
   if (UISlider* slider = progressSlider.get()) slider->SetValue(static_cast<float>(placed));

@@ -48,7 +48,7 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
 
   void OnCreate() override;
   void OnSetUp() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   void OnMiss();
   void AddHealth();

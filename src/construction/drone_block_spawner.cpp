@@ -55,7 +55,7 @@ void DroneBlockSpawner::StartNewBuilding() {
   currentStage = 0;
 }
 
-void DroneBlockSpawner::OnUpdate() {
+void DroneBlockSpawner::OnFrame() {
   const Entity* block = currentBlock_.get();
   if (block && !block->destroyed()) {
     blockSpawnTimer_ = 0.0f;

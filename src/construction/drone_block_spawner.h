@@ -32,7 +32,7 @@ class DroneBlockSpawner : public ComponentOf<DroneBlockSpawner> {
         currentStage(other.currentStage),
         middleBlockCount(other.middleBlockCount) {}
 
-  void OnUpdate() override;
+  void OnFrame() override;
 
   // Hangs the block due for currentStage, if any is due and its template exists.
   void SpawnNewBlock();

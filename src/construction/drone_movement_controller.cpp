@@ -30,7 +30,7 @@ void DroneMovementController::OnSetUp() {
   StartRoutine(CalculateMovementDirection());
 }
 
-void DroneMovementController::OnUpdate() {
+void DroneMovementController::OnFrame() {
   // A waypoint removed after set-up stops the flight instead of reading a dead link.
   if (!point1 || !point2 || !point3 || !point4) return;
   if (currentState == DroneState::MovingBetween2And3)

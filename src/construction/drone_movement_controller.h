@@ -49,7 +49,7 @@ class DroneMovementController : public ComponentOf<DroneMovementController> {
   bool startFromPoint3 = false;
 
   void OnSetUp() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   void SetState(DroneState newState);
   // Ends the sweep after a release; ignored in any other state.

@@ -64,7 +64,7 @@ void DropFeedback::Show(Kind kind, const std::string& text, Color color, int32_t
   Draw();
 }
 
-void DropFeedback::OnUpdate() {
+void DropFeedback::OnFrame() {
   if (remaining_ <= 0.0f) return;
   remaining_ = std::max(remaining_ - world().time().deltaTime, 0.0f);
   Draw();

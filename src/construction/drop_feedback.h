@@ -45,7 +45,7 @@ class DropFeedback : public ComponentOf<DropFeedback> {
   float missShakeSeconds = 0.35f;
 
   void OnSetUp() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   void ShowPerfect();
   void ShowMiss();

@@ -7,7 +7,7 @@
 
 namespace sky {
 
-void LifeIcons::OnUpdate() {
+void LifeIcons::OnFrame() {
   const Color black(0.0f, 0.0f, 0.0f, 1.0f);
   for (size_t i = 0; i < std::min(lives.size(), signs.size()); ++i) {
     const UIImage* life = lives[i].get();

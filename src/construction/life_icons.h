@@ -21,7 +21,7 @@ class LifeIcons : public ComponentOf<LifeIcons> {
   std::vector<Ref<UIImage>> lives;
   std::vector<Ref<UIText>> signs;
 
-  void OnUpdate() override;
+  void OnFrame() override;
 };
 
 }  // namespace sky

@@ -6,7 +6,7 @@
 
 namespace sky {
 
-void RebuildOffer::OnUpdate() {
+void RebuildOffer::OnFrame() {
   const RewardedADS* placement = RewardedADS::Instance();
   const bool loaded = placement && placement->loaded();
   const bool owed = placement && placement->rewardOwed();

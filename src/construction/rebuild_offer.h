@@ -20,7 +20,7 @@ class RebuildOffer : public ComponentOf<RebuildOffer> {
   Ref<UIButton> rebuildButton;
   Ref<UIText> caption;
 
-  void OnUpdate() override;
+  void OnFrame() override;
 };
 
 }  // namespace sky

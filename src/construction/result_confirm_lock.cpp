@@ -14,7 +14,7 @@ bool ResultConfirmLock::AnyBlockStands() {
   return false;
 }
 
-void ResultConfirmLock::OnUpdate() {
+void ResultConfirmLock::OnFrame() {
   const bool stands = AnyBlockStands();
   if (UIButton* button = confirmButton.get(); button && button->interactable() != stands)
     button->SetInteractable(stands);

@@ -19,7 +19,7 @@ class ResultConfirmLock : public ComponentOf<ResultConfirmLock> {
   Ref<UIButton> confirmButton;
   Ref<UIText> caption;
 
-  void OnUpdate() override;
+  void OnFrame() override;
   // Whether a block of the tower stands.
   static bool AnyBlockStands();
 };

@@ -22,7 +22,7 @@ void TowerManager::OnCreate() {
   ClaimInstance(*this, false);
 }
 
-void TowerManager::OnUpdate() {
+void TowerManager::OnFrame() {
   shakeTimer_ += world().time().deltaTime * shakeFrequency;
   Transform* root = towerRoot.get();
   if (!root) return;

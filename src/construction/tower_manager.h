@@ -48,7 +48,7 @@ class TowerManager : public ComponentOf<TowerManager>, public SingleInstance<Tow
   Signal<> onPulledIntoLine;
 
   void OnCreate() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   bool DropEnabled();
   void RegisterNewFlyingBlock(Entity* block);

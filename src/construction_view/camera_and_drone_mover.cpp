@@ -29,7 +29,7 @@ void CameraAndDroneMover::OnSetUp() {
   shouldMove = false;
 }
 
-void CameraAndDroneMover::OnUpdate() {
+void CameraAndDroneMover::OnFrame() {
   if (!shouldMove) return;
   Transform* drone = droneTransform.get();
   Transform* camera = cameraTransform.get();

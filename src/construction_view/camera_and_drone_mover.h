@@ -41,7 +41,7 @@ class CameraAndDroneMover : public ComponentOf<CameraAndDroneMover> {
   bool shouldMove = false;
 
   void OnSetUp() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   void MoveUp();
   // Takes the climb step from the block's mesh height times its local Y scale.

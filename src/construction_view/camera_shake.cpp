@@ -18,7 +18,7 @@ void CameraShake::Shake(float amplitude, float seconds) {
   phase_ = 0.0f;
 }
 
-void CameraShake::OnUpdate() {
+void CameraShake::OnFrame() {
   if (remaining_ <= 0.0f) return;
   const float dt = world().time().deltaTime;
   remaining_ = std::max(remaining_ - dt, 0.0f);

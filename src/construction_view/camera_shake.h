@@ -22,7 +22,7 @@ class CameraShake : public ComponentOf<CameraShake> {
 
   bool shaking() const { return remaining_ > 0.0f; }
 
-  void OnUpdate() override;
+  void OnFrame() override;
   void OnStopRunning() override;
 
  private:

@@ -23,7 +23,7 @@ void ParallaxMover::OnCreate() {
     if (const UIRect* layer = layers[i].get()) initialPositions[i] = layer->offsetFromAnchors;
 }
 
-void ParallaxMover::OnUpdate() {
+void ParallaxMover::OnFrame() {
   const float dt = world().time().deltaTime;
   // Layers added after creation have no recorded place and are left alone.
   const size_t count = std::min(layers.size(), initialPositions.size());

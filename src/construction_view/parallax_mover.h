@@ -29,7 +29,7 @@ class ParallaxMover : public ComponentOf<ParallaxMover> {
 
   // Records the layers' starting places: set `layers` before the object wakes.
   void OnCreate() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   void MoveUp();
   void ResetPositions();

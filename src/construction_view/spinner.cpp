@@ -8,7 +8,7 @@
 
 namespace sky {
 
-void Spinner::OnUpdate() {
+void Spinner::OnFrame() {
   const float step = degreesPerSecond * world().time().deltaTime * kDegToRad;
   Transform& t = transform();
   t.SetLocalRotation(glm::normalize(t.localRotation() * glm::angleAxis(step, glm::vec3(0.0f, 1.0f, 0.0f))));

@@ -9,7 +9,7 @@ class Spinner : public ComponentOf<Spinner> {
  public:
   float degreesPerSecond = 900.0f;
 
-  void OnUpdate() override;
+  void OnFrame() override;
 };
 
 }  // namespace sky

@@ -51,7 +51,7 @@ void CoinsManager::OnSetUp() {
   UpdateUI();
 }
 
-void CoinsManager::OnUpdate() {
+void CoinsManager::OnFrame() {
   incomeTimer += world().time().deltaTime;
   if (incomeTimer >= incomeInterval) {
     UpdateIncome();

@@ -76,7 +76,7 @@ class CoinsManager : public ComponentOf<CoinsManager>,
 
   void OnCreate() override;
   void OnSetUp() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
  private:
   // The time this update measures from; nothing when the stored time is unreadable (then it counts

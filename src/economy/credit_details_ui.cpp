@@ -17,7 +17,7 @@ std::string CreditDetailsUI::Describe(int32_t cost, int32_t balance) {
   return "You borrow " + Culture::FormatInt(cost) + "\nBalance after: " + balanceText;
 }
 
-void CreditDetailsUI::OnUpdate() {
+void CreditDetailsUI::OnFrame() {
   const UICreditManager* credit = UICreditManager::Instance();
   const CoinsManager* coins = CoinsManager::Instance();
   UIText* text = amountText.get();

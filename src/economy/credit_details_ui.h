@@ -15,7 +15,7 @@ class CreditDetailsUI : public ComponentOf<CreditDetailsUI> {
  public:
   Ref<UIText> amountText;
 
-  void OnUpdate() override;
+  void OnFrame() override;
 
   static std::string Describe(int32_t cost, int32_t balance);
 };

@@ -19,7 +19,7 @@ std::string StageOfferUI::Describe(const ProgressionManager& progression, int32_
   return line;
 }
 
-void StageOfferUI::OnUpdate() {
+void StageOfferUI::OnFrame() {
   ProgressionManager* progression = ProgressionManager::Instance();
   if (!progression || !progression->isOpen()) return;
   progression->RefreshConfirmButton();

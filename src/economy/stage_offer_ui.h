@@ -21,7 +21,7 @@ class StageOfferUI : public ComponentOf<StageOfferUI> {
   // Building types the game has: a stage past the last type unlocks none.
   int32_t typeCount = 9;
 
-  void OnUpdate() override;
+  void OnFrame() override;
 
   // What advancing from the manager's current stage gives, as the window shows it.
   static std::string Describe(const ProgressionManager& progression, int32_t typeCount);

@@ -25,7 +25,7 @@ void BuildingClickManager::OnSetUp() {
   infoUI = Ref<BuildingInfoUI>(world().FindFirst<BuildingInfoUI>());
 }
 
-void BuildingClickManager::OnUpdate() {
+void BuildingClickManager::OnFrame() {
   const std::optional<RaycastHit> hit = SceneTapHit(world(), mainCamera.get());
   if (!hit) return;
   const BuildingClickable* marker = MarkerAbove(*hit->object);

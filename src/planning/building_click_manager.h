@@ -17,7 +17,7 @@ class BuildingClickManager : public ComponentOf<BuildingClickManager> {
   Ref<BuildingInfoUI> infoUI;
 
   void OnSetUp() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 };
 
 }  // namespace sky

@@ -42,7 +42,7 @@ void CameraDragController::OnCreate() {
   maxDistanceFromCenter = maxDistancePadding + selector->cellSpacing * cells * 0.5f;
 }
 
-void CameraDragController::OnUpdate() {
+void CameraDragController::OnFrame() {
   // A new screen size or HUD layout (a turned phone, the banner's strip taken) frames the grid anew.
   const FramedFor now = CurrentScreen();
   const bool moved = !Near(now.screen.x, framedFor_.screen.x) || !Near(now.screen.y, framedFor_.screen.y) ||

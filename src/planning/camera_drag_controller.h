@@ -50,7 +50,7 @@ class CameraDragController : public ComponentOf<CameraDragController> {
   Ref<GridCellSelector> gridSelector;
 
   void OnCreate() override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   // Frames a grid of gridSize × gridSize cells at cellSpacing: raised by cameraAngle and swung by
   // yawAngle (degrees) at 10 units from the grid, looking along the line to its centre; the

@@ -38,7 +38,7 @@ void CellController::DisableHighlight() {
   isHighlighted = false;
 }
 
-void CellController::OnUpdate() {
+void CellController::OnFrame() {
   if (!isHighlighted) return;
   MeshDrawer* frame = frameMesh.get();
   if (!frame) return;

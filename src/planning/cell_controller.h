@@ -29,7 +29,7 @@ class CellController : public ComponentOf<CellController> {
   float pulseTimer = 0.0f;
 
   void RemapLinks(const CopyLinks& links) override;
-  void OnUpdate() override;
+  void OnFrame() override;
 
   // Called once for each new cell, right after it is created: coordinates, frame scale, unlit.
   void Init(int32_t x, int32_t y);

@@ -185,7 +185,7 @@ void GridCellSelector::ClearHighlights() {
       if (CellController* c = cell.get()) c->DisableHighlight();
 }
 
-void GridCellSelector::OnUpdate() {
+void GridCellSelector::OnFrame() {
   if (!selectionActive) return;
   const std::optional<RaycastHit> hit = SceneTapHit(world(), mainCamera.get());
   if (!hit) return;

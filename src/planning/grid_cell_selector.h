@@ -42,7 +42,7 @@ class GridCellSelector : public ComponentOf<GridCellSelector> {
   // Measures the cell template, takes the stage's grid size, builds the cells and frames them.
   void OnStartRunning() override;
   // Tap handling: a press on a lit cell picks it.
-  void OnUpdate() override;
+  void OnFrame() override;
 
   // Replaces every cell by a new grid of newSize × newSize and frames it again. The selection state
   // is kept; the new cells start unlit.

@@ -48,7 +48,7 @@ bool NoCellNotice::shown() const {
   return p && p->active();
 }
 
-void NoCellNotice::OnUpdate() {
+void NoCellNotice::OnFrame() {
   const GridCellSelector* g = grid.get();
   const BuildingData* data = BuildingData::Instance();
   const int32_t type = data ? data->selectedBuildingTypeIndex : -1;

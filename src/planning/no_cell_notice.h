@@ -21,7 +21,7 @@ class NoCellNotice : public ComponentOf<NoCellNotice> {
   Ref<Entity> panel;  // shown exactly while there is a reason to give
   Ref<UIText> text;
 
-  void OnUpdate() override;
+  void OnFrame() override;
 
   // The reason for type index `typeIndex` (counted from 0), given whether any cell is free.
   static std::string Reason(int32_t typeIndex, bool anyFreeCell);

@@ -26,7 +26,7 @@ std::string PlanningHints::NeighbourRuleText(int32_t typeIndex) {
   return type + " needs types 1 to " + Culture::FormatInt(typeIndex) + " beside it";
 }
 
-void PlanningHints::OnUpdate() {
+void PlanningHints::OnFrame() {
   HintBubble* b = bubble.get();
   if (!b) return;
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();

@@ -32,7 +32,7 @@ class PlanningHints : public ComponentOf<PlanningHints> {
   Ref<GridCellSelector> grid;
   Ref<BuildingParametersUI> params;
 
-  void OnUpdate() override;
+  void OnFrame() override;
 
   // "Type 3 needs types 1 and 2 beside it", for a type index from 1.
   static std::string NeighbourRuleText(int32_t typeIndex);

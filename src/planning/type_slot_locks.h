@@ -20,7 +20,7 @@ class TypeSlotLocks : public ComponentOf<TypeSlotLocks> {
   std::vector<Ref<UIText>> stageLabels;
 
   void OnSetUp() override { Refresh(); }
-  void OnUpdate() override { Refresh(); }
+  void OnFrame() override { Refresh(); }
 
   // The stage, as the player counts stages (from 1), at which type index `typeIndex` becomes
   // available; 1 for the types a new city has.

@@ -23,7 +23,7 @@ class BannerClearance : public ComponentOf<BannerClearance> {
   float gap = 12.0f;
 
   void OnSetUp() override { Place(); }
-  void OnUpdate() override { Place(); }
+  void OnFrame() override { Place(); }
 
  private:
   void Place();

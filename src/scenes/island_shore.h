@@ -19,7 +19,7 @@ class IslandShore : public ComponentOf<IslandShore> {
   Ref<MeshHolder> shallows;
 
   void OnSetUp() override { Fit(); }
-  void OnUpdate() override { Fit(); }
+  void OnFrame() override { Fit(); }
 
   // The grid size the island was last made for (0 before the first fit).
   int32_t fittedSize() const { return fitted_; }

@@ -21,7 +21,7 @@ class TypeBadge : public ComponentOf<TypeBadge> {
   // Set: the type of the building this info window shows; unset: the chosen type of the city data.
   Ref<BuildingInfoUI> info;
 
-  void OnUpdate() override { Refresh(); }
+  void OnFrame() override { Refresh(); }
   void OnStartRunning() override { Refresh(); }
 
   // The type shown, or -1 when there is none.

@@ -25,7 +25,7 @@ class TypeBarLayout : public ComponentOf<TypeBarLayout> {
   float margin = 24.0f;
 
   void OnSetUp() override { Place(); }
-  void OnUpdate() override { Place(); }
+  void OnFrame() override { Place(); }
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -36,7 +36,7 @@ class SoundButtonUI : public ComponentOf<SoundButtonUI> {
   SoundButtonUI(const SoundButtonUI& other);
 
   void OnSetUp() override;
-  void OnUpdate() override { Refresh(); }
+  void OnFrame() override { Refresh(); }
 
   // The click: flips the switch and shows it.
   void OnClick();

@@ -25,7 +25,7 @@ struct Sample {
 class PointerProbe : public ComponentOf<PointerProbe> {
  public:
   static inline std::vector<Sample> samples;
-  void OnUpdate() override { samples.push_back({world().time().frameCount, world().input().state()}); }
+  void OnFrame() override { samples.push_back({world().time().frameCount, world().input().state()}); }
 };
 
 const UtcTime kStart = UtcTime(sys_days(year(2026) / May / 4) + hours(9));

@@ -26,7 +26,7 @@ namespace {
 class PressProbe : public ComponentOf<PressProbe> {
  public:
   static inline std::vector<glm::vec2> presses;
-  void OnUpdate() override {
+  void OnFrame() override {
     if (world().input().state().pressBegan) presses.push_back(world().input().state().position);
   }
 };

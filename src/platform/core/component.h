@@ -17,7 +17,7 @@ class World;
 //   OnCreate   when the object is created (or first becomes active),
 //   OnStartRunning   whenever it becomes enabled on an active object; OnStopRunning when that ends,
 //   OnSetUp    once, before its first per-frame step,
-//   OnUpdate   every frame while enabled on an active object,
+//   OnFrame   every frame while enabled on an active object,
 //   OnContactBegin / OnContactStay  physics contacts (the second in every physics step),
 //   OnDestroy  when the object is removed at the end of the frame.
 // Derive through ComponentOf<T>, which supplies the copy used by template copies.
@@ -55,7 +55,7 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void OnStopRunning() {}
   virtual void OnSetUp() {}
   // A component that does not override it is taken off the per-frame loop after its first call.
-  virtual void OnUpdate() { updates_ = false; }
+  virtual void OnFrame() { updates_ = false; }
   virtual void OnContactBegin(Entity& /*other*/) {}
   virtual void OnContactStay(Entity& /*other*/) {}
   virtual void OnDestroy() {}
@@ -70,7 +70,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enableSent_ = false;  // OnStartRunning has run without a matching OnStopRunning
   bool started_ = false;     // OnSetUp has run
   bool startQueued_ = false;
-  bool updates_ = true;  // OnUpdate is overridden (as far as the world knows)
+  bool updates_ = true;  // OnFrame is overridden (as far as the world knows)
   bool listed_ = false;  // in the world's list of components to update
   uint64_t order_ = 0;   // creation order in the world
 };

@@ -326,7 +326,7 @@ void World::RunUpdateSteps() {
       continue;
     }
     const uint64_t changes = updatingChanges_;
-    c->OnUpdate();
+    c->OnFrame();
     unlisted = unlisted || !c->updates_;
     if (changes == updatingChanges_) {
       ++i;

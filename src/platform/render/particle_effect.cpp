@@ -70,7 +70,7 @@ void ParticleEffect::Simulate(float dt) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
-void ParticleEffect::OnUpdate() {
+void ParticleEffect::OnFrame() {
   Simulate(world().time().deltaTime);
 }
 

@@ -52,7 +52,7 @@ class ParticleEffect : public ComponentOf<ParticleEffect> {
   void Simulate(float dt);
   const std::vector<Particle>& particles() const { return particles_; }
 
-  void OnUpdate() override;
+  void OnFrame() override;
 
  private:
   void Emit(glm::vec3 origin);

@@ -43,7 +43,7 @@ bool HintBubble::shown() const {
   return !name_.empty();
 }
 
-void HintBubble::OnUpdate() {
+void HintBubble::OnFrame() {
   if (!shown()) return;
   time_ += world().time().unscaledDeltaTime;
   Place();

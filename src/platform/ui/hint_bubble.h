@@ -39,7 +39,7 @@ class HintBubble : public ComponentOf<HintBubble> {
   // The name given with the shown hint; empty while hidden.
   const std::string& shownName() const { return name_; }
 
-  void OnUpdate() override;
+  void OnFrame() override;
 
  private:
   void Place();

@@ -24,7 +24,7 @@ class Runner : public ComponentOf<Runner> {
   explicit Runner(Calls& calls) : calls_(&calls) {}
 
   std::function<void(Runner&)> onUpdate;
-  void OnUpdate() override {
+  void OnFrame() override {
     if (onUpdate) onUpdate(*this);
   }
 

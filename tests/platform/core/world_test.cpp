@@ -34,7 +34,7 @@ class Probe : public ComponentOf<Probe> {
   void OnStartRunning() override { Record("Enable"); }
   void OnStopRunning() override { Record("Disable"); }
   void OnSetUp() override { Step("Start", onStart); }
-  void OnUpdate() override { Step("Update", onUpdate); }
+  void OnFrame() override { Step("Update", onUpdate); }
   void OnDestroy() override { Step("Destroy", onDestroy); }
 
   void Record(const std::string& what) { calls_->push_back(label_ + "." + what); }

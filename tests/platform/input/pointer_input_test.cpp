@@ -15,7 +15,7 @@ constexpr float kDt = 1.0f / 60.0f;
 // Notes the pointer as the per-frame steps see it.
 class PointerWatcher : public ComponentOf<PointerWatcher> {
  public:
-  void OnUpdate() override { seen.push_back(world().input().state()); }
+  void OnFrame() override { seen.push_back(world().input().state()); }
   std::vector<PointerState> seen;
 };
 

@@ -22,7 +22,7 @@ class TapProbe : public ComponentOf<TapProbe> {
   const Camera* camera = nullptr;
   uint32_t layers = kAllLayers;
   std::optional<RaycastHit> hit;
-  void OnUpdate() override { hit = SceneTapHit(world(), camera, layers); }
+  void OnFrame() override { hit = SceneTapHit(world(), camera, layers); }
 };
 
 // A camera at the origin looking along +Z at a box 10 units away, and a panel over the screen that

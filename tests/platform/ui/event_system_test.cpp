@@ -23,7 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ClickProbe : public ComponentOf<ClickProbe> {
  public:
   explicit ClickProbe(const int* clicks) : clicks_(clicks) {}
-  void OnUpdate() override { seen = *clicks_; }
+  void OnFrame() override { seen = *clicks_; }
   int seen = -1;
 
  private:
