@@ -21,9 +21,9 @@ void ADSTimer::OnFrame() {
   localTimeAccumulator += time.unscaledDeltaTime;
   // Stored about every 10 s: often enough that a closed game loses little, rarely enough that the
   // preference file is not rewritten every frame.
-  if (static_cast<float>(time.realtimeSinceStartup) - lastSaveTime >= kSaveInterval) {
+  if (static_cast<float>(time.realSecondsSinceStart) - lastSaveTime >= kSaveInterval) {
     SaveAccumulatedTime();
-    lastSaveTime = static_cast<float>(world().time().realtimeSinceStartup);
+    lastSaveTime = static_cast<float>(world().time().realSecondsSinceStart);
   }
 }
 

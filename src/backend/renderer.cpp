@@ -24,7 +24,7 @@ std::unique_ptr<Renderer> Renderer::Create(const char* header, FontAtlas::Baked 
 bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged) {
   const Camera* camera = Camera::Main(world);
   if (camera) scene_.Prepare(world, *camera, size);
-  ui_.Prepare(world, size, world.time().realtimeSinceStartup);
+  ui_.Prepare(world, size, world.time().realSecondsSinceStart);
   NoteSignature(
       camera ? FrameSignature::Of(camera, &scene_.drawList(), ui_.drawList(), &scene_.particles().vertices())
              : FrameSignature::Of(nullptr, nullptr, ui_.drawList(), nullptr),

@@ -51,7 +51,7 @@ float AdNetwork::pixelsPerDp() const {
 }
 
 double AdNetwork::now() const {
-  return world_.time().realtimeSinceStartup;
+  return world_.time().realSecondsSinceStart;
 }
 
 void AdNetwork::Schedule(double delaySeconds, std::function<void()> event) {

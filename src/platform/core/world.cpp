@@ -365,7 +365,7 @@ void World::Step(float dt, float unscaledDt) {
   time_.deltaTime = dt;
   time_.unscaledDeltaTime = unscaledDt;
   time_.time += dt;
-  time_.realtimeSinceStartup += unscaledDt;
+  time_.realSecondsSinceStart += unscaledDt;
   ++time_.frameCount;
   // While the steps run, removal waits for the end of the frame: the loops hold plain pointers.
   stepping_ = true;

@@ -693,7 +693,7 @@ TEST(World, FrameCountIsZeroDuringTheFirstFrameAndTimeAdvancesByTheFrameDuration
   ASSERT_EQ(times.size(), 3u);
   EXPECT_NEAR(times[1] - times[0], 0.025, 1e-9);
   EXPECT_NEAR(times[2] - times[1], 0.025, 1e-9);
-  EXPECT_NEAR(world.time().realtimeSinceStartup, 0.15, 1e-6);
+  EXPECT_NEAR(world.time().realSecondsSinceStart, 0.15, 1e-6);
 }
 
 struct FixedStepCase {
