@@ -18,7 +18,7 @@ void ADSTimer::OnCreate() {
 
 void ADSTimer::OnFrame() {
   const Time& time = world().time();
-  localTimeAccumulator += time.unscaledDeltaTime;
+  localTimeAccumulator += time.realDeltaTime;
   // Stored about every 10 s: often enough that a closed game loses little, rarely enough that the
   // preference file is not rewritten every frame.
   if (static_cast<float>(time.realSecondsSinceStart) - lastSaveTime >= kSaveInterval) {

@@ -77,7 +77,7 @@ bool AudioOutput::IsPlaying(VoiceId voice) const {
 }
 
 void AudioOutput::OnFrameEnd() {
-  mixer_->Advance(world().time().unscaledDeltaTime);
+  mixer_->Advance(world().time().realDeltaTime);
 }
 
 }  // namespace sky

@@ -363,7 +363,7 @@ void World::Step(float dt, float unscaledDt) {
   for (auto& s : systems_) s->OnFrameBegin();
   for (auto& s : systems_) s->OnInput();
   time_.deltaTime = dt;
-  time_.unscaledDeltaTime = unscaledDt;
+  time_.realDeltaTime = unscaledDt;
   time_.time += dt;
   time_.realSecondsSinceStart += unscaledDt;
   ++time_.frameCount;

@@ -45,7 +45,7 @@ bool HintBubble::shown() const {
 
 void HintBubble::OnFrame() {
   if (!shown()) return;
-  time_ += world().time().unscaledDeltaTime;
+  time_ += world().time().realDeltaTime;
   Place();
 }
 

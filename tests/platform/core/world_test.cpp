@@ -686,7 +686,7 @@ TEST(World, FrameCountIsZeroDuringTheFirstFrameAndTimeAdvancesByTheFrameDuration
     frames.push_back(self.world().time().frameCount);
     times.push_back(self.world().time().time);
     EXPECT_FLOAT_EQ(self.world().time().deltaTime, 0.025f);
-    EXPECT_FLOAT_EQ(self.world().time().unscaledDeltaTime, 0.05f);
+    EXPECT_FLOAT_EQ(self.world().time().realDeltaTime, 0.05f);
   };
   for (int i = 0; i < 3; ++i) world.Step(0.025f, 0.05f);
   EXPECT_THAT(frames, ElementsAre(0, 1, 2));
