@@ -29,8 +29,8 @@ glm::quat Transform::rotation() const {
   return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
-glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+glm::vec3 Transform::worldScale() const {
+  return parent_ ? parent_->worldScale() * localScale_ : localScale_;
 }
 
 void Transform::SetPosition(glm::vec3 worldPosition) {
@@ -80,17 +80,17 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
-  const glm::vec3 worldScale = lossyScale();
+  const glm::vec3 oldWorldScale = worldScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
-    const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
-                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    const glm::vec3 parentScale = parent_ ? parent_->worldScale() : glm::vec3(1.0f);
+    localScale_ = glm::vec3(parentScale.x != 0 ? oldWorldScale.x / parentScale.x : oldWorldScale.x,
+                            parentScale.y != 0 ? oldWorldScale.y / parentScale.y : oldWorldScale.y,
+                            parentScale.z != 0 ? oldWorldScale.z / parentScale.z : oldWorldScale.z);
   }
   owner_->OnParentChanged();
 }

@@ -30,7 +30,7 @@ class Transform {
   glm::vec3 position() const;
   glm::quat rotation() const;
   // Product of the scales along the chain (exact for unrotated or uniformly scaled chains).
-  glm::vec3 lossyScale() const;
+  glm::vec3 worldScale() const;
   void SetPosition(glm::vec3 worldPosition);
   void SetRotation(glm::quat worldRotation);
   void SetPositionAndRotation(glm::vec3 worldPosition, glm::quat worldRotation);

@@ -20,7 +20,7 @@ class Transform;
 enum class BodyKind { kStatic, kKinematic, kDynamic };
 
 // A transform's world position, rotation and lossy scale, composed along the parents in one walk
-// (exact for chains without non-uniform scale under rotation, like Transform::lossyScale).
+// (exact for chains without non-uniform scale under rotation, like Transform::worldScale).
 struct WorldPose {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

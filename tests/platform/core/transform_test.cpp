@@ -50,7 +50,7 @@ TEST(Transform, WorldPoseFollowsTheChainOfParents) {
   const glm::vec3 inGrandparent = glm::vec3(10.0f, 0.0f, 0.0f) + glm::vec3(0.0f, 0.0f, -2.0f);
   const glm::vec3 expected = glm::vec3(0.0f, 5.0f, 0.0f) + Degrees(45.0f, {1, 0, 0}) * (0.5f * inGrandparent);
   ExpectNear(c.child.transform().position(), expected);
-  ExpectNear(c.child.transform().lossyScale(), glm::vec3(1.0f));
+  ExpectNear(c.child.transform().worldScale(), glm::vec3(1.0f));
   ExpectSameRotation(c.child.transform().rotation(), Degrees(45.0f, {1, 0, 0}) * Degrees(90.0f, {0, 1, 0}));
 }
 
@@ -126,7 +126,7 @@ TEST(Transform, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   t.SetLocalRotation(Degrees(20.0f, {1, 0, 1}));
   const glm::vec3 position = t.position();
   const glm::quat rotation = t.rotation();
-  const glm::vec3 scale = t.lossyScale();
+  const glm::vec3 scale = t.worldScale();
 
   for (Transform* newParent :
        {&other.transform(), static_cast<Transform*>(nullptr), &c.grandparent.transform()}) {
@@ -134,7 +134,7 @@ TEST(Transform, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     EXPECT_EQ(t.parent(), newParent);
     ExpectNear(t.position(), position);
     ExpectSameRotation(t.rotation(), rotation);
-    ExpectNear(t.lossyScale(), scale);
+    ExpectNear(t.worldScale(), scale);
   }
 
   const glm::vec3 local = t.localPosition();

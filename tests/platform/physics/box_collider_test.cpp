@@ -48,7 +48,7 @@ TEST(BoxCollider, DynamicBoxRestsByItsScaledOffsetShape) {
   o.transform().SetParent(nullptr);  // dynamic bodies fly free, keeping their world scale
   o.Add<RigidBody>();
   o.Add<BoxCollider>(glm::vec3(1.0f), glm::vec3(0.0f, 0.5f, 0.0f));
-  ASSERT_EQ(o.transform().lossyScale(), glm::vec3(2.0f));
+  ASSERT_EQ(o.transform().worldScale(), glm::vec3(2.0f));
   s.FixedSteps(100);
   EXPECT_NEAR(o.transform().position().y, 0.0f, 0.02f);
   EXPECT_NEAR(o.Get<BoxCollider>()->worldBounds().Min().y, 0.0f, 0.02f);
