@@ -53,7 +53,7 @@ std::optional<glm::vec2> ReachablePoint(World& world, const Entity& target, cons
   for (const glm::vec2 spot : kSpots) {
     const glm::vec3 point(box.center.x + spot.x * box.extents.x, height,
                           box.center.z + spot.y * box.extents.z);
-    const glm::vec3 seen = camera->WorldToScreenPoint(point);
+    const glm::vec3 seen = camera->ScreenPointOf(point);
     const glm::vec2 pixel(seen.x, seen.y);
     if (seen.z <= 0.0f || pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= screen.x || pixel.y >= screen.y)
       continue;
@@ -61,7 +61,7 @@ std::optional<glm::vec2> ReachablePoint(World& world, const Entity& target, cons
       reason = "covered by " + cover->name();
       continue;
     }
-    const auto hit = physics.Raycast(camera->ScreenPointToRay(pixel), kAllLayers);
+    const auto hit = physics.Raycast(camera->RayThroughScreenPoint(pixel), kAllLayers);
     if (!hit || !HitsTarget(hit->object, target)) {
       reason = hit && hit->object ? "hidden behind " + hit->object->name() : "nothing there to hit";
       continue;

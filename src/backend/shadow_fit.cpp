@@ -16,8 +16,8 @@ std::array<glm::vec3, 8> ShadowFit::ViewSlice(const Camera& camera, float nearDe
                                          glm::vec2(0.0f, screen.y), screen};
   std::array<glm::vec3, 8> out;
   for (size_t i = 0; i < 4; ++i) {
-    out[i] = camera.ScreenToWorldPoint(glm::vec3(corners[i], nearDepth));
-    out[i + 4] = camera.ScreenToWorldPoint(glm::vec3(corners[i], farDepth));
+    out[i] = camera.WorldPointAt(glm::vec3(corners[i], nearDepth));
+    out[i + 4] = camera.WorldPointAt(glm::vec3(corners[i], farDepth));
   }
   return out;
 }

@@ -53,7 +53,7 @@ bool ConstructionHints::ShowDrop() {
   const Entity* block = spawner ? spawner->currentBlock() : nullptr;
   const Camera* camera = Camera::Main(world());
   if (!block || block->destroyed() || !camera) return false;
-  const glm::vec3 p = camera->WorldToScreenPoint(block->transform().position());
+  const glm::vec3 p = camera->ScreenPointOf(block->transform().position());
   // Under the block, clear of it: the finger taps anywhere, the hand shows what falls.
   const glm::vec2 point(p.x, p.y - 0.06f * world().screenSize().y);
   if (p.z <= 0.0f || world().System<EventSystem>().RaycastAt(point)) return false;

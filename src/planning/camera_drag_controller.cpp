@@ -176,7 +176,7 @@ void CameraDragController::MoveWithinRange(glm::vec3 candidate) {
 std::optional<glm::vec3> CameraDragController::CastDragRay(glm::vec2 screenPoint) const {
   const Camera* camera = Camera::Main(world());
   if (!camera) return std::nullopt;
-  const Ray ray = camera->ScreenPointToRay(screenPoint);
+  const Ray ray = camera->RayThroughScreenPoint(screenPoint);
   const std::optional<RaycastHit> hit = world().System<PhysicsWorld>().Raycast(ray, waterLayer);
   if (!hit) return std::nullopt;
   return hit->point;

@@ -104,7 +104,7 @@ std::optional<glm::vec2> PlanningHints::LitCellPoint() const {
       const CellController* c = cell.get();
       const MeshDrawer* frame = c ? c->frameMesh.get() : nullptr;
       if (!frame || !frame->entity().active()) continue;
-      const glm::vec3 p = camera->WorldToScreenPoint(c->transform().position());
+      const glm::vec3 p = camera->ScreenPointOf(c->transform().position());
       const glm::vec2 point(p.x, p.y);
       if (p.z <= 0.0f || point.x < 0.0f || point.y < 0.0f || point.x >= screen.x || point.y >= screen.y)
         continue;

@@ -146,7 +146,7 @@ class RendererScene : public ::testing::Test {
   }
   // The pixel where a world point is seen (image rows run from the top).
   glm::u8vec4 PixelAt(const Image& image, glm::vec3 world) const {
-    const glm::vec3 s = camera->WorldToScreenPoint(world);
+    const glm::vec3 s = camera->ScreenPointOf(world);
     return image.At(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
   }
   // The pixel at a canvas point (canvas units from the screen centre).
@@ -519,7 +519,7 @@ TEST(RendererCity, FullCityTheSeaAndTheShadowsAreDrawnInTensOfDraws) {
   const Camera* camera = Camera::Main(world);
   ASSERT_NE(camera, nullptr);
   const auto pixel = [&](glm::vec3 at) {
-    const glm::vec3 p = camera->WorldToScreenPoint(at);
+    const glm::vec3 p = camera->ScreenPointOf(at);
     return image.At(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
   };
   const auto sea = [](glm::u8vec4 c) { return c.b > c.r + 40 && c.b >= c.g; };
@@ -551,7 +551,7 @@ TEST(RendererCity, FullCityTheSeaAndTheShadowsAreDrawnInTensOfDraws) {
       for (int i = 0; i < 8; ++i) {
         const glm::vec3 corner =
             b.center + b.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        const glm::vec3 p = camera->WorldToScreenPoint(corner);
+        const glm::vec3 p = camera->ScreenPointOf(corner);
         lo = glm::min(lo, glm::vec2(p.x, image.height - 1 - p.y) - 2.0f);
         hi = glm::max(hi, glm::vec2(p.x, image.height - 1 - p.y) + 2.0f);
       }
@@ -574,7 +574,7 @@ TEST(RendererCity, FullCityTheSeaAndTheShadowsAreDrawnInTensOfDraws) {
   for (const BuildingClickable* model : models) {
     const glm::vec3 at = model->entity().GetAllInChildren<MeshDrawer>(true).front()->worldBounds().center;
     shown += !Near(pixel(at), [&] {
-      const glm::vec3 p = camera->WorldToScreenPoint(at);
+      const glm::vec3 p = camera->ScreenPointOf(at);
       return empty.At(static_cast<int>(p.x), empty.height - 1 - static_cast<int>(p.y));
     }());
   }

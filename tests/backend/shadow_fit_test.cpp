@@ -49,7 +49,7 @@ TEST_F(ShadowFitView, SliceCornersAndCastersFitTheLightsVolume) {
 TEST_F(ShadowFitView, SliceCornersLieOnTheViewsEdgesAtTheirDepths) {
   const auto slice = ShadowFit::ViewSlice(*camera, 2.0f, 30.0f);
   for (size_t i = 0; i < 8; ++i) {
-    const glm::vec3 screen = camera->WorldToScreenPoint(slice[i]);
+    const glm::vec3 screen = camera->ScreenPointOf(slice[i]);
     EXPECT_NEAR(screen.z, i < 4 ? 2.0f : 30.0f, 1e-3f);
     EXPECT_TRUE(std::abs(screen.x) < 0.5f || std::abs(screen.x - 1080.0f) < 0.5f) << screen.x;
     EXPECT_TRUE(std::abs(screen.y) < 0.5f || std::abs(screen.y - 1920.0f) < 0.5f) << screen.y;

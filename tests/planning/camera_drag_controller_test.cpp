@@ -31,7 +31,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {
 
 // Where the ray through a screen point meets the water's surface.
 glm::vec3 WaterUnder(const PlanningGridScene& scene, glm::vec2 screenPoint) {
-  const Ray ray = scene.camera->ScreenPointToRay(screenPoint);
+  const Ray ray = scene.camera->RayThroughScreenPoint(screenPoint);
   const float t = (PlanningGridScene::kWaterTop - ray.origin.y) / ray.direction.y;
   return ray.GetPoint(t);
 }

@@ -55,8 +55,7 @@ TEST(GridFraming, SquareFillsTheWidthOrTheBandAndSitsInTheBandsMiddle) {
 
     glm::vec2 low(1e9f), high(-1e9f);
     for (const glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
-      const glm::vec3 p =
-          camera.WorldToScreenPoint(centre + glm::vec3(corner.x, 0.0f, corner.y) * c.halfExtent);
+      const glm::vec3 p = camera.ScreenPointOf(centre + glm::vec3(corner.x, 0.0f, corner.y) * c.halfExtent);
       low = glm::min(low, glm::vec2(p));
       high = glm::max(high, glm::vec2(p));
     }

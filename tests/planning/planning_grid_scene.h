@@ -106,7 +106,7 @@ class PlanningGridScene {
 
   // The pixel where a world point appears through the main camera.
   glm::vec2 ScreenOf(glm::vec3 worldPoint) const {
-    const glm::vec3 p = camera->WorldToScreenPoint(worldPoint);
+    const glm::vec3 p = camera->ScreenPointOf(worldPoint);
     return {p.x, p.y};
   }
   glm::vec2 ScreenOfCell(int32_t x, int32_t y) const {

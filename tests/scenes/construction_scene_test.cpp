@@ -316,7 +316,7 @@ TEST_F(ConstructionSceneTest, TheCameraSeesTheWholeSweepAndThePlinth) {
     seen.push_back(rig.TransformPoint(drone.point1->localPosition()) + glm::vec3(offset, 0, 0));
   seen.push_back(TowerManager::Instance()->towerRoot->position());
   for (const glm::vec3& p : seen) {
-    const glm::vec3 s = camera.WorldToScreenPoint(p);
+    const glm::vec3 s = camera.ScreenPointOf(p);
     EXPECT_GT(s.z, 0.0f);
     EXPECT_GT(s.x, 0.0f) << p.x << "," << p.y;
     EXPECT_LT(s.x, screen.x) << p.x << "," << p.y;

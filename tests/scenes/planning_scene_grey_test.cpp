@@ -136,7 +136,7 @@ TEST_F(PlanningSceneInGrey, LitCellsAndTypeNumbersShowWithoutColour) {
     for (int y = 0; y < grid.gridSize; ++y) {
       if ((x == 0 && y == 0) || (x == 3 && y == 2)) continue;  // the buildings stand there
       const CellController& cell = *grid.CellAt(x, y);
-      const glm::vec3 s = camera.WorldToScreenPoint(cell.transform().position() + glm::vec3(0, 0.05f, 0));
+      const glm::vec3 s = camera.ScreenPointOf(cell.transform().position() + glm::vec3(0, 0.05f, 0));
       const glm::vec2 centre(s.x, s.y);
       float middle = 0.0f;
       for (int dx = -1; dx <= 1; ++dx)

@@ -489,7 +489,7 @@ TEST_F(PlanningSceneGame, TheWholeGridIsInViewBetweenTheHudRowsOnEveryScreen) {
           for (const glm::vec2 c :
                {glm::vec2(tile.Min().x, tile.Min().z), glm::vec2(tile.Max().x, tile.Min().z),
                 glm::vec2(tile.Max().x, tile.Max().z), glm::vec2(tile.Min().x, tile.Max().z)}) {
-            const glm::vec2 p(camera->WorldToScreenPoint(glm::vec3(c.x, tile.Max().y, c.y)));
+            const glm::vec2 p(camera->ScreenPointOf(glm::vec3(c.x, tile.Max().y, c.y)));
             low = glm::min(low, p);
             high = glm::max(high, p);
             ASSERT_EQ(events.RaycastAt(p), nullptr)

@@ -12,7 +12,7 @@ std::optional<RaycastHit> SceneTapHit(World& world, const Camera* camera, uint32
   if (world.System<EventSystem>().IsPointerOverUI()) return std::nullopt;
   if (!camera) return std::nullopt;
   std::optional<RaycastHit> hit = world.System<PhysicsWorld>().Raycast(
-      camera->ScreenPointToRay(world.input().state().position), layerMask);
+      camera->RayThroughScreenPoint(world.input().state().position), layerMask);
   if (!hit || !hit->object) return std::nullopt;
   return hit;
 }

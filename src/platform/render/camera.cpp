@@ -77,7 +77,7 @@ glm::mat4 Camera::projectionMatrix() const {
                                farPlane);
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
+Ray Camera::RayThroughScreenPoint(glm::vec2 screenPoint) const {
   const Frame f = frame();
   const glm::vec2 ndc = screenPoint / screenSize() * 2.0f - 1.0f;
   const glm::vec2 half = halfExtents();
@@ -91,7 +91,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
   return Ray(f.position + through * nearClip, through);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 worldPoint) const {
+glm::vec3 Camera::ScreenPointOf(glm::vec3 worldPoint) const {
   const Frame f = frame();
   const glm::vec3 d = worldPoint - f.position;
   const glm::vec3 local(glm::dot(d, f.right), glm::dot(d, f.up), glm::dot(d, f.forward));
@@ -103,7 +103,7 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 worldPoint) const {
   return glm::vec3(pixels, local.z);
 }
 
-glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screenPoint) const {
+glm::vec3 Camera::WorldPointAt(glm::vec3 screenPoint) const {
   const Frame f = frame();
   const glm::vec2 ndc = glm::vec2(screenPoint) / screenSize() * 2.0f - 1.0f;
   glm::vec2 side = ndc * halfExtents();

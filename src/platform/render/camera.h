@@ -17,8 +17,8 @@ class World;
 // screen's right is forward x up, which is the camera's local -X.
 //
 // Screen points are pixels of World::screenSize() with the origin at the bottom left; a screen
-// depth is the distance along the camera's forward. ScreenPointToRay, WorldToScreenPoint,
-// ScreenToWorldPoint and the two matrices describe the same projection.
+// depth is the distance along the camera's forward. RayThroughScreenPoint, ScreenPointOf,
+// WorldPointAt and the two matrices describe the same projection.
 class Camera : public ComponentOf<Camera> {
  public:
   bool orthographic = false;
@@ -43,12 +43,12 @@ class Camera : public ComponentOf<Camera> {
 
   // The ray from the near plane through a screen point: from the eye's direction in perspective,
   // along forward in orthographic view.
-  Ray ScreenPointToRay(glm::vec2 screenPoint) const;
+  Ray RayThroughScreenPoint(glm::vec2 screenPoint) const;
   // (pixel x, pixel y, depth along forward). A point behind a perspective camera has a negative
   // depth and lands mirrored through the eye.
-  glm::vec3 WorldToScreenPoint(glm::vec3 worldPoint) const;
-  // The world point at a screen point (x, y) and depth z: the inverse of WorldToScreenPoint.
-  glm::vec3 ScreenToWorldPoint(glm::vec3 screenPoint) const;
+  glm::vec3 ScreenPointOf(glm::vec3 worldPoint) const;
+  // The world point at a screen point (x, y) and depth z: the inverse of ScreenPointOf.
+  glm::vec3 WorldPointAt(glm::vec3 screenPoint) const;
 
   // The scene's main camera: the first active, enabled camera on an object tagged "SceneCamera",
   // else the first active, enabled camera, else null.

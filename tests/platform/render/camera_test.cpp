@@ -69,20 +69,20 @@ TEST_F(CameraTest, RayThroughTheScreenPointOfAWorldPointPassesThroughIt) {
     Camera& camera = MakeCamera(view);
     for (const glm::vec3& s : kScreenPoints) {
       const glm::vec3 screen(s.x * view.screen.x, s.y * view.screen.y, s.z);
-      const glm::vec3 point = camera.ScreenToWorldPoint(screen);
+      const glm::vec3 point = camera.WorldPointAt(screen);
       const std::string what = std::string(view.name) + " at " + Str(s);
 
-      const glm::vec3 back = camera.WorldToScreenPoint(point);
+      const glm::vec3 back = camera.ScreenPointOf(point);
       EXPECT_NEAR(back.x, screen.x, 0.05f) << what;
       EXPECT_NEAR(back.y, screen.y, 0.05f) << what;
       EXPECT_NEAR(back.z, screen.z, 1e-3f * screen.z) << what;
 
-      const Ray ray = camera.ScreenPointToRay(glm::vec2(back));
+      const Ray ray = camera.RayThroughScreenPoint(glm::vec2(back));
       const float along = glm::dot(point - ray.origin, ray.direction);
       const float tolerance = 1e-4f * (1.0f + along);
       ExpectNear(ray.GetPoint(along), point, tolerance, what + " off the ray");
       // The ray starts on the near plane.
-      EXPECT_NEAR(camera.WorldToScreenPoint(ray.origin).z, camera.nearClip, 1e-4f) << what;
+      EXPECT_NEAR(camera.ScreenPointOf(ray.origin).z, camera.nearClip, 1e-4f) << what;
     }
   }
 }
@@ -92,9 +92,8 @@ TEST_F(CameraTest, MatricesProjectWhereWorldToScreenPointDoes) {
     Camera& camera = MakeCamera(view);
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
     for (const glm::vec3& s : kScreenPoints) {
-      const glm::vec3 point =
-          camera.ScreenToWorldPoint(glm::vec3(s.x * view.screen.x, s.y * view.screen.y, s.z));
-      const glm::vec3 expected = camera.WorldToScreenPoint(point);
+      const glm::vec3 point = camera.WorldPointAt(glm::vec3(s.x * view.screen.x, s.y * view.screen.y, s.z));
+      const glm::vec3 expected = camera.ScreenPointOf(point);
       const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
       const glm::vec2 pixels = (glm::vec2(clip) / clip.w + 1.0f) * 0.5f * view.screen;
       const std::string what = std::string(view.name) + " at " + Str(s);
@@ -117,8 +116,8 @@ TEST_F(CameraTest, PerspectiveLooksAlongForwardWithScreenRightAsForwardCrossUp) 
       {{10, 0, 10}, {0, 500, 10}},     {{0, 10, 10}, {500, 1000, 10}},  // up is +Y
       {{0, -5, 5}, {500, 0, 5}},
   };
-  for (const Case& c : cases) ExpectNear(camera.WorldToScreenPoint(c.world), c.screen, 1e-3f, Str(c.world));
-  const Ray centre = camera.ScreenPointToRay({500, 500});
+  for (const Case& c : cases) ExpectNear(camera.ScreenPointOf(c.world), c.screen, 1e-3f, Str(c.world));
+  const Ray centre = camera.RayThroughScreenPoint({500, 500});
   ExpectNear(centre.direction, {0, 0, 1}, 1e-6f, "centre ray");
   ExpectNear(centre.origin, {0, 0, 0.3f}, 1e-6f, "centre ray origin");
 }
@@ -126,14 +125,14 @@ TEST_F(CameraTest, PerspectiveLooksAlongForwardWithScreenRightAsForwardCrossUp) 
 TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeightAndRaysRunParallel) {
   Camera& camera = MakeCamera({"", true, 5.0f, {0, 0, -10}, {0, 0, 0}, {1080, 1920}});
   const float halfWidth = 5.0f * 1080.0f / 1920.0f;
-  ExpectNear(camera.WorldToScreenPoint({0, 5, 0}), {540, 1920, 10}, 1e-3f, "top edge");
-  ExpectNear(camera.WorldToScreenPoint({0, -5, 30}), {540, 0, 40}, 1e-3f, "bottom edge, any depth");
-  ExpectNear(camera.WorldToScreenPoint({-halfWidth, 0, 0}), {1080, 960, 10}, 1e-3f, "right edge");
+  ExpectNear(camera.ScreenPointOf({0, 5, 0}), {540, 1920, 10}, 1e-3f, "top edge");
+  ExpectNear(camera.ScreenPointOf({0, -5, 30}), {540, 0, 40}, 1e-3f, "bottom edge, any depth");
+  ExpectNear(camera.ScreenPointOf({-halfWidth, 0, 0}), {1080, 960, 10}, 1e-3f, "right edge");
   for (const glm::vec2 pixel : {glm::vec2(0, 0), glm::vec2(1080, 1920), glm::vec2(200, 1500)}) {
-    const Ray ray = camera.ScreenPointToRay(pixel);
+    const Ray ray = camera.RayThroughScreenPoint(pixel);
     ExpectNear(ray.direction, {0, 0, 1}, 1e-6f, "direction");
   }
-  ExpectNear(camera.ScreenPointToRay({0, 0}).origin, {halfWidth, -5, -9.7f}, 1e-5f, "lower-left origin");
+  ExpectNear(camera.RayThroughScreenPoint({0, 0}).origin, {halfWidth, -5, -9.7f}, 1e-5f, "lower-left origin");
 }
 
 TEST_F(CameraTest, AspectFollowsTheScreenUnlessSet) {
@@ -153,9 +152,9 @@ TEST_F(CameraTest, DegenerateSettingsGiveFiniteResults) {
   camera.fieldOfView = 0.0f;
   camera.nearClip = 0.0f;
   camera.farClip = -1.0f;
-  const glm::vec3 onEye = camera.WorldToScreenPoint(camera.transform().position());
+  const glm::vec3 onEye = camera.ScreenPointOf(camera.transform().position());
   EXPECT_TRUE(std::isfinite(onEye.x) && std::isfinite(onEye.y));
-  const Ray ray = camera.ScreenPointToRay({0, 0});
+  const Ray ray = camera.RayThroughScreenPoint({0, 0});
   EXPECT_TRUE(std::isfinite(ray.direction.x) && std::isfinite(ray.origin.y));
   const glm::mat4 p = camera.projectionMatrix();
   for (int i = 0; i < 4; ++i)
