@@ -37,11 +37,11 @@ void DropFeedback::OnSetUp() {
   // The tower and the flow live as long as this scene: the handlers check that this is still there.
   Ref<DropFeedback> self(this);
   if (TowerManager* tower = TowerManager::Instance())
-    tower->onPulledIntoLine.AddListener([self] {
+    tower->onPulledIntoLine.Connect([self] {
       if (DropFeedback* f = self.get()) f->ShowPerfect();
     });
   if (ConstructionManager* manager = ConstructionManager::Instance())
-    manager->onMiss.AddListener([self] {
+    manager->onMiss.Connect([self] {
       if (DropFeedback* f = self.get()) f->ShowMiss();
     });
 }

@@ -72,11 +72,11 @@ void BuildingParametersUI::OnSetUp() {
     Ref<BuildingParametersUI> self(this);
     if (UIInputField* field = blocksInput.get()) {
       // The new text itself is not used: Recalc reads the field.
-      field->onValueChanged.AddListener([self](const std::string&) {
+      field->onValueChanged.Connect([self](const std::string&) {
         if (BuildingParametersUI* window = self.get()) window->Recalc();
       });
       // The field lost the focus: the count it stands for is written back now.
-      field->onEndEdit.AddListener([self](const std::string&) {
+      field->onEndEdit.Connect([self](const std::string&) {
         if (BuildingParametersUI* window = self.get()) window->Recalc();
       });
     }

@@ -37,7 +37,7 @@ void BuildingSelectionUI::OnSetUp() {
     UIButton* b = buildingButtons[i].get();
     if (!b) continue;
     const auto index = static_cast<int32_t>(i);
-    b->onClick.AddListener([self, index] {
+    b->onClick.Connect([self, index] {
       if (BuildingSelectionUI* row = self.get()) row->OnBuildingButtonClicked(index);
     });
   }
@@ -48,7 +48,7 @@ void BuildingSelectionUI::FollowStage() {
   if (!stage || followedStage_ == stage) return;
   followedStage_ = Ref<ProgressionManager>(stage);
   Ref<BuildingSelectionUI> self(this);
-  stage->onStageChanged.AddListener([self](const ProgressionManager&) {
+  stage->onStageChanged.Connect([self](const ProgressionManager&) {
     if (BuildingSelectionUI* row = self.get(); row && row->entity().activeInTree())
       row->UpdateButtonAvailability();
   });

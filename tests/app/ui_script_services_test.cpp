@@ -50,7 +50,7 @@ void BuildScreen(World& w) {
   Transform& canvas = w.Create("Canvas").Add<Canvas>().transform();
   Entity& ok = Element(w, "OkButton", canvas, {0, -600}, {300, 120});
   ok.Add<UIImage>(Color(0.2f, 0.6f, 1.0f, 1.0f));
-  ok.Add<UIButton>().onClick.AddListener([] { ++g_clicks; });
+  ok.Add<UIButton>().onClick.Connect([] { ++g_clicks; });
   Entity& input = Element(w, "BlocksInput", canvas, {0, 0}, {400, 120});
   input.Add<UIImage>();
   UIInputField& field = input.Add<UIInputField>();
@@ -59,7 +59,7 @@ void BuildScreen(World& w) {
   Element(w, "QualityText", canvas, {0, 300}, {400, 80}).Add<UIText>("87 %");
   Entity& covered = Element(w, "CoveredButton", canvas, {0, 600}, {300, 120});
   covered.Add<UIImage>();
-  covered.Add<UIButton>().onClick.AddListener([] { ++g_coveredClicks; });
+  covered.Add<UIButton>().onClick.Connect([] { ++g_coveredClicks; });
   Element(w, "Cover", canvas, {0, 600}, {600, 300}).Add<UIImage>();
   Entity& window = Element(w, "ParametersWindow", canvas, {0, -300}, {900, 300});
   window.Add<UIImage>();
@@ -146,8 +146,8 @@ TEST_F(UiScriptServicesTest, TypeDeliversOneCharacterAtATimeThenEndsTheEdit) {
   UIInputField* field = world.FindByName("BlocksInput")->Get<UIInputField>();
   field->contentType = InputContentType::Standard;
   std::vector<std::string> seen;
-  field->onValueChanged.AddListener([&seen](const std::string& text) { seen.push_back(text); });
-  field->onEndEdit.AddListener([&seen](const std::string& text) { seen.push_back("end " + text); });
+  field->onValueChanged.Connect([&seen](const std::string& text) { seen.push_back(text); });
+  field->onEndEdit.Connect([&seen](const std::string& text) { seen.push_back("end " + text); });
   EXPECT_EQ(Play("type BlocksInput \"2\u00e9 x\"\n"), 0);
   const std::vector<std::string> expected = {"2", "2\u00e9", "2\u00e9 ", "2\u00e9 x", "end 2\u00e9 x"};
   EXPECT_EQ(seen, expected);

@@ -14,9 +14,9 @@ class AdEvent : private Signal<Args...> {
  public:
   using typename Signal<Args...>::Listener;
 
-  void Subscribe(Listener listener) { this->AddListener(std::move(listener)); }
-  void Clear() { this->RemoveAllListeners(); }
-  using Signal<Args...>::listenerCount;
+  void Subscribe(Listener listener) { this->Connect(std::move(listener)); }
+  void Clear() { this->DisconnectAll(); }
+  using Signal<Args...>::connectionCount;
   void Raise(Args... args) const { this->Invoke(args...); }
 };
 

@@ -15,11 +15,11 @@ class Signal {
  public:
   using Listener = std::function<void(Args...)>;
 
-  void AddListener(Listener listener) {
+  void Connect(Listener listener) {
     if (listener) listeners_.push_back(std::move(listener));
   }
-  void RemoveAllListeners() { listeners_.clear(); }
-  size_t listenerCount() const { return listeners_.size(); }
+  void DisconnectAll() { listeners_.clear(); }
+  size_t connectionCount() const { return listeners_.size(); }
 
   void Invoke(Args... args) const {
     const std::vector<Listener> snapshot = listeners_;

@@ -55,7 +55,7 @@ class EventSystemTest : public ::testing::Test {
   }
   UIButton& Button(const std::string& name, glm::vec2 center, Transform* parent = nullptr) {
     UIButton& b = Panel(name, center, {200, 100}, parent).Add<UIButton>();
-    b.onClick.AddListener([this, name] { ++clicks[name]; });
+    b.onClick.Connect([this, name] { ++clicks[name]; });
     return b;
   }
 
@@ -146,7 +146,7 @@ TEST_F(EventSystemTest, AButtonThatStopsBeingInteractableDuringThePressDoesNotCl
 TEST_F(EventSystemTest, ListenersRunAtTheInputStepBeforeThePerFrameSteps) {
   Button("A", {0, 0});
   int count = 0;
-  world.FindByName("A")->Get<UIButton>()->onClick.AddListener([&count] { ++count; });
+  world.FindByName("A")->Get<UIButton>()->onClick.Connect([&count] { ++count; });
   ClickProbe& probe = world.Create("Probe").Add<ClickProbe>(&count);
   Press({0, 0});
   EXPECT_EQ(probe.seen, 0);
@@ -262,7 +262,7 @@ TEST_F(EventSystemTest, ASliderFollowsAHeldPressThatBeganOnIt) {
   UISlider& slider = Element("Slider", {0, 0}, {400, 50}).Add<UISlider>();  // x from 340 to 740 px
   slider.SetMaxValue(10.0f);
   int changes = 0;
-  slider.onValueChanged.AddListener([&changes](float) { ++changes; });
+  slider.onValueChanged.Connect([&changes](float) { ++changes; });
   Press({-100, 0});
   EXPECT_FLOAT_EQ(slider.value(), 2.5f);
   MoveTo({100, 300});  // off the bar: still dragging, by x alone
@@ -283,7 +283,7 @@ TEST_F(EventSystemTest, ASliderFollowsAHeldPressThatBeganOnIt) {
 TEST_F(EventSystemTest, AClickThatDestroysItsOwnWindowIsSafe) {
   Entity& window = Panel("Window", {0, 0}, {800, 800});
   UIButton& close = Button("Close", {0, 0}, &window.transform());
-  close.onClick.AddListener([this, &window] { world.Destroy(window); });
+  close.onClick.Connect([this, &window] { world.Destroy(window); });
   Tap({0, 0});
   EXPECT_EQ(clicks["Close"], 1);
   EXPECT_EQ(world.FindByName("Window"), nullptr);

@@ -44,8 +44,8 @@ TEST_F(UIButtonTest, ALinkedImageElsewhereShowsTheState) {
 
 TEST_F(UIButtonTest, ClickRunsTheListenersOnlyOnAShownInteractableButton) {
   UIButton& button = world.Create("Button").Add<UIButton>();
-  button.onClick.AddListener([this] { ++clicks; });
-  button.onClick.AddListener([this] { clicks += 10; });
+  button.onClick.Connect([this] { ++clicks; });
+  button.onClick.Connect([this] { clicks += 10; });
   button.Click();
   EXPECT_EQ(clicks, 11);
   button.SetInteractable(false);
@@ -58,7 +58,7 @@ TEST_F(UIButtonTest, ClickRunsTheListenersOnlyOnAShownInteractableButton) {
   button.Click();
   EXPECT_EQ(clicks, 11);
   button.SetEnabled(true);
-  button.onClick.RemoveAllListeners();
+  button.onClick.DisconnectAll();
   button.Click();
   EXPECT_EQ(clicks, 11);
 }
@@ -66,7 +66,7 @@ TEST_F(UIButtonTest, ClickRunsTheListenersOnlyOnAShownInteractableButton) {
 TEST_F(UIButtonTest, ACopyTintsItsOwnImageAndKeepsTheListeners) {
   Entity& original = world.Create("Template");
   original.Add<UIImage>(kGreen);
-  original.Add<UIButton>().onClick.AddListener([this] { ++clicks; });
+  original.Add<UIButton>().onClick.Connect([this] { ++clicks; });
   Entity& copy = world.Copy(original);
   UIButton& copied = *copy.Get<UIButton>();
   EXPECT_EQ(copied.targetImage(), copy.Get<UIImage>());
@@ -80,12 +80,12 @@ TEST_F(UIButtonTest, ACopyTintsItsOwnImageAndKeepsTheListeners) {
 
 TEST_F(UIButtonTest, AListenerMayClearTheListWhileItRuns) {
   UIButton& button = world.Create("Button").Add<UIButton>();
-  button.onClick.AddListener([&] {
+  button.onClick.Connect([&] {
     ++clicks;
-    button.onClick.RemoveAllListeners();
-    button.onClick.AddListener([&] { clicks += 100; });
+    button.onClick.DisconnectAll();
+    button.onClick.Connect([&] { clicks += 100; });
   });
-  button.onClick.AddListener([&] { ++clicks; });
+  button.onClick.Connect([&] { ++clicks; });
   button.Click();
   EXPECT_EQ(clicks, 2);  // the call ran the list as it stood
   button.Click();

@@ -17,7 +17,7 @@ class UIInputFieldTest : public ::testing::Test {
   UIInputField& Field(InputContentType type = InputContentType::Standard) {
     UIInputField& f = world.Create("Field").Add<UIInputField>();
     f.contentType = type;
-    f.onValueChanged.AddListener([this](const std::string& text) { changes.push_back(text); });
+    f.onValueChanged.Connect([this](const std::string& text) { changes.push_back(text); });
     return f;
   }
   // Focuses the way a press does.
@@ -108,7 +108,7 @@ TEST_F(UIInputFieldTest, FocusingSelectsAllSoTheFirstEditReplacesTheText) {
 TEST_F(UIInputFieldTest, LosingTheFocusEndsTheEditOnce) {
   UIInputField& f = Field();
   std::vector<std::string> ended;
-  f.onEndEdit.AddListener([&ended](const std::string& text) { ended.push_back(text); });
+  f.onEndEdit.Connect([&ended](const std::string& text) { ended.push_back(text); });
   EventSystem& events = world.System<EventSystem>();
   events.SetFocus(nullptr);  // never focused: nothing ends
   Focus(f);
@@ -129,7 +129,7 @@ TEST_F(UIInputFieldTest, LosingTheFocusEndsTheEditOnce) {
 TEST_F(UIInputFieldTest, AListenerThatWritesBackAFloorSettlesAfterOneMoreChange) {
   UIInputField& f = Field(InputContentType::IntegerNumber);
   int recalcs = 0;
-  f.onValueChanged.AddListener([&](const std::string&) {
+  f.onValueChanged.Connect([&](const std::string&) {
     ++recalcs;
     int blocks = 8;
     try {

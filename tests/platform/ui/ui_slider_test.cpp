@@ -18,7 +18,7 @@ class UISliderTest : public ::testing::Test {
     s.SetMaxValue(hi);
     s.SetMinValue(lo);
     s.SetWholeNumbers(whole);
-    s.onValueChanged.AddListener([this](float v) { changes.push_back(v); });
+    s.onValueChanged.Connect([this](float v) { changes.push_back(v); });
     return s;
   }
   World world;
