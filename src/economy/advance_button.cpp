@@ -13,7 +13,7 @@ void AdvanceButton::OnSetUp() {
   bound_ = true;
   // The manager is looked up at the click, not now: the scene's manager may be created after this
   // button, and a newer scene's manager replaces it.
-  button->onClick.Connect([] {
+  button->clicked.Connect([] {
     if (ProgressionManager* manager = ProgressionManager::Instance()) manager->CheckProgression();
   });
 }

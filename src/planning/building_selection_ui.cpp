@@ -37,7 +37,7 @@ void BuildingSelectionUI::OnSetUp() {
     UIButton* b = buildingButtons[i].get();
     if (!b) continue;
     const auto index = static_cast<int32_t>(i);
-    b->onClick.Connect([self, index] {
+    b->clicked.Connect([self, index] {
       if (BuildingSelectionUI* row = self.get()) row->OnBuildingButtonClicked(index);
     });
   }

@@ -410,7 +410,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   // welcome back does.
   UiSounds& sounds = world.Create("UiSounds").Add<UiSounds>();
   sounds.coinClip = SoundArt::Coins();
-  confirm.onClick.Connect([window = Ref<CompletionWindowUI>(p.window), sounds = Ref<UiSounds>(&sounds)] {
+  confirm.clicked.Connect([window = Ref<CompletionWindowUI>(p.window), sounds = Ref<UiSounds>(&sounds)] {
     const CompletionWindowUI* w = window.get();
     UiSounds* s = sounds.get();
     if (w && s && w->shownRecord() &&

@@ -136,7 +136,7 @@ UIButton& CloseButton(World& world, const std::string& name, Transform& card) {
 
 // Closing a window is a natural break: after about half an hour of play the interstitial comes then.
 void AskForPlayTimeAd(UIButton& button) {
-  button.onClick.Connect([] {
+  button.clicked.Connect([] {
     if (ADSTimer* timer = ADSTimer::Instance()) timer->TryShowAds();
   });
 }
@@ -627,7 +627,7 @@ void PlanningScene::LinkCamera(World& world, Parts& p) {
     if (Entity* hud = world.FindByName(name)) drag.topControls.emplace_back(hud->Get<UIRect>());
   if (Entity* bar = world.FindByName("TypeBar")) drag.bottomControls.emplace_back(bar->Get<UIRect>());
   Ref<CameraDragController> camera(p.drag);
-  p.frameAll->onClick.Connect([camera] {
+  p.frameAll->clicked.Connect([camera] {
     if (CameraDragController* c = camera.get()) c->FrameAll();
   });
 }
@@ -681,7 +681,7 @@ void PlanningScene::Link(World& world, Parts& p) {
   for (const auto& object : world.objects()) {
     UIButton* button = object->Get<UIButton>();
     if (!button || !object->transform().IsChildOf(*p.canvas)) continue;
-    button->onClick.Connect([sounds] {
+    button->clicked.Connect([sounds] {
       if (UiSounds* s = sounds.get()) s->PlayClick();
     });
   }

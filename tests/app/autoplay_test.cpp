@@ -79,7 +79,7 @@ TEST(Autoplay, TapsBesideWhatCoversTheScreenAndNeverOnIt) {
   rect.sizeBeyondAnchors = {900.0f, 1000.0f};
   cover.Add<UIImage>();
   int clicks = 0;
-  cover.Add<UIButton>().onClick.Connect([&clicks] { ++clicks; });
+  cover.Add<UIButton>().clicked.Connect([&clicks] { ++clicks; });
   game.Step();
 
   Autoplay player(1);

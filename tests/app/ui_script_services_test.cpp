@@ -50,7 +50,7 @@ void BuildScreen(World& w) {
   Transform& canvas = w.Create("Canvas").Add<Canvas>().transform();
   Entity& ok = Element(w, "OkButton", canvas, {0, -600}, {300, 120});
   ok.Add<UIImage>(Color(0.2f, 0.6f, 1.0f, 1.0f));
-  ok.Add<UIButton>().onClick.Connect([] { ++g_clicks; });
+  ok.Add<UIButton>().clicked.Connect([] { ++g_clicks; });
   Entity& input = Element(w, "BlocksInput", canvas, {0, 0}, {400, 120});
   input.Add<UIImage>();
   UIInputField& field = input.Add<UIInputField>();
@@ -59,7 +59,7 @@ void BuildScreen(World& w) {
   Element(w, "QualityText", canvas, {0, 300}, {400, 80}).Add<UIText>("87 %");
   Entity& covered = Element(w, "CoveredButton", canvas, {0, 600}, {300, 120});
   covered.Add<UIImage>();
-  covered.Add<UIButton>().onClick.Connect([] { ++g_coveredClicks; });
+  covered.Add<UIButton>().clicked.Connect([] { ++g_coveredClicks; });
   Element(w, "Cover", canvas, {0, 600}, {600, 300}).Add<UIImage>();
   Entity& window = Element(w, "ParametersWindow", canvas, {0, -300}, {900, 300});
   window.Add<UIImage>();

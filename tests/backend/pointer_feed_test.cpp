@@ -26,7 +26,7 @@ class PointerFeedWorld : public ::testing::Test {
     Entity& button = world.Create("Button", &canvas);
     button.Add<UIRect>().sizeBeyondAnchors = glm::vec2(300.0f, 150.0f);
     button.Add<UIImage>();
-    button.Add<UIButton>().onClick.Connect([this] { ++clicks; });
+    button.Add<UIButton>().clicked.Connect([this] { ++clicks; });
     world.Step(kFrame);
   }
   void Frame() {

@@ -14,7 +14,7 @@ using testing::EconomyTestScene;
 TEST(AdvanceButton, ClickOpensTheStageWindowOfTheLiveManager) {
   EconomyTestScene scene;
   scene.SetBalance(700);
-  EXPECT_EQ(scene.advanceButton->onClick.connectionCount(), 1u);
+  EXPECT_EQ(scene.advanceButton->clicked.connectionCount(), 1u);
   scene.advanceButton->Click();
   EXPECT_TRUE(scene.stageWindow->active());
   EXPECT_EQ(scene.progression->requiredCoins(), 500);

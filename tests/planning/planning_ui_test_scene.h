@@ -255,7 +255,7 @@ class PlanningUiTestScene {
     parameters->confirmButton = Ref<UIButton>(confirmButton);
     parameters->selectionUI = Ref<BuildingSelectionUI>(selection);
     BuildingParametersUI* window = parameters;
-    closeButton->onClick.Connect([window] { window->CloseMenu(); });
+    closeButton->clicked.Connect([window] { window->CloseMenu(); });
   }
 
   static UIButton& AdjustButton(World& w, const std::string& name, Transform& panel, int32_t step) {
@@ -291,7 +291,7 @@ class PlanningUiTestScene {
     info->confirmDeleteButton = Ref<UIButton>(deleteConfirm);
     info->cancelDeleteButton = Ref<UIButton>(deleteCancel);
     BuildingInfoUI* window = info;
-    infoClose->onClick.Connect([window] { window->CloseInfo(); });
+    infoClose->clicked.Connect([window] { window->CloseInfo(); });
   }
 
   static Color Light() { return kLightColor; }

@@ -186,7 +186,7 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   UiBuilder::Label(world_, "AdCloseButtonLabel", close.transform(),
                    CentredAt({0.5f, 0.5f}, {kCloseSide, kCloseSide}), "X", 64.0f, kOverlayInk);
   std::weak_ptr<AdNetwork> self = weak_from_this();
-  button.onClick.Connect([self] {
+  button.clicked.Connect([self] {
     if (auto network = self.lock()) network->CloseOverlay();
   });
   // The back key closes the ad the way its button does, before any window of the scene under it.
@@ -245,7 +245,7 @@ void AdNetwork::ShowBanner(BannerView& banner) {
   UpdateBannerLayout();
 
   std::weak_ptr<BannerView> link = banner_;
-  button.onClick.Connect([this, link, self = weak_from_this()] {
+  button.clicked.Connect([this, link, self = weak_from_this()] {
     if (!self.lock()) return;
     // A tap opens the advertiser's page: the player leaves the game and comes back a frame later.
     Schedule(0.0, [this, link, self] {

@@ -11,7 +11,7 @@ template <class Owner>
 void BindClick(UIButton* button, Owner& owner, void (Owner::*handler)()) {
   if (!button) return;
   Ref<Owner> self(&owner);
-  button->onClick.Connect([self, handler] {
+  button->clicked.Connect([self, handler] {
     if (Owner* o = self.get()) (o->*handler)();
   });
 }

@@ -7,7 +7,7 @@ namespace sky {
 
 UIButton::UIButton(const UIButton& other)
     : ComponentOf<UIButton>(other),
-      onClick(other.onClick),
+      clicked(other.clicked),
       pressedTint(other.pressedTint),
       disabledTint(other.disabledTint),
       interactable_(other.interactable_) {
@@ -45,7 +45,7 @@ Color UIButton::shownColor() const {
 
 void UIButton::Click() {
   if (!interactable_ || !isRunning()) return;
-  onClick.Invoke();
+  clicked.Invoke();
 }
 
 void UIButton::SetPressed(bool pressed) {

@@ -9,7 +9,7 @@ namespace sky {
 
 class UIImage;
 
-// A control that runs its onClick listeners when the pointer is pressed and then released over it
+// A control that runs its clicked listeners when the pointer is pressed and then released over it
 // (the EventSystem routes the pointer). Its target image, the UIImage on the same object unless
 // another is linked, shows its state: dimmed by disabledTint while not interactable, darkened by
 // pressedTint while held. The image keeps the colour the game set (UIImage::color()); the tint
@@ -21,7 +21,7 @@ class UIButton : public ComponentOf<UIButton> {
   // copy's own image, and the copy starts released.
   UIButton(const UIButton& other);
 
-  UIEvent<> onClick;
+  UIEvent<> clicked;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 

@@ -60,7 +60,7 @@ struct SceneUnderTheAd {
     object.Add<UIRect>().Stretch();
     object.Add<UIImage>();
     button = &object.Add<UIButton>();
-    button->onClick.Connect([this] { ++clicks; });
+    button->clicked.Connect([this] { ++clicks; });
   }
   UIButton* button = nullptr;
   int clicks = 0;

@@ -50,7 +50,7 @@ TEST(Canvas, ButtonsClickWithoutAnyoneAskingForTheEventSystem) {
   rect.sizeBeyondAnchors = {400.0f, 200.0f};
   button.Add<UIImage>();
   int clicks = 0;
-  button.Add<UIButton>().onClick.Connect([&] { ++clicks; });
+  button.Add<UIButton>().clicked.Connect([&] { ++clicks; });
   world.Step(1.0f / 60.0f);
 
   world.input().Press({540.0f, 960.0f});

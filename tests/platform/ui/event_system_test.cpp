@@ -55,7 +55,7 @@ class EventSystemTest : public ::testing::Test {
   }
   UIButton& Button(const std::string& name, glm::vec2 center, Transform* parent = nullptr) {
     UIButton& b = Panel(name, center, {200, 100}, parent).Add<UIButton>();
-    b.onClick.Connect([this, name] { ++clicks[name]; });
+    b.clicked.Connect([this, name] { ++clicks[name]; });
     return b;
   }
 
@@ -146,7 +146,7 @@ TEST_F(EventSystemTest, AButtonThatStopsBeingInteractableDuringThePressDoesNotCl
 TEST_F(EventSystemTest, ListenersRunAtTheInputStepBeforeThePerFrameSteps) {
   Button("A", {0, 0});
   int count = 0;
-  world.FindByName("A")->Get<UIButton>()->onClick.Connect([&count] { ++count; });
+  world.FindByName("A")->Get<UIButton>()->clicked.Connect([&count] { ++count; });
   ClickProbe& probe = world.Create("Probe").Add<ClickProbe>(&count);
   Press({0, 0});
   EXPECT_EQ(probe.seen, 0);
@@ -283,7 +283,7 @@ TEST_F(EventSystemTest, ASliderFollowsAHeldPressThatBeganOnIt) {
 TEST_F(EventSystemTest, AClickThatDestroysItsOwnWindowIsSafe) {
   Entity& window = Panel("Window", {0, 0}, {800, 800});
   UIButton& close = Button("Close", {0, 0}, &window.transform());
-  close.onClick.Connect([this, &window] { world.Destroy(window); });
+  close.clicked.Connect([this, &window] { world.Destroy(window); });
   Tap({0, 0});
   EXPECT_EQ(clicks["Close"], 1);
   EXPECT_EQ(world.FindByName("Window"), nullptr);

@@ -44,8 +44,8 @@ TEST_F(UIButtonTest, ALinkedImageElsewhereShowsTheState) {
 
 TEST_F(UIButtonTest, ClickRunsTheListenersOnlyOnAShownInteractableButton) {
   UIButton& button = world.Create("Button").Add<UIButton>();
-  button.onClick.Connect([this] { ++clicks; });
-  button.onClick.Connect([this] { clicks += 10; });
+  button.clicked.Connect([this] { ++clicks; });
+  button.clicked.Connect([this] { clicks += 10; });
   button.Click();
   EXPECT_EQ(clicks, 11);
   button.SetInteractable(false);
@@ -58,7 +58,7 @@ TEST_F(UIButtonTest, ClickRunsTheListenersOnlyOnAShownInteractableButton) {
   button.Click();
   EXPECT_EQ(clicks, 11);
   button.SetEnabled(true);
-  button.onClick.DisconnectAll();
+  button.clicked.DisconnectAll();
   button.Click();
   EXPECT_EQ(clicks, 11);
 }
@@ -66,7 +66,7 @@ TEST_F(UIButtonTest, ClickRunsTheListenersOnlyOnAShownInteractableButton) {
 TEST_F(UIButtonTest, ACopyTintsItsOwnImageAndKeepsTheListeners) {
   Entity& original = world.Create("Template");
   original.Add<UIImage>(kGreen);
-  original.Add<UIButton>().onClick.Connect([this] { ++clicks; });
+  original.Add<UIButton>().clicked.Connect([this] { ++clicks; });
   Entity& copy = world.Copy(original);
   UIButton& copied = *copy.Get<UIButton>();
   EXPECT_EQ(copied.targetImage(), copy.Get<UIImage>());
@@ -80,12 +80,12 @@ TEST_F(UIButtonTest, ACopyTintsItsOwnImageAndKeepsTheListeners) {
 
 TEST_F(UIButtonTest, AListenerMayClearTheListWhileItRuns) {
   UIButton& button = world.Create("Button").Add<UIButton>();
-  button.onClick.Connect([&] {
+  button.clicked.Connect([&] {
     ++clicks;
-    button.onClick.DisconnectAll();
-    button.onClick.Connect([&] { clicks += 100; });
+    button.clicked.DisconnectAll();
+    button.clicked.Connect([&] { clicks += 100; });
   });
-  button.onClick.Connect([&] { ++clicks; });
+  button.clicked.Connect([&] { ++clicks; });
   button.Click();
   EXPECT_EQ(clicks, 2);  // the call ran the list as it stood
   button.Click();
