@@ -52,7 +52,7 @@ void DroneMovementController::OnBlockDropped() {
 
 void DroneMovementController::MoveToTarget(float speed) {
   const float step = speed * world().time().deltaTime;
-  const glm::vec3 position = MoveTowards(transform().localPosition(), currentTarget, step);
+  const glm::vec3 position = StepToward(transform().localPosition(), currentTarget, step);
   transform().SetLocalPosition(position);
   if (glm::distance(position, currentTarget) <= arriveThreshold) OnArrived();
 }
@@ -62,7 +62,7 @@ void DroneMovementController::MoveBetweenPoints(glm::vec3 from, glm::vec3 to, fl
   const float remaining = glm::distance(transform().localPosition(), target) / glm::distance(from, to);
   const float factor = speedCurveTravel.Evaluate(remaining);
   const float step = world().time().deltaTime * speed * factor;
-  const glm::vec3 position = MoveTowards(transform().localPosition(), target, step);
+  const glm::vec3 position = StepToward(transform().localPosition(), target, step);
   transform().SetLocalPosition(position);
   if (glm::distance(position, target) <= arriveThreshold) movingToPoint3 = !movingToPoint3;
 }

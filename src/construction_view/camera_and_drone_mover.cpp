@@ -35,8 +35,8 @@ void CameraAndDroneMover::OnFrame() {
   Transform* camera = cameraTransform.get();
   if (!drone || !camera) return;
   const float step = moveSpeed * world().time().deltaTime;
-  drone->SetPosition(MoveTowards(drone->position(), targetDronePosition, step));
-  camera->SetPosition(MoveTowards(camera->position(), targetCameraPosition, step));
+  drone->SetPosition(StepToward(drone->position(), targetDronePosition, step));
+  camera->SetPosition(StepToward(camera->position(), targetCameraPosition, step));
   if (glm::distance(drone->position(), targetDronePosition) < kArrivedDistance &&
       glm::distance(camera->position(), targetCameraPosition) < kArrivedDistance)
     shouldMove = false;

@@ -31,7 +31,7 @@ float WrapDegrees(float degrees) {
 
 }  // namespace
 
-glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxStep) {
+glm::vec3 StepToward(glm::vec3 current, glm::vec3 target, float maxStep) {
   const glm::vec3 v = target - current;
   const float squared = glm::dot(v, v);
   if (squared == 0.0f || (maxStep >= 0.0f && squared <= maxStep * maxStep)) return target;
@@ -39,7 +39,7 @@ glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxStep) {
   return current + v / distance * maxStep;
 }
 
-float MoveTowards(float current, float target, float maxStep) {
+float StepToward(float current, float target, float maxStep) {
   const float v = target - current;
   if (v == 0.0f || (maxStep >= 0.0f && std::fabs(v) <= maxStep)) return target;
   return current + (v > 0.0f ? maxStep : -maxStep);

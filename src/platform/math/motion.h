@@ -22,8 +22,8 @@ inline constexpr float kRadToDeg = 57.29578f;
 
 // Moves `current` by at most `maxStep` toward `target` and never past it. Lands on `target` exactly
 // when it is already there or within a non-negative step; a negative step moves away from it.
-glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxStep);
-float MoveTowards(float current, float target, float maxStep);
+glm::vec3 StepToward(glm::vec3 current, glm::vec3 target, float maxStep);
+float StepToward(float current, float target, float maxStep);
 
 // One step of a critically damped spring toward `target`: covers most of the distance in about
 // `smoothTime` seconds, never faster than `maxSpeed`, never past the target. Reads and updates

@@ -36,9 +36,9 @@ float AngleGap(float a, float b) {
   return d > 180.0f ? 360.0f - d : d;
 }
 
-// --- MoveTowards ---------------------------------------------------------------------------------
+// --- StepToward ---------------------------------------------------------------------------------
 
-TEST(MoveTowards, StepsAlongTheLineAndLandsExactlyWithinOneStep) {
+TEST(StepToward, StepsAlongTheLineAndLandsExactlyWithinOneStep) {
   struct Case {
     glm::vec3 current, target;
     float step;
@@ -55,18 +55,18 @@ TEST(MoveTowards, StepsAlongTheLineAndLandsExactlyWithinOneStep) {
       {{1, 1, 1}, {1, 1, -1}, 0.5f, {1, 1, 0.5f}},
   };
   for (const Case& c : cases) {
-    ExpectNear(MoveTowards(c.current, c.target, c.step), c.expected, 1e-6f);
+    ExpectNear(StepToward(c.current, c.target, c.step), c.expected, 1e-6f);
   }
 }
 
-TEST(MoveTowards, ArrivesOnTheTargetBitForBitWithoutOvershoot) {
+TEST(StepToward, ArrivesOnTheTargetBitForBitWithoutOvershoot) {
   const glm::vec3 target(5.3f, 2.3f, 1.9f);
   const float step = 5.0f * kFrame;
   glm::vec3 position(0.1f, 2.3f, -0.7f);
   float distance = glm::length(target - position);
   int frames = 0;
   while (position != target && frames < 1000) {
-    position = MoveTowards(position, target, step);
+    position = StepToward(position, target, step);
     const float next = glm::length(target - position);
     EXPECT_LE(next, distance);
     distance = next;
@@ -74,13 +74,13 @@ TEST(MoveTowards, ArrivesOnTheTargetBitForBitWithoutOvershoot) {
   }
   EXPECT_EQ(position, target);
   // Landing is the target itself, not current + (target - current), which rounds here to 0.
-  EXPECT_EQ(MoveTowards(glm::vec3(0.1f, 0, 0), glm::vec3(1e-9f, 0, 0), 1.0f), glm::vec3(1e-9f, 0, 0));
-  EXPECT_EQ(MoveTowards(0.1f, 1e-9f, 1.0f), 1e-9f);
+  EXPECT_EQ(StepToward(glm::vec3(0.1f, 0, 0), glm::vec3(1e-9f, 0, 0), 1.0f), glm::vec3(1e-9f, 0, 0));
+  EXPECT_EQ(StepToward(0.1f, 1e-9f, 1.0f), 1e-9f);
   // 5.82 units at 1/12 unit a frame.
   EXPECT_EQ(frames, static_cast<int>(std::ceil(glm::length(target - glm::vec3(0.1f, 2.3f, -0.7f)) / step)));
 }
 
-TEST(MoveTowards, FloatFollowsTheSameRule) {
+TEST(StepToward, FloatFollowsTheSameRule) {
   struct Case {
     float current, target, step, expected;
   };
@@ -89,7 +89,7 @@ TEST(MoveTowards, FloatFollowsTheSameRule) {
       {0, 10, -20, -20}, {0, -10, -2, 2}, {5, 5, -1, 5},   {5, 5, 0, 5},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MoveTowards(c.current, c.target, c.step), c.expected)
+    EXPECT_EQ(StepToward(c.current, c.target, c.step), c.expected)
         << c.current << " -> " << c.target << " by " << c.step;
   }
 }
