@@ -125,7 +125,7 @@ glm::vec3 LerpUnclamped(glm::vec3 a, glm::vec3 b, float t) {
   return a + (b - a) * t;
 }
 
-float InverseLerp(float a, float b, float value) {
+float FractionBetween(float a, float b, float value) {
   if (a == b) return 0.0f;
   return Clamp01((value - a) / (b - a));
 }

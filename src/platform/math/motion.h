@@ -45,7 +45,7 @@ float LerpUnclamped(float a, float b, float t);
 glm::vec3 LerpUnclamped(glm::vec3 a, glm::vec3 b, float t);
 
 // Where `value` lies between a and b, held in [0, 1]; 0 when a == b.
-float InverseLerp(float a, float b, float value);
+float FractionBetween(float a, float b, float value);
 
 // `t` wrapped into [0, length); 0 for a length that is not positive.
 float Repeat(float t, float length);
