@@ -105,16 +105,16 @@ int Clamp(int value, int lo, int hi) {
   return value;
 }
 
-float Clamp01(float value) {
+float ClampToUnit(float value) {
   return Clamp(value, 0.0f, 1.0f);
 }
 
 float Lerp(float a, float b, float t) {
-  return LerpUnclamped(a, b, Clamp01(t));
+  return LerpUnclamped(a, b, ClampToUnit(t));
 }
 
 glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) {
-  return LerpUnclamped(a, b, Clamp01(t));
+  return LerpUnclamped(a, b, ClampToUnit(t));
 }
 
 float LerpUnclamped(float a, float b, float t) {
@@ -127,7 +127,7 @@ glm::vec3 LerpUnclamped(glm::vec3 a, glm::vec3 b, float t) {
 
 float FractionBetween(float a, float b, float value) {
   if (a == b) return 0.0f;
-  return Clamp01((value - a) / (b - a));
+  return ClampToUnit((value - a) / (b - a));
 }
 
 float Repeat(float t, float length) {

@@ -36,7 +36,7 @@ glm::vec2 SpringToward(glm::vec2 current, glm::vec2 target, glm::vec2& velocity,
 // `value` held in [lo, hi]; NaN passes through.
 float Clamp(float value, float lo, float hi);
 int Clamp(int value, int lo, int hi);
-float Clamp01(float value);
+float ClampToUnit(float value);
 
 // a + (b - a) * t with t held in [0, 1]; the Unclamped forms take any t.
 float Lerp(float a, float b, float t);

@@ -63,7 +63,7 @@ void ParticleEffect::Simulate(float dt) {
     p.age += dt;
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
-    const float t = Clamp01(p.age / p.lifetime);
+    const float t = ClampToUnit(p.age / p.lifetime);
     p.size = LerpUnclamped(startSize, endSize, t);
     p.color = LerpColor(startColor, endColor, t);
   }
