@@ -37,23 +37,38 @@ function(skylift_target target)
   endif()
 endfunction()
 
-# The static library skylift_<folder> of one folder of src/. Its include root holds nothing but a link
-# to the folder itself, and only the libraries that link it see that root: an include of a header from
-# a folder that a library may not use is not found, so the build refuses it.
-#   USES: the libraries of the folders it may use (their headers are part of its own interface);
+# The static library skylift_<folder> of one folder of src/. Each folder has an include root that holds
+# nothing but a link to the folder itself, and a library sees only its own root and the roots of the
+# folders it names: an include of a header from any other folder is not found, so the build refuses
+# it, whether the folder is above, beside or below (the roots are not passed on to a library's users).
+#   USES: the folders of src/ it uses; PACKAGES: libraries its headers need (passed on to its users);
 #   PRIVATE_USES: libraries seen by its sources only; EXCLUDE: sources that stay out of it.
 function(skylift_folder_library folder)
-  cmake_parse_arguments(arg "" "" "USES;PRIVATE_USES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(arg "" "" "USES;PACKAGES;PRIVATE_USES;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
   foreach(excluded ${arg_EXCLUDE})
     list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${excluded})
   endforeach()
   set(target skylift_${folder})
   add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/include/${folder})
+  foreach(used ${arg_USES})
+    if(NOT TARGET skylift_${used})
+      message(FATAL_ERROR "${folder} uses ${used}, which is not declared before it")
+    endif()
+    target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/include/${used})
+    target_link_libraries(${target} PUBLIC skylift_${used})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${arg_PACKAGES} PRIVATE ${arg_PRIVATE_USES})
+  skylift_target(${target})
+endfunction()
+
+# The include root of a folder of src/ (an interface target, so that the programs outside src/ can name
+# the roots they see: the tests, benchmarks and fuzz targets see every folder through skylift_every_root).
+function(skylift_folder_root folder)
   set(root ${PROJECT_BINARY_DIR}/include/${folder})
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
-  target_include_directories(${target} PUBLIC ${root})
-  target_link_libraries(${target} PUBLIC ${arg_USES} PRIVATE ${arg_PRIVATE_USES})
-  skylift_target(${target})
+  add_library(skylift_root_${folder} INTERFACE)
+  target_include_directories(skylift_root_${folder} INTERFACE ${root})
 endfunction()

@@ -1,14 +1,14 @@
 #include "app/guidance_dump_members.h"
 
 #include "app/state_dump.h"
-#include "city_data/first_run_hints.h"
-#include "city_data/vibration_switch_ui.h"
 #include "construction/drop_feedback.h"
 #include "construction_view/camera_shake.h"
+#include "guidance/first_run_hints.h"
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/hint_bubble.h"
+#include "settings/vibration_switch_ui.h"
 
 namespace sky {
 namespace {

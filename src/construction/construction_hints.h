@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "city_data/first_run_hints.h"
+#include "guidance/first_run_hints.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

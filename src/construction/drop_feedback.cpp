@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "city_data/vibration_switch_ui.h"
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "construction_view/camera_shake.h"
@@ -11,6 +10,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "settings/vibration_switch_ui.h"
 
 namespace sky {
 

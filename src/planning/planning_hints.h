@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "city_data/first_run_hints.h"
+#include "guidance/first_run_hints.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

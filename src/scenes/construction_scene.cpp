@@ -7,7 +7,6 @@
 
 #include "ads/sticky_banner_ads.h"
 #include "city_data/building_data.h"
-#include "city_data/settings_window_ui.h"
 #include "construction/block_drop_controller.h"
 #include "construction/building_status_ui.h"
 #include "construction/completion_window_ui.h"
@@ -54,6 +53,7 @@
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
 #include "scenes/ui_palette.h"
+#include "settings/settings_window_ui.h"
 #include "sound/ui_sounds.h"
 
 namespace sky {

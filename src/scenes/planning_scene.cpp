@@ -6,8 +6,6 @@
 
 #include "ads/ads_timer.h"
 #include "ads/sticky_banner_ads.h"
-#include "city_data/debug_console_ui.h"
-#include "city_data/keep_city_reminder.h"
 #include "economy/advance_button.h"
 #include "economy/coins_manager.h"
 #include "economy/credit_details_ui.h"
@@ -15,6 +13,7 @@
 #include "economy/stage_offer_ui.h"
 #include "economy/ui_credit_manager.h"
 #include "economy/welcome_back_ui.h"
+#include "guidance/keep_city_reminder.h"
 #include "planning/building_click_manager.h"
 #include "planning/building_info_ui.h"
 #include "planning/building_parameters_ui.h"
@@ -57,6 +56,7 @@
 #include "scenes/type_badge.h"
 #include "scenes/type_bar_layout.h"
 #include "scenes/ui_palette.h"
+#include "settings/debug_console_ui.h"
 #include "sound/ui_sounds.h"
 
 namespace sky {

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "city_data/city_archive_ui.h"
-#include "city_data/settings_window_ui.h"
-#include "city_data/vibration_switch_ui.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/exchange/safekeeping.h"
@@ -13,6 +10,9 @@
 #include "platform/ui/ui_text.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/ui_palette.h"
+#include "settings/city_archive_ui.h"
+#include "settings/settings_window_ui.h"
+#include "settings/vibration_switch_ui.h"
 
 namespace sky {
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "city_data/preference_keys.h"
-#include "city_data/vibration_switch_ui.h"
 #include "platform/haptics/haptics.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/ui_rect.h"
 #include "scene_test_game.h"
+#include "settings/vibration_switch_ui.h"
 
 namespace sky {
 namespace {

@@ -1,4 +1,4 @@
-#include "city_data/settings_window_ui.h"
+#include "settings/settings_window_ui.h"
 
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"

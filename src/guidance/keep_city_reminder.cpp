@@ -1,4 +1,4 @@
-#include "city_data/keep_city_reminder.h"
+#include "guidance/keep_city_reminder.h"
 
 #include <chrono>
 #include <optional>

@@ -1,6 +1,6 @@
 // The line on the island that asks a browser player to keep the city, as the game shows it: the
 // platform's answers stand in a RecordingSiteStorage, the days on the simulated clock.
-#include "city_data/keep_city_reminder.h"
+#include "guidance/keep_city_reminder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "city_data/debug_console_ui.h"
+#include "settings/debug_console_ui.h"
 
 #include <gtest/gtest.h>
 

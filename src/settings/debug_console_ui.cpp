@@ -1,6 +1,6 @@
-#include "city_data/debug_console_ui.h"
+#include "settings/debug_console_ui.h"
 
-#include "city_data/first_run_hints.h"
+#include "guidance/first_run_hints.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"

@@ -1,4 +1,4 @@
-#include "city_data/vibration_switch_ui.h"
+#include "settings/vibration_switch_ui.h"
 
 #include "city_data/preference_keys.h"
 #include "platform/core/world.h"

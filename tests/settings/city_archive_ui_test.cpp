@@ -1,6 +1,6 @@
 // "Export city" and "Import city" as a player uses them: the settings window's buttons in the running
 // game, a file picked, the question answered, and the game that starts again on the city it chose.
-#include "city_data/city_archive_ui.h"
+#include "settings/city_archive_ui.h"
 
 #include <gtest/gtest.h>
 

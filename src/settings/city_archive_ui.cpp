@@ -1,4 +1,4 @@
-#include "city_data/city_archive_ui.h"
+#include "settings/city_archive_ui.h"
 
 #include <utility>
 

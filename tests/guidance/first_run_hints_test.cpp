@@ -1,4 +1,4 @@
-#include "city_data/first_run_hints.h"
+#include "guidance/first_run_hints.h"
 
 #include <gtest/gtest.h>
 
