@@ -18,6 +18,7 @@
 #include "planning/grid_cell_selector.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/ui/event_system.h"
@@ -46,7 +47,7 @@ Bounds SeenBounds(const Entity& object) {
 
 bool Autoplay::BeforeFrame(World& world) {
   if (releaseNext_) {
-    world.input().Release();
+    InputOf(world).Release();
     releaseNext_ = false;
     return true;
   }
@@ -346,7 +347,7 @@ std::optional<glm::vec2> Autoplay::FreePoint(World& world) {
 }
 
 void Autoplay::Press(World& world, glm::vec2 point) {
-  world.input().Press(point);
+  InputOf(world).Press(point);
   releaseNext_ = true;
 }
 

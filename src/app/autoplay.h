@@ -62,7 +62,7 @@ class Autoplay {
   // Result windows reached so far.
   int32_t finished() const { return finished_; }
 
-  // Called before every frame: sets this frame's pointer through world.input(). False once the player
+  // Called before every frame: sets this frame's pointer through InputOf(world). False once the player
   // has nothing more to play; the run then goes on without it.
   virtual bool BeforeFrame(World& world);
 

@@ -9,6 +9,7 @@
 #include "app/game_app.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 
 namespace sky {
 
@@ -74,9 +75,9 @@ void ScriptRunner::StepFrames(int64_t count) {
 }
 
 void ScriptRunner::TapAt(glm::vec2 point) {
-  world().input().Press(point);
+  InputOf(world()).Press(point);
   StepFrames(1);
-  world().input().Release();
+  InputOf(world()).Release();
   StepFrames(1);
 }
 
@@ -130,7 +131,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
 }
 
 ScriptRunner::Outcome ScriptRunner::Pointer(const ScriptCommand& c) {
-  PointerInput& input = world().input();
+  PointerInput& input = InputOf(world());
   switch (c.kind) {
     case K::Tap:
       TapAt(c.point);
@@ -151,7 +152,7 @@ ScriptRunner::Outcome ScriptRunner::Pointer(const ScriptCommand& c) {
 
 ScriptRunner::Outcome ScriptRunner::Pinch(const ScriptCommand& c) {
   // The fingers on a level line through the point, the first one on the left.
-  PointerInput& input = world().input();
+  PointerInput& input = InputOf(world());
   auto place = [&input, &c](float distance, bool down) {
     const glm::vec2 half(distance * 0.5f, 0.0f);
     if (down) {
@@ -175,8 +176,8 @@ ScriptRunner::Outcome ScriptRunner::Pinch(const ScriptCommand& c) {
 }
 
 ScriptRunner::Outcome ScriptRunner::Wheel(const ScriptCommand& c) {
-  world().input().Move(c.point);
-  world().input().Scroll(static_cast<float>(c.notches));
+  InputOf(world()).Move(c.point);
+  InputOf(world()).Scroll(static_cast<float>(c.notches));
   StepFrames(1);
   return Outcome::Next;
 }

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/storage/file_io.h"
 
 #ifdef __EMSCRIPTEN__
@@ -214,7 +215,7 @@ void WindowedHost::BeginFrame(World& world, bool feedPointer) {
   if (size.x > 0.0f && size.y > 0.0f && size != world.screenSize()) world.SetScreenSize(size);
   PointerFeed& pointer = impl_->input.pointer();
   if (feedPointer) {
-    pointer.ApplyTo(world.input());
+    pointer.ApplyTo(InputOf(world));
   } else {
     pointer.Clear();
   }

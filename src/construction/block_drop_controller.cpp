@@ -6,6 +6,7 @@
 #include "construction/tower_manager.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/event_system.h"
@@ -20,7 +21,7 @@ void BlockDropController::OnCreate() {
 
 void BlockDropController::OnFrame() {
   if (world().System<EventSystem>().IsPointerOverUI()) return;
-  if (!world().input().state().pressBegan) return;
+  if (!InputOf(world()).state().pressBegan) return;
   TowerManager* tower = TowerManager::Instance();
   if (!tower || !tower->DropEnabled()) return;
   DropCurrentBlock();

@@ -7,6 +7,7 @@
 #include "construction/drone_block_spawner.h"
 #include "construction/tower_manager.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/render/camera.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/event_system.h"
@@ -28,7 +29,7 @@ void ConstructionHints::OnFrame() {
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   // The drop hint asks for the drop itself; the line on the lives goes with any tap.
   if (Dropped()) FirstRunHints::MarkSeen(prefs, Hint::Drop);
-  if (shown_ == Hint::LivesAndProgress && world().input().state().pressBegan)
+  if (shown_ == Hint::LivesAndProgress && InputOf(world()).state().pressBegan)
     FirstRunHints::MarkSeen(prefs, Hint::LivesAndProgress);
   // Only the first construction of a city teaches: a city that stands has been built by a player
   // who knows.

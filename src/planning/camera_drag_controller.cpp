@@ -8,6 +8,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/math/motion.h"
 #include "platform/math/numbers.h"
 #include "platform/physics/physics_world.h"
@@ -50,7 +51,7 @@ void CameraDragController::OnFrame() {
                      !Near(now.band.top, framedFor_.band.top);
   if (framing_.camera && moved) FrameAll();
 
-  const PointerState& pointer = world().input().state();
+  const PointerState& pointer = InputOf(world()).state();
   const bool overUI = world().System<EventSystem>().IsPointerOverUI();
   if (pointer.pressBegan) {
     dragging_ = !overUI;
@@ -183,7 +184,7 @@ std::optional<glm::vec3> CameraDragController::CastDragRay(glm::vec2 screenPoint
 }
 
 std::optional<glm::vec3> CameraDragController::CastDragRay() const {
-  return CastDragRay(world().input().state().position);
+  return CastDragRay(InputOf(world()).state().position);
 }
 
 void CameraDragController::Grab() {
@@ -191,7 +192,7 @@ void CameraDragController::Grab() {
 }
 
 void CameraDragController::HandleCameraDrag() {
-  const PointerState& pointer = world().input().state();
+  const PointerState& pointer = InputOf(world()).state();
   if (pointer.pressBegan) Grab();
   if (!pointer.held) return;
 

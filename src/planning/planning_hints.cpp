@@ -8,6 +8,7 @@
 #include "planning/cell_controller.h"
 #include "planning/grid_cell_selector.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/storage/storage_system.h"
@@ -32,7 +33,7 @@ void PlanningHints::OnFrame() {
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   // The tap that went down while a hint was shown is the one it asked for, or the player's way of
   // saying it is understood: either way the hint has been seen.
-  if (shown_ && world().input().state().pressBegan) FirstRunHints::MarkSeen(prefs, *shown_);
+  if (shown_ && InputOf(world()).state().pressBegan) FirstRunHints::MarkSeen(prefs, *shown_);
   const std::optional<Wanted> wanted = Choose();
   if (!wanted) {
     shown_.reset();

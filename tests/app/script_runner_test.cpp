@@ -10,6 +10,7 @@
 #include "app_test_support.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 
 namespace sky {
 namespace {
@@ -25,7 +26,7 @@ struct Sample {
 class PointerProbe : public ComponentOf<PointerProbe> {
  public:
   static inline std::vector<Sample> samples;
-  void OnFrame() override { samples.push_back({world().time().frameCount, world().input().state()}); }
+  void OnFrame() override { samples.push_back({world().time().frameCount, InputOf(world()).state()}); }
 };
 
 const UtcTime kStart = UtcTime(sys_days(year(2026) / May / 4) + hours(9));

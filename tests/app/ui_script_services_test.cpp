@@ -11,6 +11,7 @@
 #include "app_test_support.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
@@ -27,7 +28,7 @@ class PressProbe : public ComponentOf<PressProbe> {
  public:
   static inline std::vector<glm::vec2> presses;
   void OnFrame() override {
-    if (world().input().state().pressBegan) presses.push_back(world().input().state().position);
+    if (InputOf(world()).state().pressBegan) presses.push_back(InputOf(world()).state().position);
   }
 };
 

@@ -30,7 +30,7 @@ class PointerFeedWorld : public ::testing::Test {
     world.Step(kFrame);
   }
   void Frame() {
-    feed.ApplyTo(world.input());
+    feed.ApplyTo(InputOf(world));
     world.Step(kFrame);
   }
 
@@ -57,18 +57,18 @@ TEST_F(PointerFeedWorld, TapWithFingerClicksAndSecondFingerOnlyPinches) {
   feed.FingerDown(8, glm::vec2(0.1f, 0.1f), kScreen);  // another finger: not the pointer
   feed.FingerDown(9, glm::vec2(0.9f, 0.9f), kScreen);  // a third one: nothing at all
   Frame();
-  EXPECT_TRUE(world.input().state().held);
-  EXPECT_TRUE(world.input().state().secondHeld);
-  EXPECT_EQ(world.input().state().secondPosition, glm::vec2(108.0f, 1728.0f));
-  EXPECT_EQ(world.input().state().position, kScreen * 0.5f);
+  EXPECT_TRUE(InputOf(world).state().held);
+  EXPECT_TRUE(InputOf(world).state().secondHeld);
+  EXPECT_EQ(InputOf(world).state().secondPosition, glm::vec2(108.0f, 1728.0f));
+  EXPECT_EQ(InputOf(world).state().position, kScreen * 0.5f);
   feed.FingerMove(9, glm::vec2(0.8f, 0.8f), kScreen);
   feed.FingerMove(8, glm::vec2(0.2f, 0.2f), kScreen);
   Frame();
-  EXPECT_EQ(world.input().state().secondPosition, glm::vec2(216.0f, 1536.0f));
+  EXPECT_EQ(InputOf(world).state().secondPosition, glm::vec2(216.0f, 1536.0f));
   feed.FingerUp(8, glm::vec2(0.2f, 0.2f), kScreen);
   Frame();
-  EXPECT_TRUE(world.input().state().held) << "lifting the second finger ends nothing";
-  EXPECT_FALSE(world.input().state().secondHeld);
+  EXPECT_TRUE(InputOf(world).state().held) << "lifting the second finger ends nothing";
+  EXPECT_FALSE(InputOf(world).state().secondHeld);
   feed.FingerUp(7, centre, kScreen);
   Frame();
   EXPECT_EQ(clicks, 1);

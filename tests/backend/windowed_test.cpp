@@ -28,6 +28,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/math/numbers.h"
 #include "platform/ui/ui_query.h"
 
@@ -322,9 +323,9 @@ std::optional<PlanningClicks> FindPlanningClicks(uint64_t seed, glm::vec2 screen
   game.StepHeadless();
   World& world = game.world();
   const auto tap = [&](glm::vec2 point) {
-    world.input().Press(point);
+    InputOf(world).Press(point);
     game.StepHeadless();
-    world.input().Release();
+    InputOf(world).Release();
     game.StepHeadless();
   };
   const auto shown = [&](const char* name) {

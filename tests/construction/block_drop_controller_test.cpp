@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "construction/construction_test_scene.h"
+#include "platform/input/pointer_input.h"
 
 namespace sky {
 namespace {
@@ -25,9 +26,9 @@ struct SweepScene : ConstructionTestScene {
   }
   Entity* Hanging() const { return rig.spawner->currentBlock(); }
   void Tap(glm::vec2 at = kOpenGround) {
-    world().input().Press(at);
+    InputOf(world()).Press(at);
     Step();
-    world().input().Release();
+    InputOf(world()).Release();
   }
 };
 
@@ -80,11 +81,11 @@ TEST(BlockDropController, TapOnTheInterfaceNeverDrops) {
 
 TEST(BlockDropController, OnlyTheFrameThePressBeginsCounts) {
   SweepScene scene;
-  scene.world().input().Press(kOpenGround);
-  scene.world().input().Release();
-  scene.world().input().EndFrame();
-  scene.world().input().Press(kOpenGround);
-  scene.world().input().EndFrame();  // held from an earlier frame
+  InputOf(scene.world()).Press(kOpenGround);
+  InputOf(scene.world()).Release();
+  InputOf(scene.world()).EndFrame();
+  InputOf(scene.world()).Press(kOpenGround);
+  InputOf(scene.world()).EndFrame();  // held from an earlier frame
   scene.Step(3);
   EXPECT_NE(scene.Hanging(), nullptr);
 }
@@ -139,9 +140,9 @@ TEST(BlockDropController, TappedBlocksStackIntoAFinishedTower) {
       return scene.rig.drone->currentState == DroneState::MovingBetween2And3 && scene.tower->DropEnabled() &&
              std::fabs(scene.rig.Local().x) < 0.05f;
     }));
-    scene.world().input().Press(kOpenGround);
+    InputOf(scene.world()).Press(kOpenGround);
     scene.Step();
-    scene.world().input().Release();
+    InputOf(scene.world()).Release();
     ASSERT_TRUE(stepUntil([&] { return scene.tower->placedBlocks.size() == block + 1; }));
   }
   // The camera rig climbs by a block height per landed block.

@@ -8,6 +8,7 @@
 
 #include "planning/planning_grid_scene.h"
 #include "platform/core/log.h"
+#include "platform/input/pointer_input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect.h"
@@ -118,17 +119,17 @@ TEST(CameraDragController, DraggedWaterPointStaysUnderTheFinger) {
   const glm::vec3 height = scene.camera->transform().position();
   const glm::quat turn = scene.camera->transform().rotation();
 
-  w.input().Press(start);
+  InputOf(w).Press(start);
   scene.Step();
   for (const glm::vec2 finger :
        {glm::vec2(600.0f, 950.0f), glm::vec2(700.0f, 1000.0f), glm::vec2(650.0f, 800.0f)}) {
-    w.input().Move(finger);
+    InputOf(w).Move(finger);
     scene.Step();
     const glm::vec3 under = WaterUnder(scene, finger);
     EXPECT_NEAR(under.x, grabbed.x, 1e-3f);
     EXPECT_NEAR(under.z, grabbed.z, 1e-3f);
   }
-  w.input().Release();
+  InputOf(w).Release();
   scene.Step();
   EXPECT_EQ(scene.camera->transform().position().y, height.y);
   EXPECT_EQ(scene.camera->transform().rotation(), turn);
@@ -150,18 +151,18 @@ TEST(CameraDragController, StopsShortOfTheRangeAndFollowsAgainOnTheWayBack) {
   glm::vec2 finger;
   for (int stroke = 0; stroke < 3; ++stroke) {
     finger = glm::vec2(1000.0f, 960.0f);
-    w.input().Press(finger);
+    InputOf(w).Press(finger);
     scene.Step();
     for (int i = 0; i < 23; ++i) {
       finger.x -= 40.0f;
-      w.input().Move(finger);
+      InputOf(w).Move(finger);
       scene.Step();
       const float d = glm::distance(scene.camera->transform().position(), scene.drag->_sartPos);
       EXPECT_LT(d, 6.5f);
       farthest = std::max(farthest, d);
     }
     if (stroke < 2) {
-      w.input().Release();
+      InputOf(w).Release();
       scene.Step();
     }
   }
@@ -170,7 +171,7 @@ TEST(CameraDragController, StopsShortOfTheRangeAndFollowsAgainOnTheWayBack) {
   // Still holding at the edge: the first step back moves the camera at once.
   const glm::vec3 atEdge = scene.camera->transform().position();
   finger.x += 40.0f;
-  w.input().Move(finger);
+  InputOf(w).Move(finger);
   scene.Step();
   EXPECT_GT(glm::distance(scene.camera->transform().position(), atEdge), 0.05f);
   EXPECT_LT(glm::distance(scene.camera->transform().position(), scene.drag->_sartPos),
@@ -182,11 +183,11 @@ TEST(CameraDragController, PressOverTheUINeitherGrabsNorMoves) {
   World& w = scene.world();
   const glm::vec3 before = scene.camera->transform().position();
   scene.blockingPanel->SetActive(true);
-  w.input().Press({540.0f, 960.0f});
+  InputOf(w).Press({540.0f, 960.0f});
   scene.Step();
-  w.input().Move({800.0f, 1200.0f});
+  InputOf(w).Move({800.0f, 1200.0f});
   scene.Step(3);
-  w.input().Release();
+  InputOf(w).Release();
   scene.Step();
   EXPECT_EQ(scene.camera->transform().position(), before);
   EXPECT_EQ(scene.drag->_dragStartPosition, glm::vec3(0.0f));
@@ -205,20 +206,20 @@ TEST(CameraDragController, PressThatBeganOnTheHudNeverDragsTheIsland) {
   const glm::vec3 before = scene.camera->transform().position();
 
   // Pressed on the button, slid down across the island, released there.
-  w.input().Press({540.0f, 1850.0f});
+  InputOf(w).Press({540.0f, 1850.0f});
   scene.Step();
   for (float y = 1700.0f; y >= 700.0f; y -= 100.0f) {
-    w.input().Move({560.0f, y});
+    InputOf(w).Move({560.0f, y});
     scene.Step();
     EXPECT_EQ(scene.camera->transform().position(), before) << "at " << y;
   }
-  w.input().Release();
+  InputOf(w).Release();
   scene.Step();
 
   // A press that begins on the island drags it.
-  w.input().Press({540.0f, 900.0f});
+  InputOf(w).Press({540.0f, 900.0f});
   scene.Step();
-  w.input().Move({540.0f, 700.0f});
+  InputOf(w).Move({540.0f, 700.0f});
   scene.Step();
   EXPECT_GT(glm::distance(scene.camera->transform().position(), before), 0.1f);
 }
@@ -229,8 +230,8 @@ TEST(CameraDragController, WheelZoomsAboutThePointerBetweenTheWholeGridAndThreeC
   const float framed = scene.drag->framedSize();
   const glm::vec2 pointer(700.0f, 1100.0f);
   const glm::vec3 under = WaterUnder(scene, pointer);
-  w.input().Move(pointer);
-  w.input().Scroll(2.0f);
+  InputOf(w).Move(pointer);
+  InputOf(w).Scroll(2.0f);
   scene.Step();
   EXPECT_NEAR(scene.camera->orthographicSize, framed / (1.15f * 1.15f), 1e-4f);
   const glm::vec3 after = WaterUnder(scene, pointer);
@@ -239,18 +240,18 @@ TEST(CameraDragController, WheelZoomsAboutThePointerBetweenTheWholeGridAndThreeC
   EXPECT_EQ(scene.camera->transform().position().y, scene.drag->_sartPos.y) << "the height stays";
 
   // In all the way: three cells across the narrower side of the screen, no closer.
-  w.input().Scroll(50.0f);
+  InputOf(w).Scroll(50.0f);
   scene.Step();
   EXPECT_NEAR(scene.camera->orthographicSize, 1.5f * 1920.0f / 1080.0f, 1e-4f);
   EXPECT_NEAR(scene.camera->orthographicSize, scene.drag->closestSize(), 1e-6f);
   // Out all the way: the whole grid, no farther.
-  w.input().Scroll(-80.0f);
+  InputOf(w).Scroll(-80.0f);
   scene.Step();
   EXPECT_EQ(scene.camera->orthographicSize, framed);
 
   // Over the UI the wheel does nothing.
   scene.blockingPanel->SetActive(true);
-  w.input().Scroll(3.0f);
+  InputOf(w).Scroll(3.0f);
   scene.Step();
   EXPECT_EQ(scene.camera->orthographicSize, framed);
 }
@@ -261,12 +262,12 @@ TEST(CameraDragController, PinchZoomsAboutTheFingersMiddleAndTheDragGoesOnAfterI
   const float framed = scene.drag->framedSize();
   const glm::vec2 middle(540.0f, 1000.0f);
   const glm::vec3 under = WaterUnder(scene, middle);
-  w.input().Press(middle - glm::vec2(100.0f, 0.0f));
-  w.input().PressSecond(middle + glm::vec2(100.0f, 0.0f));
+  InputOf(w).Press(middle - glm::vec2(100.0f, 0.0f));
+  InputOf(w).PressSecond(middle + glm::vec2(100.0f, 0.0f));
   scene.Step();
   for (float half = 110.0f; half <= 150.0f; half += 10.0f) {
-    w.input().Move(middle - glm::vec2(half, 0.0f));
-    w.input().MoveSecond(middle + glm::vec2(half, 0.0f));
+    InputOf(w).Move(middle - glm::vec2(half, 0.0f));
+    InputOf(w).MoveSecond(middle + glm::vec2(half, 0.0f));
     scene.Step();
   }
   // The fingers spread to 1.5 times their distance: the view shows two thirds as much.
@@ -276,26 +277,26 @@ TEST(CameraDragController, PinchZoomsAboutTheFingersMiddleAndTheDragGoesOnAfterI
   EXPECT_NEAR(stayed.z, under.z, 1e-3f);
 
   // The second finger lifts; the first drags on from where it is, without a jump.
-  w.input().ReleaseSecond();
+  InputOf(w).ReleaseSecond();
   const glm::vec2 first = middle - glm::vec2(150.0f, 0.0f);
   const glm::vec3 grabbed = WaterUnder(scene, first);
   scene.Step();
-  w.input().Move(first + glm::vec2(0.0f, -120.0f));
+  InputOf(w).Move(first + glm::vec2(0.0f, -120.0f));
   scene.Step();
   const glm::vec3 followed = WaterUnder(scene, first + glm::vec2(0.0f, -120.0f));
   EXPECT_NEAR(followed.x, grabbed.x, 1e-3f);
   EXPECT_NEAR(followed.z, grabbed.z, 1e-3f);
-  w.input().Release();
+  InputOf(w).Release();
   scene.Step();
 
   // A pinch whose first finger came down on the UI zooms nothing.
   const float size = scene.camera->orthographicSize;
   scene.blockingPanel->SetActive(true);
-  w.input().Press(middle);
-  w.input().PressSecond(middle + glm::vec2(50.0f, 0.0f));
+  InputOf(w).Press(middle);
+  InputOf(w).PressSecond(middle + glm::vec2(50.0f, 0.0f));
   scene.Step();
   scene.blockingPanel->SetActive(false);
-  w.input().MoveSecond(middle + glm::vec2(300.0f, 0.0f));
+  InputOf(w).MoveSecond(middle + glm::vec2(300.0f, 0.0f));
   scene.Step(2);
   EXPECT_EQ(scene.camera->orthographicSize, size);
 }
@@ -305,14 +306,14 @@ TEST(CameraDragController, FrameAllShowsTheWholeGridAgain) {
   World& w = scene.world();
   const glm::vec3 framing = scene.camera->transform().position();
   const float framed = scene.camera->orthographicSize;
-  w.input().Move({300.0f, 500.0f});
-  w.input().Scroll(4.0f);
+  InputOf(w).Move({300.0f, 500.0f});
+  InputOf(w).Scroll(4.0f);
   scene.Step();
-  w.input().Press({540.0f, 960.0f});
+  InputOf(w).Press({540.0f, 960.0f});
   scene.Step();
-  w.input().Move({800.0f, 1300.0f});
+  InputOf(w).Move({800.0f, 1300.0f});
   scene.Step();
-  w.input().Release();
+  InputOf(w).Release();
   scene.Step();
   ASSERT_LT(scene.camera->orthographicSize, framed);
   ASSERT_GT(glm::distance(scene.camera->transform().position(), framing), 0.1f);
@@ -333,8 +334,8 @@ TEST(CameraDragController, ZoomedInEveryCellOfTheGridIsWithinReach) {
     PlanningGridScene scene(options);
     World& w = scene.world();
     const glm::vec2 centre(540.0f, 960.0f);
-    w.input().Move(centre);
-    w.input().Scroll(100.0f);
+    InputOf(w).Move(centre);
+    InputOf(w).Scroll(100.0f);
     scene.Step();
     const int32_t n = scene.selector->gridSize;
     for (const glm::ivec2 cell :
@@ -346,11 +347,11 @@ TEST(CameraDragController, ZoomedInEveryCellOfTheGridIsWithinReach) {
         if (glm::distance(at, centre) < 100.0f) break;
         const glm::vec2 from =
             centre + glm::clamp(at - centre, glm::vec2(-400.0f, -800.0f), glm::vec2(400.0f, 800.0f));
-        w.input().Press(from);
+        InputOf(w).Press(from);
         scene.Step();
-        w.input().Move(from + (centre - from) * 0.5f);
+        InputOf(w).Move(from + (centre - from) * 0.5f);
         scene.Step();
-        w.input().Release();
+        InputOf(w).Release();
         scene.Step();
       }
       EXPECT_LT(glm::distance(scene.ScreenOfCell(cell.x, cell.y), centre), 100.0f) << cell.x << "," << cell.y;
@@ -361,11 +362,11 @@ TEST(CameraDragController, ZoomedInEveryCellOfTheGridIsWithinReach) {
 TEST(CameraDragController, RebuildJumpsBackToTheNewFramingAndKeepsTheRange) {
   PlanningGridScene scene;
   World& w = scene.world();
-  w.input().Press({540.0f, 960.0f});
+  InputOf(w).Press({540.0f, 960.0f});
   scene.Step();
-  w.input().Move({700.0f, 1100.0f});
+  InputOf(w).Move({700.0f, 1100.0f});
   scene.Step();
-  w.input().Release();
+  InputOf(w).Release();
   scene.Step();
   ASSERT_GT(glm::distance(scene.camera->transform().position(), scene.drag->_sartPos), 0.1f);
 
@@ -394,9 +395,9 @@ TEST(CameraDragController, WithoutGridSelectorFramesButNeverDrags) {
   drag.PositionCamera(&camera, 4, 1.0f, 55.0f, 15.0f);
   ExpectNear(cameraObject.transform().position(), glm::vec3(1.5f, 0.0f, 1.5f) + kOffset);
   const glm::vec3 before = cameraObject.transform().position();
-  w.input().Press({540.0f, 960.0f});
+  InputOf(w).Press({540.0f, 960.0f});
   w.Step(testing::kGridFrame);
-  w.input().Move({900.0f, 1500.0f});
+  InputOf(w).Move({900.0f, 1500.0f});
   w.Step(testing::kGridFrame);
   EXPECT_EQ(cameraObject.transform().position(), before);
 }

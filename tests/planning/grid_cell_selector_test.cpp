@@ -9,6 +9,7 @@
 #include "planning/cell_controller.h"
 #include "planning/planning_grid_scene.h"
 #include "platform/core/log.h"
+#include "platform/input/pointer_input.h"
 
 namespace sky {
 namespace {
@@ -293,11 +294,11 @@ TEST_F(CellPick, LitCellThatIsTakenMeanwhileIsIgnored) {
 TEST_F(CellPick, OnlyThePressPicks) {
   ChooseType(0);
   // A press that began elsewhere (on the water) and is then dragged onto a cell picks nothing.
-  scene.world().input().Press({5.0f, 5.0f});
+  InputOf(scene.world()).Press({5.0f, 5.0f});
   scene.Step();
-  scene.world().input().Move(scene.ScreenOfCell(1, 1));
+  InputOf(scene.world()).Move(scene.ScreenOfCell(1, 1));
   scene.Step(3);
-  scene.world().input().Release();
+  InputOf(scene.world()).Release();
   scene.Step();
   EXPECT_FALSE(Picked());
 }

@@ -27,6 +27,7 @@
 #include "planning/grid_manager.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -115,9 +116,9 @@ class PlanningGridScene {
   }
   // A press that begins and ends within one frame each, as a finger tap.
   void TapAt(glm::vec2 screenPoint) {
-    world().input().Press(screenPoint);
+    InputOf(world()).Press(screenPoint);
     Step();
-    world().input().Release();
+    InputOf(world()).Release();
     Step();
   }
   void TapCell(int32_t x, int32_t y) { TapAt(ScreenOfCell(x, y)); }

@@ -22,6 +22,7 @@
 #include "planning/input_adjust_button.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/math/numbers.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/ui/event_system.h"
@@ -109,9 +110,9 @@ class PlanningUiTestScene {
   // A press and a release as a finger makes them, through the event system.
   void TapAt(glm::vec2 at) {
     world().System<EventSystem>();
-    world().input().Press(at);
+    InputOf(world()).Press(at);
     Step();
-    world().input().Release();
+    InputOf(world()).Release();
     Step();
   }
   void StartTyping() {

@@ -19,6 +19,7 @@
 #include "app/state_dump.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/ui/ui_query.h"
 
 namespace sky::testing {
@@ -67,9 +68,9 @@ class SceneTestGame {
 
   // A tap as a person makes it: pressed in one frame, released in the next.
   void Tap(glm::vec2 point) {
-    world().input().Press(point);
+    InputOf(world()).Press(point);
     Step();
-    world().input().Release();
+    InputOf(world()).Release();
     Step();
   }
   // Plays the construction as a steady hand would: each block is dropped at the screen centre after

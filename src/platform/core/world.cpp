@@ -206,8 +206,7 @@ void World::RemoveDestroyed() {
     std::erase_if(updating_, removing);
     std::erase_if(pendingStart_, removing);
     std::erase_if(buildQueue_, removing);
-    for (const auto& o : doomed)
-      for (auto& s : systems_) s->OnObjectRemoved(*o);
+    for (const auto& o : doomed) ForEachSystem([&](WorldSystem& s) { s.OnObjectRemoved(*o); });
     for (const auto& o : doomed) {
       Transform& t = o->transform();
       if (t.parent() && !t.parent()->entity().removing_) t.SetParent(nullptr, false);
@@ -262,7 +261,7 @@ void World::LoadSceneNow(std::string_view name) {
 }
 
 void World::BuildScene(const std::string& name) {
-  for (auto& s : systems_) s->OnSceneChange();
+  ForEachSystem([&](WorldSystem& s) { s.OnSceneChange(); });
   for (const auto& o : std::vector<std::shared_ptr<Entity>>(objects_))
     if (!o->transform().parent() && !o->persistent_) Destroy(*o);
   RemoveDestroyed();
@@ -299,7 +298,7 @@ void World::RunFixedSteps(float dt) {
   fixedAccumulator_ += dt;
   int steps = 0;
   while (fixedAccumulator_ >= kFixedStep - 1e-6f && steps < kMaxFixedStepsPerFrame) {
-    for (auto& s : systems_) s->OnFixedStep(kFixedStep);
+    ForEachSystem([&](WorldSystem& s) { s.OnFixedStep(kFixedStep); });
     fixedAccumulator_ -= kFixedStep;
     ++steps;
   }
@@ -350,7 +349,7 @@ void World::RunUpdateSteps() {
 }
 
 void World::Suspend() {
-  for (auto& s : systems_) s->OnSuspend();
+  ForEachSystem([&](WorldSystem& s) { s.OnSuspend(); });
 }
 
 void World::Step(float dt, float unscaledDt) {
@@ -360,8 +359,8 @@ void World::Step(float dt, float unscaledDt) {
     dt = 0.0f;
   }
   if (!(unscaledDt >= 0.0f) || !std::isfinite(unscaledDt)) unscaledDt = dt;
-  for (auto& s : systems_) s->OnFrameBegin();
-  for (auto& s : systems_) s->OnInput();
+  ForEachSystem([&](WorldSystem& s) { s.OnFrameBegin(); });
+  ForEachSystem([&](WorldSystem& s) { s.OnInput(); });
   time_.deltaTime = dt;
   time_.realDeltaTime = unscaledDt;
   time_.time += dt;
@@ -380,9 +379,8 @@ void World::Step(float dt, float unscaledDt) {
     next.swap(pendingScene_);
     BuildScene(next);
   }
-  input_.EndFrame();
   clock_.Advance(dt);
-  for (auto& s : systems_) s->OnFrameEnd();
+  ForEachSystem([&](WorldSystem& s) { s.OnFrameEnd(); });
 }
 
 }  // namespace sky

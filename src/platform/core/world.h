@@ -16,7 +16,6 @@
 #include "platform/core/time.h"
 #include "platform/core/utc_clock.h"
 #include "platform/core/world_system.h"
-#include "platform/input/pointer_input.h"
 
 namespace sky {
 
@@ -111,7 +110,6 @@ class World {
   void RestartFixedSteps() { fixedAccumulator_ = 0.0f; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
-  PointerInput& input() { return input_; }
   UtcClock& clock() { return clock_; }
   glm::vec2 screenSize() const { return screenSize_; }
   void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
@@ -143,6 +141,13 @@ class World {
  private:
   friend class Entity;
   friend class Component;
+
+  // Calls f on every system in the order they were made, by index: a hook may make a system (the
+  // pointer's is made on first use), which is listed at the end and takes part in this round too.
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
+  }
 
   // A number for each system type, the same in every world, given out on first use.
   static size_t NextSystemSlot() {
@@ -189,7 +194,6 @@ class World {
   Time time_;
   float fixedAccumulator_ = 0.0f;
   Random random_;
-  PointerInput input_;
   UtcClock clock_;
   glm::vec2 screenSize_;
   RoutineScheduler routines_;

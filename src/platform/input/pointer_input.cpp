@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/world.h"
+#include "platform/core/world_system.h"
+
 namespace sky {
 
 void PointerInput::Press(glm::vec2 position) {
@@ -42,6 +45,22 @@ void PointerInput::EndFrame() {
   state_.pressBegan = false;
   state_.released = false;
   state_.wheel = 0.0f;
+}
+
+namespace {
+
+// Holds a world's pointer and ends its frame.
+class PointerInputSystem final : public WorldSystem {
+ public:
+  explicit PointerInputSystem(World& world) : WorldSystem(world) {}
+  void OnFrameEnd() override { input.EndFrame(); }
+  PointerInput input;
+};
+
+}  // namespace
+
+PointerInput& InputOf(World& world) {
+  return world.System<PointerInputSystem>().input;
 }
 
 }  // namespace sky

@@ -19,6 +19,8 @@ struct PointerState {
   float wheel = 0.0f;
 };
 
+class World;
+
 class PointerInput {
  public:
   const PointerState& state() const { return state_; }
@@ -40,5 +42,9 @@ class PointerInput {
  private:
   PointerState state_;
 };
+
+// The pointer of a world: what the backend or a script sets before a frame, what the frame's steps
+// read. Its one-frame flags clear at the end of each frame.
+PointerInput& InputOf(World& world);
 
 }  // namespace sky

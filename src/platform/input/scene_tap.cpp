@@ -1,6 +1,7 @@
 #include "platform/input/scene_tap.h"
 
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/ui/event_system.h"
@@ -8,11 +9,11 @@
 namespace sky {
 
 std::optional<RaycastHit> SceneTapHit(World& world, const Camera* camera, uint32_t layerMask) {
-  if (!world.input().state().pressBegan) return std::nullopt;
+  if (!InputOf(world).state().pressBegan) return std::nullopt;
   if (world.System<EventSystem>().IsPointerOverUI()) return std::nullopt;
   if (!camera) return std::nullopt;
   std::optional<RaycastHit> hit = world.System<PhysicsWorld>().Raycast(
-      camera->RayThroughScreenPoint(world.input().state().position), layerMask);
+      camera->RayThroughScreenPoint(InputOf(world).state().position), layerMask);
   if (!hit || !hit->object) return std::nullopt;
   return hit;
 }

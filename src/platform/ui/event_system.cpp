@@ -4,6 +4,7 @@
 
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -112,11 +113,11 @@ Entity* EventSystem::RaycastAt(glm::vec2 screenPoint) const {
 
 bool EventSystem::IsPointerOverUI() const {
   if (routed_) return overUI_;
-  return HitAt(world().input().state().position).element != nullptr;
+  return HitAt(InputOf(world()).state().position).element != nullptr;
 }
 
 void EventSystem::OnInput() {
-  const PointerState& pointer = world().input().state();
+  const PointerState& pointer = InputOf(world()).state();
   const bool moved = !routedOnce_ || pointer.position != routedPosition_;
   if (!pointer.pressBegan && !pointer.held && !pointer.released && !moved && pointer.wheel == 0.0f) {
     // Nothing to route; what the pointer is over matters only to a press, a held pointer or a turn of

@@ -10,6 +10,7 @@
 
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/ui/ui_query.h"
 
 namespace sky::testing {
@@ -31,9 +32,9 @@ class AdsTestWorld {
   void StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds * 60.0 - 1e-6)) + 1); }
 
   void Tap(glm::vec2 point) {
-    world_.input().Press(point);
+    InputOf(world_).Press(point);
     Step();
-    world_.input().Release();
+    InputOf(world_).Release();
     Step();
   }
   // A tap on the centre of the named shown element; false when it is not shown.

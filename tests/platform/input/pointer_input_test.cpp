@@ -15,18 +15,18 @@ constexpr float kDt = 1.0f / 60.0f;
 // Notes the pointer as the per-frame steps see it.
 class PointerWatcher : public ComponentOf<PointerWatcher> {
  public:
-  void OnFrame() override { seen.push_back(world().input().state()); }
+  void OnFrame() override { seen.push_back(InputOf(world()).state()); }
   std::vector<PointerState> seen;
 };
 
 TEST(PointerInput, PressAndReleaseLastOneFrameWhileHeldAndPositionStay) {
   World world;
   PointerWatcher& watcher = world.Create("w").Add<PointerWatcher>();
-  world.input().Press({100.0f, 200.0f});
+  InputOf(world).Press({100.0f, 200.0f});
   world.Step(kDt);
-  world.input().Move({110.0f, 190.0f});
+  InputOf(world).Move({110.0f, 190.0f});
   world.Step(kDt);
-  world.input().Release();
+  InputOf(world).Release();
   world.Step(kDt);
   world.Step(kDt);
 

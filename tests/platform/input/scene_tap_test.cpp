@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -45,7 +46,7 @@ struct TapScene {
   }
   // A press at the screen's centre, and what the probe saw in that frame.
   std::optional<RaycastHit> TapAtCentre() {
-    world.input().Press(world.screenSize() * 0.5f);
+    InputOf(world).Press(world.screenSize() * 0.5f);
     world.Step(kFrame);
     return probe->hit;
   }

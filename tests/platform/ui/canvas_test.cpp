@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -53,9 +54,9 @@ TEST(Canvas, ButtonsClickWithoutAnyoneAskingForTheEventSystem) {
   button.Add<UIButton>().clicked.Connect([&] { ++clicks; });
   world.Step(1.0f / 60.0f);
 
-  world.input().Press({540.0f, 960.0f});
+  InputOf(world).Press({540.0f, 960.0f});
   world.Step(1.0f / 60.0f);
-  world.input().Release();
+  InputOf(world).Release();
   world.Step(1.0f / 60.0f);
   EXPECT_EQ(clicks, 1);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/world.h"
+#include "platform/input/pointer_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -60,15 +61,15 @@ class EventSystemTest : public ::testing::Test {
   }
 
   void Press(glm::vec2 at) {
-    world.input().Press(Px(at));
+    InputOf(world).Press(Px(at));
     world.Step(kFrame);
   }
   void MoveTo(glm::vec2 at) {
-    world.input().Move(Px(at));
+    InputOf(world).Move(Px(at));
     world.Step(kFrame);
   }
   void Release() {
-    world.input().Release();
+    InputOf(world).Release();
     world.Step(kFrame);
   }
   void Tap(glm::vec2 at) {
@@ -76,7 +77,7 @@ class EventSystemTest : public ::testing::Test {
     Release();
   }
   bool OverUI(glm::vec2 at) {
-    world.input().Move(Px(at));
+    InputOf(world).Move(Px(at));
     world.Step(kFrame);
     return events.IsPointerOverUI();
   }
@@ -127,8 +128,8 @@ TEST_F(EventSystemTest, APressThatLeavesAndComesBackStillClicks) {
 
 TEST_F(EventSystemTest, ATapWithinOneFrameClicks) {
   Button("A", {0, 0});
-  world.input().Press(Px({0, 0}));
-  world.input().Release();
+  InputOf(world).Press(Px({0, 0}));
+  InputOf(world).Release();
   world.Step(kFrame);
   EXPECT_EQ(clicks["A"], 1);
 }
@@ -188,9 +189,9 @@ TEST_F(EventSystemTest, PointerIsOverShownButtonsAndPanelsOnly) {
 
 TEST_F(EventSystemTest, BetweenFramesThePointerIsTestedWhereItIsNow) {
   Panel("Panel", {0, 0}, {200, 200});
-  world.input().Move(Px({0, 0}));
+  InputOf(world).Move(Px({0, 0}));
   EXPECT_TRUE(events.IsPointerOverUI());
-  world.input().Move(Px({0, 500}));
+  InputOf(world).Move(Px({0, 500}));
   EXPECT_FALSE(events.IsPointerOverUI());
 }
 
@@ -311,7 +312,7 @@ TEST_F(EventSystemTest, TheHitTestRunsOnlyWhenThePointerDoesSomething) {
   // A window opens under the still mouse: a turn of the wheel finds it there.
   Panel("Window", {300, 0}, {400, 400});
   const int64_t beforeWheel = events.hitTests();
-  world.input().Scroll(1.0f);
+  InputOf(world).Scroll(1.0f);
   world.Step(kFrame);
   EXPECT_EQ(events.hitTests(), beforeWheel + 1);
   EXPECT_TRUE(events.IsPointerOverUI());
