@@ -19,7 +19,17 @@ import { readFileSync, mkdirSync } from 'node:fs';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { launch, tempProfile, removeProfile, startServer, openGame, chromiumPath, page as built, root, PHONE } from '../tests/web/browser.mjs';
+import {
+  launch,
+  tempProfile,
+  removeProfile,
+  startServer,
+  openGame,
+  chromiumPath,
+  page as built,
+  root,
+  PHONE,
+} from '../tests/web/browser.mjs';
 import { serve } from '../scripts/web-server.mjs';
 
 const argument = (name, fallback) => {
@@ -44,14 +54,26 @@ const ISLAND_SECONDS = 10;
 const BUILD_SECONDS = 30;
 
 function downloadSizes() {
-  const files = ['index.html', 'page.js', 'page.css', 'skylift.js', 'skylift.wasm', 'skylift.data', 'manifest.webmanifest', 'sw.js'];
+  const files = [
+    'index.html',
+    'page.js',
+    'page.css',
+    'skylift.js',
+    'skylift.wasm',
+    'skylift.data',
+    'manifest.webmanifest',
+    'sw.js',
+  ];
   const rows = files.map((name) => {
     const data = readFileSync(join(built, name));
     const gzip = gzipSync(data, { level: 9 }).length;
     const brotli = brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
     return { name, raw: data.length, gzip, brotli };
   });
-  const total = rows.reduce((t, r) => ({ raw: t.raw + r.raw, gzip: t.gzip + r.gzip, brotli: t.brotli + r.brotli }), { raw: 0, gzip: 0, brotli: 0 });
+  const total = rows.reduce(
+    (t, r) => ({ raw: t.raw + r.raw, gzip: t.gzip + r.gzip, brotli: t.brotli + r.brotli }),
+    { raw: 0, gzip: 0, brotli: 0 },
+  );
   return { rows, total };
 }
 
@@ -72,22 +94,35 @@ async function inBrowser(use) {
 // A screenshot: the phone's screen at half its 1170x2532 pixels (the browser scales it), so the
 // page stays light.
 async function shot(tab, name) {
-  await tab.screenshot({ path: join(shots, name), clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height, scale: 0.5 } });
+  await tab.screenshot({
+    path: join(shots, name),
+    clip: { x: 0, y: 0, width: PHONE.width, height: PHONE.height, scale: 0.5 },
+  });
 }
 
 async function firstFrames(url, floorUrl) {
-  const game = [], floor = [];
+  const game = [],
+    floor = [];
   for (let i = 0; i < runs; ++i) {
-    floor.push(await inBrowser(async (tab) => {
-      await tab.goto(`${floorUrl}?frames=0`);
-      await tab.waitForFunction(() => window.floor && (window.floor.firstFrameMs !== null || window.floor.error), { timeout: 60000 });
-      return tab.evaluate(() => window.floor.firstFrameMs);
-    }));
-    game.push(await inBrowser(async (tab) => {
-      await tab.goto(`${url}?test`);
-      await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
-      return tab.evaluate(() => window.skylift.firstFrameMs());
-    }));
+    floor.push(
+      await inBrowser(async (tab) => {
+        await tab.goto(`${floorUrl}?frames=0`);
+        await tab.waitForFunction(
+          () => window.floor && (window.floor.firstFrameMs !== null || window.floor.error),
+          { timeout: 60000 },
+        );
+        return tab.evaluate(() => window.floor.firstFrameMs);
+      }),
+    );
+    game.push(
+      await inBrowser(async (tab) => {
+        await tab.goto(`${url}?test`);
+        await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
+          timeout: 60000,
+        });
+        return tab.evaluate(() => window.skylift.firstFrameMs());
+      }),
+    );
   }
   return { game, floor };
 }
@@ -97,7 +132,10 @@ const field = (line, name) => Number((new RegExp(` ${name}=([\\d.]+)`).exec(line
 async function floorFrames(floorUrl, name) {
   return inBrowser(async (tab) => {
     await tab.goto(`${floorUrl}?frames=${FLOOR_FRAMES}`);
-    await tab.waitForFunction(() => window.floor && (window.floor.line || window.floor.error), { timeout: 300000, polling: 500 });
+    await tab.waitForFunction(() => window.floor && (window.floor.line || window.floor.error), {
+      timeout: 300000,
+      polling: 500,
+    });
     const { line, error } = await tab.evaluate(() => window.floor);
     if (error) throw new Error(`the floor page: ${error}`);
     if (name) await shot(tab, name);
@@ -117,7 +155,9 @@ function peakKb(pid) {
 // The browser's renderer and GPU processes: every process below the browser's, by its --type.
 function childProcesses(browserPid) {
   const rows = execFileSync('ps', ['-e', '-o', 'pid=,ppid='], { encoding: 'utf8' })
-    .trim().split('\n').map((l) => l.trim().split(/\s+/).map(Number));
+    .trim()
+    .split('\n')
+    .map((l) => l.trim().split(/\s+/).map(Number));
   const below = new Set([browserPid]);
   for (let grew = true; grew;) {
     grew = false;
@@ -128,13 +168,14 @@ function childProcesses(browserPid) {
       }
     }
   }
-  const typed = (type) => [...below].filter((pid) => {
-    try {
-      return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(`--type=${type}`);
-    } catch {
-      return false;
-    }
-  });
+  const typed = (type) =>
+    [...below].filter((pid) => {
+      try {
+        return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(`--type=${type}`);
+      } catch {
+        return false;
+      }
+    });
   return { renderer: typed('renderer'), gpu: typed('gpu-process') };
 }
 
@@ -146,7 +187,9 @@ async function gameFrames(url, args, seconds, name, shotAfterMs) {
     tab.on('console', (m) => lines.push(m.text()));
     const query = [...args, '--frame-report', String(seconds)].map((a) => `arg=${a}`).join('&');
     await tab.goto(`${url}?test&${query}`);
-    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
+      timeout: 60000,
+    });
     const began = Date.now();
     if (name) {
       await sleep(shotAfterMs);
@@ -155,7 +198,10 @@ async function gameFrames(url, args, seconds, name, shotAfterMs) {
     const end = began + seconds * 1000 + 120000;
     while (!lines.some((l) => l.startsWith('FRAMES')) && Date.now() < end) await sleep(500);
     const line = lines.find((l) => l.startsWith('FRAMES'));
-    if (!line) throw new Error(`no FRAMES line from the game (${args.join(' ')}); its last lines: ${lines.slice(-5).join(' | ')}`);
+    if (!line)
+      throw new Error(
+        `no FRAMES line from the game (${args.join(' ')}); its last lines: ${lines.slice(-5).join(' | ')}`,
+      );
     const heap = await tab.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : 0)).catch(() => 0);
     const { renderer, gpu } = childProcesses(browser.process().pid);
     return {
@@ -172,10 +218,13 @@ async function planningShot(url) {
   const browser = await launch({ profile });
   const tab = await openGame(browser, url, { args: ['--seed', '5', '--autoplay', '4'] });
   // The built-in player builds four buildings, then the island is the player's.
-  await tab.waitForFunction(() => {
-    const s = window.skylift.state();
-    return s.scene === 'PlanningScene' && s.records.length === 4 && !s.windows.ResultWindow;
-  }, { timeout: 600000, polling: 500 });
+  await tab.waitForFunction(
+    () => {
+      const s = window.skylift.state();
+      return s.scene === 'PlanningScene' && s.records.length === 4 && !s.windows.ResultWindow;
+    },
+    { timeout: 600000, polling: 500 },
+  );
   await sleep(2000);
   await shot(tab, 'web-planning.png');
   await browser.close();
@@ -186,25 +235,50 @@ const server = await startServer();
 const floorServer = await serve({ root: join(root, 'bench', 'web') });
 const floorUrl = `${floorServer.url}floor.html`;
 
-console.log(`Browser: ${execFileSync(chromiumPath(), ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim()}, headless, SwiftShader WebGL2; ${execFileSync('nproc', { encoding: 'utf8' }).trim()} cores, load average ${loadAverage()}`);
+console.log(
+  `Browser: ${execFileSync(chromiumPath(), ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim()}, headless, SwiftShader WebGL2; ${execFileSync('nproc', { encoding: 'utf8' }).trim()} cores, load average ${loadAverage()}`,
+);
 
 const sizes = downloadSizes();
 console.log('Browser download (KiB)     raw    gzip  brotli');
-for (const r of sizes.rows) console.log(`  ${r.name.padEnd(22)} ${kb(r.raw).padStart(6)} ${kb(r.gzip).padStart(7)} ${kb(r.brotli).padStart(7)}`);
-console.log(`  ${'total'.padEnd(22)} ${kb(sizes.total.raw).padStart(6)} ${kb(sizes.total.gzip).padStart(7)} ${kb(sizes.total.brotli).padStart(7)}`);
+for (const r of sizes.rows)
+  console.log(
+    `  ${r.name.padEnd(22)} ${kb(r.raw).padStart(6)} ${kb(r.gzip).padStart(7)} ${kb(r.brotli).padStart(7)}`,
+  );
+console.log(
+  `  ${'total'.padEnd(22)} ${kb(sizes.total.raw).padStart(6)} ${kb(sizes.total.gzip).padStart(7)} ${kb(sizes.total.brotli).padStart(7)}`,
+);
 
 const first = await firstFrames(server.url, floorUrl);
 const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
-console.log(`Browser first frame after navigation, cold profile, median of ${runs} (load average ${loadAverage()}):`);
-console.log(`  game ${median(first.game).toFixed(0)} ms (runs: ${list(first.game)}), floor page ${median(first.floor).toFixed(0)} ms (runs: ${list(first.floor)}), ratio ${(median(first.game) / median(first.floor)).toFixed(2)}`);
+console.log(
+  `Browser first frame after navigation, cold profile, median of ${runs} (load average ${loadAverage()}):`,
+);
+console.log(
+  `  game ${median(first.game).toFixed(0)} ms (runs: ${list(first.game)}), floor page ${median(first.floor).toFixed(0)} ms (runs: ${list(first.floor)}), ratio ${(median(first.game) / median(first.floor)).toFixed(2)}`,
+);
 
 // Each round runs the floor just before each scene, so that every scene has a floor taken under the
 // machine's load of its own moment (the machine is shared: the load moves within a minute). The
 // table gives each figure's median over the rounds, the ratio of the medians as the native table
 // does, and the median and range of the rounds' own ratios (each scene to the floor just before it).
 const scenes = [
-  { key: 'island', shot: 'web-first-start.png', label: 'planning, first start', args: [], seconds: ISLAND_SECONDS, shotAfterMs: 5000 },
-  { key: 'build', shot: 'web-construction.png', label: 'construction, 30 blocks', args: ['--construct', '0', '30', '--autoplay', '1'], seconds: BUILD_SECONDS, shotAfterMs: 20000 },
+  {
+    key: 'island',
+    shot: 'web-first-start.png',
+    label: 'planning, first start',
+    args: [],
+    seconds: ISLAND_SECONDS,
+    shotAfterMs: 5000,
+  },
+  {
+    key: 'build',
+    shot: 'web-construction.png',
+    label: 'construction, 30 blocks',
+    args: ['--construct', '0', '30', '--autoplay', '1'],
+    seconds: BUILD_SECONDS,
+    shotAfterMs: 20000,
+  },
 ];
 const floorLines = [];
 const lines = Object.fromEntries(scenes.map((s) => [s.key, []]));
@@ -222,26 +296,41 @@ for (let r = 0; r < runs; ++r) {
   }
 }
 const { width, height } = PHONE;
-console.log(`Browser frames at ${width * 2}x${height * 2} (${width}x${height} at pixel ratio 3, canvas at 2), median of ${runs} rounds (load average ${loadAverage()}):`);
-console.log(`  ${'scene'.padEnd(28)} ${'fps'.padStart(7)} ${'wall_p50_ms'.padStart(12)} ${'wall_p99_ms'.padStart(12)} ${'ratio'.padStart(6)}   rounds' ratios`);
+console.log(
+  `Browser frames at ${width * 2}x${height * 2} (${width}x${height} at pixel ratio 3, canvas at 2), median of ${runs} rounds (load average ${loadAverage()}):`,
+);
+console.log(
+  `  ${'scene'.padEnd(28)} ${'fps'.padStart(7)} ${'wall_p50_ms'.padStart(12)} ${'wall_p99_ms'.padStart(12)} ${'ratio'.padStart(6)}   rounds' ratios`,
+);
 const of = (list, name) => median(list.map((l) => field(l, name)));
 const floorMs = of(floorLines, 'wall_p50_ms');
-const row = (label, list, ratio, own) => console.log(`  ${label.padEnd(28)} ${of(list, 'fps').toFixed(1).padStart(7)} ` +
-  `${of(list, 'wall_p50_ms').toFixed(2).padStart(12)} ${of(list, 'wall_p99_ms').toFixed(2).padStart(12)} ${ratio.toFixed(2).padStart(6)}   ${own}`);
+const row = (label, list, ratio, own) =>
+  console.log(
+    `  ${label.padEnd(28)} ${of(list, 'fps').toFixed(1).padStart(7)} ` +
+      `${of(list, 'wall_p50_ms').toFixed(2).padStart(12)} ${of(list, 'wall_p99_ms').toFixed(2).padStart(12)} ${ratio.toFixed(2).padStart(6)}   ${own}`,
+  );
 row('floor (one lit quad)', floorLines, 1, '');
 for (const s of scenes) {
   const own = ratios[s.key];
-  row(s.label, lines[s.key], of(lines[s.key], 'wall_p50_ms') / floorMs,
-    `${median(own).toFixed(2)} (${Math.min(...own).toFixed(2)} to ${Math.max(...own).toFixed(2)})`);
+  row(
+    s.label,
+    lines[s.key],
+    of(lines[s.key], 'wall_p50_ms') / floorMs,
+    `${median(own).toFixed(2)} (${Math.min(...own).toFixed(2)} to ${Math.max(...own).toFixed(2)})`,
+  );
 }
 const runList = (list) => list.map((l) => `${field(l, 'fps')} fps ${field(l, 'wall_p50_ms')} ms`).join(', ');
 console.log(`  floor runs: ${runList(floorLines)}`);
 for (const s of scenes) console.log(`  ${s.key} runs: ${runList(lines[s.key])}`);
-console.log(`Browser peak memory in the construction: renderer ${(memory.rendererKb / 1024).toFixed(0)} MB, GPU process ${(memory.gpuKb / 1024).toFixed(0)} MB, wasm heap ${(memory.heap / 1048576).toFixed(0)} MB`);
+console.log(
+  `Browser peak memory in the construction: renderer ${(memory.rendererKb / 1024).toFixed(0)} MB, GPU process ${(memory.gpuKb / 1024).toFixed(0)} MB, wasm heap ${(memory.heap / 1048576).toFixed(0)} MB`,
+);
 
 if (shots) {
   await planningShot(server.url);
-  console.log(`Screenshots in ${shots}: web-planning.png and web-construction.png (the README's), web-floor.png, web-first-start.png`);
+  console.log(
+    `Screenshots in ${shots}: web-planning.png and web-construction.png (the README's), web-floor.png, web-first-start.png`,
+  );
 }
 await server.close();
 await floorServer.close();

@@ -36,7 +36,10 @@ export function serve({ root, host = '127.0.0.1', port = 0 }) {
       if (statSync(file).isDirectory()) file = join(file, 'index.html');
       const stat = statSync(file);
       const type = extname(file);
-      const headers = { 'Content-Type': TYPES[type] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const headers = {
+        'Content-Type': TYPES[type] || 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+      };
       const gzip = COMPRESSIBLE.has(type) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
       if (gzip) headers['Content-Encoding'] = 'gzip';
       else headers['Content-Length'] = stat.size;
@@ -62,10 +65,11 @@ export function serve({ root, host = '127.0.0.1', port = 0 }) {
         server,
         port: actual,
         url: `http://${host === '0.0.0.0' ? '127.0.0.1' : host}:${actual}/`,
-        close: () => new Promise((closed) => {
-          for (const socket of sockets) socket.destroy();
-          server.close(() => closed());
-        }),
+        close: () =>
+          new Promise((closed) => {
+            for (const socket of sockets) socket.destroy();
+            server.close(() => closed());
+          }),
       });
     });
   });
@@ -78,7 +82,11 @@ function argument(name, fallback) {
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
   const host = argument('--host', '127.0.0.1');
-  const { url, port } = await serve({ root: argument('--root', 'build/web'), host, port: Number(argument('--port', '8080')) });
+  const { url, port } = await serve({
+    root: argument('--root', 'build/web'),
+    host,
+    port: Number(argument('--port', '8080')),
+  });
   console.log(`Skylift is served at ${url}`);
   if (host === '0.0.0.0') {
     for (const addresses of Object.values(networkInterfaces())) {

@@ -34,10 +34,14 @@ mergeInto(LibraryManager.library, {
     Module.skyliftPage.vibrate(milliseconds);
   },
   skylift_storage_query: function () {
-    Module.skyliftPage.queryStorage(function (kept) { Module._skylift_storage_answer(kept ? 1 : 0); });
+    Module.skyliftPage.queryStorage(function (kept) {
+      Module._skylift_storage_answer(kept ? 1 : 0);
+    });
   },
   skylift_storage_persist: function () {
-    Module.skyliftPage.persistStorage(function (kept) { Module._skylift_storage_answer(kept ? 1 : 0); });
+    Module.skyliftPage.persistStorage(function (kept) {
+      Module._skylift_storage_answer(kept ? 1 : 0);
+    });
   },
   skylift_storage_installed: function () {
     return Module.skyliftPage.installed() ? 1 : 0;

@@ -18,7 +18,9 @@
   var firstFrame = null;
   var framesDrawn = 0;
   var firstFrameReached;
-  var firstFrameSeen = new Promise(function (resolve) { firstFrameReached = resolve; });
+  var firstFrameSeen = new Promise(function (resolve) {
+    firstFrameReached = resolve;
+  });
   var storageOk = true;
 
   function show(element, text) {
@@ -29,7 +31,7 @@
   function hasWebGl2() {
     try {
       return !!document.createElement('canvas').getContext('webgl2');
-    } catch (e) {
+    } catch {
       return false;
     }
   }
@@ -78,8 +80,18 @@
 
   // Whether the browser keeps the site's storage for good: the promise's answer, false without one.
   function keptAnswer(promise, answer) {
-    if (!promise) return later(function () { answer(false); });
-    promise.then(function (kept) { answer(!!kept); }, function () { answer(false); });
+    if (!promise)
+      return later(function () {
+        answer(false);
+      });
+    promise.then(
+      function (kept) {
+        answer(!!kept);
+      },
+      function () {
+        answer(false);
+      },
+    );
   }
 
   var page = {
@@ -133,7 +145,9 @@
       firstFrame = performance.now();
       progress(1);
       loading.classList.add('done');
-      setTimeout(function () { loading.hidden = true; }, 250);
+      setTimeout(function () {
+        loading.hidden = true;
+      }, 250);
       firstFrameReached(firstFrame);
     },
     answer: function (output, status) {
@@ -145,11 +159,13 @@
       storageOk = false;
       console.error('Skylift: the city cannot be saved in this browser: ' + why);
       show(notice, 'This browser does not let Skylift save: your city lasts until the page is closed.');
-      setTimeout(function () { notice.classList.add('gone'); }, 6000);
+      setTimeout(function () {
+        notice.classList.add('gone');
+      }, 6000);
     },
     vibrate: function (milliseconds) {
       if (navigator.vibrate) navigator.vibrate(milliseconds);
-    },    // --- Keeping the city: persistent storage, the home screen, the city file ----------------------
+    }, // --- Keeping the city: persistent storage, the home screen, the city file ----------------------
     // Whether the page runs as an installed app: from the home screen (Safari's flag) or in a window
     // of its own.
     installed: function () {
@@ -157,7 +173,10 @@
       return !!(standalone || navigator.standalone === true);
     },
     queryStorage: function (answer) {
-      keptAnswer(navigator.storage && navigator.storage.persisted ? navigator.storage.persisted() : null, answer);
+      keptAnswer(
+        navigator.storage && navigator.storage.persisted ? navigator.storage.persisted() : null,
+        answer,
+      );
     },
     // Asked at the game's first save. Chromium answers at once from its own signals, Firefox asks the
     // player; Safari keeps a site's storage for good only once the page is on the home screen.
@@ -176,12 +195,18 @@
         document.body.appendChild(link);
         link.click();
         link.remove();
-        setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+        setTimeout(function () {
+          URL.revokeObjectURL(url);
+        }, 60000);
         where = 'Downloads: ' + name;
       } catch (e) {
-        return later(function () { answer(false, String(e && e.message ? e.message : e)); });
+        return later(function () {
+          answer(false, String(e && e.message ? e.message : e));
+        });
       }
-      later(function () { answer(true, where); });
+      later(function () {
+        answer(true, where);
+      });
     },
     // The browser's file picker; the answer: 0 picked (the name and the bytes), 1 cancelled, 2 unreadable.
     pickFile: function (maxBytes, answer) {
@@ -196,16 +221,22 @@
         input.remove();
         answer(outcome, name, bytes, failure);
       }
-      input.addEventListener('cancel', function () { done(1, '', null, ''); });
+      input.addEventListener('cancel', function () {
+        done(1, '', null, '');
+      });
       input.addEventListener('change', function () {
         var file = input.files && input.files[0];
         if (!file) return done(1, '', null, '');
-        if (file.size > maxBytes) return done(2, file.name, null, file.name + ' is too large for a city file');
-        file.arrayBuffer().then(function (buffer) {
-          done(0, file.name, new Uint8Array(buffer), '');
-        }, function (e) {
-          done(2, file.name, null, String(e && e.message ? e.message : e));
-        });
+        if (file.size > maxBytes)
+          return done(2, file.name, null, file.name + ' is too large for a city file');
+        file.arrayBuffer().then(
+          function (buffer) {
+            done(0, file.name, new Uint8Array(buffer), '');
+          },
+          function (e) {
+            done(2, file.name, null, String(e && e.message ? e.message : e));
+          },
+        );
       });
       document.body.appendChild(input);
       input.click();
@@ -230,21 +261,36 @@
 
   if (!hasWebGl2()) {
     Module.noInitialRun = true;
-    Module.preRun = [function () { throw 'no WebGL2'; }];
+    Module.preRun = [
+      function () {
+        throw 'no WebGL2';
+      },
+    ];
     loading.hidden = true;
-    show(message, 'Skylift needs WebGL 2, which this browser does not offer or has switched off. ' +
-         'Try a current Chrome, Firefox, Safari or Edge.');
+    show(
+      message,
+      'Skylift needs WebGL 2, which this browser does not offer or has switched off. ' +
+        'Try a current Chrome, Firefox, Safari or Edge.',
+    );
   }
 
   // --- The page never zooms, scrolls, selects or opens a long-press menu ----------------------------
   ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart'].forEach(function (type) {
-    document.addEventListener(type, function (event) {
-      if (event.target !== textBox) event.preventDefault();
-    }, { passive: false });
+    document.addEventListener(
+      type,
+      function (event) {
+        if (event.target !== textBox) event.preventDefault();
+      },
+      { passive: false },
+    );
   });
-  document.addEventListener('touchmove', function (event) {
-    if (event.touches.length > 1 || event.target !== textBox) event.preventDefault();
-  }, { passive: false });
+  document.addEventListener(
+    'touchmove',
+    function (event) {
+      if (event.touches.length > 1 || event.target !== textBox) event.preventDefault();
+    },
+    { passive: false },
+  );
 
   // --- Sound: browsers start it only from a touch, click or key ------------------------------------
   function unlockAudio() {
@@ -300,7 +346,8 @@
     window.addEventListener('error', function (event) {
       var run = pendingRun;
       pendingRun = null;
-      if (run) run.reject(new Error('the page failed while a script played: ' + (event.message || event.error)));
+      if (run)
+        run.reject(new Error('the page failed while a script played: ' + (event.message || event.error)));
     });
     window.skylift = {
       // Resolves with the time of the first frame (ms since navigation).
@@ -323,9 +370,13 @@
       locate: function (what) {
         var xy = Module._malloc(8);
         try {
-          if (!Module.ccall('skylift_page_locate', 'number', ['string', 'number'], [String(what), xy])) return null;
+          if (!Module.ccall('skylift_page_locate', 'number', ['string', 'number'], [String(what), xy]))
+            return null;
           var ratio = page.pixelRatio();
-          return { x: Module.HEAPF32[xy >> 2] / ratio, y: (canvas.height - Module.HEAPF32[(xy >> 2) + 1]) / ratio };
+          return {
+            x: Module.HEAPF32[xy >> 2] / ratio,
+            y: (canvas.height - Module.HEAPF32[(xy >> 2) + 1]) / ratio,
+          };
         } finally {
           Module._free(xy);
         }
@@ -340,9 +391,13 @@
       storage: function () {
         return { ok: storageOk, copies: Module.skyliftSyncs || 0 };
       },
-      firstFrameMs: function () { return firstFrame; },
+      firstFrameMs: function () {
+        return firstFrame;
+      },
       // Frames drawn so far (a still frame the game keeps on screen is not drawn again).
-      framesDrawn: function () { return framesDrawn; },
+      framesDrawn: function () {
+        return framesDrawn;
+      },
     };
   }
 })();

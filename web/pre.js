@@ -20,7 +20,9 @@
 
   function settle() {
     if (busy || again) return;
-    waiting.splice(0).forEach(function (resolve) { resolve(usable); });
+    waiting.splice(0).forEach(function (resolve) {
+      resolve(usable);
+    });
   }
 
   function sync() {
@@ -52,19 +54,21 @@
     });
   };
 
-  Module.preRun = [].concat(Module.preRun || [], [function () {
-    ENV.SKYLIFT_DATA_DIR = dir;
-    FS.mkdir(dir);
-    try {
-      FS.mount(IDBFS, {}, dir);
-    } catch (e) {
-      failed(e);
-      return;
-    }
-    addRunDependency('skylift-data');
-    FS.syncfs(true, function (error) {
-      if (error) failed(error);
-      removeRunDependency('skylift-data');
-    });
-  }]);
+  Module.preRun = [].concat(Module.preRun || [], [
+    function () {
+      ENV.SKYLIFT_DATA_DIR = dir;
+      FS.mkdir(dir);
+      try {
+        FS.mount(IDBFS, {}, dir);
+      } catch (e) {
+        failed(e);
+        return;
+      }
+      addRunDependency('skylift-data');
+      FS.syncfs(true, function (error) {
+        if (error) failed(error);
+        removeRunDependency('skylift-data');
+      });
+    },
+  ]);
 })();

@@ -82,7 +82,17 @@
     // A cleared depth map the quad is lit through, as the game's ground is.
     var size = 1024;
     gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.DEPTH_COMPONENT24, size, size, 0, gl.DEPTH_COMPONENT, gl.UNSIGNED_INT, null);
+    gl.texImage2D(
+      gl.TEXTURE_2D,
+      0,
+      gl.DEPTH_COMPONENT24,
+      size,
+      size,
+      0,
+      gl.DEPTH_COMPONENT,
+      gl.UNSIGNED_INT,
+      null,
+    );
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_COMPARE_MODE, gl.COMPARE_REF_TO_TEXTURE);
@@ -103,7 +113,9 @@
   // Nearest rank, as the game's report takes its percentiles.
   function percentile(values, p) {
     if (!values.length) return 0;
-    var sorted = values.slice().sort(function (a, b) { return a - b; });
+    var sorted = values.slice().sort(function (a, b) {
+      return a - b;
+    });
     var rank = Math.ceil((p / 100) * sorted.length);
     return sorted[Math.min(sorted.length, Math.max(1, rank)) - 1];
   }
@@ -112,10 +124,14 @@
   // (a message to itself, which unlike a timer has no minimum delay).
   var channel = new MessageChannel();
   var queued = null;
-  channel.port1.onmessage = function () { queued(); };
+  channel.port1.onmessage = function () {
+    queued();
+  };
   function next(step) {
     if (pace === 'raf') {
-      requestAnimationFrame(function () { step(); });
+      requestAnimationFrame(function () {
+        step();
+      });
     } else {
       queued = step;
       channel.port2.postMessage(0);
@@ -139,8 +155,16 @@
       floor.fps = wall.length / seconds;
       floor.wallP50Ms = percentile(wall, 50);
       floor.wallP99Ms = percentile(wall, 99);
-      floor.line = 'FRAMES n=' + floor.frames + ' fps=' + floor.fps.toFixed(1) + ' wall_p50_ms=' +
-        floor.wallP50Ms.toFixed(3) + ' wall_p99_ms=' + floor.wallP99Ms.toFixed(3) + ' first_frame_ms=' +
+      floor.line =
+        'FRAMES n=' +
+        floor.frames +
+        ' fps=' +
+        floor.fps.toFixed(1) +
+        ' wall_p50_ms=' +
+        floor.wallP50Ms.toFixed(3) +
+        ' wall_p99_ms=' +
+        floor.wallP99Ms.toFixed(3) +
+        ' first_frame_ms=' +
         floor.firstFrameMs.toFixed(1);
       console.log(floor.line);
     }

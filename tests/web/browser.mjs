@@ -19,9 +19,11 @@ export function chromiumPath() {
   for (const name of ['chromium', 'chromium-browser']) {
     try {
       return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {}
+    } catch {
+      // not on PATH: try the next name
+    }
   }
-  throw new Error('no chromium on PATH (scripts/setup installs Debian\'s); SKYLIFT_CHROMIUM names another');
+  throw new Error("no chromium on PATH (scripts/setup installs Debian's); SKYLIFT_CHROMIUM names another");
 }
 
 // A browser with its own profile folder (kept across launch() calls with the same folder, as a
@@ -75,6 +77,8 @@ export async function openGame(browser, url, { query = 'test', args = [], before
   const search = new URLSearchParams(query);
   for (const a of args) search.append('arg', a);
   await tab.goto(`${url}?${search.toString().replace(/=(&|$)/g, '$1')}`, { waitUntil: 'load' });
-  await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+  await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
+    timeout: 60000,
+  });
   return tab;
 }

@@ -107,8 +107,15 @@ async function tapOn(tab, what) {
 // What a failed wait shows of the game: the scene, the open windows, the hint on screen.
 function glance(s) {
   if (!s) return 'not running';
-  const open = Object.entries(s.windows ?? {}).filter(([, shown]) => shown).map(([name]) => name);
-  return JSON.stringify({ scene: s.scene, windows: open, hint: s.hints?.shown ?? null, overlay: s.ads?.overlay });
+  const open = Object.entries(s.windows ?? {})
+    .filter(([, shown]) => shown)
+    .map(([name]) => name);
+  return JSON.stringify({
+    scene: s.scene,
+    windows: open,
+    hint: s.hints?.shown ?? null,
+    overlay: s.ads?.overlay,
+  });
 }
 
 async function waitFor(tab, holds, what, seconds = 20) {
@@ -128,19 +135,23 @@ async function waitFor(tab, holds, what, seconds = 20) {
 // The pixels of a screenshot (RGB, every `step`-th pixel of the region, row by row), decoded by the
 // browser itself.
 async function pixels(tab, png, { x = 0, y = 0, width = null, height = null, step = 1 } = {}) {
-  return tab.evaluate(async (base64, region) => {
-    const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
-    const image = await createImageBitmap(blob);
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const g = canvas.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const w = region.width ?? image.width - region.x;
-    const h = region.height ?? image.height - region.y;
-    const data = g.getImageData(region.x, region.y, w, h).data;
-    const out = [];
-    for (let i = 0; i < w * h; i += region.step) out.push([data[4 * i], data[4 * i + 1], data[4 * i + 2]]);
-    return { width: image.width, height: image.height, rgb: out };
-  }, Buffer.from(png).toString('base64'), { x, y, width, height, step });
+  return tab.evaluate(
+    async (base64, region) => {
+      const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+      const image = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const w = region.width ?? image.width - region.x;
+      const h = region.height ?? image.height - region.y;
+      const data = g.getImageData(region.x, region.y, w, h).data;
+      const out = [];
+      for (let i = 0; i < w * h; i += region.step) out.push([data[4 * i], data[4 * i + 1], data[4 * i + 2]]);
+      return { width: image.width, height: image.height, rgb: out };
+    },
+    Buffer.from(png).toString('base64'),
+    { x, y, width, height, step },
+  );
 }
 
 // How many different colours a screenshot holds (a blank or one-colour page has one or two).
@@ -158,7 +169,13 @@ describe('the page at phone size', () => {
     assert.equal(s.scene, 'PlanningScene');
     const size = await tab.evaluate(() => {
       const c = document.getElementById('canvas');
-      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, scroll: document.scrollingElement.scrollHeight };
+      return {
+        w: c.width,
+        h: c.height,
+        cssW: c.clientWidth,
+        cssH: c.clientHeight,
+        scroll: document.scrollingElement.scrollHeight,
+      };
     });
     assert.deepEqual([size.cssW, size.cssH], [PHONE.width, PHONE.height]);
     assert.deepEqual([size.w, size.h], [PHONE.width * 2, PHONE.height * 2]);
@@ -170,15 +187,24 @@ describe('the page at phone size', () => {
 
   test('the canvas follows a turn to landscape and back', async () => {
     const { tab } = game;
-    const size = () => tab.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const size = () =>
+      tab.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
     const drawn = await tab.evaluate(() => window.skylift.framesDrawn());
     await tab.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
-    await tab.waitForFunction((w) => document.getElementById('canvas').width === w, { timeout: 10000 }, PHONE.height * 2);
+    await tab.waitForFunction(
+      (w) => document.getElementById('canvas').width === w,
+      { timeout: 10000 },
+      PHONE.height * 2,
+    );
     assert.deepEqual(await size(), [PHONE.height * 2, PHONE.width * 2]);
     await tab.waitForFunction((d) => window.skylift.framesDrawn() > d, { timeout: 10000 }, drawn);
     await tab.screenshot({ path: join(shots, 'landscape.png') });
     await tab.setViewport(PHONE);
-    await tab.waitForFunction((w) => document.getElementById('canvas').width === w, { timeout: 10000 }, PHONE.width * 2);
+    await tab.waitForFunction(
+      (w) => document.getElementById('canvas').width === w,
+      { timeout: 10000 },
+      PHONE.width * 2,
+    );
     assert.deepEqual(await size(), [PHONE.width * 2, PHONE.height * 2]);
   });
 
@@ -190,13 +216,22 @@ describe('the page at phone size', () => {
     await waitFor(tab, (s) => s.windows.ParametersWindow, 'the parameters window');
     await tapOn(tab, 'BlocksInput');
     // The page's text box takes the focus at the next frame the game steps.
-    await tab.waitForFunction(() => document.activeElement && document.activeElement.id === 'text-box', { timeout: 10000 });
-    const box = await tab.evaluate(() => ({ id: document.activeElement.id, mode: document.activeElement.getAttribute('inputmode') }));
+    await tab.waitForFunction(() => document.activeElement && document.activeElement.id === 'text-box', {
+      timeout: 10000,
+    });
+    const box = await tab.evaluate(() => ({
+      id: document.activeElement.id,
+      mode: document.activeElement.getAttribute('inputmode'),
+    }));
     assert.deepEqual(box, { id: 'text-box', mode: 'numeric' });
     await tab.keyboard.type('12');
     await waitFor(tab, (s) => s.labels.BlocksInput === '12', 'the typed count');
     await tab.keyboard.press('Enter');
-    const s = await waitFor(tab, (s) => s.labels.ParamsPopulationText === '120', 'the population of 12 blocks');
+    const s = await waitFor(
+      tab,
+      (s) => s.labels.ParamsPopulationText === '120',
+      'the population of 12 blocks',
+    );
     assert.equal(s.labels.BlocksInput, '12');
     assert.equal(await tab.evaluate(() => document.activeElement.id), '', 'the keyboard is put away');
   });
@@ -212,7 +247,9 @@ describe('the page at phone size', () => {
 
   test('sound starts with the first touch', async () => {
     const { tab } = game;
-    const before = await tab.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    const before = await tab.evaluate(
+      () => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state,
+    );
     await tab.touchscreen.tap(20, 300);
     await sleep(300);
     const after = await tab.evaluate(() => Module.SDL2.audioContext.state);
@@ -231,7 +268,9 @@ describe('a phone with a cut-out and a home bar', () => {
     const plain = await bannerGap(tab);
     assert.ok(plain !== null && plain < 2, `the banner sits on the bottom edge (${plain} px above it)`);
     const session = await tab.createCDPSession();
-    await session.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    await session.send('Emulation.setSafeAreaInsetsOverride', {
+      insets: { top: 47, bottom: 34, left: 0, right: 0 },
+    });
     const end = Date.now() + 10000;
     let gap = plain;
     while (Math.abs(gap - 34) > 1.5 && Date.now() < end) {
@@ -249,7 +288,12 @@ async function bannerGap(tab) {
   const png = await tab.screenshot();
   const width = PHONE.width * PHONE.deviceScaleFactor;
   const height = PHONE.height * PHONE.deviceScaleFactor;
-  const { rgb } = await pixels(tab, png, { x: Math.floor(width * 0.05), y: height / 2, width: 1, height: height / 2 });
+  const { rgb } = await pixels(tab, png, {
+    x: Math.floor(width * 0.05),
+    y: height / 2,
+    width: 1,
+    height: height / 2,
+  });
   for (let i = rgb.length - 1; i >= 0; --i) {
     const [r, g, b] = rgb[i];
     if (r > 235 && g > 235 && b > 220 && b < 245) return (rgb.length - 1 - i) / PHONE.deviceScaleFactor;
@@ -262,12 +306,16 @@ describe('playing with the fingers', () => {
 
   test('two fingers spread on the island zoom in, and closed again zoom out to the whole grid', async () => {
     const { tab } = game;
-    const whole = (await waitFor(tab, (s) => s.planning && !s.ads.overlay, 'the island')).planning.orthographicSize;
+    const whole = (await waitFor(tab, (s) => s.planning && !s.ads.overlay, 'the island')).planning
+      .orthographicSize;
     const [a, b] = [await locate(tab, 'cell 1 1'), await locate(tab, 'cell 2 2')];
     const middle = { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
     const touch = await fingers(tab);
     const pinch = async (from, to) => {
-      const at = (half) => [{ x: middle.x - half, y: middle.y, id: 1 }, { x: middle.x + half, y: middle.y, id: 2 }];
+      const at = (half) => [
+        { x: middle.x - half, y: middle.y, id: 1 },
+        { x: middle.x + half, y: middle.y, id: 2 },
+      ];
       await touch('touchStart', at(from).slice(0, 1));
       await touch('touchStart', at(from));
       await nextFrames(tab);
@@ -332,7 +380,10 @@ describe('playing with the fingers', () => {
     const touch = await fingers(tab);
     // Finger one goes down on a cell, finger two on another, both lift: only the first one counts.
     await touch('touchStart', [{ x: first.x, y: first.y, id: 1 }]);
-    await touch('touchStart', [{ x: first.x, y: first.y, id: 1 }, { x: second.x, y: second.y, id: 2 }]);
+    await touch('touchStart', [
+      { x: first.x, y: first.y, id: 1 },
+      { x: second.x, y: second.y, id: 2 },
+    ]);
     await touch('touchEnd', [{ x: first.x, y: first.y, id: 1 }]);
     await touch('touchEnd', []);
     const s = await waitFor(tab, (s) => s.windows.ParametersWindow, 'the parameters window');
@@ -369,7 +420,10 @@ describe('the city is kept in the browser', () => {
     assert.ok(fiveMinutes > 0, 'the building earns');
     const hour = fiveMinutes * 12;
     const earned = s.coins - built.coins;
-    assert.ok(Math.abs(earned - hour) <= hour * 0.03 + 12, `an hour's income: ${earned}, and ${fiveMinutes} in five minutes`);
+    assert.ok(
+      Math.abs(earned - hour) <= hour * 0.03 + 12,
+      `an hour's income: ${earned}, and ${fiveMinutes} in five minutes`,
+    );
     await tab.close();
   });
 });
@@ -392,8 +446,10 @@ describe('a browser that is killed', () => {
     assert.equal(s.records.length, 1, 'the city');
     assert.deepEqual(s.records[0], last.records[0]);
     // The balance last stored, and the income of the seconds since.
-    assert.ok(s.prefs.Coins >= last.prefs.Coins && s.prefs.Coins < last.prefs.Coins + 50,
-              `${s.prefs.Coins} after ${last.prefs.Coins}`);
+    assert.ok(
+      s.prefs.Coins >= last.prefs.Coins && s.prefs.Coins < last.prefs.Coins + 50,
+      `${s.prefs.Coins} after ${last.prefs.Coins}`,
+    );
     restarted = tab;
   });
 
@@ -402,9 +458,15 @@ describe('a browser that is killed', () => {
     const tab = restarted;
     assert.ok(tab, 'the game restarted');
     await sleep(3000);
-    const before = await tab.evaluate(() => ({ drawn: window.skylift.framesDrawn(), frame: window.skylift.state().frame }));
+    const before = await tab.evaluate(() => ({
+      drawn: window.skylift.framesDrawn(),
+      frame: window.skylift.state().frame,
+    }));
     await sleep(3000);
-    const after = await tab.evaluate(() => ({ drawn: window.skylift.framesDrawn(), frame: window.skylift.state().frame }));
+    const after = await tab.evaluate(() => ({
+      drawn: window.skylift.framesDrawn(),
+      frame: window.skylift.state().frame,
+    }));
     const stepped = after.frame - before.frame;
     assert.ok(stepped >= 15 && stepped <= 60, `${stepped} frames stepped in 3 s at rest`);
     // The coin label changes once a second; nothing else is drawn.
@@ -426,7 +488,10 @@ describe('a hidden page', () => {
     const other = await b.browser.newPage();
     await other.bringToFront();
     await sleep(500);
-    const hidden = await tab.evaluate(() => ({ visibility: document.visibilityState, frame: window.skylift.state().frame }));
+    const hidden = await tab.evaluate(() => ({
+      visibility: document.visibilityState,
+      frame: window.skylift.state().frame,
+    }));
     assert.equal(hidden.visibility, 'hidden');
     const away = 40;
     await sleep(away * 1000);
@@ -435,7 +500,10 @@ describe('a hidden page', () => {
     const back = await waitFor(tab, (s) => s.frame > hidden.frame + 90, 'the frames again');
     const earned = back.coins - before.coins;
     // Without the hidden time the few seconds shown would earn well under half of it.
-    assert.ok(earned >= Math.floor(perSecond * away * 0.8), `${earned} coins for ${away} s away at ${perSecond.toFixed(3)} a second`);
+    assert.ok(
+      earned >= Math.floor(perSecond * away * 0.8),
+      `${earned} coins for ${away} s away at ${perSecond.toFixed(3)} a second`,
+    );
     await other.close();
   });
 });
@@ -444,13 +512,14 @@ describe('vibration', () => {
   // What the page asks of the phone's motor.
   const game = sharedGame({
     args: ['--seed', '5'],
-    beforeLoad: (t) => t.evaluateOnNewDocument(() => {
-      window.pulses = [];
-      navigator.vibrate = (ms) => {
-        window.pulses.push(ms);
-        return true;
-      };
-    }),
+    beforeLoad: (t) =>
+      t.evaluateOnNewDocument(() => {
+        window.pulses = [];
+        navigator.vibrate = (ms) => {
+          window.pulses.push(ms);
+          return true;
+        };
+      }),
   });
 
   test('a landed block buzzes the phone, and the settings switch turns it off', async () => {
@@ -459,9 +528,14 @@ describe('vibration', () => {
     const pulses = await tab.evaluate(() => window.pulses);
     assert.ok(pulses.length > 0 && pulses.every((ms) => ms > 0), `pulses ${pulses}`);
     assert.equal(built.at(-1).feedback.vibrations, pulses.length);
-    await play(tab, 'click SettingsButton\nclick VibrationButton\nclick SettingsCloseButton\n' +
-                    'expect feedback.vibrationOn == false\n');
-    await tab.evaluate(() => { window.pulses = []; });
+    await play(
+      tab,
+      'click SettingsButton\nclick VibrationButton\nclick SettingsCloseButton\n' +
+        'expect feedback.vibrationOn == false\n',
+    );
+    await tab.evaluate(() => {
+      window.pulses = [];
+    });
     await play(tab, startConstruction({ cell: [2, 2] }));
     await play(tab, playConstruction((await state(tab)).construction.totalBlocks));
     assert.deepEqual(await tab.evaluate(() => window.pulses), []);
@@ -481,7 +555,9 @@ describe('without IndexedDB', () => {
     });
     await game.emulate({ viewport: PHONE, userAgent: await b.browser.userAgent() });
     await game.goto(`${server.url}?test`);
-    await game.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+    await game.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
+      timeout: 60000,
+    });
     const notice = await game.evaluate(() => {
       const n = document.getElementById('notice');
       return { shown: !n.hidden, text: n.textContent };
@@ -502,12 +578,16 @@ describe('offline', () => {
     await tab.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
-        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+        await new Promise((resolve) =>
+          navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }),
+        );
       }
     });
     await own.close();
     await tab.reload({ waitUntil: 'load' });
-    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
+      timeout: 60000,
+    });
     const s = await state(tab);
     assert.equal(s.scene, 'PlanningScene');
     assert.equal(await tab.evaluate(() => !!navigator.serviceWorker.controller), true);
@@ -525,11 +605,16 @@ describe('C++ exceptions in WebAssembly', () => {
       return window.skylift.synced();
     });
     await tab.reload({ waitUntil: 'load' });
-    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, { timeout: 60000 });
+    await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
+      timeout: 60000,
+    });
     const s = await state(tab);
     assert.equal(s.records.length, 0);
     const files = await tab.evaluate(() => Module.FS.readdir('/skylift'));
-    assert.ok(files.some((f) => f.startsWith('buildings.json.unreadable-')), files.join(', '));
+    assert.ok(
+      files.some((f) => f.startsWith('buildings.json.unreadable-')),
+      files.join(', '),
+    );
   });
 });
 
@@ -539,26 +624,55 @@ describe('the same game as on a desktop', () => {
     .find((p) => existsSync(p));
   const b = ownBrowser();
 
-  test('a scripted construction dumps the same state in the page as headless', { skip: !native && 'no desktop build' }, async () => {
-    // A building, an hour, and the game started again on the same data.
-    const script = `${buildFirstBuilding()}clock 3600\nwait 2\nrestart\nwait 1\ndump\n`;
-    const dir = mkdtempSync(join(tmpdir(), 'skylift-native-'));
-    writeFileSync(join(dir, 'script.txt'), script);
-    const printed = execFileSync(native, ['--headless', '--seed', '5', '--screen', `${PHONE.width * 2}x${PHONE.height * 2}`, '--data-dir', join(dir, 'data'), '--script', join(dir, 'script.txt')], { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
-    const tab = await openGame(b.browser, server.url, { args: ['--seed', '5'] });
-    const result = await run(tab, script);
-    assert.equal(result.status, 0, result.output);
-    const here = states(result.output);
-    const there = states(printed);
-    assert.equal(here.length, there.length);
-    // The moments differ (the page ran real frames before the script); everything the game decided
-    // is the same, floats to a few steps of 32-bit rounding. How firmly each platform keeps the city
-    // is its own: a desktop's files are kept for good, a browser's storage only while it pleases (and
-    // the page says how to keep the city, and offers one undo of an import).
-    const skip = new Set(['frame', 'time', 'utc', 'LastIncomeTime', 'ADSTimer_TotalTime', 'storage', 'KeepReminder',
-                          'KeepReminderLabel', 'KeepReminderDay', 'UndoImportButton', 'UndoImportButtonLabel']);
-    for (let i = 0; i < here.length; ++i) same(here[i], there[i], `dump ${i + 1}`, skip);
-  });
+  test(
+    'a scripted construction dumps the same state in the page as headless',
+    { skip: !native && 'no desktop build' },
+    async () => {
+      // A building, an hour, and the game started again on the same data.
+      const script = `${buildFirstBuilding()}clock 3600\nwait 2\nrestart\nwait 1\ndump\n`;
+      const dir = mkdtempSync(join(tmpdir(), 'skylift-native-'));
+      writeFileSync(join(dir, 'script.txt'), script);
+      const printed = execFileSync(
+        native,
+        [
+          '--headless',
+          '--seed',
+          '5',
+          '--screen',
+          `${PHONE.width * 2}x${PHONE.height * 2}`,
+          '--data-dir',
+          join(dir, 'data'),
+          '--script',
+          join(dir, 'script.txt'),
+        ],
+        { encoding: 'utf8', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } },
+      );
+      const tab = await openGame(b.browser, server.url, { args: ['--seed', '5'] });
+      const result = await run(tab, script);
+      assert.equal(result.status, 0, result.output);
+      const here = states(result.output);
+      const there = states(printed);
+      assert.equal(here.length, there.length);
+      // The moments differ (the page ran real frames before the script); everything the game decided
+      // is the same, floats to a few steps of 32-bit rounding. How firmly each platform keeps the city
+      // is its own: a desktop's files are kept for good, a browser's storage only while it pleases (and
+      // the page says how to keep the city, and offers one undo of an import).
+      const skip = new Set([
+        'frame',
+        'time',
+        'utc',
+        'LastIncomeTime',
+        'ADSTimer_TotalTime',
+        'storage',
+        'KeepReminder',
+        'KeepReminderLabel',
+        'KeepReminderDay',
+        'UndoImportButton',
+        'UndoImportButtonLabel',
+      ]);
+      for (let i = 0; i < here.length; ++i) same(here[i], there[i], `dump ${i + 1}`, skip);
+    },
+  );
 });
 
 function same(a, b, path, skip) {
@@ -600,7 +714,9 @@ describe('the city kept outside the browser', () => {
   async function downloaded(seconds = 20) {
     const end = Date.now() + seconds * 1000;
     for (;;) {
-      const names = readdirSync(downloads).filter((n) => n.startsWith('skylift-city-') && n.endsWith('.json'));
+      const names = readdirSync(downloads).filter(
+        (n) => n.startsWith('skylift-city-') && n.endsWith('.json'),
+      );
       if (names.length > 0) return join(downloads, names[0]);
       if (Date.now() > end) assert.fail('no city file was downloaded');
       await sleep(100);
@@ -613,13 +729,20 @@ describe('the city kept outside the browser', () => {
     await waitFor(tab, (s) => s.windows.SettingsWindow, 'the settings window');
     const [chooser] = await Promise.all([tab.waitForFileChooser(), tapOn(tab, 'ImportCityButton')]);
     await chooser.accept([file]);
-    return waitFor(tab, (s) => s.windows.CityQuestionWindow || s.windows.CityNoticeWindow, 'the picked file checked');
+    return waitFor(
+      tab,
+      (s) => s.windows.CityQuestionWindow || s.windows.CityNoticeWindow,
+      'the picked file checked',
+    );
   }
 
   test('the persistence request is made at the first save and its answer is in the dump', async () => {
     const tab = await openGame(own.browser, server.url);
-    const s = await waitFor(tab, (x) => x.storage?.persistenceRequested && x.storage.persisted !== null,
-                            'the answer to the persistence request');
+    const s = await waitFor(
+      tab,
+      (x) => x.storage?.persistenceRequested && x.storage.persisted !== null,
+      'the answer to the persistence request',
+    );
     assert.equal(typeof s.storage.persisted, 'boolean');
     assert.equal(s.storage.installed, false);
     // While the browser keeps the storage only as it pleases, the island says how to keep the city
@@ -635,7 +758,7 @@ describe('the city kept outside the browser', () => {
     await tab.close();
   });
 
-  test('a city exported, the site\'s storage cleared, and the file imported again comes back whole', async () => {
+  test("a city exported, the site's storage cleared, and the file imported again comes back whole", async () => {
     let tab = await openGame(own.browser, server.url);
     const built = (await play(tab, buildFirstBuilding())).at(-1);
     assert.equal(built.records.length, 1);
@@ -655,7 +778,10 @@ describe('the city kept outside the browser', () => {
     await tab.close();
     const blank = await own.browser.newPage();
     const cleaner = await blank.createCDPSession();
-    await cleaner.send('Storage.clearDataForOrigin', { origin: new URL(server.url).origin, storageTypes: 'all' });
+    await cleaner.send('Storage.clearDataForOrigin', {
+      origin: new URL(server.url).origin,
+      storageTypes: 'all',
+    });
     await blank.close();
     tab = await openGame(own.browser, server.url);
     const fresh = await state(tab);
@@ -663,9 +789,16 @@ describe('the city kept outside the browser', () => {
 
     const asked = await pick(tab, file);
     assert.equal(asked.windows.CityQuestionWindow, true);
-    assert.match(asked.labels.CityQuestionText.replace(/\n/g, ' '), /^Stage 1, 1 building, [\d,]+ coins — replace your city\?$/);
+    assert.match(
+      asked.labels.CityQuestionText.replace(/\n/g, ' '),
+      /^Stage 1, 1 building, [\d,]+ coins — replace your city\?$/,
+    );
     await tapOn(tab, 'CityReplaceButton');
-    const back = await waitFor(tab, (s) => s.scene === 'PlanningScene' && s.records.length === 1, 'the city back');
+    const back = await waitFor(
+      tab,
+      (s) => s.scene === 'PlanningScene' && s.records.length === 1,
+      'the city back',
+    );
     assert.deepEqual(back.records, built.records);
     assert.equal(back.stage, built.stage);
     // The coins of the file, and what the city earned since the export as a closed game does.
@@ -685,7 +818,10 @@ describe('the city kept outside the browser', () => {
     writeFileSync(damaged, '{"format": "skylift-city", "version": 1, "city": {"list": [');
     const told = await pick(tab, damaged);
     assert.equal(told.windows.CityNoticeWindow, true);
-    assert.match(told.labels.CityNoticeText.replace(/\n/g, ' '), /damaged or cut short\. Your city is unchanged\./);
+    assert.match(
+      told.labels.CityNoticeText.replace(/\n/g, ' '),
+      /damaged or cut short\. Your city is unchanged\./,
+    );
     await tab.screenshot({ path: join(shots, 'keep-refused.png') });
     await tapOn(tab, 'CityNoticeButton');
     const after = await state(tab);

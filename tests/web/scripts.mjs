@@ -3,13 +3,15 @@
 
 // Chooses type 1 on a cell with the proposed number of blocks and starts the construction.
 export function startConstruction({ cell = [1, 1] } = {}) {
-  return [
-    'click BuildingButton_0',
-    `tap-cell ${cell[0]} ${cell[1]}`,
-    'click ParamsConfirmButton',
-    'wait-until scene == "ConstructionScene" 5',
-    'wait-until construction.totalBlocks > 0 5',
-  ].join('\n') + '\n';
+  return (
+    [
+      'click BuildingButton_0',
+      `tap-cell ${cell[0]} ${cell[1]}`,
+      'click ParamsConfirmButton',
+      'wait-until scene == "ConstructionScene" 5',
+      'wait-until construction.totalBlocks > 0 5',
+    ].join('\n') + '\n'
+  );
 }
 
 // Drops each of `blocks` blocks after a steady second and a half of sweep, and confirms the result.
