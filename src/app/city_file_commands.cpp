@@ -45,7 +45,7 @@ int CityFileCommands::Export(const CommandLineOptions& options, const GameConten
   CityTransfer::FinishInterrupted(io, game.dataDirectory(), content.cityLimits);
   const UtcTime now = Now(options);
   const CityArchive::Content city =
-      CityTransfer::FromFiles(io, game.dataDirectory(), content.cityLimits.records, now);
+      CityTransfer::FromFiles(io, game.dataDirectory(), content.cityLimits, now);
   const fs::path target = ExportTarget(*options.exportFile, game.fileSystem(), now);
   std::string failure;
   if (!io.Replace(target, CityArchive::Write(city), &failure)) {
@@ -82,9 +82,8 @@ int CityFileCommands::Import(const CommandLineOptions& options, const GameConten
   }
   const FileIo io(game.fileSystem());
   CityTransfer::FinishInterrupted(io, game.dataDirectory(), content.cityLimits);
-  const bool replaced =
-      CityTransfer::Replace(io, game.dataDirectory(), std::move(opened.content), CityTransfer::Keep::Copies,
-                            content.cityLimits.records, Now(options));
+  const bool replaced = CityTransfer::Replace(io, game.dataDirectory(), std::move(opened.content),
+                                              CityTransfer::Keep::Copies, content.cityLimits, Now(options));
   return replaced ? kExitOk : kExitFailed;
 }
 

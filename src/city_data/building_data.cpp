@@ -37,7 +37,7 @@ BuildingData::BuildingData(const BuildingData& other)
       blockCount(other.blockCount),
       expectedPopulation(other.expectedPopulation),
       pendingCost(other.pendingCost),
-      recordLimits(other.recordLimits) {
+      cityLimits(other.cityLimits) {
   placedBuildings.reserve(other.placedBuildings.size());
   for (const auto& record : other.placedBuildings) {
     if (record) placedBuildings.push_back(std::make_shared<PlacedBuildingRecord>(*record));
@@ -109,11 +109,17 @@ bool BuildingData::Reload() {
   // reading it would bring back an older city over the buildings just confirmed, and the next save
   // would write the city without them.
   if (IsNewerThanFile()) return false;
-  LoadFromJson();
+  LoadWithin(cityLimits.records);
   return true;
 }
 
 void BuildingData::LoadFromJson() {
+  const int32_t stage = world().System<StorageSystem>().prefs().GetInt(PreferenceKeys::kCurrentStage,
+                                                                       PreferenceKeys::kDefaultCurrentStage);
+  LoadWithin(cityLimits.AtStage(stage));
+}
+
+void BuildingData::LoadWithin(const RecordLimits& limits) {
   if (!HasDataDirectory()) return;
   const std::filesystem::path path = SavePath();
   const FileIo io = world().System<StorageSystem>().io();
@@ -124,7 +130,7 @@ void BuildingData::LoadFromJson() {
     JsonFile::MoveAsideUnreadable(io, path, file.reason);
     return;
   }
-  CityFile::Parsed city = CityFile::Parse(file.text, recordLimits);
+  CityFile::Parsed city = CityFile::Parse(file.text, limits);
   if (city.kind == CityFile::Parsed::Kind::NotJson) {
     JsonFile::MoveAsideUnreadable(io, path, city.reason);
     return;

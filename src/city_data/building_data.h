@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "city_data/city_limits.h"
 #include "city_data/placed_building_record.h"
-#include "city_data/record_limits.h"
 #include "platform/core/component.h"
 #include "platform/core/single_instance.h"
 
@@ -33,9 +33,9 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   int32_t expectedPopulation = 0;
   int32_t pendingCost = 0;
   std::vector<PlacedBuildingRecordPtr> placedBuildings;
-  // What a record read from the file may hold (set in the scene from the catalogue, the stages and
-  // the block field); a record outside them is left out at load.
-  RecordLimits recordLimits;
+  // What the city may hold (set in the scene from the catalogue, the stages and the block field); a
+  // record outside the limits of the stored stage is left out at load.
+  CityLimits cityLimits;
 
   // Appends the record without any test and saves the file, then pays the confirmation coins into the
   // stored "Coins" and flushes the preference store (in that order of writes). A null record is an
@@ -55,15 +55,18 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   // True while a save of the city has not reached the file (still on its way, or failed): then the
   // city in memory is the one to trust, not the file.
   bool IsNewerThanFile() const;
-  // Reads the file again (LoadFromJson) once every save on its way has been written, unless the city
-  // in memory is newer than the file. False when it kept the city in memory.
+  // Reads the file again once every save on its way has been written, unless the city in memory is
+  // newer than the file. The file is then the one this game wrote, so it is held to the widest
+  // limits, not the stage's: a construction started straight from the command line may build a type
+  // the stage has not unlocked. False when it kept the city in memory.
   bool Reload();
   // Replaces the list (with new records) and pendingCost by the file's content. No file: nothing
   // changes. A file that is not a regular file, is larger than 64 MB or does not parse is moved aside
   // with an error line and nothing changes; one that parses to something other than a city (not an
   // object, a "list" that is no list) is moved aside too, and the city is empty. Records that break
-  // the limits or stand on a taken cell are left out, each with an error line; the file as it was is
-  // first kept as "buildings.json.unreadable-<UTC time>", and the city as loaded is then saved.
+  // the limits of the stored stage or stand on a taken cell are left out, each with an error line; the
+  // file as it was is first kept as "buildings.json.unreadable-<UTC time>", and the city as loaded is
+  // then saved.
   void LoadFromJson();
 
   void OnCreate() override;
@@ -74,6 +77,7 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   // Before the app names a data directory the city lives in memory only, like the preference store.
   bool HasDataDirectory() const;
   std::filesystem::path SavePath() const;
+  void LoadWithin(const RecordLimits& limits);
   void RecoverInterruptedConstruction();
   void SetAsideDropped(const std::string& text, const std::vector<std::string>& dropped);
 };

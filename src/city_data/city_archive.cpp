@@ -43,8 +43,9 @@ class Opener {
     std::optional<nlohmann::json> root = Parse(text);
     if (!root) return std::move(opened_);
     if (!IsCityFile(*root) || !IsWhole(*root)) return std::move(opened_);
-    const bool city = TakeCity((*root)["city"]);
+    // The preferences first: the stage they hold says which grid and types the records may use.
     const bool prefs = TakePreferences((*root)["preferences"]);
+    const bool city = TakeCity((*root)["city"]);
     if (!city || !prefs || problems_ > 0) {
       if (problems_ > 0)
         Log::Error("Import: " + name_ + " is refused: " + std::to_string(problems_) +
@@ -135,7 +136,7 @@ class Opener {
 
   // The city as BuildingData reads the save file.
   bool TakeCity(const nlohmann::json& city) {
-    CityFile::Parsed parsed = CityFile::Parse(Compact(city), limits_.records);
+    CityFile::Parsed parsed = CityFile::Parse(Compact(city), limits_.AtStage(stage_));
     if (parsed.kind != CityFile::Parsed::Kind::City) {
       Log::Error(name_ + ": " + parsed.reason);
       ++problems_;
@@ -163,6 +164,7 @@ class Opener {
     PreferenceStore store = PreferenceStore::InMemory(parsed->values);
     problems_ += SavedPreferences::Check(store);
     const int32_t stage = store.GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage);
+    stage_ = stage;
     if (const std::string refusal = limits_.StageRefusal(stage); !refusal.empty()) {
       Log::Error(name_ + ": " + refusal);
       ++problems_;
@@ -175,6 +177,7 @@ class Opener {
   const CityLimits& limits_;
   CityArchive::Opened opened_;
   int problems_ = 0;
+  int32_t stage_ = 0;
 };
 
 }  // namespace

@@ -318,7 +318,7 @@ RecordLimits SmallLimits() {
 // A city data whose limits are set before the file is read, as the scene sets them.
 BuildingData& LoadWithLimits(CityTestWorld& city, const std::string& text) {
   BuildingData& data = AddCityData(city.world());
-  data.recordLimits = SmallLimits();
+  data.cityLimits.records = SmallLimits();
   WriteText(city.SaveFile(), text);
   data.LoadFromJson();
   return data;
@@ -351,8 +351,8 @@ TEST(BuildingData, LoadKeepsARecordOnlyWhenEveryMemberKeepsTheLimits) {
       {RecordJson("\"quality\": 101"), "quality 101 is not from 0 to 100"},
       {RecordJson("\"blockCount\": 1001"), "blockCount 1001 is not from 0 to 1000"},
       {RecordJson("\"expectedPopulation\": -1"), "expectedPopulation -1 is not from 0 to 10000"},
-      {RecordJson("\"actualPopulation\": -60"), "actualPopulation -60 is not from 0 to 10000"},
-      {RecordJson("\"actualPopulation\": 10001"), "actualPopulation 10001 is not from 0 to 10000"},
+      {RecordJson("\"actualPopulation\": -60"), "actualPopulation -60 is not from 0 to 100"},
+      {RecordJson("\"actualPopulation\": 101"), "actualPopulation 101 is not from 0 to 100"},
       {RecordJson("\"quality\": 50.5"), "\"quality\" is 50.5, not a 32-bit integer"},
       {RecordJson("\"quality\": 2147483648"), "\"quality\" is 2147483648, not a 32-bit integer"},
       {RecordJson("\"quality\": null"), "\"quality\" is null, not a 32-bit integer"},
@@ -375,6 +375,57 @@ TEST(BuildingData, LoadKeepsARecordOnlyWhenEveryMemberKeepsTheLimits) {
       EXPECT_TRUE(data.placedBuildings.empty());
       EXPECT_TRUE(log.ContainsError("record 0")) << "the line names the record";
       EXPECT_TRUE(log.ContainsError(c.why));
+      EXPECT_TRUE(HasUnreadableCopy(city));
+    }
+  }
+}
+
+// The city's stage decides its grid and its types (a 4 x 4 grid and two types at stage 0, one more of
+// each per stage), and a building holds no more citizens than were planned or than its blocks house.
+TEST(BuildingData, LoadKeepsOnlyRecordsTheStoredStageAndTheBlocksAllow) {
+  struct Case {
+    int32_t stage;
+    std::string record;
+    const char* why;  // empty: kept
+  };
+  const Case cases[] = {
+      {1, RecordJson("\"buildingTypeIndex\": 2, \"gridX\": 4, \"gridZ\": 4"), ""},
+      {1, RecordJson("\"buildingTypeIndex\": 3"), "type 3 is not from 0 to 2"},
+      {1, RecordJson("\"gridX\": 5"), "gridX 5 is not from 0 to 4"},
+      {0, RecordJson("\"gridZ\": 4"), "gridZ 4 is not from 0 to 3"},
+      {12, RecordJson("\"buildingTypeIndex\": 8, \"gridX\": 15, \"gridZ\": 15"), ""},
+      {1,
+       RecordJson("\"buildingTypeIndex\": 8, \"gridX\": 15, \"gridZ\": 15, \"blockCount\": 200, "
+                  "\"expectedPopulation\": 2000, \"actualPopulation\": 2000"),
+       "type 8 is not from 0 to 2"},
+      {-3, RecordJson("\"buildingTypeIndex\": 2"), "type 2 is not from 0 to 1"},  // read as stage 0
+      {1, RecordJson("\"actualPopulation\": 100"), ""},
+      {1, RecordJson("\"actualPopulation\": 101"), "actualPopulation 101 is not from 0 to 100"},
+      {1, RecordJson("\"blockCount\": 5, \"actualPopulation\": 50"), ""},  // paused at 5 of 10 blocks
+      {1, RecordJson("\"blockCount\": 5, \"actualPopulation\": 60"),
+       "actualPopulation 60 is more than 5 blocks house"},
+      {1, RecordJson("\"blockCount\": 0, \"actualPopulation\": 1"),
+       "actualPopulation 1 is more than 0 blocks house"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + ": " + c.record);
+    CityTestWorld city;
+    city.prefs().SetInt("CurrentStage", c.stage);
+    LogCapture log;
+    BuildingData& data = AddCityData(city.world());
+    data.cityLimits.records = SmallLimits();
+    data.cityLimits.records.citizensPerBlock = 10.0f;
+    data.cityLimits.firstGridSize = 4;
+    data.cityLimits.firstTypeCount = 2;
+    data.cityLimits.lastStage = 12;
+    WriteText(city.SaveFile(), "{\"list\": [" + c.record + "], \"pendingCost\": 0}");
+    data.LoadFromJson();
+    if (std::string(c.why).empty()) {
+      EXPECT_EQ(data.placedBuildings.size(), 1u);
+      EXPECT_EQ(log.ErrorCount(), 0);
+    } else {
+      EXPECT_TRUE(data.placedBuildings.empty());
+      EXPECT_TRUE(log.ContainsError(std::string("is dropped: ") + c.why));
       EXPECT_TRUE(HasUnreadableCopy(city));
     }
   }

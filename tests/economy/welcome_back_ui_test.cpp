@@ -37,6 +37,7 @@ class ReturningPlayer : public ::testing::Test {
   ReturningPlayer() : game(21) {
     game.Step();
     auto record = std::make_shared<PlacedBuildingRecord>();
+    record->blockCount = 10;
     record->quality = 100;
     record->actualPopulation = 100;
     record->expectedPopulation = 100;
