@@ -20,6 +20,14 @@
 namespace sky {
 namespace {
 
+// Income is paid up to whole seconds of the clock only: the stored time keeps whole seconds, and a
+// fraction of a second paid now would be paid once more by the next start, which measures from the
+// stored text. The fraction is paid by the next update instead, so no stretch of time is paid twice
+// or never, across any number of starts.
+UtcTime PaidUpTo(UtcTime now) {
+  return std::chrono::floor<std::chrono::seconds>(now);
+}
+
 // The city's records, through the access point the rest of the planning scene uses.
 const BuildingData* City() {
   if (const GameDataManager* manager = GameDataManager::Instance()) return manager->Data();
@@ -41,7 +49,7 @@ void CoinsManager::OnSetUp() {
     UpdateIncome();
   } else {
     Coins = kFirstLaunchCoins;
-    const UtcTime now = world().clock().Now();
+    const UtcTime now = PaidUpTo(world().clock().Now());
     prefs.SetInt(FirstLaunchKey, 1);
     prefs.SetInt(CoinsKey, Coins);
     prefs.SetString(LastIncomeTimeKey, Culture::FormatDateTime(now));
@@ -61,8 +69,7 @@ void CoinsManager::OnFrame() {
 }
 
 std::optional<UtcTime> CoinsManager::IncomeMeasuredFrom(UtcTime now) {
-  // While the scene runs, from the exact time of the previous update: the stored text keeps whole
-  // seconds only, and measuring from it would pay the dropped fraction again at every update.
+  // While the scene runs, from the previous update (the same second as the stored text).
   if (lastUpdate_) return lastUpdate_;
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   const std::string stored =
@@ -97,7 +104,7 @@ int32_t CoinsManager::PayRunningIncome(float income) {
 }
 
 void CoinsManager::UpdateIncome() {
-  const UtcTime now = world().clock().Now();
+  const UtcTime now = PaidUpTo(world().clock().Now());
   const bool running = lastUpdate_.has_value();
   const UtcTime since = IncomeMeasuredFrom(now).value_or(now);
   const float elapsed = static_cast<float>(std::chrono::duration<double>(now - since).count());

@@ -45,9 +45,10 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   // away, and from then on the income of one second, measured over the last update.
   float lastIncome = 0.0f;
 
-  // Credits the income of the time since the last update and refreshes the labels. The first update
-  // of a scene measures from the stored "LastIncomeTime", every later one from the exact time of the
-  // update before it; the part of a coin that rounding leaves is carried to the next update.
+  // Credits the income of the time since the last update, up to the last whole second of the clock,
+  // and refreshes the labels. The first update of a scene measures from the stored "LastIncomeTime",
+  // every later one from where the update before it stopped; the part of a coin that rounding leaves
+  // is carried to the next update.
   void UpdateIncome();
   // The city's population; also shown in popsText.
   int32_t CalculateTotalPopulation();
@@ -87,7 +88,7 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   // The whole coins of a running update's income, with what earlier updates left over.
   int32_t PayRunningIncome(float income);
 
-  // The exact time of the last update that measured an elapsed time of zero or more.
+  // The whole second the last update that measured an elapsed time of zero or more paid up to.
   std::optional<UtcTime> lastUpdate_;
   // The part of a coin earned by the running updates and not yet paid.
   double unpaidIncome_ = 0.0;

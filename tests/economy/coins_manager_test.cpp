@@ -155,7 +155,8 @@ TEST(CoinsManager, OfflineIncomeFollowsQualityPopulationTypeAndDebt) {
       {"an hour in debt", {{0, 100, 100}}, 1, -100, 3600.0, 480.0f, 380, "380   + 480"},
       {"debt repaid by the update", {{0, 100, 100}}, 1, -1, 3600.0, 480.0f, 479, "479   + 480"},
       {"a third rounds down", {{0, 80, 1000}}, 1, 10, 1.0, 1.3333334f, 11, "11   + 1"},
-      {"a second and a half", {{0, 80, 1000}}, 1, 10, 1.5, 2.0f, 12, "12   + 2"},
+      {"two seconds", {{0, 80, 1000}}, 1, 10, 2.0, 2.6666667f, 13, "13   + 3"},
+      {"a second and a half pays the whole second", {{0, 80, 1000}}, 1, 10, 1.5, 1.3333334f, 11, "11   + 1"},
       {"exactly a half adds nothing", {{0, 100, 300}}, 1, 10, 1.0, 0.5f, 10, "10   + 0"},
       {"two and a half adds two", {{0, 100, 1500}}, 1, 10, 1.0, 2.5f, 12, "12   + 2"},
       {"type index multiplies", {{0, 77, 77}, {1, 100, 250}}, 2, 0, 60.0, 55.929005f, 56, "56   + 56"},
@@ -258,6 +259,13 @@ struct Update {
   int32_t coins;
 };
 
+// The whole seconds from one update to a later one: what the game pays for (the part of a second
+// after an update's whole second is paid by the next one).
+double PaidSeconds(const Update& from, const Update& to) {
+  const auto whole = [](UtcTime t) { return std::chrono::floor<seconds>(t); };
+  return std::chrono::duration<double>(whole(to.at) - whole(from.at)).count();
+}
+
 // Frames of a windowed game that stutters now and then, until the coin manager has run its next
 // income update: updates fall 1 to 1.2 s apart.
 Update NextUnevenUpdate(CoinsScene& scene, size_t& frame) {
@@ -319,7 +327,7 @@ TEST(CoinsManager, RunningIncomeOverAnyStretchIsTheFormulaAppliedOnceWithinOneCo
     // hundred start points, every later update as the end).
     for (size_t a = 0; a < updates.size(); a += 7) {
       for (size_t b = a + 1; b < updates.size(); ++b) {
-        const double seconds = std::chrono::duration<double>(updates[b].at - updates[a].at).count();
+        const double seconds = PaidSeconds(updates[a], updates[b]);
         const double paid = updates[b].coins - updates[a].coins;
         // Within one coin, and the float arithmetic's millionths.
         const double expected = once(seconds);
@@ -374,19 +382,48 @@ TEST(CoinsManager, RunningCityIsPaidOncePerSecondOfGameTime) {
   EXPECT_NEAR(coins.Coins, 10.0 * seconds, 1.0);
 }
 
-TEST(CoinsManager, DemolitionUpdateBetweenSecondsPaysOnlyItsOwnFraction) {
+TEST(CoinsManager, AnUpdateBetweenSecondsLeavesThePartSecondToTheNextOne) {
   CoinsScene scene;
   scene.StoreStartedGame(0, kStart);
   scene.AddRecord(0, 100, 6000);  // 10 coins a second
   CoinsManager& coins = scene.Start();
   scene.RunIncomeUpdates(1);
   const int32_t afterUpdate = coins.Coins;
-  // A demolition 0.3 s later asks for an update; a second one in the same frame finds no time passed.
+  // A demolition 0.3 s later asks for an update, and another one in the same frame: within the second
+  // the last update paid up to, there is nothing to pay yet.
   scene.city.Step(18);
   coins.UpdateIncome();
   coins.UpdateIncome();
-  EXPECT_EQ(coins.Coins, afterUpdate + 3);
+  EXPECT_EQ(coins.Coins, afterUpdate);
   EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + 10");
+  // The next update pays the whole second, the 0.3 s included.
+  scene.RunIncomeUpdates(1);
+  EXPECT_EQ(coins.Coins, afterUpdate + 10);
+}
+
+// Starts follow each other faster than a second, each a fraction of a second into it: whatever the
+// moments, the time from the first start to the last is paid once, never a part of it twice.
+TEST(CoinsManager, ManyStartsPayEachSecondOnce) {
+  CoinsScene scene;
+  scene.StoreStartedGame(0, kStart);
+  scene.AddRecord(0, 100, 3600);  // 6 coins a second
+  scene.city.prefs().Save();
+  scene.Start();
+  for (int start = 0; start < 1000; ++start) {
+    scene.city.Step();  // a frame of the running game, 1/60 s
+    scene.city.Restart();
+    scene.data = nullptr;
+    scene.city.world().clock().Simulate(After(0.017 * (start + 1)));
+    scene.AddRecord(0, 100, 3600);
+    scene.Start();
+  }
+  const double seconds =
+      std::chrono::duration<double>(
+          std::chrono::floor<std::chrono::seconds>(scene.city.world().clock().Now()) - kStart)
+          .count();
+  EXPECT_GE(seconds, 16.0);
+  EXPECT_EQ(scene.coins->Coins, static_cast<int32_t>(6.0 * seconds));
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), scene.coins->Coins);
 }
 
 TEST(CoinsManager, LabelsShowTheCityPopulation) {
