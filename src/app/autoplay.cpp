@@ -134,8 +134,9 @@ bool Autoplay::Planning(World& world) {
   if (demolishing_) return Demolishing(world);
   if (Stage(world)) return true;
   // The windows, topmost first: the credit is taken, the parameters confirmed, the rest closed.
-  for (const char* button : {"WelcomeCloseButton", "CreditConfirmButton", "ParamsConfirmButton",
-                             "StageCancelButton", "DeleteCancelButton", "InfoCloseButton"}) {
+  for (const char* button :
+       {"InterruptedRebuildButton", "InterruptedRefundButton", "WelcomeCloseButton", "CreditConfirmButton",
+        "ParamsConfirmButton", "StageCancelButton", "DeleteCancelButton", "InfoCloseButton"}) {
     if (Click(world, button)) return true;
   }
   const GridCellSelector* grid = world.FindFirst<GridCellSelector>();

@@ -13,10 +13,10 @@ namespace sky {
 namespace {
 
 // The windows and panels that scripts and testers open and close, in both scenes and the ads overlay.
-constexpr std::array<std::string_view, 13> kWindows = {
-    "ParametersWindow", "CreditWindow",       "StageWindow",      "InfoWindow", "DeleteConfirmation",
-    "DebugConsole",     "ResultWindow",       "AdOverlay",        "AdBanner",   "SettingsWindow",
-    "WelcomeWindow",    "CityQuestionWindow", "CityNoticeWindow",
+constexpr std::array<std::string_view, 14> kWindows = {
+    "ParametersWindow", "CreditWindow",       "StageWindow",      "InfoWindow",        "DeleteConfirmation",
+    "DebugConsole",     "ResultWindow",       "AdOverlay",        "AdBanner",          "SettingsWindow",
+    "WelcomeWindow",    "CityQuestionWindow", "CityNoticeWindow", "InterruptedWindow",
 };
 
 nlohmann::json Labels(World& world) {

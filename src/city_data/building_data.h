@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "city_data/city_limits.h"
+#include "city_data/paid_construction.h"
 #include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
 #include "platform/core/single_instance.h"
@@ -36,10 +39,14 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   // What the city may hold (set in the scene from the catalogue, the stages and the block field); a
   // record outside the limits of the stored stage is left out at load.
   CityLimits cityLimits;
+  // The coins a confirmed building pays (the economy's rule, set in the scene): a start that finds a
+  // building confirmed just before the game stopped pays them, as the stop kept them from the disk.
+  std::function<int32_t(const PlacedBuildingRecord&)> confirmationCoinsOf;
 
   // Appends the record without any test and saves the file, then pays the confirmation coins into the
-  // stored "Coins" and flushes the preference store (in that order of writes). A null record is an
-  // error line and nothing else.
+  // stored "Coins", clears the marks of the paid construction it finishes (PaidConstruction) and
+  // flushes the preference store, in that order of writes. A null record is an error line and nothing
+  // else.
   // The caller counts the coins by the economy's rule (EconomyRules::ConfirmationCoins): the city's
   // records know nothing of prices.
   void AddBuilding(PlacedBuildingRecordPtr record, int32_t confirmationCoins);
@@ -69,8 +76,15 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   // then saved.
   void LoadFromJson();
 
+  // A construction that was paid for and then stopped (the game was killed, closed, or its saves
+  // failed) before its building was confirmed, found at this start: the island offers to build it
+  // again or to give back what it cost. Nothing once that is settled.
+  const std::optional<PaidConstruction>& interruptedConstruction() const { return interrupted_; }
+  // The player has chosen: rebuilt (the marks stay with the new construction) or given back.
+  void SettleInterrupted() { interrupted_.reset(); }
+
   void OnCreate() override;
-  // The recovery of a construction bought on credit that was left before its end.
+  // What the start finds of a paid construction: see RecoverPaidConstruction.
   void OnSetUp() override;
 
  private:
@@ -78,7 +92,15 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   bool HasDataDirectory() const;
   std::filesystem::path SavePath() const;
   void LoadWithin(const RecordLimits& limits);
-  void RecoverInterruptedConstruction();
+  // A building of the construction already in the city was confirmed, and only its coins were kept
+  // from the disk: they are paid now. A construction of an earlier version (no site known) is given
+  // back what the balance lost. Any other is kept for the island to ask about.
+  void RecoverPaidConstruction();
+  void PayInto(int32_t coins);
+
+  std::optional<PaidConstruction> interrupted_;
+  // The stored balance as the start found it, before any set-up step paid into it.
+  int32_t coinsAtStart_ = 0;
   void SetAsideDropped(const std::string& text, const std::vector<std::string>& dropped);
 };
 

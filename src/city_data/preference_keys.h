@@ -16,10 +16,18 @@ struct PreferenceKeys {
   static constexpr const char* kFirstLaunch = "FirstLaunch";
   // text: UTC time of the last income update, in Culture::FormatDateTime form. Absent: now.
   static constexpr const char* kLastIncomeTime = "LastIncomeTime";
-  // int: 1 while a construction bought on credit has not reached its end. Absent: 0.
+  // int: 1 from the payment of a construction (from the balance or on credit) until its building is
+  // confirmed (PaidConstruction). Absent: 0. Files of earlier versions hold it only for a credit.
   static constexpr const char* kUnderConstruction = "UnderConstruction";
-  // int: the balance before the last confirmed construction was paid. Absent: 0.
+  // int: the balance before that construction was paid. Absent: 0.
   static constexpr const char* kPreConstructionCoins = "PreConstructionCoins";
+  // int: the coins the construction took (its price, paid or borrowed), and what it builds: the
+  // type, the cell and the block count. Written with the payment, deleted with "UnderConstruction".
+  static constexpr const char* kConstructionPaid = "ConstructionPaid";
+  static constexpr const char* kConstructionType = "ConstructionType";
+  static constexpr const char* kConstructionCellX = "ConstructionCellX";
+  static constexpr const char* kConstructionCellZ = "ConstructionCellZ";
+  static constexpr const char* kConstructionBlocks = "ConstructionBlocks";
   // int: block count of the last construction started. Absent: the current minimum block count.
   static constexpr const char* kLastBlocks = "LastBlocks";
   // int: constructions started so far (paces the interstitial). Absent: 0.
@@ -52,12 +60,17 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 12> kAll = {{
+  static constexpr std::array<Entry, 17> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
       {kUnderConstruction, Type::Int},
       {kPreConstructionCoins, Type::Int},
+      {kConstructionPaid, Type::Int},
+      {kConstructionType, Type::Int},
+      {kConstructionCellX, Type::Int},
+      {kConstructionCellZ, Type::Int},
+      {kConstructionBlocks, Type::Int},
       {kLastBlocks, Type::Int},
       {kConstructionCount, Type::Int},
       {kCurrentStage, Type::Int},

@@ -4,15 +4,12 @@
 
 #include "ads/rewarded_ads.h"
 #include "city_data/building_data.h"
-#include "city_data/preference_keys.h"
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "economy/economy_rules.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/storage/preference_store.h"
-#include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
@@ -85,12 +82,9 @@ void CompletionWindowUI::OnConfirm() {
   if (!buildingRecord_ || confirmed_) return;
   confirmed_ = true;  // one building per result, even if the button fires twice before the scene goes
   if (BuildingData* data = BuildingData::Instance()) {
-    // A confirmed result is a finished purchase, also when it was confirmed from the pause: the credit
-    // marks go, so the next start refunds nothing. They reach the disk with the confirmation coins, in
-    // the one write of the store that AddBuilding makes after the city's.
-    PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-    prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
-    prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
+    // A confirmed result is a finished purchase, also when it was confirmed from the pause: the marks
+    // of the paid construction leave with the confirmation coins, in the one write of the store that
+    // AddBuilding makes after the city's.
     data->AddBuilding(buildingRecord_, EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation));
   }
   world().LoadScene("PlanningScene");

@@ -6,7 +6,6 @@
 #include "city_data/building_data.h"
 #include "city_data/game_data_manager.h"
 #include "city_data/placed_building_record.h"
-#include "city_data/preference_keys.h"
 #include "construction/completion_window_ui.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
@@ -15,7 +14,6 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
-#include "platform/storage/storage_system.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
 
@@ -115,12 +113,8 @@ float ConstructionManager::AverageQuality() const {
 Routine ConstructionManager::FinishBuilding() {
   co_await WaitSeconds(kFinishDelaySeconds);
 
-  // From here on the construction no longer counts as interrupted.
-  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
-  prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
-  prefs.Save();
-
+  // The construction stays marked as paid until its building is confirmed (AddBuilding): a game
+  // stopped with the result window open has built nothing yet.
   BuildingData* data = PendingConstruction();
   if (!data) co_return;
   const float average = AverageQuality();

@@ -68,11 +68,12 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   void SaveCoins();
   // Balance with the last income, and the population.
   void UpdateUI();
-  // Sets the balance, stores and shows it (a refund, a stage advance).
-  void ReplaceBalance(int32_t coins) override;
+  // Sets the balance, stores and shows it (a stage advance).
+  void ReplaceBalance(int32_t coins);
   bool HasEnoughCoins(int32_t cost) const { return Coins >= cost; }
   // Adds to the balance, stores and shows it.
   void RefundCoins(int32_t amount);
+  void AddToBalance(int32_t coins) override { RefundCoins(coins); }
   static float GetIncomePerCitizenPerSecond() { return IncomePerCitizenPerSecond; }
 
   void OnCreate() override;

@@ -61,8 +61,6 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
   void UpdateCoinsUI();
   void OnConfirm();
   void ProceedToConstruction();
-  // The player declined the credit: the marks written for a refund go.
-  void ForgetDeclinedCredit();
   bool HasEnoughCoins(int32_t cost) const;
   void SpendCoins(int32_t cost);
   void WriteBlocks();

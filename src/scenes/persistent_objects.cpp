@@ -40,6 +40,9 @@ CityLimits PersistentObjects::Limits() {
 void PersistentObjects::Create(World& world) {
   BuildingData& data = world.Create("BuildingData").Add<BuildingData>();
   data.cityLimits = Limits();
+  data.confirmationCoinsOf = [](const PlacedBuildingRecord& record) {
+    return EconomyRules::ConfirmationCoins(record.actualPopulation);
+  };
   world.Create("GameDataManager").Add<GameDataManager>();
   Entity& catalogue = world.Create("BuildingTypeLibrary");
   BuildingTemplates::Fill(world, catalogue.Add<BuildingTypeLibrary>());

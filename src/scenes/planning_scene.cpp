@@ -9,6 +9,7 @@
 #include "economy/advance_button.h"
 #include "economy/coins_manager.h"
 #include "economy/credit_details_ui.h"
+#include "economy/interrupted_construction_ui.h"
 #include "economy/progression_manager.h"
 #include "economy/stage_offer_ui.h"
 #include "economy/ui_credit_manager.h"
@@ -214,6 +215,7 @@ struct PlanningScene::Parts {
   NoCellNotice* noCell = nullptr;
   PlanningHints* hints = nullptr;
   WelcomeBackUI* welcome = nullptr;
+  InterruptedConstructionUI* interrupted = nullptr;
   UiSounds* sounds = nullptr;
 };
 
@@ -230,6 +232,8 @@ void PlanningScene::Build(World& world) {
   BuildStageWindow(world, p);
   BuildCreditWindow(world, p);
   BuildWelcomeWindow(world, p);
+  // Over the welcome back: it asks for a choice, the other only tells.
+  BuildInterruptedWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
   // Over the windows it may point into, under the debug console.
   p.hints = &world.Create("PlanningHints").Add<PlanningHints>();
@@ -600,6 +604,30 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   window.SetActive(false);
 }
 
+void PlanningScene::BuildInterruptedWindow(World& world, Parts& p) {
+  // Dimmed behind, and no tap outside the card closes it: the player chooses one of the two.
+  Entity& window = UiBuilder::Fill(world, "InterruptedWindow", *p.canvas);
+  window.Add<UIImage>(kDim);
+  Transform& card = UiBuilder::Image(world, "InterruptedCard", window.transform(),
+                                     Centre({0, 0}, {880, 1060}), kCard, true, 48.0f)
+                        .transform();
+  UiBuilder::Label(world, "InterruptedTitle", card, Top({0, -50}, {800, 160}),
+                   "Your last building\nwas not finished", 60.0f, kInk);
+  UIText& message =
+      UiBuilder::Label(world, "InterruptedText", card, Top({0, -240}, {800, 400}), "", 46.0f, kMutedInk);
+  UIButton& rebuild =
+      UiBuilder::Button(world, "InterruptedRebuildButton", card, Bottom({0, 230}, {720, kMinTouch + 20}),
+                        kGreen, "Build it again", 60.0f);
+  UIButton& refund = UiBuilder::Button(world, "InterruptedRefundButton", card,
+                                       Bottom({0, 50}, {720, kMinTouch + 20}), kBlue, "Take back", 56.0f);
+  p.interrupted = &world.Create("InterruptedConstruction").Add<InterruptedConstructionUI>();
+  p.interrupted->panel = Ref<Entity>(&window);
+  p.interrupted->messageText = Ref<UIText>(&message);
+  p.interrupted->rebuildButton = Ref<UIButton>(&rebuild);
+  p.interrupted->refundButton = Ref<UIButton>(&refund);
+  window.SetActive(false);
+}
+
 void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
   Entity& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 560}));
@@ -691,7 +719,8 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   // The back key closes the topmost open window the way its own cancel or close button does, and
   // last of all drops a chosen building type.
-  std::vector<std::string> order = {SettingsWindowBuilder::kNoticeCloseName,
+  std::vector<std::string> order = {"InterruptedRefundButton",
+                                    SettingsWindowBuilder::kNoticeCloseName,
                                     SettingsWindowBuilder::kCancelName,
                                     SettingsWindowBuilder::kCloseName,
                                     "WelcomeCloseButton",

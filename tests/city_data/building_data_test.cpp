@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/planning_view.h"
 #include "city_data/game_data_manager.h"
 #include "economy/coins_manager.h"
 #include "platform/core/log.h"
@@ -18,7 +17,6 @@
 #include "platform/storage/memory_file_system.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_text.h"
-#include "scenes/scene_test_game.h"
 #include "support/city_test_world.h"
 
 namespace sky {
@@ -563,7 +561,8 @@ TEST(BuildingData, RestartForgetsTheChoiceAndRestoresTheCityAndPrice) {
 
 // --- the start-up refund of a construction left on credit
 
-TEST(BuildingData, SetUpRefundsAConstructionLeftOnCredit) {
+// A game of an earlier version marked only a construction on credit, with the balance before it.
+TEST(BuildingData, SetUpGivesBackWhatAnEarlierVersionsCreditTook) {
   CityTestWorld city;
   // Balance 100, price 300 on credit: -200 stored when the game was closed mid-construction.
   city.prefs().SetInt("Coins", -200);
@@ -576,7 +575,7 @@ TEST(BuildingData, SetUpRefundsAConstructionLeftOnCredit) {
   AddCityData(city.world());
   EXPECT_EQ(city.prefs().GetInt("Coins"), -200) << "the refund belongs to the set-up step";
   city.Step();
-  EXPECT_TRUE(log.ContainsInfo("Возвращено 100 монет"));
+  EXPECT_TRUE(log.ContainsInfo("Возвращено 300 монет")) << "what the credit took";
   const PreferenceStore disk = city.PrefsOnDisk();
   EXPECT_EQ(disk.GetInt("Coins"), 100);
   EXPECT_FALSE(disk.HasKey("UnderConstruction"));
@@ -601,7 +600,7 @@ TEST(BuildingData, SetUpRefundsOnlyWhenTheCreditMarkIsOne) {
       {false, 0, true, 400, nullptr},  // paid from the balance: no mark
       {true, 0, true, 400, nullptr},
       {true, 2, true, 400, nullptr},
-      {true, 1, false, 0, "Возвращено 0 монет"},  // no balance noted: 0 is restored
+      {true, 1, false, 400, "Возвращено 0 монет"},  // no balance noted: nothing was lost
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mark);
@@ -649,87 +648,18 @@ TEST(BuildingData, SetUpRefundReachesACoinManagerThatStartedFirst) {
   data.placedBuildings.push_back(record);
   LogCapture log;
   city.Step();
-  EXPECT_TRUE(log.ContainsInfo("Возвращено 100 монет"));
-  EXPECT_EQ(coins.Coins, 100) << "the restored balance replaces what the coin manager read";
-  EXPECT_EQ(label.text().substr(0, 6), "100   ");
-  EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), 100);
+  // The credit took 300 (from 100 to -200); the hour away earned 36,000 less the debt's fifth.
+  EXPECT_TRUE(log.ContainsInfo("Возвращено 300 монет"));
+  EXPECT_EQ(coins.Coins, -200 + 28800 + 300)
+      << "what the credit took is added to what the coin manager holds";
+  EXPECT_EQ(label.text().substr(0, 7), "28900  ");
+  EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), 28900);
 
-  // Its next income update builds on the restored balance, not on the debt it read at its start.
+  // Its next income update builds on that balance, not on the one it read at its start.
   for (int i = 0; i < 70; ++i) city.Step();
-  EXPECT_GE(coins.Coins, 110);
-  EXPECT_LE(coins.Coins, 120);
+  EXPECT_GE(coins.Coins, 28910);
+  EXPECT_LE(coins.Coins, 28920);
   EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), coins.Coins);
-}
-
-// The whole game: a construction confirmed in the planning scene, then the application closed (no
-// flush on the way out) while the construction scene runs, then started again.
-class InterruptedConstructionGame {
- public:
-  InterruptedConstructionGame() : game(3) {
-    EXPECT_TRUE(game.started());
-    game.Step();  // the first start of the game
-  }
-
-  // Starts again from what is on disk and sets the balance that the next planning scene reads.
-  void RestartWithBalance(int32_t coins) {
-    ASSERT_TRUE(game.game().Restart());
-    Prefs().SetInt("Coins", coins);
-    game.Step();
-    ASSERT_EQ(game.State()["coins"], coins);
-  }
-  // Type 0 on a free cell: 8 blocks, 80 citizens, price 139.
-  void ConfirmFirstType() {
-    ASSERT_TRUE(game.Click("BuildingButton_0"));
-    std::string why;
-    const auto cell = PlanningView::CellPoint(game.world(), {1, 1}, &why);
-    ASSERT_TRUE(cell) << why;
-    game.Tap(*cell);
-    ASSERT_TRUE(game.Click("ParamsConfirmButton"));
-  }
-  // A few seconds into the construction, then the application goes away.
-  void CloseDuringConstruction() {
-    game.Step();
-    ASSERT_EQ(game.State()["scene"], "ConstructionScene");
-    game.Step(120);
-    ASSERT_TRUE(game.game().Restart());
-  }
-  PreferenceStore& Prefs() { return game.world().System<StorageSystem>().prefs(); }
-
-  testing::SceneTestGame game;
-};
-
-TEST(BuildingData, ConstructionPaidFromTheBalanceAndLeftMidwayStaysPaid) {
-  InterruptedConstructionGame run;
-  run.RestartWithBalance(400);
-  run.ConfirmFirstType();
-  run.CloseDuringConstruction();
-
-  LogCapture log;
-  run.game.Step();
-  const nlohmann::json s = run.game.State();
-  EXPECT_EQ(s["scene"], "PlanningScene");
-  EXPECT_EQ(s["coins"], 400 - 139);
-  EXPECT_EQ(s["records"].size(), 0u);
-  EXPECT_FALSE(log.ContainsInfo("Возвращено"));
-  EXPECT_FALSE(run.Prefs().HasKey("UnderConstruction"));
-}
-
-TEST(BuildingData, ConstructionOnCreditLeftMidwayGetsTheBalanceBack) {
-  InterruptedConstructionGame run;
-  run.RestartWithBalance(100);
-  run.ConfirmFirstType();
-  ASSERT_TRUE(run.game.Click("CreditConfirmButton"));
-  run.CloseDuringConstruction();
-
-  LogCapture log;
-  run.game.Step();
-  EXPECT_EQ(run.game.State()["scene"], "PlanningScene");
-  EXPECT_EQ(run.game.State()["coins"], 100);
-  EXPECT_EQ(log.Count(LogLevel::Info, "Возвращено 100 монет"), 1);
-  const PreferenceStore disk = PreferenceStore::ReadOnly(run.game.dataDirectory());
-  EXPECT_EQ(disk.GetInt("Coins"), 100);
-  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
-  EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
 }
 
 // The planning scene reloads the city at each start: never over a city whose save has not reached the

@@ -164,7 +164,9 @@ TEST(ConstructionManager, FinishedRecordCarriesThePendingSiteAndThePlannedCount)
   EXPECT_EQ(record.pendingCost, 0);
 }
 
-TEST(ConstructionManager, FinishWaitsHalfASecondThenClearsTheCreditMarksAndFramesTheTower) {
+// The marks of the paid construction stay until its building is confirmed: a game stopped with the
+// result window open has built nothing yet.
+TEST(ConstructionManager, FinishWaitsHalfASecondThenShowsTheResultAndFramesTheTowerKeepingTheMarks) {
   ConstructionTestScene scene;
   scene.Step();
   scene.prefs().SetInt("UnderConstruction", 1);
@@ -176,17 +178,15 @@ TEST(ConstructionManager, FinishWaitsHalfASecondThenClearsTheCreditMarksAndFrame
   EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
   scene.Step();
   EXPECT_TRUE(scene.window->isOpen());
-  EXPECT_FALSE(scene.prefs().HasKey("UnderConstruction"));
-  EXPECT_FALSE(scene.prefs().HasKey("PreConstructionCoins"));
-  EXPECT_FALSE(scene.prefs().HasUnsavedChanges());
-  EXPECT_EQ(PreferenceStore::ReadOnly(scene.prefs().file().parent_path()).GetInt("Coins"), 20);
+  EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
+  EXPECT_TRUE(scene.prefs().HasKey("PreConstructionCoins"));
   EXPECT_TRUE(scene.mover->shouldMove);
   EXPECT_EQ(scene.mover->moveSpeed, 24.0f);
 }
 
 TEST(ConstructionManager, MissingResultWindowOrCityDataIsSkippedWithoutAWord) {
   {
-    // No window linked: the finishing run still clears the credit marks and frames the tower.
+    // No window linked: the finishing run still frames the tower.
     ConstructionTestScene scene;
     scene.manager->completionWindowUI.reset();
     LogCapture log;
@@ -197,7 +197,7 @@ TEST(ConstructionManager, MissingResultWindowOrCityDataIsSkippedWithoutAWord) {
     scene.manager->Finish();
     scene.Step(kFinishFrames);
     EXPECT_FALSE(scene.window->isOpen());
-    EXPECT_FALSE(scene.prefs().HasKey("UnderConstruction"));
+    EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
     EXPECT_TRUE(scene.mover->shouldMove);
     EXPECT_EQ(log.ErrorCount(), 0);
   }

@@ -266,8 +266,14 @@ TEST(BuildingParametersUI, ConfirmWithExactlyThePricePaysAndLoadsTheConstruction
   EXPECT_EQ(scene.data->pendingCost, 139);
   const PreferenceStore disk = scene.city.PrefsOnDisk();
   EXPECT_EQ(disk.GetInt("Coins", -1), 0);
+  // The paid construction is marked in the write that pays it: what it took and what it builds.
+  EXPECT_EQ(disk.GetInt("UnderConstruction", -1), 1);
   EXPECT_EQ(disk.GetInt("PreConstructionCoins", -1), 139);
-  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
+  EXPECT_EQ(disk.GetInt("ConstructionPaid", -1), 139);
+  EXPECT_EQ(disk.GetInt("ConstructionType", -1), 1);
+  EXPECT_EQ(disk.GetInt("ConstructionCellX", -1), 2);
+  EXPECT_EQ(disk.GetInt("ConstructionCellZ", -1), 3);
+  EXPECT_EQ(disk.GetInt("ConstructionBlocks", -1), 8);
   EXPECT_EQ(disk.GetInt("LastBlocks", -1), 8);
   EXPECT_EQ(disk.GetInt("ConstructionCount", -1), 1);
 
@@ -276,23 +282,22 @@ TEST(BuildingParametersUI, ConfirmWithExactlyThePricePaysAndLoadsTheConstruction
   EXPECT_TRUE(scene.InConstructionScene());
 }
 
-TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsMarksTheCreditAndWaitsForIt) {
+TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsWaitsForTheCreditAndMarksItAsItIsTaken) {
   PlanningUiTestScene scene;
   scene.SetBalance(100);
   scene.ChooseAndPick(0, 1, 1);
   scene.TypeBlocks("10");  // price 173
   scene.confirmButton->Click();
 
-  // Both marks are on disk before the credit can be taken.
+  // Nothing is bought yet, so nothing is marked: a window left open marks no refund.
   PreferenceStore disk = scene.city.PrefsOnDisk();
-  EXPECT_EQ(disk.GetInt("UnderConstruction", 0), 1);
-  EXPECT_EQ(disk.GetInt("PreConstructionCoins", -1), 100);
+  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
+  EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
   EXPECT_TRUE(scene.creditWindow->active());
   EXPECT_EQ(scene.credit->pendingCost(), 173);
   EXPECT_EQ(scene.coins->Coins, 100);
 
-  // Declining leaves the window open and the coins as they were, and takes both marks off the disk:
-  // nothing was bought that a later start could refund.
+  // Declining leaves the window open, the coins as they were and nothing marked.
   scene.creditCancel->Click();
   scene.Step();
   EXPECT_FALSE(scene.InConstructionScene());
@@ -311,6 +316,10 @@ TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsMarksTheCreditAndWaitsForIt)
   disk = scene.city.PrefsOnDisk();
   EXPECT_EQ(disk.GetInt("ConstructionCount", -1), 1);
   EXPECT_EQ(disk.GetInt("LastBlocks", -1), 10);
+  EXPECT_EQ(disk.GetInt("UnderConstruction", -1), 1);
+  EXPECT_EQ(disk.GetInt("PreConstructionCoins", -1), 100);
+  EXPECT_EQ(disk.GetInt("ConstructionPaid", -1), 173);
+  EXPECT_EQ(disk.GetInt("ConstructionBlocks", -1), 10);
   scene.Step();
   EXPECT_TRUE(scene.InConstructionScene());
 }

@@ -346,7 +346,7 @@ TEST_F(PlanningSceneGame, TooFewCoinsOfferTheCreditAndTakingItStartsTheConstruct
   ASSERT_TRUE(game.Click("ParamsConfirmButton"));
   nlohmann::json s = game.State();
   ASSERT_EQ(s["windows"]["CreditWindow"], true);
-  EXPECT_EQ(s["prefs"]["UnderConstruction"], 1);
+  EXPECT_FALSE(s["prefs"].contains("UnderConstruction")) << "nothing is bought before the credit is taken";
   // Over the parameters window, which stays open under it.
   EXPECT_EQ(s["windows"]["ParametersWindow"], true);
   ASSERT_TRUE(game.Click("CreditConfirmButton"));
@@ -354,6 +354,8 @@ TEST_F(PlanningSceneGame, TooFewCoinsOfferTheCreditAndTakingItStartsTheConstruct
   s = game.State();
   EXPECT_EQ(s["scene"], "ConstructionScene");
   EXPECT_EQ(s["prefs"]["Coins"], 100 - 139);
+  EXPECT_EQ(s["prefs"]["UnderConstruction"], 1);
+  EXPECT_EQ(s["prefs"]["ConstructionPaid"], 139);
 }
 
 TEST_F(PlanningSceneGame, DemolishingABuildingPaysTwoCoinsACitizenAndTakesItOffTheGridAndTheFile) {

@@ -26,6 +26,11 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetString(PreferenceKeys::kLastIncomeTime, "2024-02-29 12:00:00");
   prefs.SetInt(PreferenceKeys::kUnderConstruction, 1);
   prefs.SetInt(PreferenceKeys::kPreConstructionCoins, 99);
+  prefs.SetInt(PreferenceKeys::kConstructionPaid, 139);
+  prefs.SetInt(PreferenceKeys::kConstructionType, 0);
+  prefs.SetInt(PreferenceKeys::kConstructionCellX, 1);
+  prefs.SetInt(PreferenceKeys::kConstructionCellZ, 2);
+  prefs.SetInt(PreferenceKeys::kConstructionBlocks, 8);
   prefs.SetInt(PreferenceKeys::kLastBlocks, 12);
   prefs.SetInt(PreferenceKeys::kConstructionCount, 7);
   prefs.SetInt(PreferenceKeys::kCurrentStage, 3);
