@@ -56,6 +56,7 @@ void CoinsManager::OnSetUp() {
     prefs.Save();
     lastUpdate_ = now;
   }
+  started_ = true;
   UpdateUI();
 }
 
@@ -164,6 +165,17 @@ void CoinsManager::RefundCoins(int32_t amount) {
   Coins = Numbers::SaturatingAdd(Coins, amount);
   SaveCoins();
   UpdateUI();
+}
+
+void CoinsManager::AddToBalance(int32_t coins) {
+  if (started_) {
+    RefundCoins(coins);
+    return;
+  }
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  prefs.SetInt(CoinsKey,
+               Numbers::SaturatingAdd(prefs.GetInt(CoinsKey, PreferenceKeys::kDefaultCoins), coins));
+  prefs.Save();
 }
 
 void CoinsManager::SaveCoins() {

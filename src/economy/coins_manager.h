@@ -73,7 +73,9 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   bool HasEnoughCoins(int32_t cost) const { return Coins >= cost; }
   // Adds to the balance, stores and shows it.
   void RefundCoins(int32_t amount);
-  void AddToBalance(int32_t coins) override { RefundCoins(coins); }
+  // Before this manager's set-up has read the stored balance, into the stored balance, which it then
+  // reads.
+  void AddToBalance(int32_t coins) override;
   static float GetIncomePerCitizenPerSecond() { return IncomePerCitizenPerSecond; }
 
   void OnCreate() override;
@@ -93,6 +95,8 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   std::optional<UtcTime> lastUpdate_;
   // The part of a coin earned by the running updates and not yet paid.
   double unpaidIncome_ = 0.0;
+  // The set-up step has taken the stored balance.
+  bool started_ = false;
 };
 
 }  // namespace sky
