@@ -616,10 +616,10 @@ void PlanningScene::BuildInterruptedWindow(World& world, Parts& p) {
   UIText& message =
       UiBuilder::Label(world, "InterruptedText", card, Top({0, -240}, {800, 400}), "", 46.0f, kMutedInk);
   UIButton& rebuild =
-      UiBuilder::Button(world, "InterruptedRebuildButton", card, Bottom({0, 230}, {720, kMinTouch + 20}),
+      UiBuilder::Button(world, "InterruptedRebuildButton", card, Bottom({0, 250}, {720, kMinTouch + 20}),
                         kGreen, "Build it again", 60.0f);
   UIButton& refund = UiBuilder::Button(world, "InterruptedRefundButton", card,
-                                       Bottom({0, 50}, {720, kMinTouch + 20}), kBlue, "Take back", 56.0f);
+                                       Bottom({0, 60}, {720, kMinTouch + 20}), kBlue, "Take back", 56.0f);
   p.interrupted = &world.Create("InterruptedConstruction").Add<InterruptedConstructionUI>();
   p.interrupted->panel = Ref<Entity>(&window);
   p.interrupted->messageText = Ref<UIText>(&message);

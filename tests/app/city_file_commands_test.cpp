@@ -1,6 +1,7 @@
 #include "app/city_file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -163,6 +164,7 @@ TEST_F(CityFileCommandsTest, ARefusedOrDeclinedImportChangesNothing) {
       {"truncated", file.substr(0, file.size() - 40), "y\n", "is not JSON"},
       {"of a newer version", newer.dump(4), "y\n", "is of version 7"},
       {"hostile", std::string(200000, '{'), "y\n", "is not JSON"},
+      {"nested deep", std::string(200000, '['), "y\n", "nests deeper than a city file"},
       {"foreign", "{\"list\": []}", "y\n", "not a Skylift city file"},
       {"declined", file, "n\n", "Your city is unchanged."},
       {"unanswered", file, "", "Your city is unchanged."},
@@ -182,6 +184,23 @@ TEST_F(CityFileCommandsTest, ARefusedOrDeclinedImportChangesNothing) {
   EXPECT_EQ(Import(Home(), dir_.path() / "missing.json", "y\n", kExported), kExitFailed);
   EXPECT_TRUE(log.ContainsError("Import: cannot read"));
   EXPECT_EQ(Snapshot(Home()), before);
+}
+
+// Only a regular file is read: a pipe nobody writes to, a device that never ends or a folder is
+// refused at once, never waited on.
+TEST_F(CityFileCommandsTest, AnImportOfAnythingButARegularFileIsRefusedAtOnce) {
+  const fs::path pipe = dir_.path() / "city.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path zero = dir_.path() / "zero.json";
+  fs::create_symlink("/dev/zero", zero);
+  const std::map<std::string, std::string> before = Snapshot(Home());
+  for (const fs::path& file : {pipe, zero, dir_.path()}) {
+    SCOPED_TRACE(file.string());
+    LogCapture log;
+    EXPECT_EQ(Import(Home(), file, "y\n", kExported), kExitFailed);
+    EXPECT_TRUE(log.ContainsError("it is not a regular file"));
+    EXPECT_EQ(Snapshot(Home()), before);
+  }
 }
 
 }  // namespace
