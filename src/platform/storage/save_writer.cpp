@@ -4,10 +4,11 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/storage/directory_lock.h"
 
 namespace sky {
 
-SaveWriter::SaveWriter(FileIo io, Mode mode) : io_(io), mode_(mode) {
+SaveWriter::SaveWriter(FileIo io, Mode mode, DirectoryLock* lock) : io_(io), mode_(mode), lock_(lock) {
   if (mode_ != Mode::Worker) return;
   try {
     thread_ = std::thread([this] { Work(); });
@@ -96,7 +97,7 @@ void SaveWriter::WriteFirst(std::unique_lock<std::mutex>& lock) {
   writing_ = true;
   lock.unlock();
   Outcome outcome{job.path, false, {}};
-  outcome.ok = io_.Replace(job.path, *job.text, &outcome.failure);
+  outcome.ok = Replace(job, &outcome.failure);
   lock.lock();
   writing_ = false;
   if (outcome.ok) {
@@ -110,6 +111,18 @@ void SaveWriter::WriteFirst(std::unique_lock<std::mutex>& lock) {
     ++failures_;
   }
   outcomes_.push_back(std::move(outcome));
+}
+
+bool SaveWriter::Replace(const Job& job, std::string* failure) {
+  // Two games writing one city would each save over the other's buildings.
+  if (lock_ && lock_->Follow() == std::errc::resource_unavailable_try_again) {
+    *failure = "another game holds its folder now";
+    return false;
+  }
+  if (!io_.Replace(job.path, *job.text, failure)) return false;
+  // The write may have made the folder again: the lock goes with it.
+  if (lock_) lock_->Follow();
+  return true;
 }
 
 void SaveWriter::RunHere() {

@@ -16,6 +16,8 @@
 
 namespace sky {
 
+class DirectoryLock;
+
 // Writes the game's whole files (each an atomic replace) so that saving never holds a frame: on a
 // worker thread where the platform has threads, otherwise on the main thread once per frame, at
 // Poll(). Writes are made in the order they were asked for, so after a crash the disk holds a state
@@ -30,8 +32,10 @@ class SaveWriter {
  public:
   enum class Mode { Worker, InLine };
 
-  // In Worker mode a thread is started; where none can be, the writer works in-line.
-  SaveWriter(FileIo io, Mode mode);
+  // In Worker mode a thread is started; where none can be, the writer works in-line. With a lock, each
+  // write first makes sure the game still holds the directory it writes to (DirectoryLock::Follow):
+  // a write into a directory another game holds now fails, as a full disk does.
+  SaveWriter(FileIo io, Mode mode, DirectoryLock* lock = nullptr);
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
   // Flushes, then lets the thread go.
@@ -73,8 +77,12 @@ class SaveWriter {
   void RunHere();
   void Report();
 
+  // One replace, under the lock's rule.
+  bool Replace(const Job& job, std::string* failure);
+
   FileIo io_;
   Mode mode_;
+  DirectoryLock* lock_;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // work for the thread, or the end

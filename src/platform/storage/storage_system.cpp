@@ -8,7 +8,7 @@ void StorageSystem::SetDataDirectory(const std::filesystem::path& directory) {
   prefs_ = PreferenceStore();
   writer_.reset();  // flushes what the last directory still had on its way
   directory_ = directory;
-  writer_ = std::make_unique<SaveWriter>(io(), mode_);
+  writer_ = std::make_unique<SaveWriter>(io(), mode_, lock_);
   prefs_ = PreferenceStore(directory, *writer_);
 }
 
