@@ -14,6 +14,7 @@
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 
@@ -87,7 +88,7 @@ void CompletionWindowUI::OnConfirm() {
     // AddBuilding makes after the city's.
     data->AddBuilding(buildingRecord_, EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation));
   }
-  world().LoadScene("PlanningScene");
+  world().LoadScene(SceneNames::kPlanningScene);
 }
 
 void CompletionWindowUI::OnContinue() {

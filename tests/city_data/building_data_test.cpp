@@ -17,6 +17,7 @@
 #include "platform/storage/memory_file_system.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "support/city_test_world.h"
 
 namespace sky {
@@ -502,9 +503,9 @@ void BuildCityScene(World& world) {
 TEST(BuildingData, SecondSceneKeepsTheFirstInstanceAndItsData) {
   CityTestWorld city;
   World& world = city.world();
-  world.RegisterScene("PlanningScene", BuildCityScene);
-  world.RegisterScene("ConstructionScene", BuildCityScene);
-  world.LoadSceneNow("PlanningScene");
+  world.RegisterScene(SceneNames::kPlanningScene, BuildCityScene);
+  world.RegisterScene(SceneNames::kConstructionScene, BuildCityScene);
+  world.LoadSceneNow(SceneNames::kPlanningScene);
   city.Step();
   BuildingData* first = BuildingData::Instance();
   GameDataManager* firstManager = GameDataManager::Instance();
@@ -525,10 +526,10 @@ TEST(BuildingData, SecondSceneKeepsTheFirstInstanceAndItsData) {
   city.prefs().SetInt("UnderConstruction", 1);
   city.prefs().SetInt("PreConstructionCoins", 40);
   LogCapture log;
-  world.LoadScene("ConstructionScene");
+  world.LoadScene(SceneNames::kConstructionScene);
   city.Step(3);
 
-  EXPECT_EQ(world.sceneName(), "ConstructionScene");
+  EXPECT_EQ(world.sceneName(), SceneNames::kConstructionScene);
   EXPECT_EQ(BuildingData::Instance(), first);
   EXPECT_EQ(GameDataManager::Instance(), firstManager);
   EXPECT_EQ(world.FindAll<BuildingData>().size(), 1u);
@@ -640,9 +641,9 @@ TEST(BuildingData, SetUpRefundReachesACoinManagerThatStartedFirst) {
   // The coin manager is made first, so its set-up (which takes -200 and pays the hour) runs first.
   World& world = city.world();
   CoinsManager& coins = world.Create("CoinsManager").Add<CoinsManager>();
-  UIText& label = world.Create("CoinsText").Add<UIText>("-");
+  UIText& label = world.Create(SceneNames::kCoinsText).Add<UIText>("-");
   coins.coinsText = label;
-  coins.popsText = world.Create("PopsText").Add<UIText>("-");
+  coins.popsText = world.Create(SceneNames::kPopsText).Add<UIText>("-");
   BuildingData& data = AddCityData(world);
   auto record = MakeRecord({0, 0, 0, 60, 100, 600, 6000, 0, 0});  // 10 coins a second
   data.placedBuildings.push_back(record);

@@ -16,6 +16,8 @@
 #include "platform/storage/memory_file_system.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
+#include "platform/ui/ui_builder.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -80,11 +82,11 @@ void PlayTheCredit(FileSystem& fs) {
   if (!game.game().Restart()) return;
   game.world().System<StorageSystem>().prefs().SetInt("Coins", kBalance);
   game.Step();
-  if (!game.Click("BuildingButton_0")) return;
+  if (!game.Click(SceneNames::BuildingButton(0))) return;
   const auto cell = PlanningView::CellPoint(game.world(), {1, 1}, nullptr);
   if (!cell) return;
   game.Tap(*cell);
-  if (!game.Click("ParamsConfirmButton") || !game.Click("CreditConfirmButton")) return;
+  if (!game.Click(SceneNames::kParamsConfirmButton) || !game.Click(SceneNames::kCreditConfirmButton)) return;
   game.Step();
   const glm::vec2 centre = game.world().screenSize() * 0.5f;
   int sweeping = 0;
@@ -98,7 +100,7 @@ void PlayTheCredit(FileSystem& fs) {
       game.Step();
     }
   }
-  if (!game.Click("PauseButton") || !game.Click("ResultConfirmButton")) return;
+  if (!game.Click(SceneNames::kPauseButton) || !game.Click(SceneNames::kResultConfirmButton)) return;
   game.Step(60);
 }
 
@@ -123,11 +125,12 @@ Found NextStart(MemoryFileSystem& memory) {
       found.bonus = EconomyRules::ConfirmationCoins(r["actualPopulation"].get<int32_t>());
     }
   }
-  found.asked = s["windows"]["InterruptedWindow"] == true;
+  found.asked = s["windows"][SceneNames::kInterruptedWindow] == true;
   found.coins = s["coins"].get<int32_t>();
   if (found.asked) {
-    found.offer = s["labels"]["InterruptedRefundButtonLabel"].get<std::string>();
-    EXPECT_TRUE(game.Click("InterruptedRefundButton"));
+    found.offer =
+        s["labels"][UiBuilder::CaptionName(SceneNames::kInterruptedRefundButton)].get<std::string>();
+    EXPECT_TRUE(game.Click(SceneNames::kInterruptedRefundButton));
     found.coins = game.State()["coins"].get<int32_t>();
   }
   return found;

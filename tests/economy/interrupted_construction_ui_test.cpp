@@ -13,6 +13,8 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
+#include "platform/ui/ui_builder.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -38,16 +40,16 @@ class StoppedConstruction : public ::testing::Test {
     ASSERT_EQ(game.State()["coins"], coins);
   }
   void ConfirmFirstType() {
-    ASSERT_TRUE(game.Click("BuildingButton_0"));
+    ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
     std::string why;
     const auto cell = PlanningView::CellPoint(game.world(), {1, 1}, &why);
     ASSERT_TRUE(cell) << why;
     game.Tap(*cell);
-    ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+    ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   }
   void StopDuringConstruction() {
     game.Step();
-    ASSERT_EQ(game.State()["scene"], "ConstructionScene");
+    ASSERT_EQ(game.State()["scene"], SceneNames::kConstructionScene);
     game.Step(120);
     ASSERT_TRUE(game.game().Restart());
     game.Step();
@@ -67,20 +69,20 @@ TEST_F(StoppedConstruction, TheNextStartSaysSoAndGivesBackWhatItTookFromTheBalan
   StopDuringConstruction();
 
   nlohmann::json s = game.State();
-  EXPECT_EQ(s["scene"], "PlanningScene");
-  ASSERT_EQ(s["windows"]["InterruptedWindow"], true);
-  EXPECT_EQ(s["labels"]["InterruptedText"],
+  EXPECT_EQ(s["scene"], SceneNames::kPlanningScene);
+  ASSERT_EQ(s["windows"][SceneNames::kInterruptedWindow], true);
+  EXPECT_EQ(s["labels"][SceneNames::kInterruptedText],
             "The game stopped before your\ntype 1 building of 8 blocks\nwas finished. Build it again\n"
             "for free, or take back its\nprice.");
-  EXPECT_EQ(s["labels"]["InterruptedRefundButtonLabel"], "Take back 139 coins");
-  EXPECT_EQ(s["buttons"]["InterruptedRebuildButton"]["shown"], true);
+  EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kInterruptedRefundButton)], "Take back 139 coins");
+  EXPECT_EQ(s["buttons"][SceneNames::kInterruptedRebuildButton]["shown"], true);
   EXPECT_EQ(s["coins"], 400 - 139) << "nothing moves before the player chooses";
   EXPECT_TRUE(Disk().HasKey("UnderConstruction"));
 
   LogCapture log;
-  ASSERT_TRUE(game.Click("InterruptedRefundButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kInterruptedRefundButton));
   s = game.State();
-  EXPECT_EQ(s["windows"]["InterruptedWindow"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kInterruptedWindow], false);
   EXPECT_EQ(s["coins"], 400);
   EXPECT_TRUE(log.ContainsInfo("Возвращено 139 монет"));
   const PreferenceStore disk = Disk();
@@ -91,22 +93,22 @@ TEST_F(StoppedConstruction, TheNextStartSaysSoAndGivesBackWhatItTookFromTheBalan
 
   ASSERT_TRUE(game.game().Restart());
   game.Step();
-  EXPECT_EQ(game.State()["windows"]["InterruptedWindow"], false) << "asked once";
+  EXPECT_EQ(game.State()["windows"][SceneNames::kInterruptedWindow], false) << "asked once";
   EXPECT_EQ(game.State()["coins"], 400);
 }
 
 TEST_F(StoppedConstruction, BuiltAgainItCostsNothingMoreAndItsBuildingPaysItsCoins) {
   RestartWithBalance(100);
   ConfirmFirstType();
-  ASSERT_TRUE(game.Click("CreditConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kCreditConfirmButton));
   StopDuringConstruction();
-  ASSERT_EQ(game.State()["windows"]["InterruptedWindow"], true);
+  ASSERT_EQ(game.State()["windows"][SceneNames::kInterruptedWindow], true);
   EXPECT_EQ(game.State()["coins"], 100 - 139);
 
-  ASSERT_TRUE(game.Click("InterruptedRebuildButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kInterruptedRebuildButton));
   game.Step();
   nlohmann::json s = game.State();
-  ASSERT_EQ(s["scene"], "ConstructionScene");
+  ASSERT_EQ(s["scene"], SceneNames::kConstructionScene);
   EXPECT_EQ(s["pending"]["selectedBuildingTypeIndex"], 0);
   EXPECT_EQ(s["pending"]["selectedGridX"], 1);
   EXPECT_EQ(s["pending"]["selectedGridY"], 1);
@@ -116,17 +118,17 @@ TEST_F(StoppedConstruction, BuiltAgainItCostsNothingMoreAndItsBuildingPaysItsCoi
   EXPECT_EQ(s["prefs"]["UnderConstruction"], 1) << "still the same paid construction";
 
   ASSERT_TRUE(game.PlayToResultWindow(120.0));
-  ASSERT_TRUE(game.Click("ResultConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kResultConfirmButton));
   game.Step();
   s = game.State();
-  ASSERT_EQ(s["scene"], "PlanningScene");
+  ASSERT_EQ(s["scene"], SceneNames::kPlanningScene);
   ASSERT_EQ(s["records"].size(), 1u);
   const int32_t bonus = EconomyRules::ConfirmationCoins(s["records"][0]["actualPopulation"].get<int32_t>());
   // And the income of the time since the last update, as after any construction.
   EXPECT_GE(s["prefs"]["Coins"].get<int32_t>(), 100 - 139 + bonus);
   EXPECT_LE(s["prefs"]["Coins"].get<int32_t>(), 100 - 139 + bonus + 5);
   EXPECT_FALSE(s["prefs"].contains("UnderConstruction"));
-  EXPECT_EQ(s["windows"]["InterruptedWindow"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kInterruptedWindow], false);
 }
 
 // The credit window is open while the city earns, and the game ends before the player answers: no
@@ -142,7 +144,7 @@ TEST_F(StoppedConstruction, ACreditWindowLeftUnansweredMarksNothingAndKeepsEvery
   BuildingData::Instance()->AddBuilding(record, 0);
   RestartWithBalance(100);
   ConfirmFirstType();
-  ASSERT_EQ(game.State()["windows"]["CreditWindow"], true);
+  ASSERT_EQ(game.State()["windows"][SceneNames::kCreditWindow], true);
   EXPECT_FALSE(Prefs().HasKey("UnderConstruction"));
   game.StepSeconds(60.0);
   const int32_t earned = game.State()["coins"].get<int32_t>() - 100;
@@ -150,7 +152,7 @@ TEST_F(StoppedConstruction, ACreditWindowLeftUnansweredMarksNothingAndKeepsEvery
   ASSERT_TRUE(game.game().Restart());
   game.Step();
   const nlohmann::json s = game.State();
-  EXPECT_EQ(s["windows"]["InterruptedWindow"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kInterruptedWindow], false);
   EXPECT_GE(s["coins"].get<int32_t>(), 100 + earned);
   EXPECT_FALSE(s["prefs"].contains("UnderConstruction"));
   EXPECT_FALSE(s["prefs"].contains("PreConstructionCoins"));
@@ -160,7 +162,7 @@ TEST_F(StoppedConstruction, ACreditWindowLeftUnansweredMarksNothingAndKeepsEvery
 TEST_F(StoppedConstruction, ADeclinedCreditMarksNothing) {
   RestartWithBalance(100);
   ConfirmFirstType();
-  ASSERT_TRUE(game.Click("CreditCancelButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kCreditCancelButton));
   EXPECT_EQ(Disk().Keys(), Prefs().Keys());
   EXPECT_FALSE(Disk().HasKey("UnderConstruction"));
   EXPECT_FALSE(Disk().HasKey("ConstructionPaid"));
@@ -170,10 +172,10 @@ TEST_F(StoppedConstruction, TheBackKeyTakesTheCoinsBack) {
   RestartWithBalance(400);
   ConfirmFirstType();
   StopDuringConstruction();
-  ASSERT_EQ(game.State()["windows"]["InterruptedWindow"], true);
+  ASSERT_EQ(game.State()["windows"][SceneNames::kInterruptedWindow], true);
   EXPECT_TRUE(game.world().System<BackNavigation>().Back());
   game.Step();
-  EXPECT_EQ(game.State()["windows"]["InterruptedWindow"], false);
+  EXPECT_EQ(game.State()["windows"][SceneNames::kInterruptedWindow], false);
   EXPECT_EQ(game.State()["coins"], 400);
 }
 
@@ -202,11 +204,12 @@ TEST_F(StoppedConstruction, OnASiteThatIsTakenOnlyTheCoinsAreOffered) {
   ASSERT_TRUE(game.game().Restart());
   game.Step();
   const nlohmann::json s = game.State();
-  ASSERT_EQ(s["windows"]["InterruptedWindow"], true);
-  EXPECT_EQ(s["buttons"]["InterruptedRebuildButton"]["shown"], false);
-  EXPECT_NE(s["labels"]["InterruptedText"].get<std::string>().find("taken now"), std::string::npos);
+  ASSERT_EQ(s["windows"][SceneNames::kInterruptedWindow], true);
+  EXPECT_EQ(s["buttons"][SceneNames::kInterruptedRebuildButton]["shown"], false);
+  EXPECT_NE(s["labels"][SceneNames::kInterruptedText].get<std::string>().find("taken now"),
+            std::string::npos);
   const int32_t before = s["coins"].get<int32_t>();
-  ASSERT_TRUE(game.Click("InterruptedRefundButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kInterruptedRefundButton));
   EXPECT_EQ(game.State()["coins"], before + 139);
 }
 
