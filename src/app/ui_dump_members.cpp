@@ -14,12 +14,12 @@ namespace sky {
 namespace {
 
 // The windows and panels that scripts and testers open and close, in both scenes and the ads overlay.
-constexpr std::array<std::string_view, 14> kWindows = {
+constexpr std::array<std::string_view, 15> kWindows = {
     SceneNames::kParametersWindow, SceneNames::kCreditWindow,       SceneNames::kStageWindow,
     SceneNames::kInfoWindow,       SceneNames::kDeleteConfirmation, SceneNames::kDebugConsole,
     SceneNames::kResultWindow,     SceneNames::kAdOverlay,          SceneNames::kAdBanner,
     SceneNames::kSettingsWindow,   SceneNames::kWelcomeWindow,      SceneNames::kCityQuestionWindow,
-    SceneNames::kCityNoticeWindow, SceneNames::kInterruptedWindow,
+    SceneNames::kCityNoticeWindow, SceneNames::kInterruptedWindow,  SceneNames::kSavingNotice,
 };
 
 nlohmann::json Labels(World& world) {

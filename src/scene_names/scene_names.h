@@ -37,6 +37,9 @@ struct SceneNames {
   static constexpr const char* kNoCellText = "NoCellText";
   // The line about keeping the city, where the browser keeps it only for a while.
   static constexpr const char* kKeepReminder = "KeepReminder";
+  // The line that stays while a save cannot be written, and its text.
+  static constexpr const char* kSavingNotice = "SavingNotice";
+  static constexpr const char* kSavingNoticeText = "SavingNoticeText";
   // The cell at column `x`, row `y` of the grid.
   static std::string Cell(int x, int y);
 

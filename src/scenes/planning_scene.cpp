@@ -15,6 +15,7 @@
 #include "economy/ui_credit_manager.h"
 #include "economy/welcome_back_ui.h"
 #include "guidance/keep_city_reminder.h"
+#include "guidance/saving_notice.h"
 #include "planning/building_click_manager.h"
 #include "planning/building_info_ui.h"
 #include "planning/building_parameters_ui.h"
@@ -228,6 +229,7 @@ void PlanningScene::Build(World& world) {
   BuildHud(world, p);
   BuildTypeBar(world, p);
   BuildKeepReminder(world, p);
+  BuildSavingNotice(world, p);
   BuildParametersWindow(world, p);
   BuildInfoWindow(world, p);
   BuildStageWindow(world, p);
@@ -580,6 +582,18 @@ void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
   reminder.panel = Ref<Entity>(&line.entity());
   reminder.line = Ref<UIButton>(&line);
   line.entity().SetActive(false);
+}
+
+void PlanningScene::BuildSavingNotice(World& world, Parts& p) {
+  // Under the HUD's rows, over the island and under every window; taps go through to the island.
+  UIImage& plate = UiBuilder::Image(world, SceneNames::kSavingNotice, *p.canvas, Top({0, -372}, {1008, 190}),
+                                    kNotice, false, 32.0f);
+  UIText& text = UiBuilder::Label(world, SceneNames::kSavingNoticeText, plate.transform(),
+                                  Centre({0, 0}, {960, 170}), "", 40.0f, kWhite);
+  SavingNotice& notice = world.Create("Saving").Add<SavingNotice>();
+  notice.panel = Ref<Entity>(&plate.entity());
+  notice.text = Ref<UIText>(&text);
+  plate.entity().SetActive(false);
 }
 
 void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {

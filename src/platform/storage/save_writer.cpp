@@ -19,6 +19,7 @@ SaveWriter::SaveWriter(FileIo io, Mode mode, DirectoryLock* lock) : io_(io), mod
 
 SaveWriter::~SaveWriter() {
   Flush();
+  LogUnwritten();
   if (thread_.joinable()) {
     {
       std::lock_guard lock(mutex_);
@@ -59,6 +60,38 @@ void SaveWriter::Flush() {
     idle_.wait(lock, [this] { return !writing_ && (queue_.empty() || !mayTry_); });
   }
   Report();
+}
+
+void SaveWriter::Retry() {
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty() || mayTry_) return;
+    mayTry_ = true;
+  }
+  if (mode_ == Mode::InLine) {
+    RunHere();
+  } else {
+    wake_.notify_one();
+  }
+}
+
+std::vector<SaveWriter::Unwritten> SaveWriter::UnwrittenFiles() const {
+  std::lock_guard lock(mutex_);
+  std::vector<Unwritten> files;
+  if (queue_.empty() || failed_.count(queue_.front().path) == 0) return files;
+  const std::filesystem::path& first = queue_.front().path;
+  files.push_back({first, lastFailure_});
+  for (const Job& job : queue_) {
+    const bool listed =
+        std::any_of(files.begin(), files.end(), [&job](const Unwritten& u) { return u.path == job.path; });
+    if (!listed) files.push_back({job.path, "it waits for \"" + first.filename().string() + "\""});
+  }
+  return files;
+}
+
+void SaveWriter::LogUnwritten() {
+  for (const Unwritten& file : UnwrittenFiles())
+    Log::Error("Not saved before the game closed: \"" + file.path.string() + "\" (" + file.why + ")");
 }
 
 void SaveWriter::Poll() {
@@ -108,6 +141,7 @@ void SaveWriter::WriteFirst(std::unique_lock<std::mutex>& lock) {
     // Nothing behind it may be written first: that could put the coins on disk before the city.
     mayTry_ = false;
     failed_.insert(job.path);
+    lastFailure_ = outcome.failure;
     ++failures_;
   }
   outcomes_.push_back(std::move(outcome));

@@ -27,7 +27,8 @@ class DirectoryLock;
 // - a write that fails stays first in line and is tried again at the next write asked for, or at the
 //   next Flush(); nothing behind it is written before it is.
 // What happened is told on the main thread at Poll() or Flush(): a file that cannot be written gets
-// one error line, and an information line once it is written again.
+// one error line, and an information line once it is written again. The writer goes with one more
+// try, after which each file it still could not write gets an error line of its own.
 class SaveWriter {
  public:
   enum class Mode { Worker, InLine };
@@ -38,7 +39,7 @@ class SaveWriter {
   SaveWriter(FileIo io, Mode mode, DirectoryLock* lock = nullptr);
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
-  // Flushes, then lets the thread go.
+  // Flushes (one more try of what failed), logs each file still not written, then lets the thread go.
   ~SaveWriter();
 
   Mode mode() const { return mode_; }
@@ -52,8 +53,19 @@ class SaveWriter {
   // Main thread, once a frame: tells what finished; in-line, makes the writes asked for since.
   void Poll();
 
+  // Tries the write that failed once more, now, without waiting for a new write to be asked for (the
+  // game does so every few seconds while one waits).
+  void Retry();
+
   // True when no write of `path` waits or failed last: what the game holds is what the file holds.
   bool IsCurrent(const std::filesystem::path& path) const;
+  // The files held back by a write that failed: the failing one first, with why, then each file
+  // waiting behind it. Empty while the disk takes the writes.
+  struct Unwritten {
+    std::filesystem::path path;
+    std::string why;
+  };
+  std::vector<Unwritten> UnwrittenFiles() const;
   // Writes asked for so far (main thread; the same count whichever thread writes them).
   uint64_t asked() const { return asked_; }
   // Writes that reached the disk, and those that failed, so far.
@@ -76,6 +88,7 @@ class SaveWriter {
   void WriteFirst(std::unique_lock<std::mutex>& lock);
   void RunHere();
   void Report();
+  void LogUnwritten();
 
   // One replace, under the lock's rule.
   bool Replace(const Job& job, std::string* failure);
@@ -93,6 +106,7 @@ class SaveWriter {
   bool stop_ = false;
   std::vector<Outcome> outcomes_;
   std::set<std::filesystem::path> failed_;  // files whose last write failed
+  std::string lastFailure_;                 // why the first job failed
   uint64_t written_ = 0;
   uint64_t failures_ = 0;
 

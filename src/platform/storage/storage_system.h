@@ -49,6 +49,10 @@ class StorageSystem : public WorldSystem {
   bool IsCurrent(const std::filesystem::path& path) const;
   // Every write asked for is made or has failed when this returns.
   void FlushWrites();
+  // The files a failed write holds back (SaveWriter::UnwrittenFiles): what the player must be told.
+  std::vector<SaveWriter::Unwritten> UnwrittenFiles() const;
+  // While a write fails, it is tried again this often (real seconds).
+  static constexpr double kRetrySeconds = 5.0;
 
   void OnFrameEnd() override;
   void OnSceneChange() override;
@@ -58,6 +62,7 @@ class StorageSystem : public WorldSystem {
   FileSystem* fs_ = &FileSystem::Disk();
   SaveWriter::Mode mode_ = SaveWriter::Mode::InLine;
   DirectoryLock* lock_ = nullptr;
+  double lastRetry_ = 0.0;
   std::filesystem::path directory_;
   PreferenceStore prefs_;
   // Declared after the store, so that it is flushed and gone before the store goes.
