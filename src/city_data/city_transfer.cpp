@@ -33,9 +33,11 @@ PreferenceMap ValuesOf(const PreferenceStore& store) {
   return values;
 }
 
-// The income clock of an imported city: paid up to the export at the latest.
+// The income clock of an imported city: paid up to the export at the latest. Its first start says
+// nothing of the time away: the player was not away from this city.
 void OweIncomeFromExport(CityArchive::Content& city) {
   PreferenceMap& prefs = city.preferences;
+  prefs[PreferenceKeys::kCityImported] = int32_t{1};
   if (!prefs.contains(PreferenceKeys::kFirstLaunch)) return;  // a first start sets the clock itself
   const auto it = prefs.find(PreferenceKeys::kLastIncomeTime);
   const auto* text = it == prefs.end() ? nullptr : std::get_if<std::string>(&it->second);

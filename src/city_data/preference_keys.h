@@ -40,6 +40,10 @@ struct PreferenceKeys {
   static constexpr const char* kHintsSeen = "HintsSeen";
   // int: 0 when the player switched vibration off in the settings window. Absent: on.
   static constexpr const char* kVibration = "Vibration";
+  // int 1: the city was brought in from a city file and has not been started since. The first start
+  // after the import pays the time since the export but opens no "While you were away" (the player
+  // was not away), and deletes it. Absent: no import waits.
+  static constexpr const char* kCityImported = "CityImported";
   // int: the UTC day (since 1970-01-01) the line about keeping the city last showed on the island
   // (KeepCityReminder). Absent: never.
   static constexpr const char* kKeepReminderDay = "KeepReminderDay";
@@ -60,7 +64,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 17> kAll = {{
+  static constexpr std::array<Entry, 18> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -78,6 +82,7 @@ struct PreferenceKeys {
       {kHintsSeen, Type::Int},
       {kVibration, Type::Int},
       {kKeepReminderDay, Type::Int},
+      {kCityImported, Type::Int},
   }};
 };
 

@@ -119,9 +119,12 @@ TEST_F(CityFileCommandsTest, ACityExportedAndImportedElsewhereIsTheSameCityByteF
   WriteFile(Away() / "buildings.json", R"({"list": [], "pendingCost": 0})");
   ASSERT_EQ(Import(Away(), file, "y\n", kExported + hours(1)), kExitOk);
   EXPECT_EQ(question_.str(), "Stage 2, 3 buildings, 18,240 coins \u2014 replace your city? [y/N] ");
-  // The values as the game writes them: the same records, the same preferences.
+  // The values as the game writes them: the same records, the same preferences, marked as imported
+  // (the first start welcomes nobody back).
   EXPECT_EQ(nlohmann::json::parse(ReadFile(Away() / "buildings.json")), nlohmann::json::parse(kCitySave));
-  EXPECT_EQ(nlohmann::json::parse(ReadFile(Away() / "preferences.json")), nlohmann::json::parse(kCityPrefs));
+  nlohmann::json prefs = nlohmann::json::parse(kCityPrefs);
+  prefs["CityImported"] = 1;
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(Away() / "preferences.json")), prefs);
   int kept = 0;
   for (const auto& [name, text] : Snapshot(Away()))
     if (name.starts_with("buildings.json.replaced-")) kept += text == R"({"list": [], "pendingCost": 0})";
