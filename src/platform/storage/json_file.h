@@ -17,8 +17,9 @@ class JsonFile {
  public:
   // The most levels of arrays and objects a document the game reads may nest (a record inside the
   // list of the city inside a city file is four). Writing, copying or comparing a value walks it
-  // recursively, and the smallest stack the game runs on, a browser's, survives some thousand levels
-  // of that; a hostile file of nested brackets is refused before anything walks it.
+  // recursively, and the smallest stack the game runs on, a browser's, survives about a thousand
+  // levels of that (a copy, in chromium: 1,023; writing it out, 4,777); a hostile file of nested
+  // brackets is refused before anything walks it.
   static constexpr int kMaxDepth = 16;
 
   // The document of `text`; nullopt with `error` filled when it is not JSON or nests deeper than
