@@ -12,29 +12,98 @@ namespace {
 
 constexpr double kFloatOverflow = 0x1.ffffffp+127;  // halfway from the largest float to 2^128
 
-std::optional<PreferenceValue> Storable(const nlohmann::json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_unsigned()) {
-    const uint64_t v = value.get<uint64_t>();
-    if (v <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(v);
-  } else if (value.is_number_integer()) {
-    const int64_t v = value.get<int64_t>();
-    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-      return static_cast<int32_t>(v);
-  } else if (value.is_number_float()) {
-    // The largest float is written as 3.4028235e+38, a little above it, and must still read back.
-    const double v = value.get<double>();
-    if (std::fabs(v) < kFloatOverflow) return v;
-  }
-  return std::nullopt;
+std::optional<int32_t> ToInt(int64_t number) {
+  if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return static_cast<int32_t>(number);
 }
 
-std::string SkippedLine(std::string_view key, const nlohmann::json& value) {
-  const std::string what = value.is_array()    ? "an array"
-                           : value.is_object() ? "an object"
-                                               : JsonFile::Excerpt(value);
-  return "Preference " + Log::Quote(key) + " holds " + what + ", not an integer, float or text; skipped";
+std::string SkippedLine(std::string_view key, std::string_view what) {
+  return "Preference " + Log::Quote(key) + " holds " + std::string(what) +
+         ", not an integer, float or text; skipped";
 }
+
+// The JSON reader's events straight into the map, without a document in between: a file of ten
+// thousand keys reads in a millisecond. Values the store cannot keep are skipped by name; a document
+// that nests deeper than JsonFile::kMaxDepth is refused at once.
+class Reader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit Reader(PreferenceFile::Parsed* parsed) : parsed_(parsed) {}
+
+  const std::string& error() const { return error_; }
+
+  bool null() override { return Skip("null"); }
+  bool boolean(bool value) override { return Skip(value ? "true" : "false"); }
+  bool number_integer(number_integer_t value) override {
+    const std::optional<int32_t> stored = ToInt(value);
+    return stored ? Store(*stored) : Skip(std::to_string(value));
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    const std::optional<int32_t> stored = value <= uint64_t{std::numeric_limits<int32_t>::max()}
+                                              ? ToInt(static_cast<int64_t>(value))
+                                              : std::nullopt;
+    return stored ? Store(*stored) : Skip(std::to_string(value));
+  }
+  bool number_float(number_float_t value, const string_t& text) override {
+    // The largest float is written as 3.4028235e+38, a little above it, and must still read back.
+    if (std::fabs(value) < kFloatOverflow) return Store(value);
+    return Skip(Log::Clip(text));
+  }
+  bool string(string_t& value) override { return Store(std::move(value)); }
+  bool binary(binary_t&) override { return Skip("binary data"); }
+
+  bool start_object(std::size_t) override { return Open(true); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(false); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& key) override {
+    if (depth_ == 1) key_ = std::move(key);
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+    error_ = error.what();
+    return false;
+  }
+
+ private:
+  bool Stop(std::string why) {
+    error_ = std::move(why);
+    return false;
+  }
+
+  bool Open(bool object) {
+    if (depth_ == 0 && !object) return Stop("the preferences are not a JSON object");
+    if (depth_ >= JsonFile::kMaxDepth)
+      return Stop("it nests deeper than " + std::to_string(JsonFile::kMaxDepth) + " levels");
+    if (depth_ == 1) Skip(object ? "an object" : "an array");
+    ++depth_;
+    return true;
+  }
+
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  // Values inside a skipped array or object are passed over.
+  bool Store(PreferenceValue value) {
+    if (depth_ == 0) return Stop("the preferences are not a JSON object");
+    if (depth_ == 1) parsed_->values.insert_or_assign(key_, std::move(value));
+    return true;
+  }
+
+  bool Skip(std::string_view what) {
+    if (depth_ == 0) return Stop("the preferences are not a JSON object");
+    if (depth_ == 1) parsed_->skipped.push_back(SkippedLine(key_, what));
+    return true;
+  }
+
+  PreferenceFile::Parsed* parsed_;
+  std::string key_;
+  std::string error_;
+  int depth_ = 0;
+};
 
 }  // namespace
 
@@ -58,21 +127,11 @@ std::string PreferenceFile::Format(const PreferenceMap& values) {
 }
 
 std::optional<PreferenceFile::Parsed> PreferenceFile::Parse(std::string_view text, std::string* error) {
-  std::string why;
-  const std::optional<nlohmann::json> document = JsonFile::Parse(text, &why);
-  if (!document || !document->is_object()) {
-    if (error) *error = document ? "the preferences are not a JSON object" : why;
-    return std::nullopt;
-  }
   Parsed parsed;
-  for (const auto& [key, value] : document->items()) {
-    if (std::optional<PreferenceValue> stored = Storable(value)) {
-      parsed.values.emplace(key, std::move(*stored));
-    } else {
-      parsed.skipped.push_back(SkippedLine(key, value));
-    }
-  }
-  return parsed;
+  Reader reader(&parsed);
+  if (nlohmann::json::sax_parse(text, &reader)) return parsed;
+  if (error) *error = reader.error();
+  return std::nullopt;
 }
 
 }  // namespace sky

@@ -147,15 +147,14 @@ TEST(PreferenceFile, ValuesTheStoreCannotKeepAreSkippedByName) {
       MustParse(R"({"ok": 1, "list": [1, {"deep": [2]}], "object": {"x": 1}, "flag": false, "none": null,
                     "big": 2147483648, "small": -2147483649, "huge": 1e39, "after": "still read"})");
   EXPECT_EQ(parsed.values, (PreferenceMap{{"ok", 1}, {"after", std::string("still read")}}));
-  // In key order, as the file is written.
   const std::string expected[] = {
-      "Preference \"big\" holds 2147483648, not an integer, float or text; skipped",
-      "Preference \"flag\" holds false, not an integer, float or text; skipped",
-      "Preference \"huge\" holds 1e+39, not an integer, float or text; skipped",
       "Preference \"list\" holds an array, not an integer, float or text; skipped",
-      "Preference \"none\" holds null, not an integer, float or text; skipped",
       "Preference \"object\" holds an object, not an integer, float or text; skipped",
+      "Preference \"flag\" holds false, not an integer, float or text; skipped",
+      "Preference \"none\" holds null, not an integer, float or text; skipped",
+      "Preference \"big\" holds 2147483648, not an integer, float or text; skipped",
       "Preference \"small\" holds -2147483649, not an integer, float or text; skipped",
+      "Preference \"huge\" holds 1e39, not an integer, float or text; skipped",
   };
   EXPECT_EQ(parsed.skipped, std::vector<std::string>(std::begin(expected), std::end(expected)));
 }
