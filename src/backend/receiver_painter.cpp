@@ -53,15 +53,29 @@ void ReceiverPainter::Prune() {
   std::erase_if(clumps_, [](const auto& entry) { return entry.second.mesh.expired(); });
 }
 
+namespace {
+
+ReceiverParts::Rect Within(const ReceiverParts::Rect& r, const ReceiverParts::Rect* clip) {
+  if (!clip) return r;
+  const int x0 = std::max(r.x, clip->x), y0 = std::max(r.y, clip->y);
+  const int x1 = std::min(r.x + r.width, clip->x + clip->width),
+            y1 = std::min(r.y + r.height, clip->y + clip->height);
+  return ReceiverParts::Rect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+}  // namespace
+
 void ReceiverPainter::Draw(const Camera& camera, const Bounds& bounds, glm::vec3 lightDirection,
-                           glm::ivec2 viewport, bool fog, const DrawWith& draw, DrawCounts& counts) const {
+                           glm::ivec2 viewport, bool fog, const DrawWith& draw, DrawCounts& counts,
+                           const ReceiverParts::Rect* clip) const {
   // First the parts where a shadow may fall, with the whole program; then, where the haze begins,
   // the program without the shadow lookup; then the rest with neither. Each later part lands on the
   // same depth as the earlier ones, so a strict depth test leaves what they drew alone.
   glEnable(GL_SCISSOR_TEST);
   const std::vector<ReceiverParts::Rect> shadowed = ReceiverParts::ShadowRects(
       casterBoxes_, lightDirection, bounds, casterMargin_, viewProjection_, viewport);
-  for (const ReceiverParts::Rect& r : shadowed) {
+  for (const ReceiverParts::Rect& part : shadowed) {
+    const ReceiverParts::Rect r = Within(part, clip);
     glScissor(r.x, r.y, r.width, r.height);
     draw(fog, true);
     ++counts.receiverParts;
@@ -74,12 +88,17 @@ void ReceiverPainter::Draw(const Camera& camera, const Bounds& bounds, glm::vec3
         bounds, camera.transform().position(), camera.transform().forward(), camera.projectionMatrix(),
         camera.projectionMatrix() * camera.viewMatrix(), LitPrograms::kHazeStart, viewport);
     if (!far.empty()) {
-      glScissor(far.x, far.y, far.width, far.height);
+      const ReceiverParts::Rect r = Within(far, clip);
+      glScissor(r.x, r.y, r.width, r.height);
       draw(true, false);
       ++counts.receiverParts;
     }
   }
-  glDisable(GL_SCISSOR_TEST);
+  if (clip) {
+    glScissor(clip->x, clip->y, clip->width, clip->height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   draw(false, false);
   ++counts.receiverParts;
   glDepthFunc(GL_LEQUAL);

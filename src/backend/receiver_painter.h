@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/draw_counts.h"
+#include "backend/receiver_parts.h"
 #include "backend/scene_draw_list.h"
 #include "platform/math/bounds.h"
 
@@ -31,8 +32,10 @@ class ReceiverPainter {
   void Find(const SceneDrawList& list, const Camera& camera, const glm::mat4& lightViewProjection,
             int shadowResolution, bool shadows);
   // Draws a receiver of `bounds` in its parts through `draw`; `fog` says whether the view has haze.
+  // With a `clip` the frame is drawn only inside it (the scissor set to it, as this leaves it).
   void Draw(const Camera& camera, const Bounds& bounds, glm::vec3 lightDirection, glm::ivec2 viewport,
-            bool fog, const DrawWith& draw, DrawCounts& counts) const;
+            bool fog, const DrawWith& draw, DrawCounts& counts,
+            const ReceiverParts::Rect* clip = nullptr) const;
   // Forgets the clumps of meshes that are gone.
   void Prune();
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <utility>
 
 #include "backend/frame_signature.h"
 #include "platform/core/entity.h"
@@ -264,7 +265,7 @@ void SceneRenderer::DrawOpaqueUnit(const Camera& camera, const SceneUnit& unit) 
   } else {
     receivers_.Draw(
         camera, unit.bounds, lightDirection_, viewport_, fog_,
-        [&](bool fog, bool shadowed) { DrawUnit(unit, fog, shadowed); }, counts_);
+        [&](bool fog, bool shadowed) { DrawUnit(unit, fog, shadowed); }, counts_, clip_ ? &*clip_ : nullptr);
   }
 }
 
@@ -323,6 +324,9 @@ uint64_t SceneRenderer::StillKey(const Camera& camera, bool sky) const {
 }
 
 void SceneRenderer::RenderStillLayer(const Camera& camera, bool sky, uint64_t key) {
+  // The layer is drawn whole, whatever part of the window this frame draws.
+  const std::optional<ReceiverParts::Rect> clip = std::exchange(clip_, std::nullopt);
+  if (clip) glDisable(GL_SCISSOR_TEST);
   still_.Begin(key);
   UseLit(camera);
   glDisable(GL_BLEND);
@@ -332,6 +336,8 @@ void SceneRenderer::RenderStillLayer(const Camera& camera, bool sky, uint64_t ke
   glDisable(GL_CULL_FACE);
   if (sky) DrawSky(camera, viewport_);
   still_.End(viewport_);
+  clip_ = clip;
+  if (clip) glEnable(GL_SCISSOR_TEST);
   ++counts_.stillLayersDrawn;
 }
 

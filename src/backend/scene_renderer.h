@@ -2,6 +2,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +80,8 @@ class SceneRenderer {
   // Whether a lit mesh of flat faces is lit at its triangles' corners rather than at each pixel; on
   // by default. Either way the picture is the same but for the rounding of a channel here and there.
   void SetCornerLighting(bool on) { cornerLighting_ = on; }
+  // Draws the next passes only inside `clip` (null: the whole window), as the frame's scissor does.
+  void SetClip(const ReceiverParts::Rect* clip) { clip_ = clip ? std::optional(*clip) : std::nullopt; }
 
  private:
   void SyncBatches();
@@ -109,6 +112,7 @@ class SceneRenderer {
   StillBatches stillBatches_;
   std::unordered_map<uint64_t, MeshCache::GpuMesh> batchMeshes_;
   std::vector<SceneUnit> opaque_, transparent_, casters_;
+  std::optional<ReceiverParts::Rect> clip_;
   bool receiversInParts_ = true;
   bool cornerLighting_ = true;
   ParticleBatch particleBatch_;
