@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/partial_redraw.h"
 #include "backend/scene_renderer.h"
-#include "backend/screen_copy.h"
-#include "backend/ui_draw_list.h"
 #include "backend/ui_renderer.h"
 
 namespace sky {
@@ -34,9 +33,8 @@ class Renderer {
   // hint's bob) draws only that part over the copy.
   bool Draw(const World& world, glm::ivec2 drawableSize, bool keepUnchanged = false, bool inParts = false);
 
-  // Whether the last frame drawn was drawn in part, and the part.
+  // Whether the last frame drawn was drawn in part.
   bool lastFrameInPart() const { return part_.has_value(); }
-  const ScreenCopy::Rect* lastPart() const { return part_ ? &*part_ : nullptr; }
 
   const SceneRenderer& scene() const { return scene_; }
   SceneRenderer& scene() { return scene_; }
@@ -48,41 +46,14 @@ class Renderer {
   bool lastFrameChanged() const { return changed_; }
 
  private:
-  // How many of the last frames drawn in part tell whether the window kept its picture after the
-  // swap: a driver that hands back an older one differs from the copy where the last frame changed.
-  static constexpr size_t kPartsChecked = 1;
-  // After this many frames in a row found it kept, it is trusted until a frame is drawn whole.
-  static constexpr int kMatchesTrusted = 3;
-  bool WindowKeptLastFrame();
   Renderer() = default;
   void NoteSignature(uint64_t scene, uint64_t ui, glm::ivec2 size);
-  // The part of the window that differs from the last frame drawn, when only the UI changed there.
-  std::optional<ScreenCopy::Rect> ChangedPart(const Camera* camera, glm::ivec2 size) const;
   void DrawLayers(const Camera* camera, glm::ivec2 size);
 
   uint64_t sceneSignature_ = 0, uiSignature_ = 0;
   bool sceneChanged_ = true;
-  // What the last frame drawn showed, while drawing in parts: its UI, its view and its meshes.
-  struct Shown {
-    const void* mesh = nullptr;
-    glm::mat4 model{1.0f};
-    Color color{1.0f};
-    MeshShading shading = MeshShading::Lit;
-    bool visible = false;
-    Bounds bounds;
-    bool operator==(const Shown&) const = default;
-  };
-  std::optional<Rect> SceneChangedArea(const Camera* camera, glm::ivec2 size) const;
-  void KeepShown(const Camera* camera);
-  std::vector<UiDrawList::Vertex> lastUi_;
-  std::vector<Shown> lastScene_;
-  uint64_t lastView_ = 0;
-  int64_t lastShadowMaps_ = -1;
-  std::optional<ScreenCopy::Rect> part_;
-  // The parts the last frames drew, latest last; a frame drawn whole empties it.
-  std::vector<ScreenCopy::Rect> recentParts_;
-  int windowMatches_ = 0;
-  ScreenCopy copy_;
+  PartialRedraw partial_;
+  std::optional<PartialRedraw::Part> part_;
   glm::ivec2 size_{0};
   bool drawnBefore_ = false;
   bool changed_ = true;
