@@ -258,9 +258,7 @@ void SceneRenderer::DrawOpaqueUnit(const Camera& camera, const SceneUnit& unit) 
   // every frame. An orthographic one (the island) mostly stands still and its picture is kept in the
   // still layer: there the parts would spare little, and the start would pay for getting more
   // programs ready for its first frame.
-  if (!unit.large || camera.orthographic) {
-    DrawUnit(unit, fog_, true);
-  } else if (!receiversInParts_) {
+  if (!unit.large || camera.orthographic || !receiversInParts_) {
     DrawUnit(unit, fog_, true);
   } else {
     receivers_.Draw(

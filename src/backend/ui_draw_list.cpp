@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/common.hpp>
 #include <limits>
 
@@ -309,7 +308,7 @@ std::optional<Rect> UiDrawList::ChangedArea(const std::vector<Vertex>& before,
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   bool any = false;
   for (size_t t = 0; t + 3 <= after.size(); t += 3) {
-    if (std::memcmp(&before[t], &after[t], 3 * sizeof(Vertex)) == 0) continue;
+    if (before[t] == after[t] && before[t + 1] == after[t + 1] && before[t + 2] == after[t + 2]) continue;
     any = true;
     for (size_t i = t; i < t + 3; ++i) {
       lo = glm::min(lo, glm::min(before[i].position, after[i].position));

@@ -44,6 +44,7 @@ class UiDrawList {
     glm::vec4 color;
     glm::vec2 local;
     glm::vec3 shape;
+    bool operator==(const Vertex&) const = default;
   };
   static constexpr float kGlyphShape = -1.0f;
   static constexpr float kBoldFontSize = 72.0f;  // canvas units from which a label is bold
