@@ -13,8 +13,10 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(kSpace) - begin + 1);
 }
 
-// Sentences joined as a reader expects: a full stop between them unless one ends the first already.
-void Append(std::string& to, std::string_view text) {
+}  // namespace
+
+void Announcer::AppendSentence(std::string& to, std::string_view text) {
+  if (text.empty()) return;
   if (!to.empty()) {
     const char end = to.back();
     if (end != '.' && end != '!' && end != '?' && end != ':') to += '.';
@@ -22,8 +24,6 @@ void Append(std::string& to, std::string_view text) {
   }
   to += text;
 }
-
-}  // namespace
 
 Announcer::Announcer(World& world) : WorldSystem(world), region_(std::make_unique<RecordingLiveRegion>()) {}
 
@@ -53,7 +53,7 @@ void Announcer::Say(std::string_view text) {
 void Announcer::OnFrameEnd() {
   if (pending_.empty()) return;
   std::string text;
-  for (const std::string& part : pending_) Append(text, part);
+  for (const std::string& part : pending_) AppendSentence(text, part);
   pending_.clear();
   region_->Announce(text);
   history_.push_back(std::move(text));

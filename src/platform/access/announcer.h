@@ -36,6 +36,8 @@ class Announcer : public WorldSystem {
 
   // Says a text (surrounding spaces dropped; an empty one says nothing).
   void Say(std::string_view text);
+  // Sentences joined as a reader expects: a full stop between them unless the first ends one.
+  static void AppendSentence(std::string& to, std::string_view text);
 
   void OnFrameEnd() override;
 
