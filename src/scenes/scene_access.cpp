@@ -13,6 +13,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
+#include "settings/motion_switch_ui.h"
 
 namespace sky {
 namespace {
@@ -65,6 +66,7 @@ void NameButtons(World& world) {
 }  // namespace
 
 void SceneAccess::Apply(World& world) {
+  MotionSwitchUI::Apply(world);
   NameButtons(world);
   for (const std::string_view name : kSpokenWindows)
     if (Entity* window = world.FindByName(name); window && !window->Get<SpokenWindow>()) window->Add<SpokenWindow>();

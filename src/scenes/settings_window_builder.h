@@ -28,6 +28,7 @@ class SettingsWindowBuilder {
   static constexpr const char* kWindowName = "SettingsWindow";
   static constexpr const char* kCloseName = "SettingsCloseButton";
   static constexpr const char* kVibrationName = "VibrationButton";
+  static constexpr const char* kCalmMotionName = "CalmMotionButton";
   static constexpr const char* kExportName = "ExportCityButton";
   static constexpr const char* kImportName = "ImportCityButton";
   // Only where a replaced city is kept as one undo (a browser): a fourth row.
@@ -38,7 +39,7 @@ class SettingsWindowBuilder {
   static constexpr const char* kNoticeName = "CityNoticeWindow";
   static constexpr const char* kNoticeCloseName = "CityNoticeButton";
   // The rows the card has room for; a new setting raises it.
-  static constexpr int kRows = 3;
+  static constexpr int kRows = 4;
   // The characters a line of the question and the notice holds at their font size.
   static constexpr size_t kLineWidth = 36;
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/core/world.h"
 #include "platform/core/world_system.h"
 
 namespace sky {
@@ -27,6 +28,9 @@ class ReducedMotion : public WorldSystem {
   std::optional<bool> choice() const { return choice_; }
 
   bool calm() const { return choice_.value_or(systemWish_); }
+  // Whether a world's motion is calm; a world that never made the system moves fully. It makes no
+  // system, so it may be asked inside the physics step.
+  static bool IsCalm(const World& world);
   // `full` when the motion is full, `full` times `calmShare` when it is calm.
   float Scaled(float full, float calmShare) const { return calm() ? full * calmShare : full; }
 
@@ -34,5 +38,10 @@ class ReducedMotion : public WorldSystem {
   bool systemWish_ = false;
   std::optional<bool> choice_;
 };
+
+inline bool ReducedMotion::IsCalm(const World& world) {
+  const ReducedMotion* motion = world.FindSystem<ReducedMotion>();
+  return motion && motion->calm();
+}
 
 }  // namespace sky

@@ -65,7 +65,7 @@ void HintBubble::Place() {
   const glm::vec2 at = (point_ - self->ScreenRect().min) / scale;
   const float sign = side_ == Side::Above ? 1.0f : -1.0f;
   // A gentle bob toward the point, twice a second.
-  const float bob = world().System<ReducedMotion>().calm()
+  const float bob = ReducedMotion::IsCalm(world())
                         ? 0.0f
                         : 14.0f * (0.5f + 0.5f * std::sin(time_ * 2.0f * 3.14159265f * 2.0f));
 
