@@ -1,5 +1,6 @@
 #include "construction/drawn_sway.h"
 
+#include "platform/core/entity.h"
 #include "platform/core/transform.h"
 
 namespace sky {

@@ -6,6 +6,7 @@
 #include "construction/drop_feedback.h"
 #include "construction/tower_manager.h"
 #include "platform/access/announcer.h"
+#include "platform/core/entity.h"
 #include "platform/core/world.h"
 
 namespace sky {
