@@ -323,7 +323,8 @@
   };
   // Out of sight, the game is silent and waits; it takes up again when shown.
   function tellVisibility() {
-    if (Module._skylift_page_visibility)
+    // Before the game runs there is no one to tell: it asks the page when it starts.
+    if (Module.calledRun && Module._skylift_page_visibility)
       Module._skylift_page_visibility(document.visibilityState === 'hidden' ? 0 : 1);
   }
   document.addEventListener('visibilitychange', tellVisibility);
