@@ -47,7 +47,7 @@ mergeInto(LibraryManager.library, {
     return Module.skyliftPage.calmMotion() ? 1 : 0;
   },
   skylift_page_visible: function () {
-    return document.visibilityState === 'hidden' ? 0 : 1;
+    return Module.skyliftPage.visible() ? 1 : 0;
   },
   skylift_storage_query: function () {
     Module.skyliftPage.queryStorage(function (kept) {

@@ -253,6 +253,7 @@
   var controlsLayer = document.getElementById('controls');
   var mirrored = new Map();
   var followingGame = false;
+  var gameAsked = false;
   var calmQuery = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
 
   function callGame(name, id) {
@@ -318,13 +319,17 @@
       followingGame = false;
     }
   };
+  page.visible = function () {
+    gameAsked = true;
+    return document.visibilityState !== 'hidden';
+  };
   page.calmMotion = function () {
     return !!(calmQuery && calmQuery.matches);
   };
   // Out of sight, the game is silent and waits; it takes up again when shown.
   function tellVisibility() {
     // Before the game runs there is no one to tell: it asks the page when it starts.
-    if (Module.calledRun && Module._skylift_page_visibility)
+    if (gameAsked && Module._skylift_page_visibility)
       Module._skylift_page_visibility(document.visibilityState === 'hidden' ? 0 : 1);
   }
   document.addEventListener('visibilitychange', tellVisibility);

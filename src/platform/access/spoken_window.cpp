@@ -61,6 +61,12 @@ void SpokenWindow::OnFrame() {
 }
 
 std::string SpokenWindow::Compose() const {
+  // A notice that is a button as a whole says its text alone.
+  if (const UIButton* whole = entity().Get<UIButton>()) {
+    std::string name = whole->accessibleName;
+    if (name.empty()) Caption(entity().transform(), name);
+    return name;
+  }
   std::string texts;
   std::vector<std::string> buttons;
   Collect(entity().transform(), texts, buttons);

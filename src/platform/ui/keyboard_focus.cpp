@@ -62,10 +62,11 @@ int Nearest(const std::vector<AccessibleControl>& controls, int from, glm::vec2 
   return best;
 }
 
-// Each bar of the ring: a stroke along one edge of the rectangle grown by the ring's width.
-Rect Bar(const Rect& around, size_t edge, float width) {
-  const glm::vec2 lo = around.min - width;
-  const glm::vec2 hi = around.max() + width;
+// Each bar of the ring: a stroke along one edge of the rectangle grown by the ring's width, kept on
+// the screen (a control at its edge still shows its whole ring).
+Rect Bar(const Rect& around, size_t edge, float width, glm::vec2 screen) {
+  const glm::vec2 lo = glm::max(around.min - width, glm::vec2(0.0f));
+  const glm::vec2 hi = glm::min(around.max() + width, screen);
   switch (edge) {
     case 0:
       return {lo, {width, hi.y - lo.y}};
@@ -195,8 +196,13 @@ void KeyboardFocus::PlaceRing() {
     const bool shadow = child % 2 == 0;
     ++child;
     if (edge >= kBars.size()) break;
-    const Rect around = shadow ? Rect{control->rect.min - width, control->rect.size + 2.0f * width} : control->rect;
-    const Rect bar = Bar(around, edge, width);
+    const glm::vec2 screen = world().screenSize();
+    // The shadow outside the ring, the ring outside the control; both pulled in at the screen's edge.
+    const Rect inner{glm::max(control->rect.min, glm::vec2(2.0f * width)),
+                     glm::min(control->rect.max(), screen - 2.0f * width) -
+                         glm::max(control->rect.min, glm::vec2(2.0f * width))};
+    const Rect around = shadow ? Rect{inner.min - width, inner.size + 2.0f * width} : inner;
+    const Rect bar = Bar(around, edge, width, screen);
     placed->anchorMin = placed->anchorMax = glm::vec2(0.0f);
     placed->pivot = glm::vec2(0.0f);
     placed->offsetFromAnchors = bar.min / scale;
