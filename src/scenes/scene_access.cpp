@@ -13,6 +13,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "settings/motion_switch_ui.h"
 
 namespace sky {
@@ -20,12 +21,12 @@ namespace {
 
 // Buttons whose caption is a sign, by object name, and what a reader calls them.
 constexpr std::pair<std::string_view, std::string_view> kButtonNames[] = {
-    {"PauseButton", "Pause"},
-    {"SettingsButton", "Settings"},
-    {"FrameAllButton", "Show the whole island"},
-    {"AdvanceButton", "Next stage"},
-    {"BlocksMinusButton", "One block less"},
-    {"BlocksPlusButton", "One block more"},
+    {SceneNames::kPauseButton, "Pause"},
+    {SceneNames::kSettingsButton, "Settings"},
+    {SceneNames::kFrameAllButton, "Show the whole island"},
+    {SceneNames::kAdvanceButton, "Next stage"},
+    {SceneNames::kBlocksMinusButton, "One block less"},
+    {SceneNames::kBlocksPlusButton, "One block more"},
 };
 
 // Captions that are signs alone, and what a reader says for them.
@@ -35,9 +36,10 @@ constexpr std::pair<std::string_view, std::string_view> kSignNames[] = {
 };
 
 constexpr std::string_view kSpokenWindows[] = {
-    "ParametersWindow", "CreditWindow",       "StageWindow",      "InfoWindow",   "DeleteConfirmation",
-    "ResultWindow",     "SettingsWindow",     "WelcomeWindow",    "NoCellNotice", "KeepReminder",
-    "CityNoticeWindow", "CityQuestionWindow",
+    SceneNames::kParametersWindow, SceneNames::kCreditWindow,       SceneNames::kStageWindow,
+    SceneNames::kInfoWindow,       SceneNames::kDeleteConfirmation, SceneNames::kResultWindow,
+    SceneNames::kSettingsWindow,   SceneNames::kWelcomeWindow,      SceneNames::kNoCellNotice,
+    SceneNames::kKeepReminder,     SceneNames::kCityNoticeWindow,   SceneNames::kCityQuestionWindow,
 };
 
 // Every button of the scene, shown or not (its windows are built closed).
@@ -46,20 +48,22 @@ void NameButtons(World& world) {
     UIButton* button = object->destroyed() ? nullptr : object->Get<UIButton>();
     if (!button || !button->accessibleName.empty()) continue;
     const Entity& o = button->entity();
-    for (const auto& [object, name] : kButtonNames)
-      if (o.name() == object) button->accessibleName = name;
-    if (o.name().starts_with("BuildingButton_")) {
-      const std::string index = o.name().substr(std::string_view("BuildingButton_").size());
-      button->accessibleName = "Building type " + std::to_string(std::stoi(index) + 1);
-    }
+    for (const auto& [name, spoken] : kButtonNames)
+      if (o.name() == name) button->accessibleName = spoken;
     for (const Transform* child : o.transform().children()) {
       const UIText* caption = child->entity().Get<UIText>();
       if (!caption) continue;
-      for (const auto& [sign, name] : kSignNames)
-        if (caption->text() == sign) button->accessibleName = name;
+      for (const auto& [sign, spoken] : kSignNames)
+        if (caption->text() == sign) button->accessibleName = spoken;
     }
   }
-  Entity* blocks = world.FindByName("BlocksInput");
+  for (int type = 0;; ++type) {
+    Entity* slot = world.FindByName(SceneNames::BuildingButton(type));
+    UIButton* button = slot ? slot->Get<UIButton>() : nullptr;
+    if (!button) break;
+    button->accessibleName = "Building type " + std::to_string(type + 1);
+  }
+  Entity* blocks = world.FindByName(SceneNames::kBlocksInput);
   if (UIInputField* field = blocks ? blocks->Get<UIInputField>() : nullptr) field->accessibleName = "Blocks";
 }
 

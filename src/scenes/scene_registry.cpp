@@ -1,6 +1,7 @@
 #include "scenes/scene_registry.h"
 
 #include "platform/core/world.h"
+#include "scene_names/scene_names.h"
 #include "scenes/construction_scene.h"
 #include "scenes/planning_scene.h"
 #include "scenes/scene_access.h"
@@ -8,11 +9,11 @@
 namespace sky {
 
 void RegisterScenes(World& world) {
-  world.RegisterScene(PlanningScene::kName, [](World& w) {
+  world.RegisterScene(SceneNames::kPlanningScene, [](World& w) {
     PlanningScene::Build(w);
     SceneAccess::Apply(w);
   });
-  world.RegisterScene(ConstructionScene::kName, [](World& w) {
+  world.RegisterScene(SceneNames::kConstructionScene, [](World& w) {
     ConstructionScene::Build(w);
     SceneAccess::Apply(w);
   });

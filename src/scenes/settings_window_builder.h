@@ -17,27 +17,14 @@ class World;
 // The gear button "SettingsButton" both scenes carry beside their sound button, and the small
 // window "SettingsWindow" it opens: a card with the title, a close button "SettingsCloseButton" and
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
-// right; Row() places it. The card holds the vibration switch ("VibrationButton") and the city file's
-// two buttons, "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the
-// import question "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice
-// "CityNoticeWindow" ("CityNoticeButton") of what came of an export or an import. Where the city an
-// import replaces is kept as one undo, a fourth row holds "UndoImportButton".
+// right; Row() places it. The card holds the vibration switch ("VibrationButton"), the calm-motion
+// switch ("CalmMotionButton") and the city file's two buttons, "ExportCityButton" and
+// "ImportCityButton"; over the card, inside the window, open the import question "CityQuestionWindow"
+// ("CityReplaceButton", "CityCancelButton") and the notice "CityNoticeWindow" ("CityNoticeButton") of
+// what came of an export or an import. Where the city an import replaces is kept as one undo, a fifth
+// row holds "UndoImportButton".
 class SettingsWindowBuilder {
  public:
-  static constexpr const char* kButtonName = "SettingsButton";
-  static constexpr const char* kWindowName = "SettingsWindow";
-  static constexpr const char* kCloseName = "SettingsCloseButton";
-  static constexpr const char* kVibrationName = "VibrationButton";
-  static constexpr const char* kCalmMotionName = "CalmMotionButton";
-  static constexpr const char* kExportName = "ExportCityButton";
-  static constexpr const char* kImportName = "ImportCityButton";
-  // Only where a replaced city is kept as one undo (a browser): a fourth row.
-  static constexpr const char* kUndoName = "UndoImportButton";
-  static constexpr const char* kQuestionName = "CityQuestionWindow";
-  static constexpr const char* kReplaceName = "CityReplaceButton";
-  static constexpr const char* kCancelName = "CityCancelButton";
-  static constexpr const char* kNoticeName = "CityNoticeWindow";
-  static constexpr const char* kNoticeCloseName = "CityNoticeButton";
   // The rows the card has room for; a new setting raises it.
   static constexpr int kRows = 4;
   // The characters a line of the question and the notice holds at their font size.
@@ -69,8 +56,8 @@ class SettingsWindowBuilder {
     UIText* text = nullptr;
   };
   static void CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo);
-  static Popup MakePopup(World& world, Entity& window, const char* name, const std::string& part,
-                         float fontSize);
+  static Popup MakePopup(World& world, Entity& window, const char* name, const char* cardName,
+                         const char* textName, float fontSize);
 };
 
 }  // namespace sky

@@ -14,6 +14,7 @@
 #include "platform/ui/accessible_controls.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/engine_ui_names.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_image.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr Color kRingColor{1.0f, 0.78f, 0.1f, 1.0f};
 constexpr Color kRingShadow{0.05f, 0.05f, 0.1f, 0.9f};
 constexpr float kRingWidth = 6.0f;  // pixels, and as much again of shadow outside it
-constexpr std::array<const char*, 4> kBars = {"FocusRingLeft", "FocusRingBottom", "FocusRingRight",
-                                              "FocusRingTop"};
+constexpr std::array<const char*, 4> kBars = {EngineUiNames::kFocusRingLeft, EngineUiNames::kFocusRingBottom,
+                                              EngineUiNames::kFocusRingRight, EngineUiNames::kFocusRingTop};
 
 glm::vec2 Direction(KeyboardFocus::Key key) {
   switch (key) {
@@ -166,7 +167,7 @@ void KeyboardFocus::OnFrameEnd() {
 
 Entity& KeyboardFocus::Ring() {
   if (Entity* ring = ring_.get(); ring && !ring->destroyed()) return *ring;
-  Entity& canvas = UiBuilder::Canvas(world(), "FocusRing", kRingSortingOrder);
+  Entity& canvas = UiBuilder::Canvas(world(), EngineUiNames::kFocusRing, kRingSortingOrder);
   world().KeepAcrossScenes(canvas);
   for (const char* name : kBars) {
     UiBuilder::Image(world(), std::string(name) + "Shadow", canvas.transform(), {}, kRingShadow);
