@@ -187,10 +187,10 @@ constexpr std::pair<std::string_view, ScriptCommandKind> kCommands[] = {
 };
 
 constexpr std::pair<std::string_view, KeyboardFocus::Key> kKeys[] = {
-    {"tab", KeyboardFocus::Key::Tab},     {"shift-tab", KeyboardFocus::Key::ShiftTab},
-    {"left", KeyboardFocus::Key::Left},   {"right", KeyboardFocus::Key::Right},
-    {"up", KeyboardFocus::Key::Up},       {"down", KeyboardFocus::Key::Down},
-    {"enter", KeyboardFocus::Key::Enter}, {"space", KeyboardFocus::Key::Space},
+    {"tab", KeyboardFocus::Key::Tab},       {"shift-tab", KeyboardFocus::Key::ShiftTab},
+    {"left", KeyboardFocus::Key::Left},     {"right", KeyboardFocus::Key::Right},
+    {"up", KeyboardFocus::Key::Up},         {"down", KeyboardFocus::Key::Down},
+    {"enter", KeyboardFocus::Key::Enter},   {"space", KeyboardFocus::Key::Space},
     {"escape", KeyboardFocus::Key::Escape},
 };
 
@@ -203,8 +203,8 @@ constexpr std::pair<std::string_view, AwayState::Reason> kAwayReasons[] = {
 
 // The value of a name of the table, or false with the names it could have been.
 template <class T, size_t N>
-bool Named(LineParser& p, size_t index, std::string_view what, const std::pair<std::string_view, T> (&table)[N],
-           T* out) {
+bool Named(LineParser& p, size_t index, std::string_view what,
+           const std::pair<std::string_view, T> (&table)[N], T* out) {
   std::string names;
   for (const auto& [name, value] : table) {
     if (name == p.Text(index)) {

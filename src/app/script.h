@@ -54,9 +54,9 @@ struct ScriptCommand {
   std::string typed;         // type
   StateCondition condition;  // expect, wait-until
   std::vector<AdsSetting> ads;
-  KeyboardFocus::Key key = KeyboardFocus::Key::Enter;               // key
-  AwayState::Reason away = AwayState::Reason::PageHidden;           // away
-  bool on = false;                                                  // away
+  KeyboardFocus::Key key = KeyboardFocus::Key::Enter;      // key
+  AwayState::Reason away = AwayState::Reason::PageHidden;  // away
+  bool on = false;                                         // away
 };
 
 // A headless script: one command a line, '#' starts a comment (outside double quotes), blank lines

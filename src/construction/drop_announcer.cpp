@@ -47,7 +47,8 @@ void DropAnnouncer::OnFrame() {
     announcer.Say(text);
   }
   for (; misses_ > 0; --misses_)
-    announcer.Say(std::string(DropFeedback::kMissText) + " " + LivesLeft(manager->maxMisses - manager->missCount));
+    announcer.Say(std::string(DropFeedback::kMissText) + " " +
+                  LivesLeft(manager->maxMisses - manager->missCount));
   // A rebuilt tower starts from nothing.
   landed_ = landed;
   perfects_ = 0;

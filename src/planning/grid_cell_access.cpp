@@ -44,27 +44,29 @@ std::optional<Rect> OnScreen(const Camera& camera, const CellController& cell, c
 
 void GridCellAccess::OnSetUp() {
   Ref<GridCellSelector> grid(entity().Get<GridCellSelector>());
-  world().System<AccessibleControls>().AddSource(*this, [grid, &w = world()](std::vector<AccessibleControl>& out) {
-    GridCellSelector* g = grid.get();
-    const Camera* camera = g ? g->mainCamera.get() : nullptr;
-    if (!g || !camera || !g->selectionActive) return;
-    EventSystem& events = w.System<EventSystem>();
-    for (const auto& column : g->cells) {
-      for (const auto& ref : column) {
-        const CellController* cell = ref.get();
-        if (!cell || !Lit(*cell)) continue;
-        const auto rect = OnScreen(*camera, *cell, g->CellBounds(), w.screenSize());
-        if (!rect || events.RaycastAt(rect->center())) continue;
-        const int x = cell->x, y = cell->y;
-        out.push_back({"cell " + std::to_string(x) + " " + std::to_string(y),
-                       "Cell " + std::to_string(x) + ", " + std::to_string(y), AccessibleControl::Role::Cell, *rect,
-                       [grid, x, y] {
-                         if (GridCellSelector* s = grid.get()) s->PickCell(x, y);
-                       },
-                       nullptr});
-      }
-    }
-  });
+  world().System<AccessibleControls>().AddSource(
+      *this, [grid, &w = world()](std::vector<AccessibleControl>& out) {
+        GridCellSelector* g = grid.get();
+        const Camera* camera = g ? g->mainCamera.get() : nullptr;
+        if (!g || !camera || !g->selectionActive) return;
+        EventSystem& events = w.System<EventSystem>();
+        for (const auto& column : g->cells) {
+          for (const auto& ref : column) {
+            const CellController* cell = ref.get();
+            if (!cell || !Lit(*cell)) continue;
+            const auto rect = OnScreen(*camera, *cell, g->CellBounds(), w.screenSize());
+            if (!rect || events.RaycastAt(rect->center())) continue;
+            const int x = cell->x, y = cell->y;
+            out.push_back({"cell " + std::to_string(x) + " " + std::to_string(y),
+                           "Cell " + std::to_string(x) + ", " + std::to_string(y),
+                           AccessibleControl::Role::Cell, *rect,
+                           [grid, x, y] {
+                             if (GridCellSelector* s = grid.get()) s->PickCell(x, y);
+                           },
+                           nullptr});
+          }
+        }
+      });
 }
 
 }  // namespace sky

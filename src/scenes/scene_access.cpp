@@ -73,10 +73,13 @@ void SceneAccess::Apply(World& world) {
   MotionSwitchUI::Apply(world);
   NameButtons(world);
   for (const std::string_view name : kSpokenWindows)
-    if (Entity* window = world.FindByName(name); window && !window->Get<SpokenWindow>()) window->Add<SpokenWindow>();
-  if (ConstructionManager* manager = world.FindFirst<ConstructionManager>(); manager && !manager->entity().Get<DropAnnouncer>())
+    if (Entity* window = world.FindByName(name); window && !window->Get<SpokenWindow>())
+      window->Add<SpokenWindow>();
+  if (ConstructionManager* manager = world.FindFirst<ConstructionManager>();
+      manager && !manager->entity().Get<DropAnnouncer>())
     manager->entity().Add<DropAnnouncer>();
-  if (GridCellSelector* grid = world.FindFirst<GridCellSelector>(); grid && !grid->entity().Get<GridCellAccess>())
+  if (GridCellSelector* grid = world.FindFirst<GridCellSelector>();
+      grid && !grid->entity().Get<GridCellAccess>())
     grid->entity().Add<GridCellAccess>();
 }
 

@@ -76,8 +76,8 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   // Row 1: calm motion.
   UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), "Calm motion", 56.0f, kInk,
                    TextAlignment::MiddleLeft);
-  UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1), UiPalette::kGrey,
-                                     MotionSwitchUI::kOffCaption, 56.0f);
+  UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1),
+                                     UiPalette::kGrey, MotionSwitchUI::kOffCaption, 56.0f);
   MotionSwitchUI& calmSwitch = calm.entity().Add<MotionSwitchUI>();
   calmSwitch.button = Ref<UIButton>(&calm);
   calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));

@@ -43,11 +43,10 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
       "away ad on\n");
   const auto& c = script.commands();
   ASSERT_EQ(c.size(), 22u);
-  const std::vector<K> kinds = {K::Wait,        K::Frames,    K::Tap,    K::Press, K::Move,
-                                K::Release,     K::Click,     K::Type,   K::Drop,  K::TapCell,
-                                K::TapBuilding, K::WaitUntil, K::Expect, K::Dump,  K::Clock,
-                                K::Ads,         K::Restart,   K::Quit,   K::Pinch, K::Wheel,
-                                K::Key,         K::Away};
+  const std::vector<K> kinds = {K::Wait,   K::Frames, K::Tap,   K::Press,   K::Move,        K::Release,
+                                K::Click,  K::Type,   K::Drop,  K::TapCell, K::TapBuilding, K::WaitUntil,
+                                K::Expect, K::Dump,   K::Clock, K::Ads,     K::Restart,     K::Quit,
+                                K::Pinch,  K::Wheel,  K::Key,   K::Away};
   for (size_t i = 0; i < kinds.size(); ++i) {
     EXPECT_EQ(c[i].kind, kinds[i]) << "command " << i;
     EXPECT_EQ(c[i].line, static_cast<int>(i) + 1);

@@ -125,7 +125,9 @@ TEST_F(SceneAccessInConstruction, CalmMotionKeepsTheCameraStillAndDrawsASmallerS
 
   // What the physics feels, read inside the frame, and what is drawn, read after it.
   struct Probe : ComponentOf<Probe> {
-    void OnFrame() override { degrees = glm::degrees(glm::roll(TowerManager::Instance()->towerRoot->rotation())); }
+    void OnFrame() override {
+      degrees = glm::degrees(glm::roll(TowerManager::Instance()->towerRoot->rotation()));
+    }
     float degrees = 0.0f;
   };
   Probe& probe = game.world().Create("SwayProbe").Add<Probe>();

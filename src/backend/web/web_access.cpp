@@ -125,6 +125,7 @@ EMSCRIPTEN_KEEPALIVE void skylift_page_focused(const char* id) {
 
 // The page was hidden (0) or shown again (1): another tab, the phone's home screen, a locked screen.
 EMSCRIPTEN_KEEPALIVE void skylift_page_visibility(int visible) {
-  if (sky::mirror.world) sky::mirror.world->System<sky::AwayState>().Set(sky::AwayState::Reason::PageHidden, visible == 0);
+  if (sky::mirror.world)
+    sky::mirror.world->System<sky::AwayState>().Set(sky::AwayState::Reason::PageHidden, visible == 0);
 }
 }

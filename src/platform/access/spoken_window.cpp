@@ -39,7 +39,8 @@ void Collect(const Transform& t, std::string& texts, std::vector<std::string>& b
     if (!name.empty()) buttons.push_back(std::move(name));
     return;
   }
-  if (const UIText* text = o.Get<UIText>(); text && text->enabled()) Announcer::AppendSentence(texts, OneLine(text->text()));
+  if (const UIText* text = o.Get<UIText>(); text && text->enabled())
+    Announcer::AppendSentence(texts, OneLine(text->text()));
   for (const Transform* child : t.children()) Collect(*child, texts, buttons);
 }
 

@@ -44,9 +44,9 @@ bool Reachable(World& world, const Entity& o, const Rect& rect) {
 // Top rows first, left to right in a row: a control starts a new row when its middle lies below the
 // bottom of the row's first control.
 void ReadingOrder(std::vector<AccessibleControl>& controls) {
-  std::stable_sort(controls.begin(), controls.end(), [](const AccessibleControl& a, const AccessibleControl& b) {
-    return a.rect.max().y > b.rect.max().y;
-  });
+  std::stable_sort(
+      controls.begin(), controls.end(),
+      [](const AccessibleControl& a, const AccessibleControl& b) { return a.rect.max().y > b.rect.max().y; });
   for (auto row = controls.begin(); row != controls.end();) {
     const float bottom = row->rect.min.y;
     auto end = std::find_if(row, controls.end(),
@@ -60,8 +60,11 @@ void ReadingOrder(std::vector<AccessibleControl>& controls) {
 
 AccessibleControl ButtonControl(UIButton& button, const Rect& rect) {
   Ref<UIButton> link(&button);
-  return {button.entity().name(), NameOf(button.entity(), button.accessibleName), AccessibleControl::Role::Button,
-          rect, [link] {
+  return {button.entity().name(),
+          NameOf(button.entity(), button.accessibleName),
+          AccessibleControl::Role::Button,
+          rect,
+          [link] {
             if (UIButton* b = link.get()) b->Click();
           },
           nullptr};
@@ -72,10 +75,14 @@ AccessibleControl SliderControl(UISlider& slider, const Rect& rect) {
   const int percent = static_cast<int>(std::lround(slider.normalizedValue() * 100.0f));
   return {slider.entity().name(),
           NameOf(slider.entity(), slider.accessibleName) + " " + std::to_string(percent) + "%",
-          AccessibleControl::Role::Slider, rect, nullptr, [link](int steps) {
+          AccessibleControl::Role::Slider,
+          rect,
+          nullptr,
+          [link](int steps) {
             // A tenth of the range a step.
             if (UISlider* s = link.get(); s && s->interactable())
-              s->SetNormalizedValue(std::clamp(s->normalizedValue() + 0.1f * static_cast<float>(steps), 0.0f, 1.0f));
+              s->SetNormalizedValue(
+                  std::clamp(s->normalizedValue() + 0.1f * static_cast<float>(steps), 0.0f, 1.0f));
           }};
 }
 
@@ -83,7 +90,10 @@ AccessibleControl FieldControl(World& world, UIInputField& field, const Rect& re
   Ref<UIInputField> link(&field);
   std::string label = field.accessibleName.empty() ? field.entity().name() : field.accessibleName;
   if (!field.text().empty()) label += " " + field.text();
-  return {field.entity().name(), std::move(label), AccessibleControl::Role::TextField, rect,
+  return {field.entity().name(),
+          std::move(label),
+          AccessibleControl::Role::TextField,
+          rect,
           [link, &world] {
             if (UIInputField* f = link.get()) world.System<EventSystem>().SetFocus(f);
           },
@@ -134,9 +144,10 @@ const std::vector<AccessibleControl>& AccessibleControls::Current() {
   if (frame == madeAtFrame_) return controls_;
   std::vector<AccessibleControl> made;
   Make(made);
-  const bool same = made.size() == controls_.size() &&
-                    std::equal(made.begin(), made.end(), controls_.begin(),
-                               [](const AccessibleControl& a, const AccessibleControl& b) { return a.SameAs(b); });
+  const bool same =
+      made.size() == controls_.size() &&
+      std::equal(made.begin(), made.end(), controls_.begin(),
+                 [](const AccessibleControl& a, const AccessibleControl& b) { return a.SameAs(b); });
   if (!same) ++version_;
   controls_ = std::move(made);
   madeAtFrame_ = frame;

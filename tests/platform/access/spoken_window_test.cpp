@@ -61,7 +61,8 @@ TEST_F(SpokenWindowTest, OpeningSaysItsTextsThenItsButtonsAndChangesAreSaidAgain
   figure->SetText("Quality\n77%");  // filled in after it was shown, in the same frame
   world.Step(kFrame);
   world.Step(kFrame);
-  EXPECT_EQ(Last(), "Building finished. Quality 77%. Buttons: Confirm, Close") << "a dimmed button is left out";
+  EXPECT_EQ(Last(), "Building finished. Quality 77%. Buttons: Confirm, Close")
+      << "a dimmed button is left out";
   const int64_t said = world.System<Announcer>().said();
   world.Step(kFrame);
   EXPECT_EQ(world.System<Announcer>().said(), said) << "nothing new, nothing said";

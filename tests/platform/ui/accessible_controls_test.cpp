@@ -59,7 +59,8 @@ TEST_F(AccessibleControlsTest, ControlsComeRowByRowFromTheTopAndLeftToRightInARo
   Button("Middle", {0, 0});
   Button("LowLeft", {-300, -500});
   world.Step(kFrame);
-  EXPECT_EQ(Ids(), std::vector<std::string>({"TopLeftALittleLower", "TopRight", "Middle", "LowLeft", "LowRight"}));
+  EXPECT_EQ(Ids(),
+            std::vector<std::string>({"TopLeftALittleLower", "TopRight", "Middle", "LowLeft", "LowRight"}));
 }
 
 TEST_F(AccessibleControlsTest, OnlyWhatAPressWouldReachIsAControl) {
@@ -130,7 +131,8 @@ TEST_F(AccessibleControlsTest, ASourceAddsItsControlsAfterTheUisWhileItsOwnerRun
   struct Owner : ComponentOf<Owner> {};
   Owner& owner = grid.Add<Owner>();
   controls.AddSource(owner, [](std::vector<AccessibleControl>& out) {
-    out.push_back({"cell 1 2", "Cell 1, 2", AccessibleControl::Role::Cell, {{10, 10}, {50, 50}}, nullptr, nullptr});
+    out.push_back(
+        {"cell 1 2", "Cell 1, 2", AccessibleControl::Role::Cell, {{10, 10}, {50, 50}}, nullptr, nullptr});
   });
   world.Step(kFrame);
   EXPECT_EQ(Ids(), std::vector<std::string>({"Pause", "cell 1 2"}));

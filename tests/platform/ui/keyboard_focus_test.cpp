@@ -157,7 +157,8 @@ TEST_F(KeyboardFocusTest, TheRingGoesRoundTheFocusedControlOverEverything) {
   EXPECT_GT(top.min.y, a.max().y - 0.5f);
   EXPECT_LE(left.min.y, a.min.y);
   EXPECT_GE(left.max().y, a.max().y);
-  EXPECT_EQ(world.System<EventSystem>().RaycastAt(a.center()), world.FindByName("A")) << "the ring takes no tap";
+  EXPECT_EQ(world.System<EventSystem>().RaycastAt(a.center()), world.FindByName("A"))
+      << "the ring takes no tap";
   focus.Clear();
   world.Step(kFrame);
   EXPECT_FALSE(ring->activeInTree());
