@@ -43,7 +43,8 @@ void DropAnnouncer::OnFrame() {
   Announcer& announcer = world().System<Announcer>();
   if (landed > landed_) {
     std::string text = perfects_ > 0 ? std::string(DropFeedback::kPerfectText) + " " : std::string();
-    text += "Block " + std::to_string(landed) + " of " + std::to_string(manager->totalBlocks) + ".";
+    text += "Block " + std::to_string(landed) + " of " + std::to_string(manager->totalBlocks) + ". " +
+            LivesLeft(manager->maxMisses - manager->missCount);
     announcer.Say(text);
   }
   for (; misses_ > 0; --misses_)

@@ -6,9 +6,9 @@
 
 namespace sky {
 
-// Says each drop as it ends, for a player who does not see the tower: a block that landed, with its
-// count and the word a perfect one shows ("Perfect! Block 4 of 12."), a miss with the lives left
-// ("Miss! 2 lives left."). Follows the scene's tower and construction flow.
+// Says each drop as it ends, for a player who does not see the tower: a block that landed, with the
+// word a perfect one shows, its count and the lives ("Perfect! Block 4 of 12. 3 lives left."), a miss
+// with the lives left ("Miss! 2 lives left."). Follows the scene's tower and construction flow.
 class DropAnnouncer : public ComponentOf<DropAnnouncer> {
  public:
   DropAnnouncer() = default;

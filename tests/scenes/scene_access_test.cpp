@@ -96,7 +96,7 @@ TEST_F(SceneAccessInConstruction, EachDropIsSaidAndTheResultWindowSaysItsFigures
   ASSERT_TRUE(game.StepUntil([this] { return Sweeping(); }, 10));
   game.Step(60);
   Press(Key::Enter);
-  ASSERT_TRUE(game.StepUntil([this] { return Heard("Block 1 of 10."); }, 5));
+  ASSERT_TRUE(game.StepUntil([this] { return Heard("Block 1 of 10. 3 lives left."); }, 5));
 
   ConstructionManager::Instance()->OnMiss();
   game.Step();
