@@ -48,8 +48,10 @@ void VibrationSwitchUI::Toggle() {
 
 void VibrationSwitchUI::Refresh() {
   const bool on = IsOn(world().System<StorageSystem>().prefs());
-  if (UIButton* b = button.get())
+  if (UIButton* b = button.get()) {
     if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
+    b->accessibleName = on ? "Vibration on" : "Vibration off";
+  }
   if (UIText* text = label.get()) text->SetText(on ? kOnCaption : kOffCaption);
 }
 

@@ -56,8 +56,10 @@ void SoundButtonUI::OnClick() {
 void SoundButtonUI::Refresh() {
   const SoundManager* manager = SoundManager::Instance();
   const bool on = !manager || manager->isAdditionalSoundsEnabled;
-  if (UIButton* b = Button())
+  if (UIButton* b = Button()) {
     if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
+    b->accessibleName = on ? kOnName : kOffName;
+  }
   if (UIText* text = label.get()) text->SetText(on ? kOnCaption : kOffCaption);
 }
 

@@ -22,6 +22,9 @@ class SoundButtonUI : public ComponentOf<SoundButtonUI> {
  public:
   static constexpr const char* kOnCaption = "\u266A on";
   static constexpr const char* kOffCaption = "\u266A off";
+  // What a screen reader calls the button in each state.
+  static constexpr const char* kOnName = "Sound on";
+  static constexpr const char* kOffName = "Sound off";
 
   // The button and its caption; an empty button link means the button on this object.
   Ref<UIButton> button;

@@ -8,6 +8,7 @@ namespace sky {
 UIButton::UIButton(const UIButton& other)
     : ComponentOf<UIButton>(other),
       clicked(other.clicked),
+      accessibleName(other.accessibleName),
       pressedTint(other.pressedTint),
       disabledTint(other.disabledTint),
       interactable_(other.interactable_) {

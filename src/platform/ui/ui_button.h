@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
@@ -22,6 +24,8 @@ class UIButton : public ComponentOf<UIButton> {
   UIButton(const UIButton& other);
 
   UIEvent<> clicked;
+  // What a screen reader and the keyboard's focus call it; empty: the text of its caption.
+  std::string accessibleName;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 

@@ -6,6 +6,7 @@ UIInputField::UIInputField(const UIInputField& other)
     : ComponentOf<UIInputField>(other),
       onValueChanged(other.onValueChanged),
       onEndEdit(other.onEndEdit),
+      accessibleName(other.accessibleName),
       contentType(other.contentType),
       fontSize(other.fontSize),
       alignment(other.alignment),

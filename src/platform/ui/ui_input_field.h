@@ -34,6 +34,8 @@ class UIInputField : public ComponentOf<UIInputField> {
   // Runs with the text when the field loses the focus it had (a press elsewhere, the enter key, the
   // field hidden): the player's edit is over.
   UIEvent<const std::string&> onEndEdit;
+  // What a screen reader and the keyboard's focus call it (the text it holds is said after it).
+  std::string accessibleName;
   InputContentType contentType = InputContentType::Standard;
   float fontSize = 48.0f;  // canvas units
   TextAlignment alignment = TextAlignment::MiddleCenter;
