@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 
 namespace sky {
 
@@ -11,10 +12,6 @@ namespace sky {
 // with the lives left ("Miss! 2 lives left."). Follows the scene's tower and construction flow.
 class DropAnnouncer : public ComponentOf<DropAnnouncer> {
  public:
-  DropAnnouncer() = default;
-  // The subscriptions belong to the original.
-  DropAnnouncer(const DropAnnouncer& other) : ComponentOf<DropAnnouncer>(other) {}
-
   void OnSetUp() override;
   void OnFrame() override;
 
@@ -22,7 +19,7 @@ class DropAnnouncer : public ComponentOf<DropAnnouncer> {
   size_t landed_ = 0;
   int perfects_ = 0;
   int misses_ = 0;
-  bool subscribed_ = false;
+  NotCopied<bool> subscribed_;  // the subscriptions belong to the original
 };
 
 }  // namespace sky

@@ -15,19 +15,6 @@
 
 namespace sky {
 
-DropFeedback::DropFeedback(const DropFeedback& other)
-    : ComponentOf<DropFeedback>(other),
-      flash(other.flash),
-      word(other.word),
-      plate(other.plate),
-      shake(other.shake),
-      perfectColor(other.perfectColor),
-      missColor(other.missColor),
-      flashAlpha(other.flashAlpha),
-      seconds(other.seconds),
-      missShakeAmplitude(other.missShakeAmplitude),
-      missShakeSeconds(other.missShakeSeconds) {}
-
 void DropFeedback::OnSetUp() {
   // Made here, not at the first pulse: a miss arrives inside the physics step, where the world's
   // systems must not change.
@@ -80,12 +67,12 @@ void DropFeedback::Draw() {
     const bool calm = ReducedMotion::IsCalm(world());
     const float fade = calm ? left * ReducedMotion::kCalmFlash : std::clamp(left * 3.0f - 2.0f, 0.0f, 1.0f);
     f->entity().SetActive(on && fade > 0.0f);
-    f->SetColor(Color(color_.r, color_.g, color_.b, flashAlpha * fade));
+    f->SetColor(Color(color_->r, color_->g, color_->b, flashAlpha * fade));
   }
   if (Entity* p = plate.get()) p->SetActive(on);
   if (UIText* w = word.get()) {
     w->entity().SetActive(on);
-    w->SetColor(Color(color_.r, color_.g, color_.b, std::clamp(left * 2.0f, 0.0f, 1.0f)));
+    w->SetColor(Color(color_->r, color_->g, color_->b, std::clamp(left * 2.0f, 0.0f, 1.0f)));
   }
 }
 

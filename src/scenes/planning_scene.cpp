@@ -697,7 +697,7 @@ void PlanningScene::Link(World& world, Parts& p) {
       if (UiSounds* s = sounds.get()) s->PlayClick();
     });
   }
-  p.welcome->onOpened.Connect([sounds] {
+  p.welcome->onOpened->Connect([sounds] {
     if (UiSounds* s = sounds.get()) s->PlayCoins();
   });
 

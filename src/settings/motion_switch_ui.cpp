@@ -12,13 +12,6 @@
 
 namespace sky {
 
-MotionSwitchUI::MotionSwitchUI(const MotionSwitchUI& other)
-    : ComponentOf<MotionSwitchUI>(other),
-      button(other.button),
-      label(other.label),
-      onColor(other.onColor),
-      offColor(other.offColor) {}
-
 std::optional<bool> MotionSwitchUI::Choice(const PreferenceStore& prefs) {
   if (!prefs.HasKey(PreferenceKeys::kCalmMotion)) return std::nullopt;
   return prefs.GetInt(PreferenceKeys::kCalmMotion, 0) != 0;

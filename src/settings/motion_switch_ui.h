@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 
@@ -21,10 +22,6 @@ class MotionSwitchUI : public ComponentOf<MotionSwitchUI> {
   static constexpr const char* kOnCaption = "On";
   static constexpr const char* kOffCaption = "Off";
 
-  MotionSwitchUI() = default;
-  // Copies the links and colours; the button binding belongs to the original.
-  MotionSwitchUI(const MotionSwitchUI& other);
-
   Ref<UIButton> button;
   Ref<UIText> label;
   Color onColor{0.27f, 0.68f, 0.35f, 1.0f};
@@ -42,7 +39,7 @@ class MotionSwitchUI : public ComponentOf<MotionSwitchUI> {
   void Refresh();
 
  private:
-  bool bound_ = false;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

@@ -12,13 +12,6 @@
 
 namespace sky {
 
-VibrationSwitchUI::VibrationSwitchUI(const VibrationSwitchUI& other)
-    : ComponentOf<VibrationSwitchUI>(other),
-      button(other.button),
-      label(other.label),
-      onColor(other.onColor),
-      offColor(other.offColor) {}
-
 bool VibrationSwitchUI::IsOn(const PreferenceStore& prefs) {
   return prefs.GetInt(PreferenceKeys::kVibration, PreferenceKeys::kDefaultVibration) != 0;
 }

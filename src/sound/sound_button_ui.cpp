@@ -11,14 +11,6 @@
 
 namespace sky {
 
-SoundButtonUI::SoundButtonUI(const SoundButtonUI& other)
-    : ComponentOf<SoundButtonUI>(other),
-      button(other.button),
-      label(other.label),
-      sceneAudioSources(other.sceneAudioSources),
-      onColor(other.onColor),
-      offColor(other.offColor) {}
-
 UIButton* SoundButtonUI::Button() const {
   if (UIButton* linked = button.get()) return linked;
   return entity().Get<UIButton>();
