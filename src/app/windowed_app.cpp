@@ -282,7 +282,7 @@ class InteractiveLoop {
     last_ = now;
     if (player_ && !player_->BeforeFrame(game.world())) player_.reset();
     game.world().System<WindowFrameSystem>().SetFeedPointer(!player_);
-    if (paceIdle_) game.world().System<AmbientMotion>().SetCalm(pacer_.calm());
+    if (paceIdle_) game.world().System<AmbientMotion>().SetUnattended(pacer_.unattended());
     game.Step(dt);
     NoteDrawnFrames(game.world().time().time);
     if (game.running() && run_->session->Done(game.world())) {

@@ -31,7 +31,7 @@ void IdlePacer::Record(double frameSeconds, bool pictureChanged, bool input) {
     return;
   }
   stillSeconds_ += frameSeconds;
-  if (calm() && stillSeconds_ >= kIdleAfterSeconds - kSlack) {
+  if (unattended() && stillSeconds_ >= kIdleAfterSeconds - kSlack) {
     idle_ = true;
     probe_ = false;
   }

@@ -6,7 +6,7 @@ namespace sky {
 // frame took, whether its picture differed from the one before and whether the player did anything
 // (any window event).
 //
-// With no input for kIdleAfterSeconds it turns calm: motion that is only for show then goes in steps
+// With no input for kIdleAfterSeconds it turns unattended: motion that is only for show then goes in steps
 // of a tenth of a second (AmbientMotion), so the picture changes at most that often. Once it has
 // changed no more often than that for kIdleAfterSeconds more (a still picture at once), the pacer
 // turns idle and asks the loop to wait (for the next event, at most) so that frames come at about
@@ -30,7 +30,7 @@ class IdlePacer {
   void Record(double frameSeconds, bool pictureChanged, bool input);
 
   bool idle() const { return idle_; }
-  bool calm() const { return quietSeconds_ >= kIdleAfterSeconds - kSlack; }
+  bool unattended() const { return quietSeconds_ >= kIdleAfterSeconds - kSlack; }
   // How long to wait before the next frame, when this one has already taken `busySeconds` and the
   // shown motion takes its next step in `toNextStep` seconds (0: it takes none).
   double WaitSeconds(double busySeconds, double toNextStep = 0.0) const;

@@ -36,9 +36,9 @@ constexpr double kPacedFrameSeconds = 1.0 / 60.0;
 
 // While nobody is at the controls the picture changes seldom, and often only in a small part: the
 // frames are then kept and drawn in parts.
-bool Calm(const World& world) {
+bool Unattended(const World& world) {
   const AmbientMotion* motion = world.FindSystem<AmbientMotion>();
-  return motion && motion->calm();
+  return motion && motion->unattended();
 }
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowser = true;
@@ -238,7 +238,7 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   // for every redraw of a still planning scene, so such a frame is neither drawn nor swapped, unless a
   // picture is asked for, frames are being measured, or the window lost its picture.
   const bool keep = !capture && !shot && !redraw && !m.config.measureFrames;
-  const bool painted = m.renderer->Draw(world, size, keep, Calm(world));
+  const bool painted = m.renderer->Draw(world, size, keep, Unattended(world));
   if (m.config.measureFrames) WaitUntilDrawn();
   const auto drawn = FrameStats::Clock::now();
   bool ok = true;
@@ -273,13 +273,13 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
 
 Image WindowedHost::Render(const World& world) {
   const glm::ivec2 size = drawableSize();
-  impl_->renderer->Draw(world, size, false, Calm(world));
+  impl_->renderer->Draw(world, size, false, Unattended(world));
   return Screenshot::Capture(size);
 }
 
 Image WindowedHost::RenderPaced(const World& world) {
   const glm::ivec2 size = drawableSize();
-  impl_->renderer->Draw(world, size, true, Calm(world));
+  impl_->renderer->Draw(world, size, true, Unattended(world));
   Image picture = Screenshot::Capture(size);
   impl_->window->Swap();
   return picture;

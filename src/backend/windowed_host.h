@@ -74,7 +74,7 @@ class WindowedHost {
 
   // Draws the world and reads the picture back without showing it (for tests and tools).
   Image Render(const World& world);
-  // Draws the world as a paced frame does (kept when unchanged; in part, while calm, where only a
+  // Draws the world as a paced frame does (kept when unchanged; in part, while unattended, where only a
   // part changed), reads the picture back and shows it (for tests).
   Image RenderPaced(const World& world);
   // Whether the last frame drawn was drawn in part (see Renderer::Draw).

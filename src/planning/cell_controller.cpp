@@ -46,7 +46,7 @@ void CellController::OnFrame() {
   pulseTimer += world().time().deltaTime * pulseSpeed;
   // In steps while nobody is at the controls, so that a still island can idle: half a second each,
   // since the lit cells cover much of the screen and the pulse is slow.
-  if (!world().System<AmbientMotion>().Holds(kCalmStepsEach)) shownPulse_ = pulseTimer;
+  if (!world().System<AmbientMotion>().Holds(kUnattendedStepsEach)) shownPulse_ = pulseTimer;
   const float s = 1.0f + std::sin(shownPulse_) * pulseScaleFactor;
   frame->transform().SetLocalScale(initialScale * s);
 }

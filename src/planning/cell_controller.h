@@ -37,7 +37,7 @@ class CellController : public ComponentOf<CellController> {
   void DisableHighlight();
 
  private:
-  static constexpr int kCalmStepsEach = 5;
+  static constexpr int kUnattendedStepsEach = 5;
   float shownPulse_ = 0.0f;  // the pulse's phase shown (AmbientMotion)
 };
 

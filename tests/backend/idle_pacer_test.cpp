@@ -80,31 +80,32 @@ TEST(IdlePacer, AfterAChangeTheNextIdleFrameComesSoonAndThenTheRateResumes) {
 // Motion for show goes in steps of a tenth of a second once nobody has been at the controls for half a
 // second: a picture that changes only at those steps turns idle half a second later, and its idle
 // frames come just after each step.
-TEST(IdlePacer, APictureChangingInStepsOfTheIdlePeriodTurnsIdleOnceCalm) {
+TEST(IdlePacer, APictureChangingInStepsOfTheIdlePeriodTurnsIdleOnceUnattended) {
   IdlePacer pacer;
   int frames = 0;
-  // Every frame changes until the motion is calm, then every sixth (a step of 0.1 s at 60 a second).
-  bool calmAt = false;
+  // Every frame changes until nobody has been at the controls for half a second, then every sixth (a step of
+  // 0.1 s at 60 a second).
+  bool unattendedAt = false;
   while (!pacer.idle() && frames < 1000) {
-    calmAt = calmAt || pacer.calm();
-    pacer.Record(kFrame, calmAt ? frames % 6 == 0 : true, false);
+    unattendedAt = unattendedAt || pacer.unattended();
+    pacer.Record(kFrame, unattendedAt ? frames % 6 == 0 : true, false);
     ++frames;
   }
-  EXPECT_EQ(frames, 61) << "half a second to turn calm, half a second more of changes in steps";
+  EXPECT_EQ(frames, 61) << "half a second to turn unattended, half a second more of changes in steps";
   EXPECT_NEAR(pacer.WaitSeconds(0.003, 0.04), 0.04 + IdlePacer::kAfterStepSeconds - 0.003, 1e-12);
   // A step farther off than the idle period waits for the period.
   EXPECT_NEAR(pacer.WaitSeconds(0.0, 0.5), IdlePacer::kIdleFrameSeconds, 1e-12);
 }
 
-TEST(IdlePacer, ItIsCalmAfterHalfASecondWithoutInputWhateverThePictureDoes) {
+TEST(IdlePacer, ItIsUnattendedAfterHalfASecondWithoutInputWhateverThePictureDoes) {
   IdlePacer pacer;
   for (int i = 0; i < 29; ++i) pacer.Record(kFrame, true, false);
-  EXPECT_FALSE(pacer.calm());
+  EXPECT_FALSE(pacer.unattended());
   pacer.Record(kFrame, true, false);
-  EXPECT_TRUE(pacer.calm());
+  EXPECT_TRUE(pacer.unattended());
   EXPECT_FALSE(pacer.idle()) << "a picture that moves every frame stays awake";
   pacer.Record(kFrame, true, true);
-  EXPECT_FALSE(pacer.calm());
+  EXPECT_FALSE(pacer.unattended());
 }
 
 TEST(IdlePacer, AMovingPictureNeverTurnsIdle) {

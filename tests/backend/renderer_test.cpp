@@ -380,7 +380,7 @@ TEST_F(RendererScene, FramesDrawnInPartLookAsDrawnWhole) {
   // Clear of the ground, whose depth it would share along its lower edge.
   Entity& marker = Add("Marker", Mesh::Box({0.6f, 0.1f, 0.6f}), {1.5f, 0.3f, -2.0f}, Color(1, 1, 0, 1));
   marker.Get<MeshDrawer>()->shading = MeshShading::Unlit;
-  world.System<AmbientMotion>().SetCalm(true);
+  world.System<AmbientMotion>().SetUnattended(true);
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));
     // The hand bobs by 7 canvas units; from the fourth frame on the marker pulses too.

@@ -19,7 +19,7 @@ int MovingFrames(World& world, int stepsEach) {
   return moving;
 }
 
-TEST(AmbientMotion, MovesEveryFrameUnlessCalm) {
+TEST(AmbientMotion, MovesEveryFrameUnlessUnattended) {
   World world;
   EXPECT_EQ(MovingFrames(world, 1), 60);
   EXPECT_EQ(world.System<AmbientMotion>().SecondsToNextStep(), 0.0);
@@ -32,11 +32,11 @@ struct StepCase {
 
 class AmbientMotionSteps : public ::testing::TestWithParam<StepCase> {};
 
-// While calm it moves once a step of a tenth of a second, or once every few steps.
-TEST_P(AmbientMotionSteps, WhileCalmMovesOnlyAtItsSteps) {
+// While unattended it moves once a step of a tenth of a second, or once every few steps.
+TEST_P(AmbientMotionSteps, WhileUnattendedMovesOnlyAtItsSteps) {
   World world;
   world.Step(kFrame);
-  world.System<AmbientMotion>().SetCalm(true);
+  world.System<AmbientMotion>().SetUnattended(true);
   EXPECT_EQ(MovingFrames(world, GetParam().stepsEach), GetParam().moving);
 }
 
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmbientMotionSteps,
 TEST(AmbientMotion, TellsHowLongUntilItsNextStep) {
   World world;
   AmbientMotion& motion = world.System<AmbientMotion>();
-  motion.SetCalm(true);
+  motion.SetUnattended(true);
   for (int i = 0; i < 4; ++i) world.Step(0.01f);
   EXPECT_NEAR(motion.SecondsToNextStep(), 0.06, 1e-6);
   EXPECT_TRUE(motion.Holds());
