@@ -137,8 +137,9 @@ async function waitFor(tab, holds, what, seconds = 20) {
 async function pixels(tab, png, { x = 0, y = 0, width = null, height = null, step = 1 } = {}) {
   return tab.evaluate(
     async (base64, region) => {
-      const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
-      const image = await createImageBitmap(blob);
+      // Decoded from the bytes: the page's policy lets it fetch nothing but its own files.
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const canvas = new OffscreenCanvas(image.width, image.height);
       const g = canvas.getContext('2d');
       g.drawImage(image, 0, 0);

@@ -23,6 +23,8 @@ void skylift_page_edit_text(const char* text, int numeric, double x, double y, d
 void skylift_page_end_text();
 void skylift_page_frame_drawn();
 void skylift_page_persist();
+// What a screen reader reads out politely (web/page.js, Module.skyliftPage.announce): UTF-8 text.
+void skylift_page_announce(const char* text);
 }
 
 #ifndef SKYLIFT_WEB_SCENE_RATIO
@@ -95,6 +97,10 @@ void WebPage::FrameDrawn() {
 
 void WebPage::Persist() {
   skylift_page_persist();
+}
+
+void WebPage::Announce(std::string_view text) {
+  skylift_page_announce(std::string(text).c_str());
 }
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace sky {
 
 class World;
@@ -12,7 +14,8 @@ class World;
 // - the browser's back gesture closes the topmost window, as the back key does;
 // - the data directory, in memory, is copied to IndexedDB after each file written (the page
 //   serialises the copies); when the page is hidden or closed the world is suspended, which writes
-//   what it was asked to save, and the directory is copied once more.
+//   what it was asked to save, and the directory is copied once more;
+// - what the game has to say to a screen reader goes to the page's polite live region.
 class WebPage {
  public:
   // The world the page's events act on from now (each new world of a restart).
@@ -24,6 +27,9 @@ class WebPage {
   static void FrameDrawn();
   // A file of the data directory was replaced: copy the directory to IndexedDB soon.
   static void Persist();
+  // Read out by a screen reader once it has finished what it is saying (the page's role="status"
+  // element, which is not seen).
+  static void Announce(std::string_view text);
 };
 
 }  // namespace sky
