@@ -335,6 +335,8 @@ describe('playing with the fingers', () => {
     assert.ok(Math.abs(back - whole) < 1e-3 * whole, `closed: ${back}, the whole grid is ${whole}`);
     const s = await state(tab);
     assert.equal(s.windows.ParametersWindow, false, 'a pinch chooses no cell');
+    // The page allows zoom, but a pinch over the game is the game's: the page itself stays at 1.
+    assert.equal(await tab.evaluate(() => window.visualViewport.scale), 1, 'the page did not zoom');
   });
 
   test('a first building is played to the end with taps on the canvas and confirmed', async () => {
