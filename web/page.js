@@ -293,6 +293,10 @@
         }, 500);
       }, 6000);
     },
+    // The game could not start: why, from its log.
+    startFailed: function () {
+      stopLoading('Skylift could not start. ' + lastError());
+    },
     // What the game has to say to a screen reader, read out politely (the live region of the page).
     // The region is emptied first, so that the same words said twice are read twice.
     announce: function (text) {

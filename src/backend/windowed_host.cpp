@@ -144,6 +144,31 @@ bool WindowedHost::HasThreads() {
   return !kBrowser;
 }
 
+void WindowedHost::Then(std::function<void()> step) {
+#ifdef __EMSCRIPTEN__
+  auto* held = new std::function<void()>(std::move(step));
+  emscripten_async_call(
+      [](void* arg) {
+        const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(arg));
+        try {
+          (*run)();
+        } catch (const std::exception& e) {
+          Log::Error(std::string("The start failed: ") + e.what());
+          StartFailed();
+        }
+      },
+      held, 0);
+#else
+  step();
+#endif
+}
+
+void WindowedHost::StartFailed() {
+#ifdef __EMSCRIPTEN__
+  WebPage::StartFailed();
+#endif
+}
+
 void WindowedHost::PollEvents(World* world) {
   const glm::vec2 points(impl_->window->pointSize());
   const glm::vec2 pixels(impl_->window->drawableSize());

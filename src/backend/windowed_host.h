@@ -42,6 +42,12 @@ class WindowedHost {
   glm::ivec2 drawableSize() const;
   // Whether the platform runs threads beside the main one (the game then saves on one of them).
   static bool HasThreads();
+  // Runs `step` as a task of its own, once the page has had its turn (a frame drawn, a tap taken):
+  // without threads, the browser's start is cut into such steps so that none holds the page for
+  // long. A desktop runs it at once. A step that throws logs why; the start is then over.
+  static void Then(std::function<void()> step);
+  // A start that could not finish, after its first step: the page says so (its log has the E line).
+  static void StartFailed();
 
   // Hands the world the screen size and the sound device (again for each new world: a restart
   // makes one). F12 screenshots go to `screenshotDirectory`.

@@ -25,6 +25,7 @@ void skylift_page_frame_drawn();
 void skylift_page_persist();
 // What a screen reader reads out politely (web/page.js, Module.skyliftPage.announce): UTF-8 text.
 void skylift_page_announce(const char* text);
+void skylift_page_start_failed();
 }
 
 #ifndef SKYLIFT_WEB_SCENE_RATIO
@@ -97,6 +98,10 @@ void WebPage::FrameDrawn() {
 
 void WebPage::Persist() {
   skylift_page_persist();
+}
+
+void WebPage::StartFailed() {
+  skylift_page_start_failed();
 }
 
 void WebPage::Announce(std::string_view text) {

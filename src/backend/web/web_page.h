@@ -27,6 +27,8 @@ class WebPage {
   static void FrameDrawn();
   // A file of the data directory was replaced: copy the directory to IndexedDB soon.
   static void Persist();
+  // The game could not start (after main() returned): the page shows why, from the log's last E line.
+  static void StartFailed();
   // Read out by a screen reader once it has finished what it is saying (the page's role="status"
   // element, which is not seen).
   static void Announce(std::string_view text);
