@@ -110,7 +110,7 @@ async function firstFrames(url, floorUrl) {
   for (let i = 0; i < runs; ++i) {
     floor.push(
       await inBrowser(async (tab) => {
-        await tab.goto(`${floorUrl}?frames=0`);
+        await tab.goto(`${floorUrl}?frames=0`, { timeout: 120000 });
         await tab.waitForFunction(
           () => window.floor && (window.floor.firstFrameMs !== null || window.floor.error),
           { timeout: 60000 },
@@ -120,7 +120,7 @@ async function firstFrames(url, floorUrl) {
     );
     game.push(
       await inBrowser(async (tab) => {
-        await tab.goto(`${url}?test`);
+        await tab.goto(`${url}?test`, { timeout: 120000 });
         await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
           timeout: 60000,
         });
@@ -135,7 +135,7 @@ const field = (line, name) => Number((new RegExp(` ${name}=([\\d.]+)`).exec(line
 
 async function floorFrames(floorUrl, name) {
   return inBrowser(async (tab) => {
-    await tab.goto(`${floorUrl}?frames=${FLOOR_FRAMES}`);
+    await tab.goto(`${floorUrl}?frames=${FLOOR_FRAMES}`, { timeout: 120000 });
     await tab.waitForFunction(() => window.floor && (window.floor.line || window.floor.error), {
       timeout: 300000,
       polling: 500,
@@ -189,7 +189,7 @@ async function gameFrames(url, args, seconds, name, shotAfterMs) {
   return inBrowser(async (tab, browser) => {
     let lines = [];
     const query = [...args, '--frame-report', String(seconds)].map((a) => `arg=${a}`).join('&');
-    await tab.goto(`${url}?test&${query}`);
+    await tab.goto(`${url}?test&${query}`, { timeout: 120000 });
     await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
       timeout: 60000,
     });
@@ -250,7 +250,7 @@ async function startTasks(url, slowdown) {
         for (const e of list.getEntries()) window.longTasks.push([e.startTime, e.duration]);
       }).observe({ type: 'longtask', buffered: true });
     });
-    await tab.goto(`${url}?test`);
+    await tab.goto(`${url}?test`, { timeout: 120000 });
     await tab.waitForFunction(() => window.skylift && window.skylift.firstFrameMs() !== null, {
       timeout: 120000,
     });

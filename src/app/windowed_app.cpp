@@ -364,21 +364,22 @@ void WindowCannotOpen(const std::string& error) {
 }
 
 // Without threads (the browser) the start runs in steps, each a task of its own so that the page
-// goes on answering between them: the window and its renderer; then the game's world and first
-// scene, and the frames. main() returns after the first step.
+// goes on answering between them: the window, the font, the renderer (WindowedHost::OpenInSteps);
+// then the game's world and first scene, and the frames. main() returns after the first step.
 int StartInSteps(const std::shared_ptr<WindowedRun>& run, const WindowedHostConfig& config) {
-  std::string error;
-  run->host = WindowedHost::Open(config, &error);
-  if (!run->host) {
-    WindowCannotOpen(error);
-    return kExitUsage;
-  }
-  run->session = std::make_unique<Session>(run->options, *run->host);
-  WindowedHost::Then([run] {
-    run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), false);
-    if (!run->game->Start()) return WindowedHost::StartFailed();
-    // The frame figures measure what the machine can draw: no idle pacing then.
-    RunInteractive(run, !run->options.frameReportSeconds.has_value());
+  WindowedHost::OpenInSteps(config, [run](std::unique_ptr<WindowedHost> host, const std::string& error) {
+    if (!host) {
+      WindowCannotOpen(error);
+      return WindowedHost::StartFailed();
+    }
+    run->host = std::move(host);
+    run->session = std::make_unique<Session>(run->options, *run->host);
+    WindowedHost::Then([run] {
+      run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), false);
+      if (!run->game->Start()) return WindowedHost::StartFailed();
+      // The frame figures measure what the machine can draw: no idle pacing then.
+      RunInteractive(run, !run->options.frameReportSeconds.has_value());
+    });
   });
   return kExitOk;
 }
