@@ -92,7 +92,9 @@ std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& confi
   return Finish(std::move(impl), error);
 }
 
-void WindowedHost::OpenInSteps(const WindowedHostConfig& config, Opened opened) {
+// By value: the browser's steps keep it after this returns.
+void WindowedHost::OpenInSteps(const WindowedHostConfig& config,
+                               Opened opened) {  // NOLINT(performance-unnecessary-value-param)
   if (HasThreads()) {
     std::string error;
     std::unique_ptr<WindowedHost> host = Open(config, &error);
@@ -180,7 +182,8 @@ bool WindowedHost::HasThreads() {
   return !kBrowser;
 }
 
-void WindowedHost::Then(std::function<void()> step) {
+// By value: the browser keeps it until the step runs.
+void WindowedHost::Then(std::function<void()> step) {  // NOLINT(performance-unnecessary-value-param)
 #ifdef __EMSCRIPTEN__
   auto* held = new std::function<void()>(std::move(step));
   emscripten_async_call(
