@@ -8,10 +8,10 @@ set(SKYLIFT_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps" CACHE PATH
 # The canvas draws at most this many pixels per CSS pixel: software WebGL (and a slow phone) cannot
 # fill 1170x2532 at 60 frames a second.
 set(SKYLIFT_WEB_SCENE_RATIO 2 CACHE STRING "Largest pixel ratio of the canvas in the browser")
-# How the game's code is optimised, compiled and linked: for size, as the frames of -Oz are those of
-# -O3 within what the machine's load moves them and its wasm is 12% smaller gzipped (docs/figures.md,
-# "Browser figures", compares them). scripts/web passes it: SKYLIFT_WEB_OPTIMIZE=-O3 scripts/web.
-set(SKYLIFT_WEB_OPTIMIZE -Oz CACHE STRING "Optimisation flag of the browser build (-O3, -Os or -Oz)")
+# How the game's code is optimised, compiled and linked. -Oz makes the wasm 12% smaller gzipped and
+# draws the same frames, but its start blocks the page about twice as long (docs/figures.md, "Browser
+# figures", compares them): speed it is. scripts/web passes it: SKYLIFT_WEB_OPTIMIZE=-Oz scripts/web.
+set(SKYLIFT_WEB_OPTIMIZE -O3 CACHE STRING "Optimisation flag of the browser build (-O3, -Os or -Oz)")
 add_compile_options(${SKYLIFT_WEB_OPTIMIZE})
 
 set(deps ${SKYLIFT_WEB_DEPS})

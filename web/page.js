@@ -423,6 +423,28 @@
     },
   });
 
+  // Runs `then` once the loading screen is on the screen (its first paint waits for nothing of the
+  // game), or after half a second where the browser does not tell when it painted.
+  function afterFirstPaint(then) {
+    var done = false;
+    function once() {
+      if (done) return;
+      done = true;
+      setTimeout(then, 0);
+    }
+    setTimeout(once, 500);
+    try {
+      var observer = new PerformanceObserver(function (list) {
+        if (list.getEntriesByName('first-contentful-paint').length === 0) return;
+        observer.disconnect();
+        once();
+      });
+      observer.observe({ type: 'paint', buffered: true });
+    } catch {
+      // no paint timing: the half second it is
+    }
+  }
+
   function loadGame() {
     var wasm = fetchWasm();
     Module.instantiateWasm = function (imports, receive) {
@@ -461,10 +483,7 @@
     });
     if (webGl2) {
       showProgress();
-      // Once the loading screen is drawn: its first paint waits for nothing of the game.
-      requestAnimationFrame(function () {
-        setTimeout(loadGame, 0);
-      });
+      afterFirstPaint(loadGame);
     } else {
       stopLoading(
         'Skylift needs WebGL 2, which this browser does not offer or has switched off. ' +
