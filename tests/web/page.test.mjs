@@ -1,5 +1,5 @@
 // The page around the game in chromium at phone size: the loading bar over every byte, the page's
-// accessibility (axe-core), the live region the game speaks through, a quiet console, the policy that
+// accessibility (axe-core), a quiet console, the policy that
 // allows only the site's own files, the notice that lets taps through once it fades, and the site
 // packed as one archive running from a folder of another host.
 import { test, describe, before, after } from 'node:test';
@@ -156,26 +156,13 @@ describe('the page while the game runs', () => {
       };
     });
     assert.ok(canvas.name.length > 0 && canvas.about.length > 20, JSON.stringify(canvas));
+    assert.equal(
+      await tab.evaluate(() => document.querySelectorAll('[aria-live]').length),
+      1,
+      'one live region',
+    );
     const viewport = await tab.evaluate(() => document.querySelector('meta[name=viewport]').content);
     assert.doesNotMatch(viewport, /user-scalable=no|maximum-scale/);
-  });
-
-  test('what the game announces reaches the polite live region, the same words again too', async () => {
-    const region = () =>
-      tab.evaluate(() => {
-        const r = document.querySelector('[role=status][aria-live=polite]');
-        return r.textContent;
-      });
-    await tab.evaluate(() => Module.skyliftPage.announce('Perfect!'));
-    await tab.waitForFunction(() => document.getElementById('announcer').textContent === 'Perfect!', {
-      timeout: 5000,
-    });
-    await tab.evaluate(() => Module.skyliftPage.announce('Perfect!'));
-    assert.equal(await region(), '', 'emptied first');
-    await tab.waitForFunction(() => document.getElementById('announcer').textContent === 'Perfect!', {
-      timeout: 5000,
-    });
-    assert.equal(await tab.evaluate(() => document.querySelectorAll('[aria-live]').length), 1);
   });
 
   test("a quiet console: the game's log goes to the bridge, and nothing breaks the page's policy", async () => {

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "backend/web/web_access.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
@@ -23,8 +24,6 @@ void skylift_page_edit_text(const char* text, int numeric, double x, double y, d
 void skylift_page_end_text();
 void skylift_page_frame_drawn();
 void skylift_page_persist();
-// What a screen reader reads out politely (web/page.js, Module.skyliftPage.announce): UTF-8 text.
-void skylift_page_announce(const char* text);
 void skylift_page_start_failed();
 }
 
@@ -82,6 +81,7 @@ void SyncTextBox(World& world, double ratio) {
 void WebPage::Attach(World& world) {
   attached = &world;
   editing = {};
+  WebAccess::Attach(world);
 }
 
 bool WebPage::BeginFrame(World& world) {
@@ -89,6 +89,7 @@ bool WebPage::BeginFrame(World& world) {
   const double ratio = skylift_page_pixel_ratio();
   SyncSafeArea(world, ratio);
   SyncTextBox(world, ratio);
+  WebAccess::Sync(world, ratio);
   return resized;
 }
 
@@ -102,10 +103,6 @@ void WebPage::Persist() {
 
 void WebPage::StartFailed() {
   skylift_page_start_failed();
-}
-
-void WebPage::Announce(std::string_view text) {
-  skylift_page_announce(std::string(text).c_str());
 }
 
 }  // namespace sky

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 namespace sky {
 
 class World;
@@ -14,8 +12,7 @@ class World;
 // - the browser's back gesture closes the topmost window, as the back key does;
 // - the data directory, in memory, is copied to IndexedDB after each file written (the page
 //   serialises the copies); when the page is hidden or closed the world is suspended, which writes
-//   what it was asked to save, and the directory is copied once more;
-// - what the game has to say to a screen reader goes to the page's polite live region.
+//   what it was asked to save, and the directory is copied once more.
 class WebPage {
  public:
   // The world the page's events act on from now (each new world of a restart).
@@ -29,9 +26,6 @@ class WebPage {
   static void Persist();
   // The game could not start (after main() returned): the page shows why, from the log's last E line.
   static void StartFailed();
-  // Read out by a screen reader once it has finished what it is saying (the page's role="status"
-  // element, which is not seen).
-  static void Announce(std::string_view text);
 };
 
 }  // namespace sky
