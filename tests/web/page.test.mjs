@@ -161,6 +161,14 @@ describe('the page while the game runs', () => {
       1,
       'one live region',
     );
+    // Legible text, as Lighthouse checks it: the buttons mirrored over the canvas included.
+    const small = await tab.evaluate(() =>
+      [...document.querySelectorAll('body *')]
+        .filter((e) => [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim()))
+        .filter((e) => parseFloat(getComputedStyle(e).fontSize) < 12)
+        .map((e) => e.id || e.dataset.control || e.tagName),
+    );
+    assert.deepEqual(small, [], 'text under 12 px');
     const viewport = await tab.evaluate(() => document.querySelector('meta[name=viewport]').content);
     assert.doesNotMatch(viewport, /user-scalable=no|maximum-scale/);
   });
