@@ -30,6 +30,9 @@ mergeInto(LibraryManager.library, {
   skylift_page_answer: function (output, status) {
     Module.skyliftPage.answer(UTF8ToString(output), status);
   },
+  skylift_page_start_failed: function () {
+    Module.skyliftPage.startFailed();
+  },
   skylift_page_vibrate: function (milliseconds) {
     Module.skyliftPage.vibrate(milliseconds);
   },

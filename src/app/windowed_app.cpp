@@ -397,6 +397,32 @@ bool StartBeside(GameApp& game, const std::function<void()>& meanwhile) {
 
 }  // namespace
 
+void WindowCannotOpen(const std::string& error) {
+  Log::Error("The window cannot open: " + error +
+             ". To play without a display, run: skylift --headless --autoplay 1");
+}
+
+// Without threads (the browser) the start runs in steps, each a task of its own so that the page
+// goes on answering between them: the window, the font, the renderer (WindowedHost::OpenInSteps);
+// then the game's world and first scene, and the frames. main() returns after the first step.
+int StartInSteps(const std::shared_ptr<WindowedRun>& run, const WindowedHostConfig& config) {
+  WindowedHost::OpenInSteps(config, [run](std::unique_ptr<WindowedHost> host, const std::string& error) {
+    if (!host) {
+      WindowCannotOpen(error);
+      return WindowedHost::StartFailed();
+    }
+    run->host = std::move(host);
+    run->session = std::make_unique<Session>(run->options, *run->host);
+    WindowedHost::Then([run] {
+      run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), false);
+      if (!run->game->Start()) return WindowedHost::StartFailed();
+      // The frame figures measure what the machine can draw: no idle pacing then.
+      RunInteractive(run, !run->options.frameReportSeconds.has_value());
+    });
+  });
+  return kExitOk;
+}
+
 int WindowedApp::Run(const CommandLineOptions& options, const GameContent& content) {
   std::optional<Script> script;
   if (options.script) {
@@ -408,6 +434,7 @@ int WindowedApp::Run(const CommandLineOptions& options, const GameContent& conte
   config.measureFrames = options.frameReportSeconds.has_value();
   auto run = std::make_shared<WindowedRun>(options, content);
   const bool scripted = script.has_value();
+  if (!WindowedHost::HasThreads() && !scripted) return StartInSteps(run, config);
   std::string error;
   std::optional<bool> started;
   if (WindowedHost::HasThreads()) {
@@ -421,8 +448,7 @@ int WindowedApp::Run(const CommandLineOptions& options, const GameContent& conte
     run->host = WindowedHost::Open(config, &error);
   }
   if (!run->host) {
-    Log::Error("The window cannot open: " + error +
-               ". To play without a display, run: skylift --headless --autoplay 1");
+    WindowCannotOpen(error);
     return kExitUsage;
   }
   run->session = std::make_unique<Session>(run->options, *run->host);

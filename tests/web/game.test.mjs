@@ -137,8 +137,9 @@ async function waitFor(tab, holds, what, seconds = 20) {
 async function pixels(tab, png, { x = 0, y = 0, width = null, height = null, step = 1 } = {}) {
   return tab.evaluate(
     async (base64, region) => {
-      const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
-      const image = await createImageBitmap(blob);
+      // Decoded from the bytes: the page's policy lets it fetch nothing but its own files.
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const canvas = new OffscreenCanvas(image.width, image.height);
       const g = canvas.getContext('2d');
       g.drawImage(image, 0, 0);
@@ -334,6 +335,8 @@ describe('playing with the fingers', () => {
     assert.ok(Math.abs(back - whole) < 1e-3 * whole, `closed: ${back}, the whole grid is ${whole}`);
     const s = await state(tab);
     assert.equal(s.windows.ParametersWindow, false, 'a pinch chooses no cell');
+    // The page allows zoom, but a pinch over the game is the game's: the page itself stays at 1.
+    assert.equal(await tab.evaluate(() => window.visualViewport.scale), 1, 'the page did not zoom');
   });
 
   test('a first building is played to the end with taps on the canvas and confirmed', async () => {
