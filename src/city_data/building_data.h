@@ -23,11 +23,6 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
  public:
   static constexpr const char* kSaveFileName = "buildings.json";
 
-  BuildingData() = default;
-  // A copy carries the settings and its own copies of the records (records are never shared between
-  // two holders).
-  BuildingData(const BuildingData& other);
-
   // -1 means that no type is chosen (written by the planning scene).
   int32_t selectedBuildingTypeIndex = 0;
   int32_t selectedGridX = 0;
@@ -35,7 +30,8 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   int32_t blockCount = 0;
   int32_t expectedPopulation = 0;
   int32_t pendingCost = 0;
-  std::vector<PlacedBuildingRecordPtr> placedBuildings;
+  // A copy of the city data holds copies of the records.
+  PlacedBuildingList placedBuildings;
   // What the city may hold (set in the scene from the catalogue, the stages and the block field); a
   // record outside the limits of the stored stage is left out at load.
   CityLimits cityLimits;

@@ -44,6 +44,9 @@ struct PreferenceKeys {
   // after the import pays the time since the export but opens no "While you were away" (the player
   // was not away), and deletes it. Absent: no import waits.
   static constexpr const char* kCityImported = "CityImported";
+  // int: 1 when the player chose calm motion in the settings window, 0 when full motion. Absent: as
+  // the system asks (the browser's reduced-motion wish).
+  static constexpr const char* kCalmMotion = "CalmMotion";
   // int: the UTC day (since 1970-01-01) the line about keeping the city last showed on the island
   // (KeepCityReminder). Absent: never.
   static constexpr const char* kKeepReminderDay = "KeepReminderDay";
@@ -64,7 +67,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 18> kAll = {{
+  static constexpr std::array<Entry, 19> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -83,6 +86,7 @@ struct PreferenceKeys {
       {kVibration, Type::Int},
       {kKeepReminderDay, Type::Int},
       {kCityImported, Type::Int},
+      {kCalmMotion, Type::Int},
   }};
 };
 

@@ -18,19 +18,6 @@
 
 namespace sky {
 
-CompletionWindowUI::CompletionWindowUI(const CompletionWindowUI& other)
-    : ComponentOf<CompletionWindowUI>(other),
-      SingleInstance<CompletionWindowUI>(),
-      panel(other.panel),
-      blocksText(other.blocksText),
-      qualityText(other.qualityText),
-      populationText(other.populationText),
-      profitText(other.profitText),
-      confirmButton(other.confirmButton),
-      rebuildButton(other.rebuildButton),
-      continueButton(other.continueButton),
-      pauseButton(other.pauseButton) {}
-
 void CompletionWindowUI::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
 }
@@ -66,7 +53,7 @@ void CompletionWindowUI::Show(PlacedBuildingRecordPtr record) {
 }
 
 void CompletionWindowUI::UpdateUI() {
-  const PlacedBuildingRecord& r = *buildingRecord_;
+  const PlacedBuildingRecord& r = **buildingRecord_;
   UIText::SetText(blocksText, Culture::FormatInt(r.blockCount));
   UIText::SetText(qualityText, Culture::FormatInt(r.quality) + "%");
   UIText::SetText(populationText, Culture::FormatInt(r.actualPopulation));
@@ -76,7 +63,7 @@ void CompletionWindowUI::UpdateUI() {
 
 float CompletionWindowUI::CalculateProfit() const {
   // One second of the income the coin manager credits for this building.
-  return EconomyRules::Income(*buildingRecord_, 1.0f);
+  return EconomyRules::Income(**buildingRecord_, 1.0f);
 }
 
 void CompletionWindowUI::OnConfirm() {

@@ -9,13 +9,6 @@
 
 namespace sky {
 
-UICreditManager::UICreditManager(const UICreditManager& other)
-    : ComponentOf<UICreditManager>(other),
-      SingleInstance<UICreditManager>(),
-      creditWindow(other.creditWindow),
-      confirmButton(other.confirmButton),
-      cancelButton(other.cancelButton) {}
-
 void UICreditManager::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
 }
@@ -63,7 +56,7 @@ void UICreditManager::OnCreditConfirm() {
   CoinsManager* coins = CoinsManager::Instance();
   if (coins) {
     // Taken out first: what it writes belongs to this credit alone.
-    const Action before = std::move(beforeCredit_);
+    const Action before = std::move(*beforeCredit_);
     beforeCredit_ = nullptr;
     if (before) before();
     coins->TakeCredit(pendingCost_);
@@ -86,7 +79,7 @@ void UICreditManager::OnCreditConfirm() {
 void UICreditManager::OnCreditCancel() {
   SetWindowActive(false);
   // Taken out first: the action may open the window again with a new offer.
-  const Action undo = std::move(onCreditCancelled_);
+  const Action undo = std::move(*onCreditCancelled_);
   onCreditCancelled_ = nullptr;
   if (undo) undo();
 }

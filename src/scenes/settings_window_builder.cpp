@@ -12,6 +12,7 @@
 #include "scenes/persistent_objects.h"
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
+#include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
 
@@ -72,6 +73,15 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
+  // Row 1: calm motion.
+  UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), "Calm motion", 56.0f, kInk,
+                   TextAlignment::MiddleLeft);
+  UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1),
+                                     UiPalette::kGrey, MotionSwitchUI::kOffCaption, 56.0f);
+  MotionSwitchUI& calmSwitch = calm.entity().Add<MotionSwitchUI>();
+  calmSwitch.button = Ref<UIButton>(&calm);
+  calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+
   CityRows(world, window, card, gear, undo);
 
   // On an object that stays active, so it can open the window it holds.
@@ -85,13 +95,13 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
 
 void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear,
                                      bool undo) {
-  // Rows 1 and 2: the city file.
-  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(1),
+  // Rows 2 and 3: the city file.
+  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(2),
                                              UiPalette::kBlue, "Export city", 56.0f);
-  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card, RowButton(2),
+  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card, RowButton(3),
                                              UiPalette::kBlue, "Import city", 56.0f);
 
-  UIButton* undoButton = undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(3),
+  UIButton* undoButton = undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(4),
                                                    UiPalette::kGrey, "Undo import", 56.0f)
                               : nullptr;
 

@@ -40,6 +40,7 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetInt(PreferenceKeys::kVibration, 0);
   prefs.SetInt(PreferenceKeys::kKeepReminderDay, 20452);
   prefs.SetInt(PreferenceKeys::kCityImported, 1);
+  prefs.SetInt(PreferenceKeys::kCalmMotion, 1);
   prefs.Save();
 }
 

@@ -137,8 +137,9 @@ async function waitFor(tab, holds, what, seconds = 20) {
 async function pixels(tab, png, { x = 0, y = 0, width = null, height = null, step = 1 } = {}) {
   return tab.evaluate(
     async (base64, region) => {
-      const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
-      const image = await createImageBitmap(blob);
+      // Decoded from the bytes: the page's policy lets it fetch nothing but its own files.
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const canvas = new OffscreenCanvas(image.width, image.height);
       const g = canvas.getContext('2d');
       g.drawImage(image, 0, 0);
@@ -334,6 +335,8 @@ describe('playing with the fingers', () => {
     assert.ok(Math.abs(back - whole) < 1e-3 * whole, `closed: ${back}, the whole grid is ${whole}`);
     const s = await state(tab);
     assert.equal(s.windows.ParametersWindow, false, 'a pinch chooses no cell');
+    // The page allows zoom, but a pinch over the game is the game's: the page itself stays at 1.
+    assert.equal(await tab.evaluate(() => window.visualViewport.scale), 1, 'the page did not zoom');
   });
 
   test('a first building is played to the end with taps on the canvas and confirmed', async () => {
@@ -656,8 +659,13 @@ describe('the same game as on a desktop', () => {
       // The moments differ (the page ran real frames before the script); everything the game decided
       // is the same, floats to a few steps of 32-bit rounding. How firmly each platform keeps the city
       // is its own: a desktop's files are kept for good, a browser's storage only while it pleases (and
-      // the page says how to keep the city, and offers one undo of an import).
+      // the page says how to keep the city, and offers one undo of an import); so what the game has
+      // said aloud and the controls a reader finds include that line of the page's.
       const skip = new Set([
+        'announcements',
+        'lastSaid',
+        'said',
+        'controls',
         'frame',
         'time',
         'utc',

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "backend/web/web_access.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
@@ -23,6 +24,7 @@ void skylift_page_edit_text(const char* text, int numeric, double x, double y, d
 void skylift_page_end_text();
 void skylift_page_frame_drawn();
 void skylift_page_persist(const char* file);
+void skylift_page_start_failed();
 }
 
 #ifndef SKYLIFT_WEB_SCENE_RATIO
@@ -79,6 +81,7 @@ void SyncTextBox(World& world, double ratio) {
 void WebPage::Attach(World& world) {
   attached = &world;
   editing = {};
+  WebAccess::Attach(world);
 }
 
 bool WebPage::BeginFrame(World& world) {
@@ -86,6 +89,7 @@ bool WebPage::BeginFrame(World& world) {
   const double ratio = skylift_page_pixel_ratio();
   SyncSafeArea(world, ratio);
   SyncTextBox(world, ratio);
+  WebAccess::Sync(world, ratio);
   return resized;
 }
 
@@ -95,6 +99,10 @@ void WebPage::FrameDrawn() {
 
 void WebPage::Persist(const std::filesystem::path& file) {
   skylift_page_persist(file.c_str());
+}
+
+void WebPage::StartFailed() {
+  skylift_page_start_failed();
 }
 
 }  // namespace sky

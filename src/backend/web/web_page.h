@@ -26,6 +26,8 @@ class WebPage {
   static void FrameDrawn();
   // A file of the data directory was replaced: copy it to IndexedDB at once, and the directory soon.
   static void Persist(const std::filesystem::path& file);
+  // The game could not start (after main() returned): the page shows why, from the log's last E line.
+  static void StartFailed();
 };
 
 }  // namespace sky
