@@ -24,8 +24,8 @@ std::string SkippedLine(std::string_view key, std::string_view what) {
 }
 
 // The JSON reader's events straight into the map, without a document in between (a document of ten
-// thousand keys takes twice as long to build and walk). Values the store cannot keep are skipped by name; a document
-// that nests deeper than JsonFile::kMaxDepth is refused at once.
+// thousand keys takes twice as long to build and walk). Values the store cannot keep are skipped by
+// name; a document that nests deeper than JsonFile::kMaxDepth is refused at once.
 class Reader : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit Reader(PreferenceFile::Parsed* parsed) : parsed_(parsed) {}
