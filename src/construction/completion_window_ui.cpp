@@ -6,6 +6,7 @@
 #include "city_data/building_data.h"
 #include "city_data/preference_keys.h"
 #include "construction/construction_manager.h"
+#include "construction/rebuild_offer.h"
 #include "construction/tower_manager.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "economy/economy_rules.h"
@@ -16,6 +17,7 @@
 #include "platform/text/culture.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
@@ -31,7 +33,22 @@ CompletionWindowUI::CompletionWindowUI(const CompletionWindowUI& other)
       confirmButton(other.confirmButton),
       rebuildButton(other.rebuildButton),
       continueButton(other.continueButton),
-      pauseButton(other.pauseButton) {}
+      pauseButton(other.pauseButton),
+      titleText(other.titleText),
+      noteText(other.noteText),
+      mainSlot(other.mainSlot),
+      wideSlot(other.wideSlot),
+      leftSlot(other.leftSlot),
+      rightSlot(other.rightSlot) {}
+
+std::string CompletionWindowUI::Texts::PauseNote(int32_t quality, int32_t population) {
+  return "Finish now: the building ends here at half quality (" + Culture::FormatInt(quality) + "%, " +
+         Culture::FormatInt(population) + (population == 1 ? " citizen)" : " citizens)");
+}
+
+std::string CompletionWindowUI::Texts::Blocks(int32_t standing, int32_t planned) {
+  return Culture::FormatInt(standing) + " / " + Culture::FormatInt(planned);
+}
 
 void CompletionWindowUI::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
@@ -56,24 +73,53 @@ bool CompletionWindowUI::isOpen() const {
   return p && p->active();
 }
 
-void CompletionWindowUI::Show(PlacedBuildingRecordPtr record) {
+void CompletionWindowUI::Show(PlacedBuildingRecordPtr record, ResultKind kind) {
   if (isOpen()) return;  // the finishing runs call this every frame: the first record stays
   if (!record) {
     Log::Error("CompletionWindowUI.Show: no record to show");
     return;
   }
   buildingRecord_ = std::move(record);
+  kind_ = kind;
   UpdateUI();
+  ArrangeButtons();
   if (Entity* p = panel.get()) p->SetActive(true);
 }
 
 void CompletionWindowUI::UpdateUI() {
   const PlacedBuildingRecord& r = *buildingRecord_;
-  UIText::SetText(blocksText, Culture::FormatInt(r.blockCount));
+  const BuildingData* pending = BuildingData::Instance();
+  const int32_t planned = pending ? pending->blockCount : r.blockCount;
+  const bool paused = kind_ == ResultKind::Paused;
+  UIText::SetText(titleText, paused ? Texts::kPausedTitle : Texts::kFinishedTitle);
+  UIText::SetText(blocksText, Texts::Blocks(r.blockCount, planned));
   UIText::SetText(qualityText, Culture::FormatInt(r.quality) + "%");
   UIText::SetText(populationText, Culture::FormatInt(r.actualPopulation));
-  const float perMinute = CalculateProfit() * 60.0f;
-  UIText::SetText(profitText, Culture::FormatFixed(perMinute, 2) + " / min");
+  UIText::SetText(profitText,
+                  EconomyRules::PerMinuteText(CalculateProfit() * EconomyRules::kSecondsPerMinute));
+  UIText::SetText(noteText, paused ? Texts::PauseNote(r.quality, r.actualPopulation) : "");
+}
+
+void CompletionWindowUI::ArrangeButtons() {
+  // A pause goes on playing first, then finishes now or rebuilds; a finished construction is over:
+  // confirm it or rebuild it, nothing to go on with.
+  const bool paused = kind_ == ResultKind::Paused;
+  const auto put = [](const Ref<UIButton>& button, const Ref<Transform>& slot) {
+    UIButton* b = button.get();
+    Transform* s = slot.get();
+    if (!b || !s) return;
+    if (b->transform().parent() != s) b->transform().SetParent(s, false);
+    if (UIRect* rect = b->entity().Get<UIRect>()) rect->Stretch();
+  };
+  if (UIButton* resume = continueButton.get()) resume->entity().SetActive(paused);
+  if (paused) {
+    put(continueButton, mainSlot);
+    put(confirmButton, leftSlot);
+    put(rebuildButton, rightSlot);
+  } else {
+    put(confirmButton, mainSlot);
+    put(rebuildButton, wideSlot);
+  }
 }
 
 float CompletionWindowUI::CalculateProfit() const {
@@ -82,7 +128,8 @@ float CompletionWindowUI::CalculateProfit() const {
 }
 
 void CompletionWindowUI::OnConfirm() {
-  if (!buildingRecord_ || confirmed_) return;
+  // A result that houses nobody is not a building: its price would buy nothing.
+  if (!buildingRecord_ || confirmed_ || buildingRecord_->actualPopulation <= 0) return;
   confirmed_ = true;  // one building per result, even if the button fires twice before the scene goes
   if (BuildingData* data = BuildingData::Instance()) {
     // A confirmed result is a finished purchase, also when it was confirmed from the pause: the credit
@@ -108,6 +155,10 @@ void CompletionWindowUI::OnRebuild() {
   // The rewarded placement shows its advertisement and rebuilds with the reward; without a loaded
   // advertisement it rebuilds at once when a failed load has granted the rebuild, and otherwise
   // nothing happens and the window stays as it is.
+  if (RebuildOffer::FreeRestart(this)) {
+    Rebuild();
+    return;
+  }
   RewardedADS* rewarded = RewardedADS::Instance();
   if (!rewarded) return;
   Ref<CompletionWindowUI> self(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
@@ -10,12 +11,18 @@
 
 namespace sky {
 
+class Transform;
 class UIButton;
 class UIText;
 
-// The construction scene's result window: shows a finished (or paused) construction's blocks,
-// quality, population and income, and turns it into a building of the city on confirmation. It can
-// also be closed to go on playing, or rebuild the tower from nothing after a rewarded advertisement.
+// Why the result window is open: the construction is over, or the player paused it to look.
+enum class ResultKind { Finished, Paused };
+
+// The construction scene's result window: shows a finished (or paused) construction's blocks (standing
+// out of planned), quality, citizens and income, and turns it into a building of the city on
+// confirmation. It can rebuild the tower from nothing after a rewarded advertisement. A finished
+// construction is over: confirm or rebuild. A pause is titled as one, its main action is to go on
+// playing, and its confirm says that the building ends now at half quality, with what it would get.
 class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public SingleInstance<CompletionWindowUI> {
  public:
   CompletionWindowUI() = default;
@@ -31,9 +38,30 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   Ref<UIButton> rebuildButton;
   Ref<UIButton> continueButton;
   Ref<UIButton> pauseButton;
+  Ref<UIText> titleText;
+  // A line over the buttons: what confirming a pause means.
+  Ref<UIText> noteText;
+  // Where the actions stand; the window puts its buttons into them (each button filling its slot) by
+  // what it is open for. A finished construction: confirm in the main slot, rebuild in the wide one
+  // under it. A pause: go on playing in the main slot, finish now and rebuild side by side under it.
+  Ref<Transform> mainSlot;
+  Ref<Transform> wideSlot;
+  Ref<Transform> leftSlot;
+  Ref<Transform> rightSlot;
+
+  // Every text the window writes, in one place.
+  struct Texts {
+    static constexpr const char* kFinishedTitle = "Building finished";
+    static constexpr const char* kPausedTitle = "Paused";
+    static constexpr const char* kContinue = "Keep building";
+    // "Finish now: the building ends here at half quality (Q%, C citizens)"
+    static std::string PauseNote(int32_t quality, int32_t population);
+    // "7 / 10": the blocks that stand out of those planned.
+    static std::string Blocks(int32_t standing, int32_t planned);
+  };
 
   // Opens the window with this record, unless it is already open (then the record is dropped).
-  void Show(PlacedBuildingRecordPtr record);
+  void Show(PlacedBuildingRecordPtr record, ResultKind kind = ResultKind::Finished);
   // The rewarded advertisement's reward: the same construction starts again from an empty tower.
   void Rebuild();
   // The rebuild button: asks the rewarded placement for its advertisement.
@@ -42,6 +70,7 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   bool isOpen() const;
   // The record on display (the very object handed to Show), or null before the first Show.
   const PlacedBuildingRecordPtr& shownRecord() const { return buildingRecord_; }
+  ResultKind shownKind() const { return kind_; }
 
   void OnCreate() override;
   void OnSetUp() override;
@@ -54,8 +83,11 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   // Income per second of the shown record.
   float CalculateProfit() const;
   void BindButtons();
+  // Puts the buttons into their slots for the kind shown.
+  void ArrangeButtons();
 
   PlacedBuildingRecordPtr buildingRecord_;
+  ResultKind kind_ = ResultKind::Finished;
   bool bound_ = false;
   bool confirmed_ = false;
 };

@@ -29,6 +29,13 @@ void TowerManager::OnFrame() {
   root->SetRotation(Euler(0.0f, 0.0f, shakeAmplitude_ * std::sin(shakeTimer_)));
 }
 
+int32_t TowerManager::StandingBlocks() const {
+  int32_t standing = 0;
+  for (const Ref<Transform>& block : placedBlocks)
+    if (block) ++standing;
+  return standing;
+}
+
 bool TowerManager::DropEnabled() {
   const DroneMovementController* drone = droneController.get();
   if (!drone || drone->currentState != DroneState::MovingBetween2And3) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -51,6 +52,8 @@ class TowerManager : public ComponentOf<TowerManager>, public SingleInstance<Tow
   void OnFrame() override;
 
   bool DropEnabled();
+  // The landed blocks that still stand.
+  int32_t StandingBlocks() const;
   void RegisterNewFlyingBlock(Entity* block);
   void AddBlockToTower(Transform& block);
   void EvaluateBlockPlacement(Transform& newBlock);

@@ -346,9 +346,10 @@ void ConstructionScene::BuildSettingsWindow(World& world, Parts& p) {
           return true;
         }
         CompletionWindowUI* w = window.get();
-        UIButton* close = w ? w->continueButton.get() : nullptr;
-        if (!w || !w->isOpen() || !close) return false;
-        close->Click();
+        if (!w || !w->isOpen()) return false;
+        // A finished construction is over: the key leaves its result as it is.
+        UIButton* close = w->continueButton.get();
+        if (close && close->isRunning()) close->Click();
         return true;
       });
 }
@@ -358,11 +359,12 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   Entity& panel = UiBuilder::Fill(world, "ResultWindow", *p.hud);
   panel.Add<UIImage>(Color(0.0f, 0.0f, 0.0f, 0.55f));
   Transform& card = UiBuilder::Image(world, "ResultCard", panel.transform(),
-                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1120}},
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1240}},
                                      {0.98f, 0.97f, 0.94f, 1.0f}, true, 48.0f)
                         .transform();
-  UiBuilder::Label(world, "ResultTitle", card, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {800, 100}},
-                   "Building finished", 72.0f, kInk);
+  UIText& title =
+      UiBuilder::Label(world, "ResultTitle", card, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {800, 100}},
+                       CompletionWindowUI::Texts::kFinishedTitle, 72.0f, kInk);
 
   struct Row {
     const char* caption;
@@ -370,28 +372,38 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
     const char* valueName;
     const char* initial;
   };
-  const std::array<Row, 4> rows = {{{"Blocks", "ResultBlocksCaption", "ResultBlocksText", "0"},
+  const std::array<Row, 4> rows = {{{"Blocks", "ResultBlocksCaption", "ResultBlocksText", "0 / 0"},
                                     {"Quality", "ResultQualityCaption", "ResultQualityText", "0%"},
                                     {"Citizens", "ResultPopulationCaption", "ResultPopulationText", "0"},
-                                    {"Income", "ResultProfitCaption", "ResultProfitText", "0.00 / min"}}};
+                                    {"Income", "ResultProfitCaption", "ResultProfitText", "0.0 / min"}}};
   std::array<UIText*, 4> values{};
   for (size_t i = 0; i < rows.size(); ++i) {
-    const float y = -220.0f - 130.0f * static_cast<float>(i);
+    const float y = -180.0f - 110.0f * static_cast<float>(i);
     UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}), rows[i].caption, 50.0f,
                      kMutedInk, TextAlignment::MiddleLeft);
     values[i] = &UiBuilder::Label(world, rows[i].valueName, card, TopRight({-70.0f, y}, {420, 90}),
                                   rows[i].initial, 60.0f, kInk, TextAlignment::MiddleRight);
   }
+  UIText& note = UiBuilder::Label(world, "ResultNoteText", card,
+                                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -630}, {800, 120}}, "", 40.0f, kMutedInk);
 
-  UIButton& confirm = UiBuilder::Button(world, "ResultConfirmButton", card,
-                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 240}, {760, kMinTouch}},
-                                        {0.27f, 0.68f, 0.35f, 1.0f}, "Confirm", 60.0f);
-  UIButton& rebuild = UiBuilder::Button(world, "ResultRebuildButton", card,
-                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, kMinTouch}},
-                                        {0.25f, 0.50f, 0.85f, 1.0f}, RebuildOffer::kWithAdCaption, 44.0f);
-  UIButton& resume = UiBuilder::Button(world, "ResultContinueButton", card,
-                                       {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, kMinTouch}},
-                                       {0.55f, 0.57f, 0.60f, 1.0f}, "Continue", 44.0f);
+  // The slots the window puts its buttons in: the main action over a wide one or two halves.
+  const auto slot = [&](const char* name, const UiPlacement& at) -> Transform& {
+    return UiBuilder::Element(world, name, card, at).transform();
+  };
+  Transform& mainSlot = slot("ResultMainSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 230}, {760, kMinTouch}});
+  Transform& wideSlot = slot("ResultWideSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {760, kMinTouch}});
+  Transform& leftSlot = slot("ResultLeftSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, kMinTouch}});
+  Transform& rightSlot = slot("ResultRightSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, kMinTouch}});
+  const UiPlacement fill{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+  UIButton& confirm =
+      UiBuilder::Button(world, "ResultConfirmButton", mainSlot, fill, UiPalette::kGreen, "Confirm", 60.0f);
+  UIButton& rebuild = UiBuilder::Button(world, "ResultRebuildButton", wideSlot, fill, UiPalette::kBlue,
+                                        RebuildOffer::kWithAdCaption, 44.0f);
+  UIButton& resume = UiBuilder::Button(world, "ResultContinueButton", leftSlot, fill, UiPalette::kGreen,
+                                       CompletionWindowUI::Texts::kContinue, 60.0f);
+  for (UIButton* button : {&confirm, &rebuild, &resume}) button->entity().Get<UIRect>()->Stretch();
+  resume.entity().SetActive(false);
 
   // Closed from the start (its set-up closes it too), so nothing sees it open before the first frame.
   panel.SetActive(false);
@@ -405,6 +417,12 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   w.confirmButton = Ref<UIButton>(&confirm);
   w.rebuildButton = Ref<UIButton>(&rebuild);
   w.continueButton = Ref<UIButton>(&resume);
+  w.titleText = Ref<UIText>(&title);
+  w.noteText = Ref<UIText>(&note);
+  w.mainSlot = Ref<Transform>(&mainSlot);
+  w.wideSlot = Ref<Transform>(&wideSlot);
+  w.leftSlot = Ref<Transform>(&leftSlot);
+  w.rightSlot = Ref<Transform>(&rightSlot);
 
   // A confirmed building pays its confirmation coins: the coin sound rings them in, as the island's
   // welcome back does.

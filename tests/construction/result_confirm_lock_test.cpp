@@ -37,7 +37,7 @@ TEST(ResultConfirmLock, ConfirmWaitsForABlockToStand) {
   ASSERT_TRUE(game.Click("PauseButton"));
   s = game.State();
   EXPECT_EQ(s["buttons"]["ResultConfirmButton"]["interactable"], true);
-  EXPECT_EQ(s["labels"]["ResultConfirmButtonLabel"], ResultConfirmLock::kConfirmCaption);
+  EXPECT_EQ(s["labels"]["ResultConfirmButtonLabel"], ResultConfirmLock::kFinishNowCaption);
 }
 
 }  // namespace
