@@ -35,6 +35,11 @@ struct PreferenceKeys {
   // int: the UTC day (since 1970-01-01) the line about keeping the city last showed on the island
   // (KeepCityReminder). Absent: never.
   static constexpr const char* kKeepReminderDay = "KeepReminderDay";
+  // int: constructions this player has played, one for each time a construction began (LandingGuide);
+  // the first few show where a drop would land. Absent: 0.
+  static constexpr const char* kConstructionsPlayed = "ConstructionsPlayed";
+  // int: 1 when the player switched the landing guide on in the settings window. Absent: off.
+  static constexpr const char* kLandingGuide = "LandingGuide";
 
   static constexpr int32_t kDefaultCoins = 0;
   static constexpr int32_t kDefaultUnderConstruction = 0;
@@ -44,6 +49,8 @@ struct PreferenceKeys {
   static constexpr float kDefaultAdsTotalTime = 0.0f;
   static constexpr int32_t kDefaultHintsSeen = 0;
   static constexpr int32_t kDefaultVibration = 1;
+  static constexpr int32_t kDefaultConstructionsPlayed = 0;
+  static constexpr int32_t kDefaultLandingGuide = 0;
 
   enum class Type { Int, Float, Text };
   struct Entry {
@@ -52,7 +59,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 12> kAll = {{
+  static constexpr std::array<Entry, 14> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -65,6 +72,8 @@ struct PreferenceKeys {
       {kHintsSeen, Type::Int},
       {kVibration, Type::Int},
       {kKeepReminderDay, Type::Int},
+      {kConstructionsPlayed, Type::Int},
+      {kLandingGuide, Type::Int},
   }};
 };
 

@@ -29,6 +29,15 @@ void TowerManager::OnFrame() {
   root->SetRotation(Euler(0.0f, 0.0f, shakeAmplitude_ * std::sin(shakeTimer_)));
 }
 
+glm::vec3 TowerManager::SwayedPosition(const Transform& block, float secondsAhead) const {
+  const Transform* root = towerRoot.get();
+  if (!root || !block.IsChildOf(*root)) return block.position();
+  // The sway turns the root about its pivot: undo the present turn, make the one to come.
+  const float then = shakeAmplitude_ * std::sin(shakeTimer_ + secondsAhead * shakeFrequency);
+  const glm::vec3 pivot = root->position();
+  return pivot + Euler(0.0f, 0.0f, then) * glm::inverse(root->rotation()) * (block.position() - pivot);
+}
+
 int32_t TowerManager::StandingBlocks() const {
   int32_t standing = 0;
   for (const Ref<Transform>& block : placedBlocks)
@@ -58,6 +67,8 @@ void TowerManager::RegisterNewFlyingBlock(Entity* block) {
 }
 
 void TowerManager::AddBlockToTower(Transform& block) {
+  lastTouch = block.position();
+  lastOffset = -1.0f;
   if (!placedBlocks.empty()) {
     const Transform* below = placedBlocks.back().get();
     const glm::vec3 position = block.position();
@@ -66,6 +77,7 @@ void TowerManager::AddBlockToTower(Transform& block) {
     if (below) {
       const glm::vec3 last = below->position();
       const float dx = std::fabs(last.x - position.x);
+      lastOffset = dx;
       float x = position.x;
       float quality = 1.0f;
       if (dx <= kSnapDistance) {

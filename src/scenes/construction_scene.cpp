@@ -15,6 +15,7 @@
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/drop_feedback.h"
+#include "construction/landing_guide.h"
 #include "construction/life_icons.h"
 #include "construction/rebuild_offer.h"
 #include "construction/result_confirm_lock.h"
@@ -207,6 +208,16 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
   p.droneHum->loop = true;
   p.droneHum->playOnEnable = true;
   p.droneHum->SetVolume(kDroneHumVolume);
+
+  // Where a drop now would land, for the player's first constructions (and on the settings' switch).
+  // Never under the tower root, which the construction clears.
+  Entity& marker = MeshObject(world, "LandingGuideMarker", SceneryArt::LandingMarker(), glm::vec3(0.0f));
+  marker.Get<MeshDrawer>()->shading = MeshShading::Unlit;
+  marker.SetActive(false);
+  LandingGuide& guide = world.Create("LandingGuide").Add<LandingGuide>();
+  guide.marker = Ref<Entity>(&marker);
+  guide.dropper = Ref<BlockDropController>(p.dropper);
+  guide.plinthReach = SceneryArt::kBaseSize.x * 0.5f;
 }
 
 void ConstructionScene::BuildCamera(World& world, Parts& p) {

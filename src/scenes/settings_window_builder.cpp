@@ -11,6 +11,7 @@
 #include "scenes/persistent_objects.h"
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
+#include "settings/landing_guide_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
 
@@ -70,6 +71,15 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
+  // Row 1: the landing guide, which the first constructions show by themselves.
+  UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(1), "Landing guide", 56.0f, kInk,
+                   TextAlignment::MiddleLeft);
+  UIButton& guide = UiBuilder::Button(world, kLandingGuideName, card, RowControl(1), UiPalette::kGrey,
+                                      LandingGuideSwitchUI::kOffCaption, 56.0f);
+  LandingGuideSwitchUI& guideSwitch = guide.entity().Add<LandingGuideSwitchUI>();
+  guideSwitch.button = Ref<UIButton>(&guide);
+  guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+
   CityRows(world, window, card, gear, undo);
 
   // On an object that stays active, so it can open the window it holds.
@@ -83,14 +93,14 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
 
 void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear,
                                      bool undo) {
-  // Rows 1 and 2: the city file.
+  // Rows 2 and 3: the city file.
   UIButton& exportButton =
-      UiBuilder::Button(world, kExportName, card, RowButton(1), UiPalette::kBlue, "Export city", 56.0f);
+      UiBuilder::Button(world, kExportName, card, RowButton(2), UiPalette::kBlue, "Export city", 56.0f);
   UIButton& importButton =
-      UiBuilder::Button(world, kImportName, card, RowButton(2), UiPalette::kBlue, "Import city", 56.0f);
+      UiBuilder::Button(world, kImportName, card, RowButton(3), UiPalette::kBlue, "Import city", 56.0f);
 
   UIButton* undoButton =
-      undo ? &UiBuilder::Button(world, kUndoName, card, RowButton(3), UiPalette::kGrey, "Undo import", 56.0f)
+      undo ? &UiBuilder::Button(world, kUndoName, card, RowButton(4), UiPalette::kGrey, "Undo import", 56.0f)
            : nullptr;
 
   const Popup question = MakePopup(world, window, kQuestionName, "CityQuestion", 56.0f);

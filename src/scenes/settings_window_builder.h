@@ -17,20 +17,22 @@ class World;
 // The gear button "SettingsButton" both scenes carry beside their sound button, and the small
 // window "SettingsWindow" it opens: a card with the title, a close button "SettingsCloseButton" and
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
-// right; Row() places it. The card holds the vibration switch ("VibrationButton") and the city file's
-// two buttons, "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the
+// right; Row() places it. The card holds the vibration switch ("VibrationButton"), the landing guide's
+// switch ("LandingGuideButton") and the city file's two buttons, "ExportCityButton" and
+// "ImportCityButton"; over the card, inside the window, open the
 // import question "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice
 // "CityNoticeWindow" ("CityNoticeButton") of what came of an export or an import. Where the city an
-// import replaces is kept as one undo, a fourth row holds "UndoImportButton".
+// import replaces is kept as one undo, a fifth row holds "UndoImportButton".
 class SettingsWindowBuilder {
  public:
   static constexpr const char* kButtonName = "SettingsButton";
   static constexpr const char* kWindowName = "SettingsWindow";
   static constexpr const char* kCloseName = "SettingsCloseButton";
   static constexpr const char* kVibrationName = "VibrationButton";
+  static constexpr const char* kLandingGuideName = "LandingGuideButton";
   static constexpr const char* kExportName = "ExportCityButton";
   static constexpr const char* kImportName = "ImportCityButton";
-  // Only where a replaced city is kept as one undo (a browser): a fourth row.
+  // Only where a replaced city is kept as one undo (a browser): a fifth row.
   static constexpr const char* kUndoName = "UndoImportButton";
   static constexpr const char* kQuestionName = "CityQuestionWindow";
   static constexpr const char* kReplaceName = "CityReplaceButton";
@@ -38,7 +40,7 @@ class SettingsWindowBuilder {
   static constexpr const char* kNoticeName = "CityNoticeWindow";
   static constexpr const char* kNoticeCloseName = "CityNoticeButton";
   // The rows the card has room for; a new setting raises it.
-  static constexpr int kRows = 3;
+  static constexpr int kRows = 4;
   // The characters a line of the question and the notice holds at their font size.
   static constexpr size_t kLineWidth = 36;
 
