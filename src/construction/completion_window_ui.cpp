@@ -19,6 +19,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 
@@ -140,7 +141,7 @@ void CompletionWindowUI::OnConfirm() {
     prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
     data->AddBuilding(buildingRecord_, EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation));
   }
-  world().LoadScene("PlanningScene");
+  world().LoadScene(SceneNames::kPlanningScene);
 }
 
 void CompletionWindowUI::OnContinue() {

@@ -25,20 +25,6 @@ class World;
 // import replaces is kept as one undo, a fifth row holds "UndoImportButton".
 class SettingsWindowBuilder {
  public:
-  static constexpr const char* kButtonName = "SettingsButton";
-  static constexpr const char* kWindowName = "SettingsWindow";
-  static constexpr const char* kCloseName = "SettingsCloseButton";
-  static constexpr const char* kVibrationName = "VibrationButton";
-  static constexpr const char* kLandingGuideName = "LandingGuideButton";
-  static constexpr const char* kExportName = "ExportCityButton";
-  static constexpr const char* kImportName = "ImportCityButton";
-  // Only where a replaced city is kept as one undo (a browser): a fifth row.
-  static constexpr const char* kUndoName = "UndoImportButton";
-  static constexpr const char* kQuestionName = "CityQuestionWindow";
-  static constexpr const char* kReplaceName = "CityReplaceButton";
-  static constexpr const char* kCancelName = "CityCancelButton";
-  static constexpr const char* kNoticeName = "CityNoticeWindow";
-  static constexpr const char* kNoticeCloseName = "CityNoticeButton";
   // The rows the card has room for; a new setting raises it.
   static constexpr int kRows = 4;
   // The characters a line of the question and the notice holds at their font size.
@@ -70,8 +56,8 @@ class SettingsWindowBuilder {
     UIText* text = nullptr;
   };
   static void CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo);
-  static Popup MakePopup(World& world, Entity& window, const char* name, const std::string& part,
-                         float fontSize);
+  static Popup MakePopup(World& world, Entity& window, const char* name, const char* cardName,
+                         const char* textName, float fontSize);
 };
 
 }  // namespace sky

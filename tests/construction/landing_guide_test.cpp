@@ -16,6 +16,8 @@
 #include "construction/tower_manager.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/storage/storage_system.h"
+#include "platform/ui/ui_builder.h"
+#include "scene_names/scene_names.h"
 #include "scenes/construction_scene.h"
 #include "scenes/scene_test_game.h"
 #include "settings/landing_guide_switch_ui.h"
@@ -201,10 +203,11 @@ TEST_F(LandingGuideTest, AfterTheFirstConstructionsOnlyTheSwitchShowsIt) {
   EXPECT_EQ(g["switchOn"], false);
 
   // The switch is a row of the settings window, kept in the preferences.
-  ASSERT_TRUE(game->Click("SettingsButton"));
-  ASSERT_TRUE(game->Click("LandingGuideButton"));
-  EXPECT_EQ(game->State()["labels"]["LandingGuideButtonLabel"], LandingGuideSwitchUI::kOnCaption);
-  ASSERT_TRUE(game->Click("SettingsCloseButton"));
+  ASSERT_TRUE(game->Click(SceneNames::kSettingsButton));
+  ASSERT_TRUE(game->Click(SceneNames::kLandingGuideButton));
+  EXPECT_EQ(game->State()["labels"][UiBuilder::CaptionName(SceneNames::kLandingGuideButton)],
+            LandingGuideSwitchUI::kOnCaption);
+  ASSERT_TRUE(game->Click(SceneNames::kSettingsCloseButton));
   ASSERT_TRUE(WaitForAMidSweep(20.0));
   game->Step();
   g = game->State()["guide"];
