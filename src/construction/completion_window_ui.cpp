@@ -9,6 +9,7 @@
 #include "construction/rebuild_offer.h"
 #include "construction/tower_manager.h"
 #include "construction_view/camera_and_drone_mover.h"
+#include "economy/coin_gain_ui.h"
 #include "economy/economy_rules.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -139,7 +140,10 @@ void CompletionWindowUI::OnConfirm() {
     PreferenceStore& prefs = world().System<StorageSystem>().prefs();
     prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
     prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
-    data->AddBuilding(buildingRecord_, EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation));
+    const int32_t coins = EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation);
+    data->AddBuilding(buildingRecord_, coins);
+    // The island that follows shows them arrive.
+    CoinGainUI::Announce(world(), coins);
   }
   world().LoadScene(SceneNames::kPlanningScene);
 }

@@ -20,6 +20,8 @@ struct SceneNames {
   // stage button, the framing button and the row of type buttons along the bottom.
   static constexpr const char* kCoinsPanel = "CoinsPanel";
   static constexpr const char* kCoinsText = "CoinsText";
+  // What the city earns a minute, under the balance.
+  static constexpr const char* kCoinsIncomeText = "CoinsIncomeText";
   static constexpr const char* kPriceText = "PriceText";
   static constexpr const char* kPopsPanel = "PopsPanel";
   static constexpr const char* kPopsText = "PopsText";
@@ -33,6 +35,8 @@ struct SceneNames {
   static std::string TypeSlotLabel(int type);
   static std::string TypeSlotLock(int type);
   static std::string TypeSlotStage(int type);
+  // The mark over the chosen type's button.
+  static std::string TypeSlotMark(int type);
   // The line over the type bar when the chosen type lights no cell.
   static constexpr const char* kNoCellText = "NoCellText";
   // The line about keeping the city, where the browser keeps it only for a while.
@@ -48,6 +52,8 @@ struct SceneNames {
   static constexpr const char* kParamsPopulationText = "ParamsPopulationText";
   static constexpr const char* kParamsProfitText = "ParamsProfitText";
   static constexpr const char* kParamsConfirmButton = "ParamsConfirmButton";
+  // How long a large block count takes to build.
+  static constexpr const char* kParamsDurationText = "ParamsDurationText";
   static constexpr const char* kParamsCloseButton = "ParamsCloseButton";
 
   // The credit offer when the coins fall short.
@@ -81,6 +87,13 @@ struct SceneNames {
   static constexpr const char* kWelcomeTimeText = "WelcomeTimeText";
   static constexpr const char* kWelcomeCoinsText = "WelcomeCoinsText";
   static constexpr const char* kWelcomeCloseButton = "WelcomeCloseButton";
+
+  // A stage bought, celebrated for a few seconds; a building's confirmation coins flying to the
+  // balance when the island opens after it.
+  static constexpr const char* kStageCelebration = "StageCelebration";
+  static constexpr const char* kStageCelebrationText = "StageCelebrationText";
+  static constexpr const char* kCoinGain = "CoinGain";
+  static constexpr const char* kCoinGainText = "CoinGainText";
 
   // The debug console of the island.
   static constexpr const char* kDebugConsole = EngineUiNames::kDebugConsole;
@@ -119,6 +132,8 @@ struct SceneNames {
   static constexpr const char* kPopulationText = "PopulationText";
   static constexpr const char* kQualityText = "QualityText";
   static constexpr const char* kPauseButton = "PauseButton";
+  // The line that says the lives are gone and the next miss ends the construction.
+  static constexpr const char* kLastChanceText = "LastChanceText";
   static constexpr const char* kDropFlash = "DropFlash";
   static constexpr const char* kDropWordPlate = "DropWordPlate";
   static constexpr const char* kDropWordText = "DropWordText";

@@ -299,6 +299,15 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
     icons.lives.emplace_back(&life);
     icons.signs.emplace_back(&sign);
   }
+  // Under the row of lives, on the top bar: what an empty row means.
+  UIImage& lastChance =
+      UiBuilder::Image(world, "LastChancePlate", root, TopLeft({kHudInset - 8.0f, -290.0f}, {640, 64}),
+                       UiPalette::kRed, false, 32.0f);
+  UiBuilder::Label(world, SceneNames::kLastChanceText, lastChance.transform(),
+                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 60}}, LifeIcons::kLastChanceText, 40.0f,
+                   kWhite);
+  icons.lastChance = Ref<Entity>(&lastChance.entity());
+  lastChance.entity().SetActive(false);
 
   UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
                    40.0f, kWhite, TextAlignment::MiddleRight);
@@ -342,6 +351,7 @@ void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
   feedback.word = Ref<UIText>(&word);
   feedback.plate = Ref<Entity>(&plate.entity());
   feedback.shake = Ref<CameraShake>(p.shake);
+  feedback.drone = Ref<Transform>(&p.drone->transform());
   flash.entity().SetActive(false);
   plate.entity().SetActive(false);
 }

@@ -7,9 +7,11 @@
 #include "ads/ads_timer.h"
 #include "ads/sticky_banner_ads.h"
 #include "economy/advance_button.h"
+#include "economy/coin_gain_ui.h"
 #include "economy/coins_manager.h"
 #include "economy/credit_details_ui.h"
 #include "economy/progression_manager.h"
+#include "economy/stage_celebration_ui.h"
 #include "economy/stage_offer_ui.h"
 #include "economy/ui_credit_manager.h"
 #include "economy/welcome_back_ui.h"
@@ -78,8 +80,6 @@ constexpr Color kBlue = UiPalette::kBlue;
 constexpr Color kGold = UiPalette::kGold;
 constexpr Color kPeople{0.95f, 0.45f, 0.50f, 1.0f};
 constexpr Color kSlot{0.17f, 0.20f, 0.28f, 1.0f};
-// The chosen type's button turns white: it stands out against every type's colour.
-constexpr Color kSelected{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kInset = 36.0f;
 constexpr float kMinTouch = UiPalette::kMinTouch;
@@ -151,6 +151,29 @@ void LockIcon(World& world, const std::string& name, Transform& parent, const Ui
   UiBuilder::Image(world, name + "Body", icon, Bottom({0, 0}, {40, 30}), kLock, false, 6.0f);
 }
 
+// The mark of the chosen type over its button, by shape and not by colour (a type may be white): a
+// frame along the button's edges, white outside and ink inside, and a check in a white disc at its
+// corner. The number in the middle stays in sight. Hidden until its type is chosen.
+Entity& SelectionMark(World& world, const std::string& name, Transform& button) {
+  Entity& mark = UiBuilder::Fill(world, name, button);
+  Transform& m = mark.transform();
+  const auto frame = [&](const std::string& part, float inset, float width, Color color) {
+    const float side = kMinTouch - 2.0f * inset;
+    UiBuilder::Image(world, name + part + "Top", m, Top({0, -inset}, {side, width}), color);
+    UiBuilder::Image(world, name + part + "Bottom", m, Bottom({0, inset}, {side, width}), color);
+    UiBuilder::Image(world, name + part + "Left", m, {{0.0f, 0.5f}, {0.0f, 0.5f}, {inset, 0}, {width, side}},
+                     color);
+    UiBuilder::Image(world, name + part + "Right", m,
+                     {{1.0f, 0.5f}, {1.0f, 0.5f}, {-inset, 0}, {width, side}}, color);
+  };
+  frame("Outer", 0.0f, 12.0f, kWhite);
+  frame("Inner", 12.0f, 6.0f, kInk);
+  UIImage& disc = UiBuilder::Image(world, name + "Disc", m, TopRight({6, 6}, {60, 60}), kWhite, false, 30.0f);
+  UiBuilder::Label(world, name + "Check", disc.transform(), Centre({0, 0}, {60, 60}), "\u2713", 44.0f, kInk);
+  mark.SetActive(false);
+  return mark;
+}
+
 // The type's colour and number at the top left of a card.
 TypeBadge& Badge(World& world, const std::string& prefix, Transform& card) {
   UIImage& swatch =
@@ -196,10 +219,12 @@ struct PlanningScene::Parts {
 
   Transform* canvas = nullptr;
   UIText* coinsText = nullptr;
+  UIText* incomeText = nullptr;
   UIText* popsText = nullptr;
   UIText* priceText = nullptr;
   BuildingSelectionUI* selection = nullptr;
   std::vector<UIButton*> typeButtons;
+  std::vector<Entity*> selectionMarks;
   BuildingParametersUI* params = nullptr;
   BuildingInfoUI* info = nullptr;
 
@@ -226,6 +251,7 @@ void PlanningScene::Build(World& world) {
   BuildHud(world, p);
   BuildTypeBar(world, p);
   BuildKeepReminder(world, p);
+  BuildMoments(world, p);
   BuildParametersWindow(world, p);
   BuildInfoWindow(world, p);
   BuildStageWindow(world, p);
@@ -296,6 +322,9 @@ void PlanningScene::BuildGrid(World& world, Parts& p) {
   p.clicks = &world.Create("BuildingClickManager").Add<BuildingClickManager>();
   // After the grid: created once the grid has its size, it takes the drag range from it.
   p.drag = &p.camera->Add<CameraDragController>();
+  // A drag may bring any cell to the middle of the screen, never the island out of it: the view's
+  // centre stays within half a cell of the grid's edge.
+  p.drag->maxDistancePadding = PlanningArt::kCellSpacing * 0.5f;
   p.island->Add<IslandShore>();
 }
 
@@ -307,21 +336,24 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   Transform& root = canvas.transform();
   p.canvas = &root;
 
-  // The balance: a gold coin and the number, with the last income after it.
+  // The balance: a gold coin and the number, with what the city earns a minute under it.
   Transform& coins = UiBuilder::Image(world, SceneNames::kCoinsPanel, root,
-                                      TopLeft({kInset, -kInset}, {600, 130}), kPlate, true, 65.0f)
+                                      TopLeft({kInset, -kInset}, {600, 150}), kPlate, true, 65.0f)
                          .transform();
   UiBuilder::Image(world, "CoinIcon", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {22, 0}, {88, 88}}, kGold, false,
                    44.0f);
   UiBuilder::Image(world, "CoinIconInner", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {52, 52}},
                    kGold * glm::vec4(0.85f, 0.8f, 0.6f, 1.0f), false, 26.0f);
   p.coinsText = &UiBuilder::Label(world, SceneNames::kCoinsText, coins,
-                                  {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 0}, {450, 100}}, "0", 60.0f, kWhite,
+                                  {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 24}, {450, 70}}, "0", 60.0f, kWhite,
                                   TextAlignment::MiddleLeft);
+  p.incomeText = &UiBuilder::Label(world, SceneNames::kCoinsIncomeText, coins,
+                                   {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, -36}, {450, 48}}, "", 40.0f,
+                                   kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), TextAlignment::MiddleLeft);
 
   // The population: a little person and the number.
   Transform& pops = UiBuilder::Image(world, SceneNames::kPopsPanel, root,
-                                     TopLeft({kInset, -186.0f}, {360, 110}), kPlate, true, 55.0f)
+                                     TopLeft({kInset, -206.0f}, {360, 110}), kPlate, true, 55.0f)
                         .transform();
   UiBuilder::Image(world, "PopsHead", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {48, 20}, {38, 38}}, kPeople, false,
                    19.0f);
@@ -398,6 +430,7 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
     if (UIImage* image = button.targetImage()) image->cornerRadius = 24.0f;
     if (UIText* caption = button.entity().GetInChildren<UIText>()) caption->SetColor(kInk);
     p.typeButtons.push_back(&button);
+    p.selectionMarks.push_back(&SelectionMark(world, SceneNames::TypeSlotMark(i), button.transform()));
   }
   p.selection = &world.Create("BuildingSelection").Add<BuildingSelectionUI>();
 
@@ -446,6 +479,9 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   // The coin manager writes "Price: ..." itself.
   p.priceText =
       &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", SceneNames::kPriceText, "");
+  // A count that takes long says so, over the confirm.
+  UIText& duration = UiBuilder::Label(world, SceneNames::kParamsDurationText, card, Top({0, -800}, {860, 60}),
+                                      "", 40.0f, kRed);
 
   UIButton& confirm =
       UiBuilder::Button(world, SceneNames::kParamsConfirmButton, card, Bottom({0, 50}, {760, kMinTouch + 20}),
@@ -456,6 +492,7 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   p.params->populationText = Ref<UIText>(&population);
   p.params->profitText = Ref<UIText>(&profit);
   p.params->confirmButton = Ref<UIButton>(&confirm);
+  p.params->durationText = Ref<UIText>(&duration);
   BindClick(&close, *p.params, &BuildingParametersUI::CloseMenu);
   // After the window: their creation steps look it up.
   InputAdjustButton& down = minus.entity().Add<InputAdjustButton>();
@@ -477,7 +514,7 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
   UIText& quality = StatRow(world, card, "InfoQuality", -230.0f, "\u2605", kGold, "",
                             SceneNames::kInfoQualityText, "Quality: 0%");
   UIText& population = StatRow(world, card, "InfoPopulation", -370.0f, "\u2665", kPeople, "",
-                               SceneNames::kInfoPopulationText, "Population: 0/0");
+                               SceneNames::kInfoPopulationText, "Citizens: 0 / 0");
   UIText& profit = StatRow(world, card, "InfoProfit", -510.0f, "\u2191", kGreen, "Income",
                            SceneNames::kInfoProfitText, "0.0 / min");
   UIButton& demolish = UiBuilder::Button(world, SceneNames::kInfoDeleteButton, card,
@@ -563,11 +600,12 @@ void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
 
 void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
   // Above the type bar (and above the no-cell notice, which may show with it), over the island and
-  // under every window: the whole line is the button that dismisses it.
+  // under every window: the whole line is the button that dismisses it. In the HUD's own dark colour:
+  // advice, not an alarm.
   Entity* barObject = world.FindByName(SceneNames::kTypeBar);
   Transform& bar = barObject ? barObject->transform() : *p.canvas;
   UIButton& line = UiBuilder::Button(world, SceneNames::kKeepReminder, bar,
-                                     {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 200}}, kNotice, "", 44.0f);
+                                     {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 200}}, kPlate, "", 44.0f);
   if (UIText* text = line.entity().GetInChildren<UIText>()) {
     text->SetText(TextLines::Wrap(KeepCityReminder::kText, 44));
     text->SetColor(kWhite);
@@ -576,6 +614,39 @@ void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
   reminder.panel = Ref<Entity>(&line.entity());
   reminder.line = Ref<UIButton>(&line);
   line.entity().SetActive(false);
+}
+
+void PlanningScene::BuildMoments(World& world, Parts& p) {
+  // Over the island and the HUD, under every window; neither takes a tap.
+  // A stage bought: a gold banner under the HUD's rows, for a few seconds.
+  UIImage& banner = UiBuilder::Image(world, SceneNames::kStageCelebration, *p.canvas,
+                                     Top({0, -420}, {900, 230}), kGold, false, 48.0f);
+  UIText& cheer = UiBuilder::Label(world, SceneNames::kStageCelebrationText, banner.transform(),
+                                   Centre({0, 0}, {860, 210}), "", 60.0f, kInk);
+  StageCelebrationUI& celebration = world.Create("StageCelebrationUI").Add<StageCelebrationUI>();
+  celebration.panel = Ref<Entity>(&banner.entity());
+  celebration.text = Ref<UIText>(&cheer);
+  celebration.typeCount = kTypeButtons;
+  banner.entity().SetActive(false);
+
+  // A building's confirmation coins, flying to the balance as the island opens.
+  UIImage& flyer = UiBuilder::Image(world, SceneNames::kCoinGain, *p.canvas, Centre({0, 0}, {360, 120}),
+                                    kPlate, false, 60.0f);
+  UIText& amount = UiBuilder::Label(world, SceneNames::kCoinGainText, flyer.transform(),
+                                    Centre({0, 0}, {340, 110}), "", 72.0f, kGold);
+  CoinGainUI& gain = world.Create("CoinGainUI").Add<CoinGainUI>();
+  gain.flyer = Ref<UIRect>(flyer.entity().Get<UIRect>());
+  gain.label = Ref<UIText>(&amount);
+  if (Entity* coinsPanel = world.FindByName(SceneNames::kCoinsPanel))
+    gain.target = Ref<UIRect>(coinsPanel->Get<UIRect>());
+  flyer.entity().SetActive(false);
+
+  Ref<UiSounds> sounds(p.sounds);
+  const auto ring = [sounds] {
+    if (UiSounds* s = sounds.get()) s->PlayCoins();
+  };
+  celebration.onShown.Connect(ring);
+  gain.onArrived.Connect(ring);
 }
 
 void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
@@ -652,6 +723,7 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   CoinsManager& coins = *p.coins;
   coins.coinsText = Ref<UIText>(p.coinsText);
+  coins.incomeText = Ref<UIText>(p.incomeText);
   coins.priceText = Ref<UIText>(p.priceText);
   coins.popsText = Ref<UIText>(p.popsText);
 
@@ -683,8 +755,8 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   BuildingSelectionUI& selection = *p.selection;
   for (UIButton* button : p.typeButtons) selection.buildingButtons.emplace_back(button);
+  for (Entity* mark : p.selectionMarks) selection.selectionMarks.emplace_back(mark);
   selection.gridSelector = Ref<GridCellSelector>(p.selector);
-  selection.selectedColor = kSelected;
   p.params->selectionUI = Ref<BuildingSelectionUI>(p.selection);
 
   // Every button of the island clicks; the welcome back rings the coins in.

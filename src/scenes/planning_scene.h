@@ -35,6 +35,7 @@ class PlanningScene {
   static void BuildStageWindow(World& world, Parts& p);
   static void BuildCreditWindow(World& world, Parts& p);
   static void BuildWelcomeWindow(World& world, Parts& p);
+  static void BuildMoments(World& world, Parts& p);
   static void BuildKeepReminder(World& world, Parts& p);
   static void BuildDebugConsole(World& world, Parts& p);
   static void Link(World& world, Parts& p);

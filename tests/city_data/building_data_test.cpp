@@ -601,7 +601,7 @@ TEST(BuildingData, SetUpRefundReachesACoinManagerThatStartedFirst) {
   city.Step();
   EXPECT_TRUE(log.ContainsInfo("Возвращено 100 монет"));
   EXPECT_EQ(coins.Coins, 100) << "the restored balance replaces what the coin manager read";
-  EXPECT_EQ(label.text().substr(0, 6), "100   ");
+  EXPECT_EQ(label.text(), "100");
   EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), 100);
 
   // Its next income update builds on the restored balance, not on the debt it read at its start.
