@@ -18,6 +18,7 @@
 #include "platform/text/culture.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
@@ -41,10 +42,12 @@ CompletionWindowUI::CompletionWindowUI(const CompletionWindowUI& other)
       mainSlot(other.mainSlot),
       wideSlot(other.wideSlot),
       leftSlot(other.leftSlot),
-      rightSlot(other.rightSlot) {}
+      rightSlot(other.rightSlot),
+      mainColor(other.mainColor),
+      besideColor(other.besideColor) {}
 
 std::string CompletionWindowUI::Texts::PauseNote(int32_t quality, int32_t population) {
-  return "Finish now: the building ends here at half quality (" + Culture::FormatInt(quality) + "%, " +
+  return "Finish now: the building ends here\nat half quality (" + Culture::FormatInt(quality) + "%, " +
          Culture::FormatInt(population) + (population == 1 ? " citizen)" : " citizens)");
 }
 
@@ -114,6 +117,8 @@ void CompletionWindowUI::ArrangeButtons() {
     if (UIRect* rect = b->entity().Get<UIRect>()) rect->Stretch();
   };
   if (UIButton* resume = continueButton.get()) resume->entity().SetActive(paused);
+  if (UIButton* confirm = confirmButton.get())
+    if (UIImage* image = confirm->targetImage()) image->SetColor(paused ? besideColor : mainColor);
   if (paused) {
     put(continueButton, mainSlot);
     put(confirmButton, leftSlot);

@@ -8,6 +8,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
+#include "platform/render/color.h"
 
 namespace sky {
 
@@ -48,13 +49,16 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   Ref<Transform> wideSlot;
   Ref<Transform> leftSlot;
   Ref<Transform> rightSlot;
+  // The confirm button's colour as the main action, and beside going on in a pause.
+  Color mainColor{0.27f, 0.68f, 0.35f, 1.0f};
+  Color besideColor{0.55f, 0.57f, 0.60f, 1.0f};
 
   // Every text the window writes, in one place.
   struct Texts {
     static constexpr const char* kFinishedTitle = "Building finished";
     static constexpr const char* kPausedTitle = "Paused";
     static constexpr const char* kContinue = "Keep building";
-    // "Finish now: the building ends here at half quality (Q%, C citizens)"
+    // "Finish now: the building ends here\nat half quality (Q%, C citizens)"
     static std::string PauseNote(int32_t quality, int32_t population);
     // "7 / 10": the blocks that stand out of those planned.
     static std::string Blocks(int32_t standing, int32_t planned);

@@ -273,8 +273,11 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   Transform& root = canvas.transform();
   p.hud = &root;
   BuildDropFeedback(world, p);
-  UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
-                   {0.07f, 0.09f, 0.15f, 0.35f});
+  // On a screen held sideways the HUD is one row along the top: pause, lives, progress, figures.
+  UiBuilder::InLandscape(
+      UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
+                       {0.07f, 0.09f, 0.15f, 0.35f}),
+      {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 200}});
 
   p.pauseButton = &UiBuilder::Button(world, SceneNames::kPauseButton, root,
                                      TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
@@ -282,6 +285,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 
   Entity& slider = UiBuilder::Element(world, SceneNames::kProgressSlider, root,
                                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});
+  UiBuilder::InLandscape(slider, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -89.0f}, {520.0f, 44.0f}});
   p.slider = &slider.Add<UISlider>();
   p.slider->SetWholeNumbers(true);
   p.slider->SetInteractable(false);
@@ -292,6 +296,8 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
     UIImage& life = UiBuilder::Image(world, SceneNames::Life(i), root,
                                      TopLeft({kHudInset + 92.0f * static_cast<float>(i), -206.0f}, {76, 76}),
                                      kLifeColor, false, 38.0f);
+    UiBuilder::InLandscape(
+        life, TopLeft({kHudInset + kMinTouch + 30.0f + 92.0f * static_cast<float>(i), -73.0f}, {76, 76}));
     p.lives.push_back(&life);
     UIText& sign =
         UiBuilder::Label(world, SceneNames::LifeSign(i), life.transform(),
@@ -303,22 +309,29 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   UIImage& lastChance =
       UiBuilder::Image(world, "LastChancePlate", root, TopLeft({kHudInset - 8.0f, -290.0f}, {640, 64}),
                        UiPalette::kRed, false, 32.0f);
+  UiBuilder::InLandscape(lastChance, TopLeft({kHudInset + kMinTouch + 22.0f, -166.0f}, {640, 64}));
   UiBuilder::Label(world, SceneNames::kLastChanceText, lastChance.transform(),
                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 60}}, LifeIcons::kLastChanceText, 40.0f,
                    kWhite);
   icons.lastChance = Ref<Entity>(&lastChance.entity());
   lastChance.entity().SetActive(false);
 
-  UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
-                   40.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
+                       40.0f, kWhite, TextAlignment::MiddleRight),
+      TopRight({-380.0f, -36.0f}, {280, 46}));
   p.populationText =
       &UiBuilder::Label(world, SceneNames::kPopulationText, root, TopRight({-380.0f, -186.0f}, {280, 64}),
                         "0", 60.0f, kWhite, TextAlignment::MiddleRight);
-  UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), "Quality",
-                   40.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::InLandscape(*p.populationText, TopRight({-380.0f, -80.0f}, {280, 64}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), "Quality",
+                       40.0f, kWhite, TextAlignment::MiddleRight),
+      TopRight({-kHudInset, -36.0f}, {300, 46}));
   p.qualityText =
       &UiBuilder::Label(world, SceneNames::kQualityText, root, TopRight({-kHudInset, -186.0f}, {300, 64}),
                         "100%", 60.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::InLandscape(*p.qualityText, TopRight({-kHudInset, -80.0f}, {300, 64}));
   p.status = &world.Create("BuildingStatus").Add<BuildingStatusUI>();
   // The sound switch and the settings' gear in the lower right corner, above the banner's strip:
   // clear of the drone's sweep at every height the camera climbs to, and of the tower in the middle.
@@ -383,13 +396,18 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   // The window dims the whole screen, so no tap reaches the drone while it is open.
   Entity& panel = UiBuilder::Fill(world, SceneNames::kResultWindow, *p.hud);
   panel.Add<UIImage>(Color(0.0f, 0.0f, 0.0f, 0.55f));
+  // Upright a tall card, the figures over the actions; sideways a wide one, the figures on the left
+  // and the actions on the right.
   Transform& card = UiBuilder::Image(world, "ResultCard", panel.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1240}},
                                      {0.98f, 0.97f, 0.94f, 1.0f}, true, 48.0f)
                         .transform();
+  // Clear of the banner's strip at the bottom of a short screen.
+  UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1700, 820}});
   UIText& title = UiBuilder::Label(world, SceneNames::kResultTitle, card,
                                    {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {800, 100}},
                                    CompletionWindowUI::Texts::kFinishedTitle, 72.0f, kInk);
+  UiBuilder::InLandscape(title, {{0.25f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {760, 100}});
 
   struct Row {
     const char* caption;
@@ -405,13 +423,17 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   std::array<UIText*, 4> values{};
   for (size_t i = 0; i < rows.size(); ++i) {
     const float y = -180.0f - 110.0f * static_cast<float>(i);
-    UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}), rows[i].caption, 50.0f,
-                     kMutedInk, TextAlignment::MiddleLeft);
+    const float across = -170.0f - 120.0f * static_cast<float>(i);
+    UiBuilder::InLandscape(UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}),
+                                            rows[i].caption, 50.0f, kMutedInk, TextAlignment::MiddleLeft),
+                           TopLeft({70.0f, across}, {400, 90}));
     values[i] = &UiBuilder::Label(world, rows[i].valueName, card, TopRight({-70.0f, y}, {420, 90}),
                                   rows[i].initial, 60.0f, kInk, TextAlignment::MiddleRight);
+    UiBuilder::InLandscape(*values[i], {{0.5f, 1.0f}, {1.0f, 1.0f}, {-40.0f, across}, {420, 90}});
   }
   UIText& note = UiBuilder::Label(world, SceneNames::kResultNoteText, card,
                                   {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -630}, {800, 120}}, "", 40.0f, kMutedInk);
+  UiBuilder::InLandscape(note, {{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -70}, {760, 160}});
 
   // The slots the window puts its buttons in: the main action over a wide one or two halves.
   const auto slot = [&](const char* name, const UiPlacement& at) -> Transform& {
@@ -421,6 +443,10 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   Transform& wideSlot = slot("ResultWideSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {760, kMinTouch}});
   Transform& leftSlot = slot("ResultLeftSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, kMinTouch}});
   Transform& rightSlot = slot("ResultRightSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, kMinTouch}});
+  UiBuilder::InLandscape(mainSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 250}, {760, kMinTouch}});
+  UiBuilder::InLandscape(wideSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 70}, {760, kMinTouch}});
+  UiBuilder::InLandscape(leftSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {-195, 70}, {370, kMinTouch}});
+  UiBuilder::InLandscape(rightSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {195, 70}, {370, kMinTouch}});
   const UiPlacement fill{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
   UIButton& confirm = UiBuilder::Button(world, SceneNames::kResultConfirmButton, mainSlot, fill,
                                         UiPalette::kGreen, "Confirm", 60.0f);

@@ -124,10 +124,24 @@ Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const 
 // A window: the whole screen dimmed (it takes every tap while open, so nothing under it is
 // reached) with a card in the middle. Returns the card; the window is the card's parent.
 Transform& Window(World& world, const std::string& name, const std::string& cardName, Transform& parent,
-                  const UiPlacement& card) {
+                  const UiPlacement& card, const UiPlacement& landscapeCard) {
   Entity& window = UiBuilder::Fill(world, name, parent);
   window.Add<UIImage>(kDim);
-  return UiBuilder::Image(world, cardName, window.transform(), card, kCard, true, 48.0f).transform();
+  return UiBuilder::InLandscape(
+      UiBuilder::Image(world, cardName, window.transform(), card, kCard, true, 48.0f).transform(),
+      landscapeCard);
+}
+
+// A card on a screen held sideways: wide and short, a little above the middle, clear of the banner's
+// strip along the bottom.
+UiPlacement WideCard(glm::vec2 size) {
+  return Centre({0, 50}, size);
+}
+
+// Where an element of a wide card goes: pinned at the top (or bottom) of its column, the column's
+// middle at `column` of the card's width.
+UiPlacement InColumn(float column, glm::vec2 position, glm::vec2 size, bool bottom = false) {
+  return {{column, bottom ? 0.0f : 1.0f}, {0.5f, bottom ? 0.0f : 1.0f}, position, size};
 }
 
 UIButton& CloseButton(World& world, const std::string& name, Transform& card) {
@@ -187,15 +201,24 @@ TypeBadge& Badge(World& world, const std::string& prefix, Transform& card) {
 }
 
 // A row of a card: an icon, a caption under it and a value, left to right.
+// On a wide card the row starts at `landscapeStart` of the card's width, `landscapeY` from its top.
 UIText& StatRow(World& world, Transform& card, const std::string& prefix, float y, const std::string& icon,
                 Color iconColor, const std::string& caption, const std::string& valueName,
-                const std::string& initial) {
-  UiBuilder::Label(world, prefix + "Icon", card, TopLeft({60.0f, y}, {110.0f, 110.0f}), icon, 84.0f,
-                   iconColor);
-  UiBuilder::Label(world, prefix + "Caption", card, TopLeft({190.0f, y}, {330.0f, 110.0f}), caption, 44.0f,
-                   kMutedInk, TextAlignment::MiddleLeft);
-  return UiBuilder::Label(world, valueName, card, TopRight({-60.0f, y}, {420.0f, 110.0f}), initial, 64.0f,
-                          kInk, TextAlignment::MiddleRight);
+                const std::string& initial, float landscapeStart, float landscapeY) {
+  const auto from = [landscapeStart](float x, float rowY, glm::vec2 size) {
+    return UiPlacement{{landscapeStart, 1.0f}, {0.0f, 1.0f}, {x, rowY}, size};
+  };
+  UiBuilder::InLandscape(UiBuilder::Label(world, prefix + "Icon", card, TopLeft({60.0f, y}, {110.0f, 110.0f}),
+                                          icon, 84.0f, iconColor),
+                         from(60.0f, landscapeY, {110.0f, 110.0f}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, prefix + "Caption", card, TopLeft({190.0f, y}, {330.0f, 110.0f}), caption,
+                       44.0f, kMutedInk, TextAlignment::MiddleLeft),
+      from(190.0f, landscapeY, {330.0f, 110.0f}));
+  return UiBuilder::InLandscape(
+      UiBuilder::Label(world, valueName, card, TopRight({-60.0f, y}, {420.0f, 110.0f}), initial, 64.0f, kInk,
+                       TextAlignment::MiddleRight),
+      TopRight({-60.0f, landscapeY}, {420.0f, 110.0f}));
 }
 
 }  // namespace
@@ -355,6 +378,9 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   Transform& pops = UiBuilder::Image(world, SceneNames::kPopsPanel, root,
                                      TopLeft({kInset, -206.0f}, {360, 110}), kPlate, true, 55.0f)
                         .transform();
+  // Sideways the HUD is one row along the top: the balance and the citizens on the left, the buttons
+  // on the right.
+  UiBuilder::InLandscape(pops, TopLeft({kInset + 600.0f + 24.0f, -kInset}, {360, 150}));
   UiBuilder::Image(world, "PopsHead", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {48, 20}, {38, 38}}, kPeople, false,
                    19.0f);
   UiBuilder::Image(world, "PopsBody", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {36, -22}, {62, 40}}, kPeople, false,
@@ -373,6 +399,12 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   SoundButtonBuilder::Build(
       world, root, TopRight({-(kInset + kMinTouch + 24.0f), secondRow}, {kMinTouch + 40.0f, kMinTouch}));
   p.gear = &SettingsWindowBuilder::Gear(world, root, TopRight({-kInset, secondRow}, {kMinTouch, kMinTouch}));
+  const float gearAcross = -(kInset + 230.0f + 24.0f);
+  const float soundAcross = gearAcross - kMinTouch - 24.0f;
+  const float frameAcross = soundAcross - (kMinTouch + 40.0f) - 24.0f;
+  UiBuilder::InLandscape(*p.gear, TopRight({gearAcross, -kInset}, {kMinTouch, kMinTouch}));
+  if (Entity* sound = world.FindByName(SceneNames::kSoundButton))
+    UiBuilder::InLandscape(*sound, TopRight({soundAcross, -kInset}, {kMinTouch + 40.0f, kMinTouch}));
   advance.entity().Add<AdvanceButton>();
 
   // Back to the whole island after a drag or a zoom, beside the sound switch: four corners of a frame.
@@ -381,6 +413,7 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
                          TopRight({-(kInset + kMinTouch + 24.0f + kMinTouch + 40.0f + 24.0f), secondRow},
                                   {kMinTouch, kMinTouch}),
                          kPlate, "", 56.0f);
+  UiBuilder::InLandscape(*p.frameAll, TopRight({frameAcross, -kInset}, {kMinTouch, kMinTouch}));
   constexpr glm::vec2 kFrameHalf{44.0f, 34.0f};
   constexpr float kStroke = 9.0f, kArm = 30.0f;
   for (int i = 0; i < 4; ++i) {
@@ -437,8 +470,12 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   // Over the bar's top edge: why a chosen type lights no cell.
   UIImage& notice = UiBuilder::Image(
       world, "NoCellNotice", bar, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 16}, {1000, 150}}, kNotice, false, 32.0f);
+  // Sideways, left of the bar's middle (the bar is far wider than any screen), beside the line about
+  // keeping the city.
+  UiBuilder::InLandscape(notice, {{0.5f, 1.0f}, {1.0f, 0.0f}, {-36, 16}, {860, 150}});
   UIText& reason = UiBuilder::Label(world, SceneNames::kNoCellText, notice.transform(),
                                     Centre({0, 0}, {960, 140}), "", 44.0f, kWhite);
+  UiBuilder::InLandscape(reason, Centre({0, 0}, {820, 140}));
   p.noCell = &world.Create("NoCell").Add<NoCellNotice>();
   p.noCell->panel = Ref<Entity>(&notice.entity());
   p.noCell->text = Ref<UIText>(&reason);
@@ -447,8 +484,8 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
 
 void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   // Active while the scene wakes: the plus and minus buttons find it then, and its set-up hides it.
-  Transform& card =
-      Window(world, SceneNames::kParametersWindow, "ParamsCard", *p.canvas, Centre({0, -40}, {960, 1100}));
+  Transform& card = Window(world, SceneNames::kParametersWindow, "ParamsCard", *p.canvas,
+                           Centre({0, -40}, {960, 1100}), WideCard({1700, 820}));
   Entity& window = card.parent()->entity();
   Badge(world, "Params", card);
   UiBuilder::Label(world, "ParamsTitle", card, TopLeft({190, -40}, {540, 110}), "New building", 64.0f, kInk,
@@ -456,15 +493,20 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   UIButton& close = CloseButton(world, SceneNames::kParamsCloseButton, card);
 
   // The block count, stepped with minus and plus or typed.
-  UiBuilder::Label(world, "BlocksCaption", card, Top({0, -200}, {600, 60}), "\u25A0 Blocks", 44.0f,
-                   kMutedInk);
+  // Sideways: the count on the left, what it brings and the build button on the right.
+  UiBuilder::InLandscape(UiBuilder::Label(world, "BlocksCaption", card, Top({0, -200}, {600, 60}),
+                                          "\u25A0 Blocks", 44.0f, kMutedInk),
+                         InColumn(0.25f, {0, -230}, {600, 60}));
   UIButton& minus =
       UiBuilder::Button(world, SceneNames::kBlocksMinusButton, card,
                         Top({-300, -280}, {kMinTouch + 20, kMinTouch + 20}), kBlue, "\u2212", 100.0f);
+  UiBuilder::InLandscape(minus, InColumn(0.25f, {-300, -310}, {kMinTouch + 20, kMinTouch + 20}));
   UIButton& plus = UiBuilder::Button(world, SceneNames::kBlocksPlusButton, card,
                                      Top({300, -280}, {kMinTouch + 20, kMinTouch + 20}), kBlue, "+", 100.0f);
+  UiBuilder::InLandscape(plus, InColumn(0.25f, {300, -310}, {kMinTouch + 20, kMinTouch + 20}));
   Entity& input =
       UiBuilder::Element(world, SceneNames::kBlocksInput, card, Top({0, -280}, {380, kMinTouch + 20}));
+  UiBuilder::InLandscape(input, InColumn(0.25f, {0, -310}, {380, kMinTouch + 20}));
   UIImage& plate = input.Add<UIImage>(kWhite);
   plate.cornerRadius = 24.0f;
   UIInputField& field = input.Add<UIInputField>();
@@ -473,19 +515,21 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   field.textColor = kInk;
 
   UIText& population = StatRow(world, card, "ParamsPopulation", -490.0f, "\u2665", kPeople, "Citizens",
-                               SceneNames::kParamsPopulationText, "0");
+                               SceneNames::kParamsPopulationText, "0", 0.5f, -190.0f);
   UIText& profit = StatRow(world, card, "ParamsProfit", -600.0f, "\u2191", kGreen, "Income",
-                           SceneNames::kParamsProfitText, "0.0 / min");
+                           SceneNames::kParamsProfitText, "0.0 / min", 0.5f, -300.0f);
   // The coin manager writes "Price: ..." itself.
-  p.priceText =
-      &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", SceneNames::kPriceText, "");
+  p.priceText = &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", SceneNames::kPriceText, "",
+                         0.5f, -410.0f);
   // A count that takes long says so, over the confirm.
   UIText& duration = UiBuilder::Label(world, SceneNames::kParamsDurationText, card, Top({0, -800}, {860, 60}),
                                       "", 40.0f, kRed);
+  UiBuilder::InLandscape(duration, InColumn(0.25f, {0, -520}, {760, 60}));
 
   UIButton& confirm =
       UiBuilder::Button(world, SceneNames::kParamsConfirmButton, card, Bottom({0, 50}, {760, kMinTouch + 20}),
                         kGreen, "\u2713 Build", 72.0f);
+  UiBuilder::InLandscape(confirm, InColumn(0.75f, {0, 50}, {760, kMinTouch + 20}, /*bottom=*/true));
 
   p.params = &window.Add<BuildingParametersUI>();
   p.params->blocksInput = Ref<UIInputField>(&field);
@@ -504,19 +548,19 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
-  Transform& card =
-      Window(world, SceneNames::kInfoWindow, "InfoCard", *p.canvas, Centre({0, -40}, {940, 1000}));
+  Transform& card = Window(world, SceneNames::kInfoWindow, "InfoCard", *p.canvas,
+                           Centre({0, -40}, {940, 1000}), WideCard({1300, 800}));
   Entity& window = card.parent()->entity();
   TypeBadge& badge = Badge(world, "Info", card);
   UIText& type = UiBuilder::Label(world, SceneNames::kInfoTypeText, card, TopLeft({190, -40}, {540, 110}),
                                   "Type: 1", 64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = CloseButton(world, SceneNames::kInfoCloseButton, card);
   UIText& quality = StatRow(world, card, "InfoQuality", -230.0f, "\u2605", kGold, "",
-                            SceneNames::kInfoQualityText, "Quality: 0%");
+                            SceneNames::kInfoQualityText, "Quality: 0%", 0.0f, -190.0f);
   UIText& population = StatRow(world, card, "InfoPopulation", -370.0f, "\u2665", kPeople, "",
-                               SceneNames::kInfoPopulationText, "Citizens: 0 / 0");
+                               SceneNames::kInfoPopulationText, "Citizens: 0 / 0", 0.0f, -310.0f);
   UIText& profit = StatRow(world, card, "InfoProfit", -510.0f, "\u2191", kGreen, "Income",
-                           SceneNames::kInfoProfitText, "0.0 / min");
+                           SceneNames::kInfoProfitText, "0.0 / min", 0.0f, -430.0f);
   UIButton& demolish = UiBuilder::Button(world, SceneNames::kInfoDeleteButton, card,
                                          Bottom({0, 60}, {760, kMinTouch + 20}), kRed, "Demolish", 64.0f);
 
@@ -526,6 +570,7 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
   Transform& ask = UiBuilder::Image(world, "DeleteCard", confirmation.transform(),
                                     Centre({0, -40}, {860, 660}), kCard, true, 48.0f)
                        .transform();
+  UiBuilder::InLandscape(ask, WideCard({860, 660}));
   UiBuilder::Label(world, "DeleteTitle", ask, Top({0, -50}, {760, 110}), "Demolish it?", 64.0f, kInk);
   UIText& cost = UiBuilder::Label(world, SceneNames::kDeleteCostText, ask, Top({0, -200}, {760, 110}),
                                   "Cost: 0", 60.0f, kInk);
@@ -556,19 +601,26 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildStageWindow(World& world, Parts& p) {
-  Transform& card =
-      Window(world, SceneNames::kStageWindow, "StageCard", *p.canvas, Centre({0, 0}, {900, 980}));
+  Transform& card = Window(world, SceneNames::kStageWindow, "StageCard", *p.canvas,
+                           Centre({0, 0}, {900, 980}), WideCard({1500, 800}));
   p.stageWindow = &card.parent()->entity();
-  UiBuilder::Label(world, "StageIcon", card, Top({0, -40}, {300, 200}), "\u2605", 180.0f, kGold);
+  // Sideways: the star on the left, the question, what it gives and the answers on the right.
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "StageIcon", card, Top({0, -40}, {300, 200}), "\u2605", 180.0f, kGold),
+      {{0.18f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {300, 300}});
   p.stageText =
       &UiBuilder::Label(world, SceneNames::kStageText, card, Top({0, -230}, {800, 300}), "", 60.0f, kInk);
-  // Under the question and its price: what the stage gives.
-  UIText& detail = UiBuilder::Label(world, SceneNames::kStageDetailText, card, Top({0, -560}, {820, 130}), "",
+  UiBuilder::InLandscape(*p.stageText, InColumn(0.62f, {0, -40}, {800, 260}));
+  // Under the question and its price: what the stage gives, and what is missing to pay it.
+  UIText& detail = UiBuilder::Label(world, SceneNames::kStageDetailText, card, Top({0, -540}, {820, 190}), "",
                                     48.0f, kMutedInk);
+  UiBuilder::InLandscape(detail, InColumn(0.62f, {0, -310}, {820, 190}));
   p.stageConfirm = &UiBuilder::Button(world, SceneNames::kStageConfirmButton, card,
                                       Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
+  UiBuilder::InLandscape(*p.stageConfirm, InColumn(0.62f, {-190, 60}, {340, kMinTouch + 20}, true));
   p.stageCancel = &UiBuilder::Button(world, SceneNames::kStageCancelButton, card,
                                      Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
+  UiBuilder::InLandscape(*p.stageCancel, InColumn(0.62f, {190, 60}, {340, kMinTouch + 20}, true));
   AskForPlayTimeAd(*p.stageCancel);
   StageOfferUI& offer = world.Create("StageOffer").Add<StageOfferUI>();
   offer.detailText = Ref<UIText>(&detail);
@@ -578,22 +630,34 @@ void PlanningScene::BuildStageWindow(World& world, Parts& p) {
 
 void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
   // Over the parameters and info windows: it opens on top of either.
-  Transform& card =
-      Window(world, SceneNames::kCreditWindow, "CreditCard", *p.canvas, Centre({0, 0}, {900, 1000}));
+  Transform& card = Window(world, SceneNames::kCreditWindow, "CreditCard", *p.canvas,
+                           Centre({0, 0}, {900, 1080}), WideCard({1500, 800}));
   p.creditWindow = &card.parent()->entity();
-  // A coin in the red: paying now takes the balance below zero.
-  UiBuilder::Image(world, "CreditIcon", card, Top({0, -50}, {170, 170}), kRed, false, 85.0f);
-  UiBuilder::Label(world, "CreditIconLabel", card, Top({0, -50}, {170, 170}), "\u2212", 140.0f, kWhite);
-  UiBuilder::Label(world, "CreditTitle", card, Top({0, -250}, {800, 100}), "Not enough coins", 64.0f, kInk);
-  UiBuilder::Label(world, "CreditBody", card, Top({0, -360}, {800, 180}),
-                   "Build on credit?\nWhile you owe, income is 20% lower.", 44.0f, kMutedInk);
-  // What the credit borrows and leaves.
-  UIText& amount = UiBuilder::Label(world, SceneNames::kCreditAmountText, card, Top({0, -560}, {800, 150}),
-                                    "", 56.0f, kInk);
+  // A coin in the red: paying now takes the balance below zero. Sideways: the offer on the left, its
+  // figures and the answers on the right.
+  UiBuilder::InLandscape(
+      UiBuilder::Image(world, "CreditIcon", card, Top({0, -50}, {170, 170}), kRed, false, 85.0f),
+      InColumn(0.25f, {0, -60}, {170, 170}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "CreditIconLabel", card, Top({0, -50}, {170, 170}), "\u2212", 140.0f, kWhite),
+      InColumn(0.25f, {0, -60}, {170, 170}));
+  UiBuilder::InLandscape(UiBuilder::Label(world, "CreditTitle", card, Top({0, -250}, {800, 100}),
+                                          "Not enough coins", 64.0f, kInk),
+                         InColumn(0.25f, {0, -260}, {680, 100}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "CreditBody", card, Top({0, -350}, {800, 170}),
+                       "Build on credit?\nWhile you owe,\nincome is 20% lower.", 44.0f, kMutedInk),
+      InColumn(0.25f, {0, -380}, {680, 170}));
+  // The price, the balance, what the credit borrows and the balance it leaves.
+  UIText& amount = UiBuilder::Label(world, SceneNames::kCreditAmountText, card, Top({0, -540}, {800, 260}),
+                                    "", 48.0f, kInk);
+  UiBuilder::InLandscape(amount, InColumn(0.75f, {0, -80}, {680, 260}));
   p.creditConfirm = &UiBuilder::Button(world, SceneNames::kCreditConfirmButton, card,
                                        Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
+  UiBuilder::InLandscape(*p.creditConfirm, InColumn(0.75f, {-175, 60}, {320, kMinTouch + 20}, true));
   p.creditCancel = &UiBuilder::Button(world, SceneNames::kCreditCancelButton, card,
                                       Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
+  UiBuilder::InLandscape(*p.creditCancel, InColumn(0.75f, {175, 60}, {320, kMinTouch + 20}, true));
   world.Create("CreditDetails").Add<CreditDetailsUI>().amountText = Ref<UIText>(&amount);
   p.creditWindow->SetActive(false);
 }
@@ -606,6 +670,8 @@ void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
   Transform& bar = barObject ? barObject->transform() : *p.canvas;
   UIButton& line = UiBuilder::Button(world, SceneNames::kKeepReminder, bar,
                                      {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 200}}, kPlate, "", 44.0f);
+  // Sideways, right of the bar's middle, beside the notice instead of over it.
+  UiBuilder::InLandscape(line, {{0.5f, 1.0f}, {0.0f, 0.0f}, {36, 16}, {820, 180}});
   if (UIText* text = line.entity().GetInChildren<UIText>()) {
     text->SetText(TextLines::Wrap(KeepCityReminder::kText, 44));
     text->SetColor(kWhite);
@@ -621,6 +687,7 @@ void PlanningScene::BuildMoments(World& world, Parts& p) {
   // A stage bought: a gold banner under the HUD's rows, for a few seconds.
   UIImage& banner = UiBuilder::Image(world, SceneNames::kStageCelebration, *p.canvas,
                                      Top({0, -420}, {900, 230}), kGold, false, 48.0f);
+  UiBuilder::InLandscape(banner, Top({0, -220}, {900, 230}));
   UIText& cheer = UiBuilder::Label(world, SceneNames::kStageCelebrationText, banner.transform(),
                                    Centre({0, 0}, {860, 210}), "", 60.0f, kInk);
   StageCelebrationUI& celebration = world.Create("StageCelebrationUI").Add<StageCelebrationUI>();
@@ -657,6 +724,7 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   Transform& card = UiBuilder::Image(world, "WelcomeCard", window.transform(), Centre({0, 0}, {860, 860}),
                                      kCard, true, 48.0f)
                         .transform();
+  UiBuilder::InLandscape(card, WideCard({860, 820}));
   UiBuilder::Label(world, "WelcomeTitle", card, Top({0, -60}, {780, 100}), "While you were away", 64.0f,
                    kInk);
   UIText& away = UiBuilder::Label(world, SceneNames::kWelcomeTimeText, card, Top({0, -180}, {780, 80}), "",
@@ -683,15 +751,19 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
   Entity& console =
       UiBuilder::Element(world, SceneNames::kDebugConsole, *p.canvas, Top({0, -330}, {760, 560}));
+  UiBuilder::InLandscape(console, Top({0, -200}, {1400, 340}));
   UIImage& plate = console.Add<UIImage>(Color(0.05f, 0.06f, 0.08f, 0.92f));
   plate.cornerRadius = 32.0f;
-  UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}), "Debug", 48.0f,
-                   kWhite);
+  UiBuilder::InLandscape(UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}),
+                                          "Debug", 48.0f, kWhite),
+                         Top({0, -20}, {700, 70}));
   UIButton& hints =
       UiBuilder::Button(world, SceneNames::kDebugShowHintsButton, console.transform(),
                         Bottom({0, 230}, {640, kMinTouch + 20}), kBlue, "Show hints again", 56.0f);
+  UiBuilder::InLandscape(hints, Bottom({-340, 30}, {640, kMinTouch + 20}));
   UIButton& wipe = UiBuilder::Button(world, SceneNames::kDebugDelAllButton, console.transform(),
                                      Bottom({0, 40}, {640, kMinTouch + 20}), kRed, "Delete all", 60.0f);
+  UiBuilder::InLandscape(wipe, Bottom({340, 30}, {640, kMinTouch + 20}));
   DebugConsoleUI& ui = console.Add<DebugConsoleUI>();
   BindClick(&wipe, ui, &DebugConsoleUI::DelAll);
   BindClick(&hints, ui, &DebugConsoleUI::ShowHintsAgain);

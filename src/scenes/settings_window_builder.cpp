@@ -1,5 +1,6 @@
 #include "scenes/settings_window_builder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/entity.h"
@@ -27,6 +28,42 @@ constexpr float kCardWidth = 860.0f;
 
 }  // namespace
 
+namespace {
+
+// Sideways the rows stand in two columns: the switches on the left, the city file's buttons on the
+// right. The column and the row in it of row `index`.
+constexpr int kLeftRows = 2;
+int ColumnOf(int index) {
+  return index < kLeftRows ? 0 : 1;
+}
+float AcrossY(int index) {
+  const int row = index < kLeftRows ? index : index - kLeftRows;
+  return -kTitleHeight - kRowHeight * static_cast<float>(row) - kRowHeight * 0.5f;
+}
+
+}  // namespace
+
+UiPlacement SettingsWindowBuilder::LandscapeRowCaption(int index) {
+  return {{0.5f * static_cast<float>(ColumnOf(index)), 1.0f},
+          {0.0f, 0.5f},
+          {60.0f, AcrossY(index)},
+          {420.0f, 110.0f}};
+}
+
+UiPlacement SettingsWindowBuilder::LandscapeRowControl(int index) {
+  return {{0.5f + 0.5f * static_cast<float>(ColumnOf(index)), 1.0f},
+          {1.0f, 0.5f},
+          {-60.0f, AcrossY(index)},
+          {280.0f, kTouch}};
+}
+
+UiPlacement SettingsWindowBuilder::LandscapeRowButton(int index) {
+  return {{0.25f + 0.5f * static_cast<float>(ColumnOf(index)), 1.0f},
+          {0.5f, 0.5f},
+          {0.0f, AcrossY(index)},
+          {kCardWidth - 120.0f, kTouch}};
+}
+
 UiPlacement SettingsWindowBuilder::RowCaption(int index) {
   const float y = -kTitleHeight - kRowHeight * static_cast<float>(index) - kRowHeight * 0.5f;
   return {{0.0f, 1.0f}, {0.0f, 0.5f}, {60.0f, y}, {420.0f, 110.0f}};
@@ -53,11 +90,15 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   window.Add<UIImage>(UiPalette::kDim);
   // Where a replaced city is kept as one undo (a browser), the card has a row for it.
   const bool undo = world.System<Safekeeping>().replaced() == Safekeeping::Replaced::OneUndo;
-  const float height = kTitleHeight + kRowHeight * static_cast<float>(kRows + (undo ? 1 : 0)) + 60.0f;
+  const int rows = kRows + (undo ? 1 : 0);
+  const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + 60.0f;
+  const float wideHeight =
+      kTitleHeight + kRowHeight * static_cast<float>(std::max(kLeftRows, rows - kLeftRows)) + 60.0f;
   Transform& card = UiBuilder::Image(world, "SettingsCard", window.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, height}},
                                      UiPalette::kCard, true, 48.0f)
                         .transform();
+  UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {2.0f * kCardWidth, wideHeight}});
   UiBuilder::Label(world, "SettingsTitle", card, {{0.0f, 1.0f}, {0.0f, 1.0f}, {60, -50}, {560, 110}},
                    "Settings", 64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = UiBuilder::Button(world, SceneNames::kSettingsCloseButton, card,
@@ -65,19 +106,23 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
                                       UiPalette::kGrey, "\u00D7", 96.0f);
 
   // Row 0: vibration.
-  UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), "Vibration", 56.0f, kInk,
-                   TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), "Vibration", 56.0f,
+                                          kInk, TextAlignment::MiddleLeft),
+                         LandscapeRowCaption(0));
   UIButton& vibration = UiBuilder::Button(world, SceneNames::kVibrationButton, card, RowControl(0),
                                           UiPalette::kGrey, VibrationSwitchUI::kOnCaption, 56.0f);
+  UiBuilder::InLandscape(vibration, LandscapeRowControl(0));
   VibrationSwitchUI& vibrationSwitch = vibration.entity().Add<VibrationSwitchUI>();
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 1: the landing guide, which the first constructions show by themselves.
-  UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(1), "Landing guide", 56.0f, kInk,
-                   TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(1), "Landing guide",
+                                          56.0f, kInk, TextAlignment::MiddleLeft),
+                         LandscapeRowCaption(1));
   UIButton& guide = UiBuilder::Button(world, SceneNames::kLandingGuideButton, card, RowControl(1),
                                       UiPalette::kGrey, LandingGuideSwitchUI::kOffCaption, 56.0f);
+  UiBuilder::InLandscape(guide, LandscapeRowControl(1));
   LandingGuideSwitchUI& guideSwitch = guide.entity().Add<LandingGuideSwitchUI>();
   guideSwitch.button = Ref<UIButton>(&guide);
   guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
@@ -104,6 +149,9 @@ void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& ca
   UIButton* undoButton = undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(4),
                                                    UiPalette::kGrey, "Undo import", 56.0f)
                               : nullptr;
+  UiBuilder::InLandscape(exportButton, LandscapeRowButton(2));
+  UiBuilder::InLandscape(importButton, LandscapeRowButton(3));
+  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(4));
 
   const Popup question = MakePopup(world, window, SceneNames::kCityQuestionWindow, "CityQuestionCard",
                                    SceneNames::kCityQuestionText, 56.0f);

@@ -47,6 +47,10 @@ class SettingsWindowBuilder {
   static UiPlacement RowControl(int index);
   // A row that is one button across the card.
   static UiPlacement RowButton(int index);
+  // The same on a screen held sideways, where the card is wide and its rows stand in two columns.
+  static UiPlacement LandscapeRowCaption(int index);
+  static UiPlacement LandscapeRowControl(int index);
+  static UiPlacement LandscapeRowButton(int index);
 
  private:
   // A card with a text that opens over the settings card, inside the window.

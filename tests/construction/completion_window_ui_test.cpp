@@ -351,7 +351,7 @@ TEST(CompletionWindowUI, TheWindowSaysWhatItIsOpenFor) {
   EXPECT_EQ(scene.continueButton->transform().parent(), scene.slots[0]) << "going on is the main action";
   EXPECT_EQ(scene.confirmButton->transform().parent(), scene.slots[2]);
   EXPECT_EQ(scene.rebuildButton->transform().parent(), scene.slots[3]);
-  EXPECT_EQ(scene.noteText->text(), "Finish now: the building ends here at half quality (40%, 16 citizens)");
+  EXPECT_EQ(scene.noteText->text(), "Finish now: the building ends here\nat half quality (40%, 16 citizens)");
 
   scene.continueButton->Click();
   scene.window->Show(MakeRecord(0, 10, 90, 90));
