@@ -51,6 +51,14 @@ std::string CompletionWindowUI::Texts::PauseNote(int32_t quality, int32_t popula
          Culture::FormatInt(population) + (population == 1 ? " citizen)" : " citizens)");
 }
 
+std::string CompletionWindowUI::Texts::FinishedNote(int32_t standing, int32_t planned, int32_t population,
+                                                   int32_t expected) {
+  if (standing >= planned) return {};
+  const int64_t missed = static_cast<int64_t>(planned) - standing;
+  return Culture::FormatInt(missed) + (missed == 1 ? " block" : " blocks") + " missed: " +
+         Culture::FormatInt(population) + " of " + Culture::FormatInt(expected) + " citizens";
+}
+
 std::string CompletionWindowUI::Texts::Blocks(int32_t standing, int32_t planned) {
   return Culture::FormatInt(standing) + " / " + Culture::FormatInt(planned);
 }
@@ -102,7 +110,9 @@ void CompletionWindowUI::UpdateUI() {
   UIText::SetText(populationText, Culture::FormatInt(r.actualPopulation));
   UIText::SetText(profitText,
                   EconomyRules::PerMinuteText(CalculateProfit() * EconomyRules::kSecondsPerMinute));
-  UIText::SetText(noteText, paused ? Texts::PauseNote(r.quality, r.actualPopulation) : "");
+  UIText::SetText(noteText, paused ? Texts::PauseNote(r.quality, r.actualPopulation)
+                                   : Texts::FinishedNote(r.blockCount, planned, r.actualPopulation,
+                                                         r.expectedPopulation));
 }
 
 void CompletionWindowUI::ArrangeButtons() {

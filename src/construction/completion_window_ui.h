@@ -60,6 +60,8 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
     static constexpr const char* kContinue = "Keep building";
     // "Finish now: the building ends here\nat half quality (Q%, C citizens)"
     static std::string PauseNote(int32_t quality, int32_t population);
+    // "2 blocks missed: 40 of 60 citizens" for a finished tower short of its plan, else nothing.
+    static std::string FinishedNote(int32_t standing, int32_t planned, int32_t population, int32_t expected);
     // "7 / 10": the blocks that stand out of those planned.
     static std::string Blocks(int32_t standing, int32_t planned);
   };

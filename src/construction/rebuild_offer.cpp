@@ -3,6 +3,7 @@
 #include "ads/rewarded_ads.h"
 #include "construction/completion_window_ui.h"
 #include "construction/result_confirm_lock.h"
+#include "construction/tower_manager.h"
 #include "platform/core/entity.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -12,8 +13,9 @@ namespace sky {
 bool RebuildOffer::FreeRestart(const CompletionWindowUI* window) {
   const RewardedADS* placement = RewardedADS::Instance();
   const bool adOrOwed = placement && (placement->loaded() || placement->rewardOwed());
+  // Only a construction under way has a tower to start again.
   return !adOrOwed && window && window->isOpen() && window->shownKind() == ResultKind::Finished &&
-         !ResultConfirmLock::AnyBlockStands();
+         TowerManager::Instance() && !ResultConfirmLock::AnyBlockStands();
 }
 
 void RebuildOffer::OnFrame() {

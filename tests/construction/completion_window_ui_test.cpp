@@ -359,10 +359,32 @@ TEST(CompletionWindowUI, TheWindowSaysWhatItIsOpenFor) {
   EXPECT_FALSE(scene.continueButton->entity().active()) << "nothing to go on with";
   EXPECT_EQ(scene.confirmButton->transform().parent(), scene.slots[0]);
   EXPECT_EQ(scene.rebuildButton->transform().parent(), scene.slots[1]);
-  EXPECT_EQ(scene.noteText->text(), "");
+  EXPECT_EQ(scene.noteText->text(), "") << "every block stands";
+  scene.continueButton->Click();
+  scene.panel->SetActive(false);
+  scene.window->Show(MakeRecord(0, 7, 90, 63));
+  EXPECT_EQ(scene.noteText->text(), "3 blocks missed: 63 of 70 citizens");
   // Each button fills its slot.
   EXPECT_EQ(scene.confirmButton->entity().Get<UIRect>()->ScreenRect().size,
             scene.slots[0]->entity().Get<UIRect>()->ScreenRect().size);
+}
+
+// A finished construction of which nothing stands has nothing to confirm and nothing to go on with:
+// without an advertisement to pay for the rebuild it starts again all the same.
+TEST(CompletionWindowUI, AFinishedConstructionOfWhichNothingStandsCanAlwaysStartAgain) {
+  ResultScene scene;
+  scene.AddConstruction(6);
+  scene.city.Step();
+  scene.window->Show(MakeRecord(1, 0, 100, 0));
+  scene.rebuildButton->Click();
+  EXPECT_FALSE(scene.panel->active()) << "started again";
+  EXPECT_TRUE(scene.data->placedBuildings.empty());
+
+  // With a block standing the rebuild waits for its advertisement, as always.
+  scene.LandBlocks(1, 1.0f);
+  scene.window->Show(MakeRecord(1, 1, 100, 10));
+  scene.rebuildButton->Click();
+  EXPECT_TRUE(scene.panel->active());
 }
 
 TEST(CompletionWindowUI, AResultThatHousesNobodyIsNotConfirmed) {
