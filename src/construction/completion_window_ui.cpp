@@ -52,11 +52,11 @@ std::string CompletionWindowUI::Texts::PauseNote(int32_t quality, int32_t popula
 }
 
 std::string CompletionWindowUI::Texts::FinishedNote(int32_t standing, int32_t planned, int32_t population,
-                                                   int32_t expected) {
+                                                    int32_t expected) {
   if (standing >= planned) return {};
   const int64_t missed = static_cast<int64_t>(planned) - standing;
-  return Culture::FormatInt(missed) + (missed == 1 ? " block" : " blocks") + " missed: " +
-         Culture::FormatInt(population) + " of " + Culture::FormatInt(expected) + " citizens";
+  return Culture::FormatInt(missed) + (missed == 1 ? " block" : " blocks") +
+         " missed: " + Culture::FormatInt(population) + " of " + Culture::FormatInt(expected) + " citizens";
 }
 
 std::string CompletionWindowUI::Texts::Blocks(int32_t standing, int32_t planned) {

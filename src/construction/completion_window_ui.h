@@ -57,7 +57,21 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   struct Texts {
     static constexpr const char* kFinishedTitle = "Building finished";
     static constexpr const char* kPausedTitle = "Paused";
+    static constexpr const char* kBlocksCaption = "Blocks";
+    static constexpr const char* kQualityCaption = "Quality";
+    static constexpr const char* kCitizensCaption = "Citizens";
+    static constexpr const char* kIncomeCaption = "Income";
     static constexpr const char* kContinue = "Keep building";
+    // The confirm button: for a finished construction, for a pause, and while it waits.
+    static constexpr const char* kConfirm = "Confirm";
+    static constexpr const char* kFinishNow = "Finish now";
+    static constexpr const char* kNoBlockToConfirm = "No block to confirm";
+    static constexpr const char* kNoCitizensYet = "No citizens yet";
+    // The rebuild button: with an advertisement, owed by a failed load, neither, and free.
+    static constexpr const char* kRebuildWithAd = "Rebuild (ad)";
+    static constexpr const char* kRebuildOwed = "Rebuild";
+    static constexpr const char* kNoAd = "No ad available";
+    static constexpr const char* kStartAgain = "Start again";
     // "Finish now: the building ends here\nat half quality (Q%, C citizens)"
     static std::string PauseNote(int32_t quality, int32_t population);
     // "2 blocks missed: 40 of 60 citizens" for a finished tower short of its plan, else nothing.

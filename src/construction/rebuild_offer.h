@@ -1,11 +1,11 @@
 #pragma once
 
+#include "construction/completion_window_ui.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace sky {
 
-class CompletionWindowUI;
 class UIButton;
 class UIText;
 
@@ -16,10 +16,11 @@ class UIText;
 // with, and the window would otherwise hold the player for good.
 class RebuildOffer : public ComponentOf<RebuildOffer> {
  public:
-  static constexpr const char* kWithAdCaption = "Rebuild (ad)";
-  static constexpr const char* kOwedCaption = "Rebuild";
-  static constexpr const char* kNoAdCaption = "No ad available";
-  static constexpr const char* kStartAgainCaption = "Start again";
+  // The window's own texts.
+  static constexpr const char* kWithAdCaption = CompletionWindowUI::Texts::kRebuildWithAd;
+  static constexpr const char* kOwedCaption = CompletionWindowUI::Texts::kRebuildOwed;
+  static constexpr const char* kNoAdCaption = CompletionWindowUI::Texts::kNoAd;
+  static constexpr const char* kStartAgainCaption = CompletionWindowUI::Texts::kStartAgain;
 
   Ref<UIButton> rebuildButton;
   Ref<UIText> caption;

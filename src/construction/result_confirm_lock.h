@@ -1,11 +1,11 @@
 #pragma once
 
+#include "construction/completion_window_ui.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
 namespace sky {
 
-class CompletionWindowUI;
 class UIButton;
 class UIText;
 
@@ -15,10 +15,11 @@ class UIText;
 // give citizens (a rebuild empties the tower, a landing after a continue fills it).
 class ResultConfirmLock : public ComponentOf<ResultConfirmLock> {
  public:
-  static constexpr const char* kConfirmCaption = "Confirm";
-  static constexpr const char* kFinishNowCaption = "Finish now";
-  static constexpr const char* kLockedCaption = "No block to confirm";
-  static constexpr const char* kNoCitizensCaption = "No citizens yet";
+  // The window's own texts.
+  static constexpr const char* kConfirmCaption = CompletionWindowUI::Texts::kConfirm;
+  static constexpr const char* kFinishNowCaption = CompletionWindowUI::Texts::kFinishNow;
+  static constexpr const char* kLockedCaption = CompletionWindowUI::Texts::kNoBlockToConfirm;
+  static constexpr const char* kNoCitizensCaption = CompletionWindowUI::Texts::kNoCitizensYet;
 
   Ref<UIButton> confirmButton;
   Ref<UIText> caption;

@@ -415,11 +415,14 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
     const char* valueName;
     const char* initial;
   };
-  const std::array<Row, 4> rows = {
-      {{"Blocks", "ResultBlocksCaption", SceneNames::kResultBlocksText, "0 / 0"},
-       {"Quality", "ResultQualityCaption", SceneNames::kResultQualityText, "0%"},
-       {"Citizens", "ResultPopulationCaption", SceneNames::kResultPopulationText, "0"},
-       {"Income", "ResultProfitCaption", SceneNames::kResultProfitText, "0.0 / min"}}};
+  const std::array<Row, 4> rows = {{{CompletionWindowUI::Texts::kBlocksCaption, "ResultBlocksCaption",
+                                     SceneNames::kResultBlocksText, "0 / 0"},
+                                    {CompletionWindowUI::Texts::kQualityCaption, "ResultQualityCaption",
+                                     SceneNames::kResultQualityText, "0%"},
+                                    {CompletionWindowUI::Texts::kCitizensCaption, "ResultPopulationCaption",
+                                     SceneNames::kResultPopulationText, "0"},
+                                    {CompletionWindowUI::Texts::kIncomeCaption, "ResultProfitCaption",
+                                     SceneNames::kResultProfitText, "0.0 / min"}}};
   std::array<UIText*, 4> values{};
   for (size_t i = 0; i < rows.size(); ++i) {
     const float y = -180.0f - 110.0f * static_cast<float>(i);
@@ -449,7 +452,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   UiBuilder::InLandscape(rightSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {195, 70}, {370, kMinTouch}});
   const UiPlacement fill{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
   UIButton& confirm = UiBuilder::Button(world, SceneNames::kResultConfirmButton, mainSlot, fill,
-                                        UiPalette::kGreen, "Confirm", 60.0f);
+                                        UiPalette::kGreen, CompletionWindowUI::Texts::kConfirm, 60.0f);
   UIButton& rebuild = UiBuilder::Button(world, SceneNames::kResultRebuildButton, wideSlot, fill,
                                         UiPalette::kBlue, RebuildOffer::kWithAdCaption, 44.0f);
   UIButton& resume = UiBuilder::Button(world, SceneNames::kResultContinueButton, leftSlot, fill,
