@@ -9,8 +9,10 @@ namespace {
 
 nlohmann::json Sound(World& world) {
   const AudioOutput* output = world.FindSystem<AudioOutput>();
-  if (!output || output->clipsPlayed() == 0) return {{"clipsPlayed", 0}, {"lastClip", nullptr}};
-  return {{"clipsPlayed", output->clipsPlayed()}, {"lastClip", output->lastClip()}};
+  const bool silenced = output && output->silenced();
+  if (!output || output->clipsPlayed() == 0)
+    return {{"clipsPlayed", 0}, {"lastClip", nullptr}, {"silenced", silenced}};
+  return {{"clipsPlayed", output->clipsPlayed()}, {"lastClip", output->lastClip()}, {"silenced", silenced}};
 }
 
 }  // namespace

@@ -25,27 +25,6 @@
 
 namespace sky {
 
-CompletionWindowUI::CompletionWindowUI(const CompletionWindowUI& other)
-    : ComponentOf<CompletionWindowUI>(other),
-      SingleInstance<CompletionWindowUI>(),
-      panel(other.panel),
-      blocksText(other.blocksText),
-      qualityText(other.qualityText),
-      populationText(other.populationText),
-      profitText(other.profitText),
-      confirmButton(other.confirmButton),
-      rebuildButton(other.rebuildButton),
-      continueButton(other.continueButton),
-      pauseButton(other.pauseButton),
-      titleText(other.titleText),
-      noteText(other.noteText),
-      mainSlot(other.mainSlot),
-      wideSlot(other.wideSlot),
-      leftSlot(other.leftSlot),
-      rightSlot(other.rightSlot),
-      mainColor(other.mainColor),
-      besideColor(other.besideColor) {}
-
 std::string CompletionWindowUI::Texts::PauseNote(int32_t quality, int32_t population) {
   return "Finish now: the building ends here\nat half quality (" + Culture::FormatInt(quality) + "%, " +
          Culture::FormatInt(population) + (population == 1 ? " citizen)" : " citizens)");
@@ -100,7 +79,7 @@ void CompletionWindowUI::Show(PlacedBuildingRecordPtr record, ResultKind kind) {
 }
 
 void CompletionWindowUI::UpdateUI() {
-  const PlacedBuildingRecord& r = *buildingRecord_;
+  const PlacedBuildingRecord& r = **buildingRecord_;
   const BuildingData* pending = BuildingData::Instance();
   const int32_t planned = pending ? pending->blockCount : r.blockCount;
   const bool paused = kind_ == ResultKind::Paused;
@@ -141,7 +120,7 @@ void CompletionWindowUI::ArrangeButtons() {
 
 float CompletionWindowUI::CalculateProfit() const {
   // One second of the income the coin manager credits for this building.
-  return EconomyRules::Income(*buildingRecord_, 1.0f);
+  return EconomyRules::Income(**buildingRecord_, 1.0f);
 }
 
 void CompletionWindowUI::OnConfirm() {

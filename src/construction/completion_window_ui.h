@@ -6,6 +6,7 @@
 #include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 #include "platform/render/color.h"
@@ -26,10 +27,6 @@ enum class ResultKind { Finished, Paused };
 // playing, and its confirm says that the building ends now at half quality, with what it would get.
 class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public SingleInstance<CompletionWindowUI> {
  public:
-  CompletionWindowUI() = default;
-  // Copies the links; the shown record and the button bindings belong to the original.
-  CompletionWindowUI(const CompletionWindowUI& other);
-
   Ref<Entity> panel;  // the window is open exactly while this object is active
   Ref<UIText> blocksText;
   Ref<UIText> qualityText;
@@ -106,10 +103,10 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   // Puts the buttons into their slots for the kind shown.
   void ArrangeButtons();
 
-  PlacedBuildingRecordPtr buildingRecord_;
-  ResultKind kind_ = ResultKind::Finished;
-  bool bound_ = false;
-  bool confirmed_ = false;
+  NotCopied<PlacedBuildingRecordPtr> buildingRecord_;
+  NotCopied<ResultKind> kind_;
+  NotCopied<bool> bound_;
+  NotCopied<bool> confirmed_;
 };
 
 }  // namespace sky

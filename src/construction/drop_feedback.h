@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/render/color.h"
@@ -30,10 +31,6 @@ class DropFeedback : public ComponentOf<DropFeedback> {
   static constexpr float kDroneClearance = 260.0f;
 
   enum class Kind { None, Perfect, Miss };
-
-  DropFeedback() = default;
-  // Copies the settings and links; the subscriptions belong to the original.
-  DropFeedback(const DropFeedback& other);
 
   Ref<UIImage> flash;  // a full-screen image that takes no pointer
   Ref<UIText> word;
@@ -66,10 +63,11 @@ class DropFeedback : public ComponentOf<DropFeedback> {
   // Puts the plate on the tower's top, below the drone.
   void Place();
 
-  Kind kind_ = Kind::None;
-  Color color_{0.0f, 0.0f, 0.0f, 0.0f};
-  float remaining_ = 0.0f;
-  bool subscribed_ = false;
+  // Kind{} is None; Color{} is clear.
+  NotCopied<Kind> kind_;
+  NotCopied<Color> color_;
+  NotCopied<float> remaining_;
+  NotCopied<bool> subscribed_;
 };
 
 }  // namespace sky

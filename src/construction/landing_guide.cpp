@@ -28,7 +28,7 @@ void LandingGuide::OnSetUp() {
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   playedBefore_ =
       prefs.GetInt(PreferenceKeys::kConstructionsPlayed, PreferenceKeys::kDefaultConstructionsPlayed);
-  prefs.SetInt(PreferenceKeys::kConstructionsPlayed, Numbers::SaturatingAdd(std::max(playedBefore_, 0), 1));
+  prefs.SetInt(PreferenceKeys::kConstructionsPlayed, Numbers::SaturatingAdd(std::max(*playedBefore_, 0), 1));
   prefs.Save();
   if (Entity* m = marker.get()) m->SetActive(false);
 }

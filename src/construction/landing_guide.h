@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 
@@ -53,8 +54,8 @@ class LandingGuide : public ComponentOf<LandingGuide> {
  private:
   void Place(glm::vec3 point, Outcome outcome, glm::vec3 size);
 
-  int32_t playedBefore_ = 0;
-  Outcome outcome_ = Outcome::None;
+  NotCopied<int32_t> playedBefore_;
+  NotCopied<Outcome> outcome_;
 };
 
 }  // namespace sky

@@ -36,10 +36,10 @@ void CoinGainUI::OnSetUp() {
 
 void CoinGainUI::OnFrame() {
   if (!flying()) return;
-  elapsed_ += world().time().deltaTime;
+  *elapsed_ += world().time().deltaTime;
   if (!flying()) {
     if (UIRect* f = flyer.get()) f->entity().SetActive(false);
-    onArrived.Invoke();
+    onArrived->Invoke();
     return;
   }
   Place();

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal.h"
 
@@ -34,7 +35,7 @@ class CoinGainUI : public ComponentOf<CoinGainUI> {
   Ref<UIText> label;
   Ref<UIRect> target;
   // Runs when the coins reach the label (the scene rings them in).
-  Signal<> onArrived;
+  NotCopied<Signal<>> onArrived;
 
   // Called where the coins are paid: the next island shows them (none for less than one coin).
   static void Announce(World& world, int32_t coins);
@@ -50,8 +51,8 @@ class CoinGainUI : public ComponentOf<CoinGainUI> {
  private:
   void Place();
 
-  int32_t coins_ = 0;
-  float elapsed_ = 0.0f;
+  NotCopied<int32_t> coins_;
+  NotCopied<float> elapsed_;
 };
 
 }  // namespace sky

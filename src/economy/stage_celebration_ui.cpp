@@ -27,7 +27,7 @@ void StageCelebrationUI::OnSetUp() {
   subscribed_ = true;
   // The manager lives as long as this scene: the handler checks that this is still there.
   Ref<StageCelebrationUI> self(this);
-  progression->onStageChanged.Connect([self](const ProgressionManager& p) {
+  progression->onStageChanged->Connect([self](const ProgressionManager& p) {
     if (StageCelebrationUI* s = self.get()) s->Show(p);
   });
 }
@@ -36,7 +36,7 @@ void StageCelebrationUI::Show(const ProgressionManager& progression) {
   UIText::SetText(text, Describe(progression, typeCount));
   left_ = kSeconds;
   if (Entity* p = panel.get()) p->SetActive(true);
-  onShown.Invoke();
+  onShown->Invoke();
 }
 
 void StageCelebrationUI::Hide() {
@@ -51,7 +51,7 @@ bool StageCelebrationUI::shown() const {
 
 void StageCelebrationUI::OnFrame() {
   if (left_ <= 0.0f) return;
-  left_ -= world().time().deltaTime;
+  *left_ -= world().time().deltaTime;
   if (left_ <= 0.0f) Hide();
 }
 

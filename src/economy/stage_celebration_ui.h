@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal.h"
 
@@ -25,7 +26,7 @@ class StageCelebrationUI : public ComponentOf<StageCelebrationUI> {
   // Building types the game has: a stage past the last type unlocks none.
   int32_t typeCount = 9;
   // Runs when the banner opens.
-  Signal<> onShown;
+  NotCopied<Signal<>> onShown;
 
   void OnSetUp() override;
   void OnFrame() override;
@@ -37,8 +38,8 @@ class StageCelebrationUI : public ComponentOf<StageCelebrationUI> {
   bool shown() const;
 
  private:
-  float left_ = 0.0f;
-  bool subscribed_ = false;
+  NotCopied<float> left_;
+  NotCopied<bool> subscribed_;
 };
 
 }  // namespace sky

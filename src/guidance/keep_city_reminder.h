@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/utc_clock.h"
 
@@ -26,10 +27,6 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
       "Your city lives only in this browser. To keep it, add Skylift to your home screen, or export "
       "it in the settings (\u2699). Tap to close.";
 
-  KeepCityReminder() = default;
-  // Copies the links; the binding and the decision belong to the original.
-  KeepCityReminder(const KeepCityReminder& other);
-
   Ref<Entity> panel;   // shown exactly while the line is
   Ref<UIButton> line;  // the whole line: a tap dismisses it
 
@@ -45,9 +42,9 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
  private:
   // Whether the line is due today (the day is marked when it first shows).
   void Decide();
-  bool bound_ = false;
-  bool decided_ = false;
-  bool wanted_ = false;
+  NotCopied<bool> bound_;
+  NotCopied<bool> decided_;
+  NotCopied<bool> wanted_;
 };
 
 }  // namespace sky

@@ -468,8 +468,9 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   p.selection = &world.Create("BuildingSelection").Add<BuildingSelectionUI>();
 
   // Over the bar's top edge: why a chosen type lights no cell.
-  UIImage& notice = UiBuilder::Image(
-      world, "NoCellNotice", bar, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 16}, {1000, 150}}, kNotice, false, 32.0f);
+  UIImage& notice =
+      UiBuilder::Image(world, SceneNames::kNoCellNotice, bar,
+                       {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 16}, {1000, 150}}, kNotice, false, 32.0f);
   // Sideways, left of the bar's middle (the bar is far wider than any screen), beside the line about
   // keeping the city.
   UiBuilder::InLandscape(notice, {{0.5f, 1.0f}, {1.0f, 0.0f}, {-36, 16}, {860, 150}});
@@ -712,8 +713,8 @@ void PlanningScene::BuildMoments(World& world, Parts& p) {
   const auto ring = [sounds] {
     if (UiSounds* s = sounds.get()) s->PlayCoins();
   };
-  celebration.onShown.Connect(ring);
-  gain.onArrived.Connect(ring);
+  celebration.onShown->Connect(ring);
+  gain.onArrived->Connect(ring);
 }
 
 void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
@@ -840,7 +841,7 @@ void PlanningScene::Link(World& world, Parts& p) {
       if (UiSounds* s = sounds.get()) s->PlayClick();
     });
   }
-  p.welcome->onOpened.Connect([sounds] {
+  p.welcome->onOpened->Connect([sounds] {
     if (UiSounds* s = sounds.get()) s->PlayCoins();
   });
 

@@ -14,6 +14,7 @@
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
 #include "settings/landing_guide_switch_ui.h"
+#include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 // Sideways the rows stand in two columns: the switches on the left, the city file's buttons on the
 // right. The column and the row in it of row `index`.
-constexpr int kLeftRows = 2;
+constexpr int kLeftRows = 3;
 int ColumnOf(int index) {
   return index < kLeftRows ? 0 : 1;
 }
@@ -116,13 +117,24 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  // Row 1: the landing guide, which the first constructions show by themselves.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(1), "Landing guide",
+  // Row 1: calm motion.
+  UiBuilder::InLandscape(UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), "Calm motion",
                                           56.0f, kInk, TextAlignment::MiddleLeft),
                          LandscapeRowCaption(1));
-  UIButton& guide = UiBuilder::Button(world, SceneNames::kLandingGuideButton, card, RowControl(1),
+  UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1),
+                                     UiPalette::kGrey, MotionSwitchUI::kOffCaption, 56.0f);
+  UiBuilder::InLandscape(calm, LandscapeRowControl(1));
+  MotionSwitchUI& calmSwitch = calm.entity().Add<MotionSwitchUI>();
+  calmSwitch.button = Ref<UIButton>(&calm);
+  calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+
+  // Row 2: the landing guide, which the first constructions show by themselves.
+  UiBuilder::InLandscape(UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(2), "Landing guide",
+                                          56.0f, kInk, TextAlignment::MiddleLeft),
+                         LandscapeRowCaption(2));
+  UIButton& guide = UiBuilder::Button(world, SceneNames::kLandingGuideButton, card, RowControl(2),
                                       UiPalette::kGrey, LandingGuideSwitchUI::kOffCaption, 56.0f);
-  UiBuilder::InLandscape(guide, LandscapeRowControl(1));
+  UiBuilder::InLandscape(guide, LandscapeRowControl(2));
   LandingGuideSwitchUI& guideSwitch = guide.entity().Add<LandingGuideSwitchUI>();
   guideSwitch.button = Ref<UIButton>(&guide);
   guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
@@ -140,18 +152,18 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
 
 void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear,
                                      bool undo) {
-  // Rows 2 and 3: the city file.
-  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(2),
+  // Rows 3 and 4: the city file.
+  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(3),
                                              UiPalette::kBlue, "Export city", 56.0f);
-  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card, RowButton(3),
+  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card, RowButton(4),
                                              UiPalette::kBlue, "Import city", 56.0f);
 
-  UIButton* undoButton = undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(4),
+  UIButton* undoButton = undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(5),
                                                    UiPalette::kGrey, "Undo import", 56.0f)
                               : nullptr;
-  UiBuilder::InLandscape(exportButton, LandscapeRowButton(2));
-  UiBuilder::InLandscape(importButton, LandscapeRowButton(3));
-  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(4));
+  UiBuilder::InLandscape(exportButton, LandscapeRowButton(3));
+  UiBuilder::InLandscape(importButton, LandscapeRowButton(4));
+  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(5));
 
   const Popup question = MakePopup(world, window, SceneNames::kCityQuestionWindow, "CityQuestionCard",
                                    SceneNames::kCityQuestionText, 56.0f);

@@ -11,13 +11,6 @@
 
 namespace sky {
 
-LandingGuideSwitchUI::LandingGuideSwitchUI(const LandingGuideSwitchUI& other)
-    : ComponentOf<LandingGuideSwitchUI>(other),
-      button(other.button),
-      label(other.label),
-      onColor(other.onColor),
-      offColor(other.offColor) {}
-
 bool LandingGuideSwitchUI::IsOn(const PreferenceStore& prefs) {
   return prefs.GetInt(PreferenceKeys::kLandingGuide, PreferenceKeys::kDefaultLandingGuide) != 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 
@@ -23,10 +24,6 @@ class LandingGuideSwitchUI : public ComponentOf<LandingGuideSwitchUI> {
   // The constructions that show the guide whatever the switch says.
   static constexpr int32_t kGuidedConstructions = 3;
 
-  LandingGuideSwitchUI() = default;
-  // Copies the links and colours; the button binding belongs to the original.
-  LandingGuideSwitchUI(const LandingGuideSwitchUI& other);
-
   Ref<UIButton> button;
   Ref<UIText> label;
   Color onColor{0.27f, 0.68f, 0.35f, 1.0f};
@@ -44,7 +41,7 @@ class LandingGuideSwitchUI : public ComponentOf<LandingGuideSwitchUI> {
   void Refresh();
 
  private:
-  bool bound_ = false;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

@@ -34,6 +34,7 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetInt(PreferenceKeys::kHintsSeen, 5);
   prefs.SetInt(PreferenceKeys::kVibration, 0);
   prefs.SetInt(PreferenceKeys::kKeepReminderDay, 20452);
+  prefs.SetInt(PreferenceKeys::kCalmMotion, 1);
   prefs.SetInt(PreferenceKeys::kConstructionsPlayed, 4);
   prefs.SetInt(PreferenceKeys::kLandingGuide, 1);
   prefs.Save();

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "backend/web/web_access.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
@@ -79,6 +80,7 @@ void SyncTextBox(World& world, double ratio) {
 void WebPage::Attach(World& world) {
   attached = &world;
   editing = {};
+  WebAccess::Attach(world);
 }
 
 bool WebPage::BeginFrame(World& world) {
@@ -86,6 +88,7 @@ bool WebPage::BeginFrame(World& world) {
   const double ratio = skylift_page_pixel_ratio();
   SyncSafeArea(world, ratio);
   SyncTextBox(world, ratio);
+  WebAccess::Sync(world, ratio);
   return resized;
 }
 

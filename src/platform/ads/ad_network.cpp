@@ -7,6 +7,7 @@
 #include "platform/ads/banner_view.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/mobile_ads.h"
+#include "platform/core/away_state.h"
 #include "platform/core/entity.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -166,6 +167,8 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   // after its interstitial) must not take it away.
   world_.KeepAcrossScenes(canvasObject);
   overlayCanvas_ = Ref<Entity>(&canvasObject);
+  // The advertisement has the speakers: the game's sounds wait until it is closed.
+  world_.System<AwayState>().Set(AwayState::Reason::FullScreenAd, true);
 
   Entity& panel = UiBuilder::Fill(world_, EngineUiNames::kAdOverlay, canvasObject.transform());
   UIImage& shade = panel.Add<UIImage>(kOverlayColor);
@@ -204,6 +207,7 @@ void AdNetwork::DropOverlay() {
   overlay_.reset();
   overlayText_.reset();
   if (BackNavigation* back = world_.FindSystem<BackNavigation>()) back->ClearOverlayHandler();
+  if (AwayState* away = world_.FindSystem<AwayState>()) away->Set(AwayState::Reason::FullScreenAd, false);
 }
 
 void AdNetwork::UpdateOverlayText() {

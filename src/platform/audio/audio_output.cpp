@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/recording_mixer.h"
+#include "platform/core/away_state.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -16,7 +17,16 @@ float Audible(float volume) {
 
 }  // namespace
 
-AudioOutput::AudioOutput(World& world) : WorldSystem(world), mixer_(std::make_unique<RecordingMixer>()) {}
+AudioOutput::AudioOutput(World& world) : WorldSystem(world), mixer_(std::make_unique<RecordingMixer>()) {
+  AwayState& away = world.System<AwayState>();
+  silenced_ = away.away();
+  mixer_->SetSilenced(silenced_);
+  // At once, not at the next frame: a hidden page runs no frames.
+  away.changed.Connect([this](bool isAway) {
+    silenced_ = isAway;
+    mixer_->SetSilenced(isAway);
+  });
+}
 
 AudioOutput::~AudioOutput() = default;
 
@@ -34,6 +44,7 @@ void AudioOutput::SetMixer(std::unique_ptr<AudioMixer> mixer) {
     }
   }
   mixer_ = std::move(next);
+  mixer_->SetSilenced(silenced_);
   handedOver_ = std::move(handedOver);
   idBase_ = lastVoice_;
 }

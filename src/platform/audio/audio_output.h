@@ -13,7 +13,8 @@ class RecordingMixer;
 
 // The world's way to the speakers: world.System<AudioOutput>(). It hands every sound to the current
 // mixer (a RecordingMixer until the backend sets its device mixer) and counts what was played,
-// whichever mixer plays it.
+// whichever mixer plays it. While the player is away (AwayState) the mixer is silenced, every voice
+// at once, effects and music alike, and takes up again where it was when the player is back.
 class AudioOutput : public WorldSystem {
  public:
   explicit AudioOutput(World& world);
@@ -37,6 +38,7 @@ class AudioOutput : public WorldSystem {
   int clipsPlayed() const { return clipsPlayed_; }
   const std::string& lastClip() const { return lastClip_; }
   float lastVolume() const { return lastVolume_; }
+  bool silenced() const { return silenced_; }
 
   void OnFrameEnd() override;
 
@@ -54,6 +56,7 @@ class AudioOutput : public WorldSystem {
   int clipsPlayed_ = 0;
   std::string lastClip_;
   float lastVolume_ = 0.0f;
+  bool silenced_ = false;
 };
 
 }  // namespace sky

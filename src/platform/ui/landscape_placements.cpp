@@ -30,17 +30,17 @@ void LandscapePlacements::Place(UIRect& rect, const UiPlacement& at) {
 }
 
 void LandscapePlacements::Add(UIRect& rect, const UiPlacement& landscape) {
-  entries_.push_back(Entry{Ref<UIRect>(&rect), PlacementOf(rect), landscape});
+  entries_->push_back(Entry{Ref<UIRect>(&rect), PlacementOf(rect), landscape});
   // Laid out at once when the screen is already landscape, so that nothing waits for a frame.
-  if (applied_ && *applied_) Place(rect, landscape);
+  if (*applied_ && **applied_) Place(rect, landscape);
 }
 
 void LandscapePlacements::Apply() {
   const Canvas* canvas = entity().Get<Canvas>();
   const bool landscape = canvas && canvas->landscape();
-  if (applied_ && *applied_ == landscape) return;
-  applied_ = landscape;
-  for (const Entry& e : entries_)
+  if (*applied_ && **applied_ == landscape) return;
+  applied_ = std::optional<bool>(landscape);
+  for (const Entry& e : *entries_)
     if (UIRect* rect = e.rect.get()) Place(*rect, landscape ? e.landscape : e.portrait);
 }
 

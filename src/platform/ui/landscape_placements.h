@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/ui/ui_builder.h"
 
@@ -41,8 +42,9 @@ class LandscapePlacements : public ComponentOf<LandscapePlacements> {
   static UiPlacement PlacementOf(const UIRect& rect);
   static void Place(UIRect& rect, const UiPlacement& at);
 
-  std::vector<Entry> entries_;
-  std::optional<bool> applied_;
+  // What a copy of the canvas would hold are links into the original's tree: it starts without.
+  NotCopied<std::vector<Entry>> entries_;
+  NotCopied<std::optional<bool>> applied_;
 };
 
 }  // namespace sky
