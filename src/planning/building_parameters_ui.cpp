@@ -154,7 +154,7 @@ std::string BuildingParametersUI::DurationLine(int32_t blocks) {
   if (!(minutes >= kLongMinutes)) return {};
   if (minutes >= 120.0)
     return "This takes about " + Culture::FormatInt(static_cast<int64_t>(minutes / 60.0)) + " hours to build";
-  return "This takes about " + Culture::FormatInt(static_cast<int64_t>(minutes + 0.5)) + " minutes to build";
+  return "This takes about " + Culture::FormatInt(Numbers::RoundToInt(minutes)) + " minutes to build";
 }
 
 void BuildingParametersUI::UpdateCoinsUI() {
