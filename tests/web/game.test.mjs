@@ -787,19 +787,10 @@ describe('the city kept outside the browser', () => {
     );
     assert.equal(typeof s.storage.persisted, 'boolean');
     assert.equal(s.storage.installed, false);
-    // While the browser keeps the storage only as it pleases, the island says how to keep the city
-    // once there is a building to keep (the first screen stays calm), and a tap on the line
-    // dismisses it.
-    if (!s.storage.persisted) {
-      assert.equal((await state(tab)).buttons.KeepReminder.shown, false, 'nothing to keep yet');
-      await play(tab, buildFirstBuilding());
-      await waitFor(tab, (x) => x.buttons.KeepReminder.shown, 'the line about keeping the city');
-      await tab.screenshot({ path: join(shots, 'keep-reminder.png') });
-      await tapOn(tab, 'KeepReminder');
-      await waitFor(tab, (x) => !x.buttons.KeepReminder.shown, 'the line dismissed');
-    } else {
-      assert.equal((await state(tab)).buttons.KeepReminder.shown, false);
-    }
+    // The first screen stays calm: with no building yet there is no city to keep, and the line
+    // waits (the next test builds one and sees it).
+    await nextFrames(tab);
+    assert.equal((await state(tab)).buttons.KeepReminder.shown, false, 'nothing to keep yet');
     await tab.close();
   });
 
@@ -807,6 +798,14 @@ describe('the city kept outside the browser', () => {
     let tab = await openGame(own.browser, server.url);
     const built = (await play(tab, buildFirstBuilding())).at(-1);
     assert.equal(built.records.length, 1);
+    // While the browser keeps the storage only as it pleases, the island says how to keep the city
+    // now that there is one, and a tap on the line dismisses it.
+    if (!built.storage.persisted) {
+      await waitFor(tab, (x) => x.buttons.KeepReminder.shown, 'the line about keeping the city');
+      await tab.screenshot({ path: join(shots, 'keep-reminder.png') });
+      await tapOn(tab, 'KeepReminder');
+      await waitFor(tab, (x) => !x.buttons.KeepReminder.shown, 'the line dismissed');
+    }
     const browserSession = await own.browser.target().createCDPSession();
     await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await tapOn(tab, 'SettingsButton');
