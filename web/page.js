@@ -328,7 +328,11 @@
     if (Module.skyliftSync) Module.skyliftSync();
   }
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') persist();
+    if (document.visibilityState === 'hidden') {
+      persist();
+    } else if (Module._skylift_page_shown) {
+      Module._skylift_page_shown();
+    }
   });
   window.addEventListener('pagehide', persist);
 

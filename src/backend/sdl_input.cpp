@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/audio/audio_output.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -19,7 +20,13 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_TERMINATING:
       // A phone may stop a game in the background without a word: what it saved must be on disk.
-      if (world) world->Suspend();
+      if (world) {
+        world->System<AudioOutput>().SetHushed(AudioOutput::Hush::Away, true);
+        world->Suspend();
+      }
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (world) world->System<AudioOutput>().SetHushed(AudioOutput::Hush::Away, false);
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events; SDL's mouse copies of them are left out.
@@ -52,8 +59,13 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
-      if (world && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN))
+      if (world &&
+          (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)) {
+        world->System<AudioOutput>().SetHushed(AudioOutput::Hush::Away, true);
         world->Suspend();
+      }
+      if (world && (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+        world->System<AudioOutput>().SetHushed(AudioOutput::Hush::Away, false);
       // Exposed, resized, shown again: what the window shows may be gone.
       redraw_ = true;
       break;

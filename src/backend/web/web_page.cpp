@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "platform/audio/audio_output.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
@@ -138,7 +139,14 @@ EMSCRIPTEN_KEEPALIVE void skylift_page_typed(const char* value) {
 // The page is hidden or closed: what the game asked to save is written now (its frames stop while the
 // page is hidden), before the page copies the data directory to IndexedDB once more.
 EMSCRIPTEN_KEEPALIVE void skylift_page_hidden() {
-  if (sky::attached) sky::attached->Suspend();
+  if (!sky::attached) return;
+  sky::attached->System<sky::AudioOutput>().SetHushed(sky::AudioOutput::Hush::Away, true);
+  sky::attached->Suspend();
+}
+
+// The page is in sight again: its sound comes back.
+EMSCRIPTEN_KEEPALIVE void skylift_page_shown() {
+  if (sky::attached) sky::attached->System<sky::AudioOutput>().SetHushed(sky::AudioOutput::Hush::Away, false);
 }
 
 // Enter on the page's keyboard: the field is done, as the return key does.

@@ -7,6 +7,7 @@
 #include "platform/ads/banner_view.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/mobile_ads.h"
+#include "platform/audio/audio_output.h"
 #include "platform/core/entity.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -161,6 +162,9 @@ std::optional<AdFormat> AdNetwork::overlay() const {
 
 void AdNetwork::BuildOverlay(AdFormat format) {
   DropOverlay();
+  // The game is silent behind a full-screen ad, as it is behind anything else that covers it.
+  if (AudioOutput* audio = world_.FindSystem<AudioOutput>())
+    audio->SetHushed(AudioOutput::Hush::Advertisement, true);
   Entity& canvasObject = UiBuilder::Canvas(world_, "AdCanvas", MobileAds::kOverlaySortingOrder);
   // Over every scene: a scene load while the ad is on the screen (the construction starts right
   // after its interstitial) must not take it away.
@@ -202,6 +206,8 @@ void AdNetwork::DropOverlay() {
   overlayCanvas_.reset();
   overlay_.reset();
   overlayText_.reset();
+  if (AudioOutput* audio = world_.FindSystem<AudioOutput>())
+    audio->SetHushed(AudioOutput::Hush::Advertisement, false);
   if (BackNavigation* back = world_.FindSystem<BackNavigation>()) back->ClearOverlayHandler();
 }
 

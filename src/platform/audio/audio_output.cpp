@@ -57,9 +57,10 @@ VoiceId AudioOutput::Play(std::shared_ptr<const AudioClip> clip, float volume, b
   ++clipsPlayed_;
   lastClip_ = clip->name();
   lastVolume_ = volume;
-  const VoiceId played = mixer_->Play(std::move(clip), volume, loop);
+  const VoiceId played = mixer_->Play(std::move(clip), Heard(volume), loop);
   if (played == 0) return 0;
   lastVoice_ = std::max(lastVoice_, played + idBase_);
+  volumes_[played + idBase_] = volume;
   return played + idBase_;
 }
 
@@ -68,7 +69,18 @@ void AudioOutput::Stop(VoiceId voice) {
 }
 
 void AudioOutput::SetVolume(VoiceId voice, float volume) {
-  if (const VoiceId its = MixerVoice(voice)) mixer_->SetVolume(its, Audible(volume));
+  const VoiceId its = MixerVoice(voice);
+  if (its == 0) return;
+  volumes_[voice] = Audible(volume);
+  mixer_->SetVolume(its, Heard(Audible(volume)));
+}
+
+void AudioOutput::SetHushed(Hush reason, bool on) {
+  const bool was = hushed();
+  hushes_ = on ? hushes_ | Bit(reason) : hushes_ & ~Bit(reason);
+  if (was == hushed()) return;
+  for (const auto& [voice, volume] : volumes_)
+    if (const VoiceId its = MixerVoice(voice)) mixer_->SetVolume(its, Heard(volume));
 }
 
 bool AudioOutput::IsPlaying(VoiceId voice) const {
@@ -78,6 +90,7 @@ bool AudioOutput::IsPlaying(VoiceId voice) const {
 
 void AudioOutput::OnFrameEnd() {
   mixer_->Advance(world().time().realDeltaTime);
+  std::erase_if(volumes_, [this](const auto& entry) { return !IsPlaying(entry.first); });
 }
 
 }  // namespace sky

@@ -34,6 +34,14 @@ class AudioOutput : public WorldSystem {
   void SetVolume(VoiceId voice, float volume);
   bool IsPlaying(VoiceId voice) const;
 
+  // Why every sound, effects and music alike, is silenced for a while: the game is out of sight, or a
+  // full-screen advertisement is on. Voices keep playing unheard and come back at their own volumes
+  // once no reason is left; sounds started meanwhile start silent.
+  enum class Hush { Away, Advertisement };
+  void SetHushed(Hush reason, bool on);
+  bool hushed() const { return hushes_ != 0; }
+  bool hushedFor(Hush reason) const { return (hushes_ & Bit(reason)) != 0; }
+
   int clipsPlayed() const { return clipsPlayed_; }
   const std::string& lastClip() const { return lastClip_; }
   float lastVolume() const { return lastVolume_; }
@@ -43,6 +51,8 @@ class AudioOutput : public WorldSystem {
  private:
   // The current mixer's id of one of ours; 0 when it has none.
   VoiceId MixerVoice(VoiceId voice) const;
+  static unsigned Bit(Hush reason) { return 1u << static_cast<unsigned>(reason); }
+  float Heard(float volume) const { return hushed() ? 0.0f : volume; }
 
   std::unique_ptr<AudioMixer> mixer_;
   // Every mixer counts its ids from 1, and an id a source keeps must never name another voice: ours
@@ -51,6 +61,9 @@ class AudioOutput : public WorldSystem {
   VoiceId idBase_ = 0;
   VoiceId lastVoice_ = 0;
   std::map<VoiceId, VoiceId> handedOver_;
+  // The volume each of our voices was asked for, kept while it plays so a hush can end.
+  std::map<VoiceId, float> volumes_;
+  unsigned hushes_ = 0;
   int clipsPlayed_ = 0;
   std::string lastClip_;
   float lastVolume_ = 0.0f;
