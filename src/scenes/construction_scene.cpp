@@ -49,6 +49,7 @@
 #include "scenes/art/sound_art.h"
 #include "scenes/banner_clearance.h"
 #include "scenes/hint_bubble_builder.h"
+#include "scenes/music_cue_builder.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
@@ -137,6 +138,8 @@ void ConstructionScene::Build(World& world) {
   BuildHud(world, p);
   BuildResultWindow(world, p);
   BuildSettingsWindow(world, p);
+  MusicCueBuilder::Build(world, MusicCue::Track::Construction,
+                         {"ResultWindow", SettingsWindowBuilder::kWindowName});
   // The banner at the bottom of the screen, requested before the scene's first frame.
   world.Create("StickyBannerADS").Add<StickyBannerADS>();
   Link(p);

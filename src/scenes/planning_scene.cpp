@@ -50,6 +50,7 @@
 #include "scenes/banner_clearance.h"
 #include "scenes/hint_bubble_builder.h"
 #include "scenes/island_shore.h"
+#include "scenes/music_cue_builder.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
@@ -231,6 +232,9 @@ void PlanningScene::Build(World& world) {
   BuildCreditWindow(world, p);
   BuildWelcomeWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
+  MusicCueBuilder::Build(world, MusicCue::Track::Island,
+                         {"ParametersWindow", "InfoWindow", "StageWindow", "CreditWindow", "WelcomeWindow",
+                          SettingsWindowBuilder::kWindowName});
   // Over the windows it may point into, under the debug console.
   p.hints = &world.Create("PlanningHints").Add<PlanningHints>();
   p.hints->bubble = Ref<HintBubble>(&HintBubbleBuilder::Build(world, *p.canvas));

@@ -7,12 +7,14 @@
 #include "platform/exchange/safekeeping.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
+#include "sound/volume_slider_ui.h"
 
 namespace sky {
 namespace {
@@ -70,7 +72,8 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  CityRows(world, window, card, gear, undo);
+  VolumeRows(world, card, 1);
+  CityRows(world, window, card, gear, undo, 3);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();
@@ -81,17 +84,40 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   return Parts{&ui, &card};
 }
 
-void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear,
-                                     bool undo) {
-  // Rows 1 and 2: the city file.
-  UIButton& exportButton =
-      UiBuilder::Button(world, kExportName, card, RowButton(1), UiPalette::kBlue, "Export city", 56.0f);
-  UIButton& importButton =
-      UiBuilder::Button(world, kImportName, card, RowButton(2), UiPalette::kBlue, "Import city", 56.0f);
+void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstRow) {
+  struct Row {
+    const char* name;
+    const char* caption;
+    VolumeSliderUI::Kind kind;
+  };
+  const Row rows[] = {{kMusicName, "Music", VolumeSliderUI::Kind::Music},
+                      {kEffectsName, "Effects", VolumeSliderUI::Kind::Effects}};
+  int index = firstRow;
+  for (const Row& row : rows) {
+    UiBuilder::Label(world, std::string(row.name) + "Caption", card, RowCaption(index), row.caption, 56.0f,
+                     kInk, TextAlignment::MiddleLeft);
+    // As wide as a finger can steer it, and as tall as it can catch it.
+    UiPlacement at = RowControl(index);
+    at.size = {440.0f, kTouch * 0.6f};
+    Entity& object = UiBuilder::Element(world, row.name, card, at);
+    UISlider& slider = object.Add<UISlider>();
+    slider.fillColor = UiPalette::kBlue;
+    slider.backgroundColor = UiPalette::kGrey;
+    object.Add<VolumeSliderUI>().kind = row.kind;
+    ++index;
+  }
+}
 
-  UIButton* undoButton =
-      undo ? &UiBuilder::Button(world, kUndoName, card, RowButton(3), UiPalette::kGrey, "Undo import", 56.0f)
-           : nullptr;
+void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo,
+                                     int firstRow) {
+  UIButton& exportButton = UiBuilder::Button(world, kExportName, card, RowButton(firstRow), UiPalette::kBlue,
+                                             "Export city", 56.0f);
+  UIButton& importButton = UiBuilder::Button(world, kImportName, card, RowButton(firstRow + 1),
+                                             UiPalette::kBlue, "Import city", 56.0f);
+
+  UIButton* undoButton = undo ? &UiBuilder::Button(world, kUndoName, card, RowButton(firstRow + 2),
+                                                   UiPalette::kGrey, "Undo import", 56.0f)
+                              : nullptr;
 
   const Popup question = MakePopup(world, window, kQuestionName, "CityQuestion", 56.0f);
   UIButton& replace = UiBuilder::Button(world, kReplaceName, *question.card,

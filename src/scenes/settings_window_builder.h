@@ -17,11 +17,12 @@ class World;
 // The gear button "SettingsButton" both scenes carry beside their sound button, and the small
 // window "SettingsWindow" it opens: a card with the title, a close button "SettingsCloseButton" and
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
-// right; Row() places it. The card holds the vibration switch ("VibrationButton") and the city file's
-// two buttons, "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the
+// right; Row() places it. The card holds the vibration switch ("VibrationButton"), the music's and the
+// effects' volumes ("MusicVolumeSlider", "EffectsVolumeSlider") and the city file's two buttons,
+// "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the
 // import question "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice
 // "CityNoticeWindow" ("CityNoticeButton") of what came of an export or an import. Where the city an
-// import replaces is kept as one undo, a fourth row holds "UndoImportButton".
+// import replaces is kept as one undo, a last row holds "UndoImportButton".
 class SettingsWindowBuilder {
  public:
   static constexpr const char* kButtonName = "SettingsButton";
@@ -32,13 +33,16 @@ class SettingsWindowBuilder {
   static constexpr const char* kImportName = "ImportCityButton";
   // Only where a replaced city is kept as one undo (a browser): a fourth row.
   static constexpr const char* kUndoName = "UndoImportButton";
+  // The player's two volumes, music and effects: sliders from 0 to 1.
+  static constexpr const char* kMusicName = "MusicVolumeSlider";
+  static constexpr const char* kEffectsName = "EffectsVolumeSlider";
   static constexpr const char* kQuestionName = "CityQuestionWindow";
   static constexpr const char* kReplaceName = "CityReplaceButton";
   static constexpr const char* kCancelName = "CityCancelButton";
   static constexpr const char* kNoticeName = "CityNoticeWindow";
   static constexpr const char* kNoticeCloseName = "CityNoticeButton";
   // The rows the card has room for; a new setting raises it.
-  static constexpr int kRows = 3;
+  static constexpr int kRows = 5;
   // The characters a line of the question and the notice holds at their font size.
   static constexpr size_t kLineWidth = 36;
 
@@ -67,7 +71,9 @@ class SettingsWindowBuilder {
     Transform* card = nullptr;
     UIText* text = nullptr;
   };
-  static void CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo);
+  static void VolumeRows(World& world, Transform& card, int firstRow);
+  static void CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo,
+                       int firstRow);
   static Popup MakePopup(World& world, Entity& window, const char* name, const std::string& part,
                          float fontSize);
 };
