@@ -7,8 +7,10 @@
 #include "city_data/play_days.h"
 #include "city_data/preference_keys.h"
 #include "platform/core/random.h"
+#include "platform/core/world.h"
 #include "platform/math/numbers.h"
 #include "platform/storage/preference_store.h"
+#include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
 
 namespace sky {
@@ -33,6 +35,15 @@ bool Better(int32_t blocks, int32_t quality, int32_t bestBlocks, int32_t bestQua
 
 void TowerOfTheDay::OnCreate() {
   ClaimInstance(*this, /*persistent=*/true);
+}
+
+void TowerOfTheDay::OnFrame() {
+  const int32_t today = PlayDays::DayOf(world().clock().Now());
+  if (checked_ && today == dayChecked_) return;
+  checked_ = true;
+  dayChecked_ = today;
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  if (PlayDays::CountDayPlayed(prefs, today)) prefs.Save();
 }
 
 TowerOfTheDay::Plan TowerOfTheDay::PlanFor(int32_t day, int32_t typeCount) {

@@ -40,6 +40,8 @@ class TowerOfTheDay : public ComponentOf<TowerOfTheDay>, public SingleInstance<T
   int32_t typeCount = 1;
 
   void OnCreate() override;
+  // Counts each day the game is played (PlayDays), also a day that begins while it runs.
+  void OnFrame() override;
 
   // The same on every build and device: a function of the day alone.
   static Plan PlanFor(int32_t day, int32_t typeCount);
@@ -50,6 +52,11 @@ class TowerOfTheDay : public ComponentOf<TowerOfTheDay>, public SingleInstance<T
   const Plan& Begin(PreferenceStore& prefs, int32_t today);
   void End() { practising_ = false; }
   bool practising() const { return practising_; }
+  // Whether the live instance is in a practice.
+  static bool Practising() {
+    const TowerOfTheDay* day = Instance();
+    return day && day->practising();
+  }
   const Plan& plan() const { return plan_; }
 
   // A finished practice tower. Writes the store without flushing it.
@@ -66,6 +73,8 @@ class TowerOfTheDay : public ComponentOf<TowerOfTheDay>, public SingleInstance<T
   Plan plan_;
   bool practising_ = false;
   bool countable_ = false;
+  int32_t dayChecked_ = 0;
+  bool checked_ = false;
 };
 
 }  // namespace sky

@@ -16,9 +16,11 @@
 #include "construction/drone_movement_controller.h"
 #include "construction/drop_feedback.h"
 #include "construction/life_icons.h"
+#include "construction/perfect_streak.h"
 #include "construction/rebuild_offer.h"
 #include "construction/result_confirm_lock.h"
 #include "construction/tower_manager.h"
+#include "construction/tower_records.h"
 #include "construction_view/back_image_mov.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "construction_view/camera_shake.h"
@@ -45,6 +47,7 @@
 #include "platform/ui/ui_text.h"
 #include "scenes/art/building_art.h"
 #include "scenes/art/drone_art.h"
+#include "scenes/art/music_art.h"
 #include "scenes/art/scenery_art.h"
 #include "scenes/art/sound_art.h"
 #include "scenes/banner_clearance.h"
@@ -115,6 +118,8 @@ struct ConstructionScene::Parts {
   UIButton* pauseButton = nullptr;
   CompletionWindowUI* window = nullptr;
   AudioSource* droneHum = nullptr;
+  PerfectStreak* streak = nullptr;
+  TowerRecords* records = nullptr;
   CameraShake* shake = nullptr;
   UIButton* gear = nullptr;
   SettingsWindowUI* settings = nullptr;
@@ -311,6 +316,23 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
                             {Ref<AudioSource>(p.droneHum)});
   p.gear = &SettingsWindowBuilder::Gear(world, corner.transform(),
                                         {{0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {kMinTouch, kMinTouch}});
+  BuildPerfectStreak(world, p);
+}
+
+void ConstructionScene::BuildPerfectStreak(World& world, Parts& p) {
+  // Under the lives, left of the drop's word: the run and the word show together.
+  UIImage& plate = UiBuilder::Image(world, "StreakPlate", *p.hud, TopLeft({kHudInset, -300.0f}, {260, 84}),
+                                    UiPalette::kGold, false, 42.0f);
+  UIText& label = UiBuilder::Label(world, "StreakText", plate.transform(),
+                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 80}}, "", 40.0f, kInk);
+  p.streak = &world.Create("PerfectStreak").Add<PerfectStreak>();
+  p.streak->panel = Ref<Entity>(&plate.entity());
+  p.streak->label = Ref<UIText>(&label);
+  p.streak->chimes = MusicArt::StreakSounds();
+  plate.entity().SetActive(false);
+  TowerRecords& records = world.Create("TowerRecords").Add<TowerRecords>();
+  records.streak = Ref<PerfectStreak>(p.streak);
+  p.records = &records;
 }
 
 void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
@@ -471,6 +493,10 @@ void ConstructionScene::Link(Parts& p) {
   manager.maxMisses = 3;
   manager.progressSlider = Ref<UISlider>(p.slider);
   for (UIImage* life : p.lives) manager.lifeImages.emplace_back(life);
+  p.streak->tower = Ref<TowerManager>(p.tower);
+  p.streak->manager = Ref<ConstructionManager>(p.manager);
+  p.records->tower = Ref<TowerManager>(p.tower);
+  p.records->manager = Ref<ConstructionManager>(p.manager);
 }
 
 bool ConstructionScene::StartWithPending(World& world, int32_t typeIndex, int32_t blocks) {

@@ -61,6 +61,7 @@ class ConstructionScene {
   static void BuildHud(World& world, Parts& p);
   static void BuildResultWindow(World& world, Parts& p);
   static void BuildDropFeedback(World& world, Parts& p);
+  static void BuildPerfectStreak(World& world, Parts& p);
   static void BuildSettingsWindow(World& world, Parts& p);
   static void Link(Parts& p);
 };

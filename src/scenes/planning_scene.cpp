@@ -6,6 +6,7 @@
 
 #include "ads/ads_timer.h"
 #include "ads/sticky_banner_ads.h"
+#include "city_data/record_book.h"
 #include "economy/advance_button.h"
 #include "economy/coins_manager.h"
 #include "economy/credit_details_ui.h"
@@ -25,6 +26,7 @@
 #include "planning/input_adjust_button.h"
 #include "planning/no_cell_notice.h"
 #include "planning/planning_hints.h"
+#include "planning/records_window_ui.h"
 #include "planning/type_slot_locks.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -212,6 +214,8 @@ struct PlanningScene::Parts {
   UIButton* creditCancel = nullptr;
   Entity* debugConsole = nullptr;
   UIButton* gear = nullptr;
+  UIButton* recordsButton = nullptr;
+  Entity* recordsMark = nullptr;
   NoCellNotice* noCell = nullptr;
   PlanningHints* hints = nullptr;
   WelcomeBackUI* welcome = nullptr;
@@ -231,10 +235,11 @@ void PlanningScene::Build(World& world) {
   BuildStageWindow(world, p);
   BuildCreditWindow(world, p);
   BuildWelcomeWindow(world, p);
+  BuildRecordsWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
   MusicCueBuilder::Build(world, MusicCue::Track::Island,
                          {"ParametersWindow", "InfoWindow", "StageWindow", "CreditWindow", "WelcomeWindow",
-                          SettingsWindowBuilder::kWindowName});
+                          "RecordsWindow", SettingsWindowBuilder::kWindowName});
   // Over the windows it may point into, under the debug console.
   p.hints = &world.Create("PlanningHints").Add<PlanningHints>();
   p.hints->bubble = Ref<HintBubble>(&HintBubbleBuilder::Build(world, *p.canvas));
@@ -344,6 +349,25 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
       world, root, TopRight({-(kInset + kMinTouch + 24.0f), secondRow}, {kMinTouch + 40.0f, kMinTouch}));
   p.gear = &SettingsWindowBuilder::Gear(world, root, TopRight({-kInset, secondRow}, {kMinTouch, kMinTouch}));
   advance.entity().Add<AdvanceButton>();
+
+  // The records, left of the stage's star: a little tower of three blocks, the top one gold, with a
+  // mark while today's tower waits.
+  p.recordsButton = &UiBuilder::Button(world, "RecordsButton", root,
+                                       TopRight({-(kInset + 230.0f + 20.0f), -kInset}, {140, kMinTouch}),
+                                       kPlate, "", 56.0f);
+  constexpr float kBlock = 30.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float width = 70.0f - 12.0f * static_cast<float>(i);
+    UIImage& block =
+        UiBuilder::Image(world, "RecordsIconBlock_" + std::to_string(i), p.recordsButton->transform(),
+                         Centre({0.0f, -36.0f + (kBlock + 6.0f) * static_cast<float>(i)}, {width, kBlock}),
+                         i == 2 ? kGold : kWhite, false, 6.0f);
+    block.takesPointer = false;
+  }
+  p.recordsMark = &UiBuilder::Image(world, "RecordsTodayMark", p.recordsButton->transform(),
+                                    TopRight({-10, -10}, {36, 36}), kRed, false, 18.0f)
+                       .entity();
+  p.recordsMark->Get<UIImage>()->takesPointer = false;
 
   // Back to the whole island after a drag or a zoom, beside the sound switch: four corners of a frame.
   p.frameAll =
@@ -604,6 +628,50 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   window.SetActive(false);
 }
 
+void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
+  Transform& card = Window(world, "RecordsWindow", "RecordsCard", *p.canvas, Centre({0, 0}, {940, 1500}));
+  Entity& window = card.parent()->entity();
+  UiBuilder::Label(world, "RecordsTitle", card, TopLeft({60, -40}, {600, 110}), "Records", 64.0f, kInk,
+                   TextAlignment::MiddleLeft);
+  UIButton& close = CloseButton(world, "RecordsCloseButton", card);
+  // On an object of its own that stays active: it binds the button that opens the window.
+  RecordsWindowUI& ui = world.Create("Records").Add<RecordsWindowUI>();
+  float y = -180.0f;
+  for (RecordBook::Record record : RecordBook::kAll) {
+    const std::string key = RecordBook::KeyOf(record);
+    UiBuilder::Label(world, key + "Caption", card, TopLeft({60.0f, y}, {520.0f, 90.0f}),
+                     RecordBook::CaptionOf(record), 46.0f, kMutedInk, TextAlignment::MiddleLeft);
+    ui.values.emplace_back(&UiBuilder::Label(world, key + "Text", card,
+                                             TopRight({-60.0f, y}, {320.0f, 90.0f}), "", 54.0f, kInk,
+                                             TextAlignment::MiddleRight));
+    y -= 100.0f;
+  }
+  // The tower of the day, under a rule.
+  UiBuilder::Image(world, "RecordsRule", card, Top({0, y - 20.0f}, {820, 4}), kMutedInk);
+  UiBuilder::Label(world, "DailyTitle", card, TopLeft({60.0f, y - 50.0f}, {520, 90}), "Tower of the day",
+                   54.0f, kInk, TextAlignment::MiddleLeft);
+  UIText& date = UiBuilder::Label(world, "DailyDateText", card, TopRight({-60.0f, y - 50.0f}, {320, 90}), "",
+                                  46.0f, kMutedInk, TextAlignment::MiddleRight);
+  UIText& best = UiBuilder::Label(world, "DailyBestText", card, TopLeft({60.0f, y - 150.0f}, {820, 80}), "",
+                                  46.0f, kInk, TextAlignment::MiddleLeft);
+  UIText& streak = UiBuilder::Label(world, "DailyStreakText", card, TopLeft({60.0f, y - 230.0f}, {820, 80}),
+                                    "", 46.0f, kInk, TextAlignment::MiddleLeft);
+  UIButton& play = UiBuilder::Button(world, "DailyPlayButton", card, Bottom({0, 60}, {820, kMinTouch + 20}),
+                                     kGreen, "\u25B6 Play today's tower", 60.0f);
+  UiBuilder::Label(world, "DailyNote", card, Bottom({0, 250}, {820, 70}),
+                   "Free practice: no coins, no building", 40.0f, kMutedInk);
+  ui.panel = Ref<Entity>(&window);
+  ui.openButton = Ref<UIButton>(p.recordsButton);
+  ui.closeButton = Ref<UIButton>(&close);
+  ui.playButton = Ref<UIButton>(&play);
+  ui.todayMark = Ref<Entity>(p.recordsMark);
+  ui.dateText = Ref<UIText>(&date);
+  ui.bestText = Ref<UIText>(&best);
+  ui.streakText = Ref<UIText>(&streak);
+  AskForPlayTimeAd(close);
+  window.SetActive(false);
+}
+
 void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
   Entity& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 560}));
@@ -626,7 +694,7 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
 void PlanningScene::LinkCamera(World& world, Parts& p) {
   // The grid is framed between the HUD's rows; the type bar stands above the banner's strip.
   CameraDragController& drag = *p.drag;
-  for (const char* name : {"CoinsPanel", "PopsPanel", "AdvanceButton", "SoundButton",
+  for (const char* name : {"CoinsPanel", "PopsPanel", "AdvanceButton", "RecordsButton", "SoundButton",
                            SettingsWindowBuilder::kButtonName, "FrameAllButton"})
     if (Entity* hud = world.FindByName(name)) drag.topControls.emplace_back(hud->Get<UIRect>());
   if (Entity* bar = world.FindByName("TypeBar")) drag.bottomControls.emplace_back(bar->Get<UIRect>());
@@ -699,6 +767,7 @@ void PlanningScene::Link(World& world, Parts& p) {
                                     SettingsWindowBuilder::kCancelName,
                                     SettingsWindowBuilder::kCloseName,
                                     "WelcomeCloseButton",
+                                    "RecordsCloseButton",
                                     "CreditCancelButton",
                                     "StageCancelButton",
                                     "DeleteCancelButton",
