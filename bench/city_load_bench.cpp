@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/storage/memory_file_system.h"
 #include "platform/storage/storage_system.h"
+#include "scene_names/scene_names.h"
 #include "scenes/planning_scene.h"
 #include "scenes/scene_registry.h"
 
@@ -46,14 +47,14 @@ double LoadAndPlace(const std::string& text) {
   StorageSystem& storage = world.System<StorageSystem>();
   storage.SetFileSystem(disk);
   storage.SetDataDirectory("/data");
-  world.RegisterScene("PlanningScene", [](World& w) {
+  world.RegisterScene(SceneNames::kPlanningScene, [](World& w) {
     PlanningScene::Build(w);
     // The scene's own limits stop at the last stage's 16 x 16 cells.
     if (Entity* holder = w.FindByName("BuildingData"))
       if (BuildingData* data = holder->Get<BuildingData>()) data->recordLimits.gridSize = kSide;
   });
   const auto begin = Clock::now();
-  world.LoadSceneNow("PlanningScene");
+  world.LoadSceneNow(SceneNames::kPlanningScene);
   world.Step(1.0f / 60.0f);
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   benchmark::DoNotOptimize(BuildingData::Instance()->placedBuildings.size());

@@ -24,12 +24,11 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_query.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
 
-constexpr const char* kConstructionScene = "ConstructionScene";
-constexpr const char* kPlanningScene = "PlanningScene";
 // A tap lets the block go in the frame it is made; the fall begins with the next physics step.
 constexpr float kReleaseDelay = 1.0f / 60.0f;
 
@@ -54,7 +53,7 @@ bool Autoplay::BeforeFrame(World& world) {
   if (world.sceneName() != scene_) {
     scene_ = world.sceneName();
     // The last result was confirmed: its building stands in the city, and the play is over.
-    if (finished_ >= constructions_ && scene_ == kPlanningScene)
+    if (finished_ >= constructions_ && scene_ == SceneNames::kPlanningScene)
       return Stop("Autoplay: played " + std::to_string(finished_) + " constructions");
     resultSeen_ = false;
     constructionSeconds_ = 0.0;
@@ -65,9 +64,9 @@ bool Autoplay::BeforeFrame(World& world) {
     ForgetSweep();
   }
   // An advertisement covers every scene until it is closed.
-  if (Click(world, "AdCloseButton")) return true;
-  if (scene_ == kConstructionScene) return Construction(world);
-  if (scene_ == kPlanningScene) return Planning(world);
+  if (Click(world, SceneNames::kAdCloseButton)) return true;
+  if (scene_ == SceneNames::kConstructionScene) return Construction(world);
+  if (scene_ == SceneNames::kPlanningScene) return Planning(world);
   return Stop("Autoplay: no construction to play in scene \"" + scene_ + "\"");
 }
 
@@ -103,13 +102,14 @@ bool Autoplay::Finished(World& world) {
     Log::Info(line);
   }
   // With no block standing there is nothing to confirm: a person rebuilds, or goes on playing.
-  if (!Interactable(world, "ResultConfirmButton")) {
-    if (!Interactable(world, "ResultRebuildButton") || !Click(world, "ResultRebuildButton"))
-      Click(world, "ResultContinueButton");
+  if (!Interactable(world, SceneNames::kResultConfirmButton)) {
+    if (!Interactable(world, SceneNames::kResultRebuildButton) ||
+        !Click(world, SceneNames::kResultRebuildButton))
+      Click(world, SceneNames::kResultContinueButton);
     return true;
   }
   // Every result is confirmed, the last one too, so that each played building joins the city.
-  if (Click(world, "ResultConfirmButton")) return true;
+  if (Click(world, SceneNames::kResultConfirmButton)) return true;
   // Something covers the button (an advertisement closes by itself in time); not for ever.
   resultSeconds_ += world.time().deltaTime;
   if (resultSeconds_ <= kMaxResultSeconds) return true;
@@ -134,8 +134,9 @@ bool Autoplay::Planning(World& world) {
   if (demolishing_) return Demolishing(world);
   if (Stage(world)) return true;
   // The windows, topmost first: the credit is taken, the parameters confirmed, the rest closed.
-  for (const char* button : {"WelcomeCloseButton", "CreditConfirmButton", "ParamsConfirmButton",
-                             "StageCancelButton", "DeleteCancelButton", "InfoCloseButton"}) {
+  for (const char* button :
+       {SceneNames::kWelcomeCloseButton, SceneNames::kCreditConfirmButton, SceneNames::kParamsConfirmButton,
+        SceneNames::kStageCancelButton, SceneNames::kDeleteCancelButton, SceneNames::kInfoCloseButton}) {
     if (Click(world, button)) return true;
   }
   const GridCellSelector* grid = world.FindFirst<GridCellSelector>();
@@ -146,7 +147,7 @@ bool Autoplay::Planning(World& world) {
     if (TapLitCell(world)) return true;
     // Nowhere to put this type: drop it (a second click on its button) and try another.
     triedTypes_.insert(chosen);
-    if (Click(world, "BuildingButton_" + std::to_string(chosen))) return true;
+    if (Click(world, SceneNames::BuildingButton(chosen))) return true;
   }
   if (ChooseType(world)) return true;
   if (Demolish(world)) return true;
@@ -156,20 +157,20 @@ bool Autoplay::Planning(World& world) {
 
 bool Autoplay::Stage(World& world) {
   // The stage window as a person reads it: the confirm button is live when the balance pays.
-  if (UiQuery::FindShown(world, "StageWindow")) {
-    const Entity* confirm = UiQuery::FindShown(world, "StageConfirmButton");
+  if (UiQuery::FindShown(world, SceneNames::kStageWindow)) {
+    const Entity* confirm = UiQuery::FindShown(world, SceneNames::kStageConfirmButton);
     const UIButton* button = confirm ? confirm->Get<UIButton>() : nullptr;
-    if (button && button->interactable() && Click(world, "StageConfirmButton")) {
+    if (button && button->interactable() && Click(world, SceneNames::kStageConfirmButton)) {
       Log::Info("Autoplay: bought the next stage after construction " + std::to_string(finished_));
       // A new type and new cells: every type may have a place again.
       triedTypes_.clear();
       return true;
     }
-    return Click(world, "StageCancelButton");
+    return Click(world, SceneNames::kStageCancelButton);
   }
   // Once a visit of the planning scene, before planning the next building, as soon as nothing covers
   // the button (the welcome back may, at first).
-  if (stageLooked_ || !Click(world, "AdvanceButton")) return false;
+  if (stageLooked_ || !Click(world, SceneNames::kAdvanceButton)) return false;
   stageLooked_ = true;
   return true;
 }
@@ -208,11 +209,13 @@ bool Autoplay::Demolishing(World& world) {
   }
   // Until then nothing else is planned: the tapped building's card, its demolish button, the question,
   // and the credit for the fee when the balance is short.
-  for (const char* button : {"CreditConfirmButton", "DeleteConfirmButton", "InfoDeleteButton"}) {
+  for (const char* button :
+       {SceneNames::kCreditConfirmButton, SceneNames::kDeleteConfirmButton, SceneNames::kInfoDeleteButton}) {
     if (Click(world, button)) return true;
   }
   // The tap opened no card (the camera moved, say): tap the building again.
-  if (!UiQuery::FindShown(world, "InfoWindow") && !UiQuery::FindShown(world, "CreditWindow"))
+  if (!UiQuery::FindShown(world, SceneNames::kInfoWindow) &&
+      !UiQuery::FindShown(world, SceneNames::kCreditWindow))
     return Demolish(world);
   return true;
 }
@@ -233,7 +236,7 @@ bool Autoplay::ChooseType(World& world) {
   // Higher types earn more: the highest one unlocked that may still have a place goes first.
   for (int32_t type = kTypeButtons - 1; type >= 0; --type) {
     if (triedTypes_.count(type) > 0) continue;
-    if (Click(world, "BuildingButton_" + std::to_string(type))) return true;
+    if (Click(world, SceneNames::BuildingButton(type))) return true;
   }
   return false;
 }

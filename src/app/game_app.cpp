@@ -11,13 +11,13 @@
 #include "platform/storage/file_io.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/storage_system.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_registry.h"
 
 namespace sky {
 
 namespace {
-constexpr const char* kFirstScene = "PlanningScene";
-constexpr const char* kConstructionScene = "ConstructionScene";
+constexpr const char* kFirstScene = SceneNames::kPlanningScene;
 }  // namespace
 
 GameSettings GameSettings::FromOptions(const CommandLineOptions& options) {
@@ -93,7 +93,7 @@ void GameApp::MakeWorld(UtcTime clockStart) {
 
 bool GameApp::LoadFirstScene(bool construct) {
   if (construct) {
-    if (!world_->HasScene(kConstructionScene) || !content_.startConstruction) {
+    if (!world_->HasScene(SceneNames::kConstructionScene) || !content_.startConstruction) {
       Log::Error("--construct: the construction scene is not part of this build yet.");
       return false;
     }

@@ -8,15 +8,18 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
 
 // The windows and panels that scripts and testers open and close, in both scenes and the ads overlay.
 constexpr std::array<std::string_view, 13> kWindows = {
-    "ParametersWindow", "CreditWindow",       "StageWindow",      "InfoWindow", "DeleteConfirmation",
-    "DebugConsole",     "ResultWindow",       "AdOverlay",        "AdBanner",   "SettingsWindow",
-    "WelcomeWindow",    "CityQuestionWindow", "CityNoticeWindow",
+    SceneNames::kParametersWindow, SceneNames::kCreditWindow,       SceneNames::kStageWindow,
+    SceneNames::kInfoWindow,       SceneNames::kDeleteConfirmation, SceneNames::kDebugConsole,
+    SceneNames::kResultWindow,     SceneNames::kAdOverlay,          SceneNames::kAdBanner,
+    SceneNames::kSettingsWindow,   SceneNames::kWelcomeWindow,      SceneNames::kCityQuestionWindow,
+    SceneNames::kCityNoticeWindow,
 };
 
 nlohmann::json Labels(World& world) {

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
+#include "platform/ui/engine_ui_names.h"
 #include "platform/ui/event_system.h"
 
 namespace sky {
@@ -117,7 +118,7 @@ void SdlInput::Text(const char* text, World* world) {
 }
 
 bool SdlInput::ToggleDebugConsole(World& world) {
-  Entity* console = world.FindByName(kDebugConsole);
+  Entity* console = world.FindByName(EngineUiNames::kDebugConsole);
   if (!console) return false;
   console->SetActive(!console->active());
   Log::Info(std::string("Debug console ") + (console->active() ? "shown." : "hidden."));

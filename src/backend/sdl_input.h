@@ -16,8 +16,6 @@ class World;
 // and closing the window asks to quit.
 class SdlInput {
  public:
-  static constexpr const char* kDebugConsole = "DebugConsole";
-
   // One event; `world` may be null between games. Sizes: the window in points, the drawable in pixels.
   void Handle(const SDL_Event& event, World* world, glm::vec2 windowPoints, glm::vec2 drawablePixels);
 

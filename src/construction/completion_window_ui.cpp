@@ -21,6 +21,7 @@
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 
@@ -105,7 +106,7 @@ void CompletionWindowUI::OnConfirm() {
     CountBuilding(prefs, *data);
     data->AddBuilding(buildingRecord_, EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation));
   }
-  world().LoadScene("PlanningScene");
+  world().LoadScene(SceneNames::kPlanningScene);
 }
 
 void CompletionWindowUI::CountBuilding(PreferenceStore& prefs, const BuildingData& data) const {

@@ -53,8 +53,9 @@ void PerfectStreak::Scored(bool perfect) {
   current_ = Numbers::SaturatingAdd(current_, 1);
   longest_ = std::max(longest_, current_);
   Show();
-  if (chimes.empty()) return;
-  const size_t step = std::min(static_cast<size_t>(current_ - 1), chimes.size() - 1);
+  // The first Perfect has its own chime (the merge sound); the run's rise starts with the second.
+  if (chimes.empty() || current_ < kShownFrom) return;
+  const size_t step = std::min(static_cast<size_t>(current_ - kShownFrom), chimes.size() - 1);
   SoundManager* sound = SoundManager::Instance();
   if (sound && sound->isAdditionalSoundsEnabled) sound->PlaySound(chimes[step], chimeVolume);
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -280,7 +281,7 @@ void BuildingParametersUI::ProceedToConstruction() {
   }
 
   prefs.Save();
-  world().LoadScene("ConstructionScene");
+  world().LoadScene(SceneNames::kConstructionScene);
 }
 
 }  // namespace sky

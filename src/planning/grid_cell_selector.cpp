@@ -15,6 +15,7 @@
 #include "platform/input/scene_tap.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_drawer.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -102,7 +103,7 @@ void GridCellSelector::BuildCells() {
       CellController* cell = copy.Get<CellController>();
       if (cell) cell->Init(x, y);
       copy.transform().SetLocalPosition(GetCellPosition(x, y));
-      copy.SetName("Cell_" + std::to_string(x) + "_" + std::to_string(y));
+      copy.SetName(SceneNames::Cell(x, y));
       cells[static_cast<size_t>(x)][static_cast<size_t>(y)] = Ref<CellController>(cell);
     }
   }

@@ -17,6 +17,7 @@
 #include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 
@@ -57,7 +58,7 @@ std::optional<PlanningHints::Wanted> PlanningHints::Choose() {
   const BuildingParametersUI* window = params.get();
   if (window && window->isOpen()) {
     if (!unseen(Hint::Build)) return std::nullopt;
-    if (const auto point = ReachableEdge("ParamsConfirmButton", false))
+    if (const auto point = ReachableEdge(SceneNames::kParamsConfirmButton, false))
       return Wanted{Hint::Build, *point, false, kBuildText};
     return std::nullopt;
   }
@@ -67,21 +68,20 @@ std::optional<PlanningHints::Wanted> PlanningHints::Choose() {
     const std::optional<glm::vec2> cell = LitCellPoint();
     if (!cell) return std::nullopt;  // the notice of the type bar says why
     if (chosen >= 1 && unseen(Hint::NeighbourRule)) {
-      const std::string name = "BuildingButton_" + std::to_string(chosen);
-      if (const auto point = ReachableEdge(name.c_str(), true))
+      if (const auto point = ReachableEdge(SceneNames::BuildingButton(chosen), true))
         return Wanted{Hint::NeighbourRule, *point, true, NeighbourRuleText(chosen)};
     }
     if (unseen(Hint::PickCell)) return Wanted{Hint::PickCell, *cell, true, kPickCellText};
     return std::nullopt;
   }
   if (chosen < 0 && unseen(Hint::ChooseType)) {
-    if (const auto point = ReachableEdge("BuildingButton_0", true))
+    if (const auto point = ReachableEdge(SceneNames::BuildingButton(0), true))
       return Wanted{Hint::ChooseType, *point, true, kChooseTypeText};
   }
   return std::nullopt;
 }
 
-std::optional<glm::vec2> PlanningHints::ReachableEdge(const char* name, bool top) const {
+std::optional<glm::vec2> PlanningHints::ReachableEdge(std::string_view name, bool top) const {
   Entity* element = UiQuery::FindShown(world(), name);
   if (!element || !UiQuery::IsReachable(world(), *element)) return std::nullopt;
   const UIRect* rect = element->Get<UIRect>();

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "guidance/first_run_hints.h"
 #include "platform/core/component.h"
@@ -46,7 +47,7 @@ class PlanningHints : public ComponentOf<PlanningHints> {
   };
   std::optional<Wanted> Choose();
   // A point just inside the top (or bottom) edge of the named button, while a press there reaches it.
-  std::optional<glm::vec2> ReachableEdge(const char* name, bool top) const;
+  std::optional<glm::vec2> ReachableEdge(std::string_view name, bool top) const;
   std::optional<glm::vec2> LitCellPoint() const;
 
   std::optional<Hint> shown_;

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 
@@ -33,7 +34,7 @@ float BannerClearance::ShownBannerTop() {
   Entity* banner = banner_.get();
   // Until the banner comes, the search runs again only once the object trees have changed.
   if ((!banner || banner->destroyed()) && !(searched_ && searchedVersion_ == world().structureVersion())) {
-    banner = world().FindByName(kBannerName);
+    banner = world().FindByName(SceneNames::kAdBanner);
     banner_ = Ref<Entity>(banner);
     searched_ = true;
     searchedVersion_ = world().structureVersion();

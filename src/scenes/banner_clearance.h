@@ -17,8 +17,6 @@ class Entity;
 // never below `baseY`.
 class BannerClearance : public ComponentOf<BannerClearance> {
  public:
-  static constexpr const char* kBannerName = "AdBanner";
-
   float baseY = 0.0f;
   float gap = 12.0f;
 

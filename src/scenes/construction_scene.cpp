@@ -45,6 +45,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "scenes/art/building_art.h"
 #include "scenes/art/drone_art.h"
 #include "scenes/art/music_art.h"
@@ -144,7 +145,7 @@ void ConstructionScene::Build(World& world) {
   BuildResultWindow(world, p);
   BuildSettingsWindow(world, p);
   MusicCueBuilder::Build(world, MusicCue::Track::Construction,
-                         {"ResultWindow", SettingsWindowBuilder::kWindowName});
+                         {SceneNames::kResultWindow, SceneNames::kSettingsWindow});
   // The banner at the bottom of the screen, requested before the scene's first frame.
   world.Create("StickyBannerADS").Add<StickyBannerADS>();
   Link(p);
@@ -191,7 +192,7 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
     point.transform().SetLocalPosition(locals[i]);
     p.points[i] = &point.transform();
   }
-  Entity& drone = world.Create("Drone", &p.rig->transform());
+  Entity& drone = world.Create(SceneNames::kDrone, &p.rig->transform());
   drone.transform().SetLocalPosition(kPoint1);
   drone.Add<MeshHolder>(DroneArt::Drone());
   drone.Add<MeshDrawer>();
@@ -272,11 +273,11 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
                    {0.07f, 0.09f, 0.15f, 0.35f});
 
-  p.pauseButton =
-      &UiBuilder::Button(world, "PauseButton", root, TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
-                         UiPalette::kHudButton, "II", 52.0f);
+  p.pauseButton = &UiBuilder::Button(world, SceneNames::kPauseButton, root,
+                                     TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
+                                     UiPalette::kHudButton, "II", 52.0f);
 
-  Entity& slider = UiBuilder::Element(world, "ProgressSlider", root,
+  Entity& slider = UiBuilder::Element(world, SceneNames::kProgressSlider, root,
                                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});
   p.slider = &slider.Add<UISlider>();
   p.slider->SetWholeNumbers(true);
@@ -285,12 +286,12 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 
   LifeIcons& icons = world.Create("LifeIcons").Add<LifeIcons>();
   for (int i = 0; i < 3; ++i) {
-    UIImage& life = UiBuilder::Image(world, "Life_" + std::to_string(i), root,
+    UIImage& life = UiBuilder::Image(world, SceneNames::Life(i), root,
                                      TopLeft({kHudInset + 92.0f * static_cast<float>(i), -206.0f}, {76, 76}),
                                      kLifeColor, false, 38.0f);
     p.lives.push_back(&life);
     UIText& sign =
-        UiBuilder::Label(world, "LifeSign_" + std::to_string(i), life.transform(),
+        UiBuilder::Label(world, SceneNames::LifeSign(i), life.transform(),
                          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -2}, {76, 76}}, LifeIcons::kLit, 56.0f, kWhite);
     icons.lives.emplace_back(&life);
     icons.signs.emplace_back(&sign);
@@ -298,12 +299,14 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 
   UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
                    40.0f, kWhite, TextAlignment::MiddleRight);
-  p.populationText = &UiBuilder::Label(world, "PopulationText", root, TopRight({-380.0f, -186.0f}, {280, 64}),
-                                       "0", 60.0f, kWhite, TextAlignment::MiddleRight);
+  p.populationText =
+      &UiBuilder::Label(world, SceneNames::kPopulationText, root, TopRight({-380.0f, -186.0f}, {280, 64}),
+                        "0", 60.0f, kWhite, TextAlignment::MiddleRight);
   UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), "Quality",
                    40.0f, kWhite, TextAlignment::MiddleRight);
-  p.qualityText = &UiBuilder::Label(world, "QualityText", root, TopRight({-kHudInset, -186.0f}, {300, 64}),
-                                    "100%", 60.0f, kWhite, TextAlignment::MiddleRight);
+  p.qualityText =
+      &UiBuilder::Label(world, SceneNames::kQualityText, root, TopRight({-kHudInset, -186.0f}, {300, 64}),
+                        "100%", 60.0f, kWhite, TextAlignment::MiddleRight);
   p.status = &world.Create("BuildingStatus").Add<BuildingStatusUI>();
   // The sound switch and the settings' gear in the lower right corner, above the banner's strip:
   // clear of the drone's sweep at every height the camera climbs to, and of the tower in the middle.
@@ -321,9 +324,9 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 
 void ConstructionScene::BuildPerfectStreak(World& world, Parts& p) {
   // Under the lives, left of the drop's word: the run and the word show together.
-  UIImage& plate = UiBuilder::Image(world, "StreakPlate", *p.hud, TopLeft({kHudInset, -300.0f}, {260, 84}),
-                                    UiPalette::kGold, false, 42.0f);
-  UIText& label = UiBuilder::Label(world, "StreakText", plate.transform(),
+  UIImage& plate = UiBuilder::Image(world, SceneNames::kStreakPlate, *p.hud,
+                                    TopLeft({kHudInset, -300.0f}, {260, 84}), UiPalette::kGold, false, 42.0f);
+  UIText& label = UiBuilder::Label(world, SceneNames::kStreakText, plate.transform(),
                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 80}}, "", 40.0f, kInk);
   p.streak = &world.Create("PerfectStreak").Add<PerfectStreak>();
   p.streak->panel = Ref<Entity>(&plate.entity());
@@ -337,15 +340,16 @@ void ConstructionScene::BuildPerfectStreak(World& world, Parts& p) {
 
 void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
   // Under every control of the HUD, over the scene: the flash tints the tower, never a button.
-  UIImage& flash = UiBuilder::Image(world, "DropFlash", *p.hud, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-                                    Color(1.0f, 1.0f, 1.0f, 0.0f));
+  UIImage& flash =
+      UiBuilder::Image(world, SceneNames::kDropFlash, *p.hud, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                       Color(1.0f, 1.0f, 1.0f, 0.0f));
   flash.entity().Get<UIRect>()->Stretch();
   // Just under the top bar: above the drone's sweep and the tower, where the eye passes on its way
   // to the lives.
-  UIImage& plate =
-      UiBuilder::Image(world, "DropWordPlate", *p.hud, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {480, 124}},
-                       Color(0.05f, 0.07f, 0.12f, 0.6f), false, 62.0f);
-  UIText& word = UiBuilder::Label(world, "DropWordText", plate.transform(),
+  UIImage& plate = UiBuilder::Image(world, SceneNames::kDropWordPlate, *p.hud,
+                                    {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -330}, {480, 124}},
+                                    Color(0.05f, 0.07f, 0.12f, 0.6f), false, 62.0f);
+  UIText& word = UiBuilder::Label(world, SceneNames::kDropWordText, plate.transform(),
                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 110}}, "", 84.0f, kWhite);
   DropFeedback& feedback = world.Create("DropFeedback").Add<DropFeedback>();
   feedback.flash = Ref<UIImage>(&flash);
@@ -380,7 +384,7 @@ void ConstructionScene::BuildSettingsWindow(World& world, Parts& p) {
 
 void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   // The window dims the whole screen, so no tap reaches the drone while it is open.
-  Entity& panel = UiBuilder::Fill(world, "ResultWindow", *p.hud);
+  Entity& panel = UiBuilder::Fill(world, SceneNames::kResultWindow, *p.hud);
   panel.Add<UIImage>(Color(0.0f, 0.0f, 0.0f, 0.55f));
   Transform& card = UiBuilder::Image(world, "ResultCard", panel.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1120}},
@@ -395,10 +399,11 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
     const char* valueName;
     const char* initial;
   };
-  const std::array<Row, 4> rows = {{{"Blocks", "ResultBlocksCaption", "ResultBlocksText", "0"},
-                                    {"Quality", "ResultQualityCaption", "ResultQualityText", "0%"},
-                                    {"Citizens", "ResultPopulationCaption", "ResultPopulationText", "0"},
-                                    {"Income", "ResultProfitCaption", "ResultProfitText", "0.00 / min"}}};
+  const std::array<Row, 4> rows = {
+      {{"Blocks", "ResultBlocksCaption", SceneNames::kResultBlocksText, "0"},
+       {"Quality", "ResultQualityCaption", SceneNames::kResultQualityText, "0%"},
+       {"Citizens", "ResultPopulationCaption", SceneNames::kResultPopulationText, "0"},
+       {"Income", "ResultProfitCaption", SceneNames::kResultProfitText, "0.00 / min"}}};
   std::array<UIText*, 4> values{};
   for (size_t i = 0; i < rows.size(); ++i) {
     const float y = -220.0f - 130.0f * static_cast<float>(i);
@@ -408,13 +413,13 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
                                   rows[i].initial, 60.0f, kInk, TextAlignment::MiddleRight);
   }
 
-  UIButton& confirm = UiBuilder::Button(world, "ResultConfirmButton", card,
+  UIButton& confirm = UiBuilder::Button(world, SceneNames::kResultConfirmButton, card,
                                         {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 240}, {760, kMinTouch}},
                                         {0.27f, 0.68f, 0.35f, 1.0f}, "Confirm", 60.0f);
-  UIButton& rebuild = UiBuilder::Button(world, "ResultRebuildButton", card,
+  UIButton& rebuild = UiBuilder::Button(world, SceneNames::kResultRebuildButton, card,
                                         {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, kMinTouch}},
                                         {0.25f, 0.50f, 0.85f, 1.0f}, RebuildOffer::kWithAdCaption, 44.0f);
-  UIButton& resume = UiBuilder::Button(world, "ResultContinueButton", card,
+  UIButton& resume = UiBuilder::Button(world, SceneNames::kResultContinueButton, card,
                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, kMinTouch}},
                                        {0.55f, 0.57f, 0.60f, 1.0f}, "Continue", 44.0f);
 
@@ -506,11 +511,12 @@ bool ConstructionScene::StartWithPending(World& world, int32_t typeIndex, int32_
                std::to_string(BuildingArt::kTypeCount - 1) + " (got " + std::to_string(typeIndex) + ")");
     return false;
   }
-  if (!world.HasScene(kName)) {
-    Log::Error(std::string("--construct: the scene \"") + kName + "\" is not registered.");
+  if (!world.HasScene(SceneNames::kConstructionScene)) {
+    Log::Error(std::string("--construct: the scene \"") + SceneNames::kConstructionScene +
+               "\" is not registered.");
     return false;
   }
-  world.LoadSceneNow(kName);
+  world.LoadSceneNow(SceneNames::kConstructionScene);
   // The city data was made (or kept) with the scene; the pending construction goes in before any
   // set-up step reads it.
   BuildingData* data = BuildingData::Instance();

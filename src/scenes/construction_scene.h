@@ -21,8 +21,6 @@ class World;
 // it will rest at; every landed block lifts rig and camera by its height, so that gap stays.
 class ConstructionScene {
  public:
-  static constexpr const char* kName = "ConstructionScene";
-
   static constexpr glm::vec3 kTowerRootPosition{0.0f, 0.5f, 0.0f};
   static constexpr float kDropHeight = 3.0f;
   static constexpr float kSpawnDrop = 1.2f;

@@ -46,6 +46,7 @@
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "scenes/art/building_art.h"
 #include "scenes/art/planning_art.h"
 #include "scenes/art/sound_art.h"
@@ -238,8 +239,9 @@ void PlanningScene::Build(World& world) {
   BuildRecordsWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
   MusicCueBuilder::Build(world, MusicCue::Track::Island,
-                         {"ParametersWindow", "InfoWindow", "StageWindow", "CreditWindow", "WelcomeWindow",
-                          "RecordsWindow", SettingsWindowBuilder::kWindowName});
+                         {SceneNames::kParametersWindow, SceneNames::kInfoWindow, SceneNames::kStageWindow,
+                          SceneNames::kCreditWindow, SceneNames::kWelcomeWindow, SceneNames::kRecordsWindow,
+                          SceneNames::kSettingsWindow});
   // Over the windows it may point into, under the debug console.
   p.hints = &world.Create("PlanningHints").Add<PlanningHints>();
   p.hints->bubble = Ref<HintBubble>(&HintBubbleBuilder::Build(world, *p.canvas));
@@ -316,32 +318,33 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   p.canvas = &root;
 
   // The balance: a gold coin and the number, with the last income after it.
-  Transform& coins =
-      UiBuilder::Image(world, "CoinsPanel", root, TopLeft({kInset, -kInset}, {600, 130}), kPlate, true, 65.0f)
-          .transform();
+  Transform& coins = UiBuilder::Image(world, SceneNames::kCoinsPanel, root,
+                                      TopLeft({kInset, -kInset}, {600, 130}), kPlate, true, 65.0f)
+                         .transform();
   UiBuilder::Image(world, "CoinIcon", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {22, 0}, {88, 88}}, kGold, false,
                    44.0f);
   UiBuilder::Image(world, "CoinIconInner", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {52, 52}},
                    kGold * glm::vec4(0.85f, 0.8f, 0.6f, 1.0f), false, 26.0f);
-  p.coinsText =
-      &UiBuilder::Label(world, "CoinsText", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 0}, {450, 100}}, "0",
-                        60.0f, kWhite, TextAlignment::MiddleLeft);
+  p.coinsText = &UiBuilder::Label(world, SceneNames::kCoinsText, coins,
+                                  {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 0}, {450, 100}}, "0", 60.0f, kWhite,
+                                  TextAlignment::MiddleLeft);
 
   // The population: a little person and the number.
-  Transform& pops =
-      UiBuilder::Image(world, "PopsPanel", root, TopLeft({kInset, -186.0f}, {360, 110}), kPlate, true, 55.0f)
-          .transform();
+  Transform& pops = UiBuilder::Image(world, SceneNames::kPopsPanel, root,
+                                     TopLeft({kInset, -186.0f}, {360, 110}), kPlate, true, 55.0f)
+                        .transform();
   UiBuilder::Image(world, "PopsHead", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {48, 20}, {38, 38}}, kPeople, false,
                    19.0f);
   UiBuilder::Image(world, "PopsBody", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {36, -22}, {62, 40}}, kPeople, false,
                    18.0f);
-  p.popsText = &UiBuilder::Label(world, "PopsText", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {220, 90}},
-                                 "0", 54.0f, kWhite, TextAlignment::MiddleLeft);
+  p.popsText =
+      &UiBuilder::Label(world, SceneNames::kPopsText, pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {220, 90}},
+                        "0", 54.0f, kWhite, TextAlignment::MiddleLeft);
 
   // The next stage: a gold star with an arrow up, at the top right beside the balance.
   UIButton& advance =
-      UiBuilder::Button(world, "AdvanceButton", root, TopRight({-kInset, -kInset}, {230, kMinTouch}), kGold,
-                        "\u2605\u2191", 80.0f);
+      UiBuilder::Button(world, SceneNames::kAdvanceButton, root,
+                        TopRight({-kInset, -kInset}, {230, kMinTouch}), kGold, "\u2605\u2191", 80.0f);
   if (UIText* caption = advance.entity().GetInChildren<UIText>()) caption->SetColor(kInk);
   // Under it, the sound switch and the settings' gear.
   const float secondRow = -(kInset + kMinTouch + 20.0f);
@@ -352,9 +355,9 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
 
   // The records, left of the stage's star: a little tower of three blocks, the top one gold, with a
   // mark while today's tower waits.
-  p.recordsButton = &UiBuilder::Button(world, "RecordsButton", root,
-                                       TopRight({-(kInset + 230.0f + 20.0f), -kInset}, {140, kMinTouch}),
-                                       kPlate, "", 56.0f);
+  p.recordsButton = &UiBuilder::Button(
+      world, SceneNames::kRecordsButton, root,
+      TopRight({-(kInset + 230.0f + 16.0f), -kInset}, {kMinTouch, kMinTouch}), kPlate, "", 56.0f);
   constexpr float kBlock = 30.0f;
   for (int i = 0; i < 3; ++i) {
     const float width = 70.0f - 12.0f * static_cast<float>(i);
@@ -364,14 +367,14 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
                          i == 2 ? kGold : kWhite, false, 6.0f);
     block.takesPointer = false;
   }
-  p.recordsMark = &UiBuilder::Image(world, "RecordsTodayMark", p.recordsButton->transform(),
+  p.recordsMark = &UiBuilder::Image(world, SceneNames::kRecordsTodayMark, p.recordsButton->transform(),
                                     TopRight({-10, -10}, {36, 36}), kRed, false, 18.0f)
                        .entity();
   p.recordsMark->Get<UIImage>()->takesPointer = false;
 
   // Back to the whole island after a drag or a zoom, beside the sound switch: four corners of a frame.
   p.frameAll =
-      &UiBuilder::Button(world, "FrameAllButton", root,
+      &UiBuilder::Button(world, SceneNames::kFrameAllButton, root,
                          TopRight({-(kInset + kMinTouch + 24.0f + kMinTouch + 40.0f + 24.0f), secondRow},
                                   {kMinTouch, kMinTouch}),
                          kPlate, "", 56.0f);
@@ -394,7 +397,7 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
 void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   Transform& root = *p.canvas;
   // The bar is opaque: the island's trees and beach never show through under a button.
-  Transform& bar = UiBuilder::Image(world, "TypeBar", root,
+  Transform& bar = UiBuilder::Image(world, SceneNames::kTypeBar, root,
                                     Bottom({0.0f, kBannerStrip}, {8000.0f, kTypeBarHeight}), kBar, true)
                        .transform();
   bar.entity().Add<BannerClearance>().baseY = kInset;
@@ -402,25 +405,24 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   layout.slotSize = kMinTouch;
   TypeSlotLocks& locks = bar.entity().Add<TypeSlotLocks>();
   for (int i = 0; i < kTypeButtons; ++i) {
-    const std::string index = std::to_string(i);
     const std::string number = std::to_string(i + 1);
     Entity& slot =
-        UiBuilder::Element(world, "TypeSlot_" + index, bar, Centre({0, 0}, {kMinTouch, kMinTouch}));
+        UiBuilder::Element(world, SceneNames::TypeSlot(i), bar, Centre({0, 0}, {kMinTouch, kMinTouch}));
     layout.slots.emplace_back(slot.Get<UIRect>());
     Transform& cell = slot.transform();
     // What is still locked: the type's number, dim, a lock, and the stage that unlocks it.
     slot.Add<UIImage>(kSlot).cornerRadius = 24.0f;
     slot.Get<UIImage>()->takesPointer = false;
-    UiBuilder::Label(world, "TypeSlotLabel_" + index, cell, Top({-14, -12}, {100, 80}), number, 64.0f,
+    UiBuilder::Label(world, SceneNames::TypeSlotLabel(i), cell, Top({-14, -12}, {100, 80}), number, 64.0f,
                      kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.45f));
-    LockIcon(world, "TypeSlotLock_" + index, cell, TopRight({-16, -22}, {40, 52}));
-    locks.stageLabels.emplace_back(&UiBuilder::Label(world, "TypeSlotStage_" + index, cell,
+    LockIcon(world, SceneNames::TypeSlotLock(i), cell, TopRight({-16, -22}, {40, 52}));
+    locks.stageLabels.emplace_back(&UiBuilder::Label(world, SceneNames::TypeSlotStage(i), cell,
                                                      Bottom({0, 8}, {kMinTouch, 48}), "", 38.0f,
                                                      kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.8f)));
     // The type's own colour, the one its cells light up in.
     Color color = BuildingArt::Style(i).frameColor;
     color.a = 1.0f;
-    UIButton& button = UiBuilder::Button(world, "BuildingButton_" + index, cell,
+    UIButton& button = UiBuilder::Button(world, SceneNames::BuildingButton(i), cell,
                                          Centre({0, 0}, {kMinTouch, kMinTouch}), color, number, 80.0f);
     if (UIImage* image = button.targetImage()) image->cornerRadius = 24.0f;
     if (UIText* caption = button.entity().GetInChildren<UIText>()) caption->SetColor(kInk);
@@ -431,8 +433,8 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   // Over the bar's top edge: why a chosen type lights no cell.
   UIImage& notice = UiBuilder::Image(
       world, "NoCellNotice", bar, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 16}, {1000, 150}}, kNotice, false, 32.0f);
-  UIText& reason = UiBuilder::Label(world, "NoCellText", notice.transform(), Centre({0, 0}, {960, 140}), "",
-                                    44.0f, kWhite);
+  UIText& reason = UiBuilder::Label(world, SceneNames::kNoCellText, notice.transform(),
+                                    Centre({0, 0}, {960, 140}), "", 44.0f, kWhite);
   p.noCell = &world.Create("NoCell").Add<NoCellNotice>();
   p.noCell->panel = Ref<Entity>(&notice.entity());
   p.noCell->text = Ref<UIText>(&reason);
@@ -441,22 +443,24 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
 
 void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   // Active while the scene wakes: the plus and minus buttons find it then, and its set-up hides it.
-  Transform& card = Window(world, "ParametersWindow", "ParamsCard", *p.canvas, Centre({0, -40}, {960, 1100}));
+  Transform& card =
+      Window(world, SceneNames::kParametersWindow, "ParamsCard", *p.canvas, Centre({0, -40}, {960, 1100}));
   Entity& window = card.parent()->entity();
   Badge(world, "Params", card);
   UiBuilder::Label(world, "ParamsTitle", card, TopLeft({190, -40}, {540, 110}), "New building", 64.0f, kInk,
                    TextAlignment::MiddleLeft);
-  UIButton& close = CloseButton(world, "ParamsCloseButton", card);
+  UIButton& close = CloseButton(world, SceneNames::kParamsCloseButton, card);
 
   // The block count, stepped with minus and plus or typed.
   UiBuilder::Label(world, "BlocksCaption", card, Top({0, -200}, {600, 60}), "\u25A0 Blocks", 44.0f,
                    kMutedInk);
   UIButton& minus =
-      UiBuilder::Button(world, "BlocksMinusButton", card, Top({-300, -280}, {kMinTouch + 20, kMinTouch + 20}),
-                        kBlue, "\u2212", 100.0f);
-  UIButton& plus = UiBuilder::Button(world, "BlocksPlusButton", card,
+      UiBuilder::Button(world, SceneNames::kBlocksMinusButton, card,
+                        Top({-300, -280}, {kMinTouch + 20, kMinTouch + 20}), kBlue, "\u2212", 100.0f);
+  UIButton& plus = UiBuilder::Button(world, SceneNames::kBlocksPlusButton, card,
                                      Top({300, -280}, {kMinTouch + 20, kMinTouch + 20}), kBlue, "+", 100.0f);
-  Entity& input = UiBuilder::Element(world, "BlocksInput", card, Top({0, -280}, {380, kMinTouch + 20}));
+  Entity& input =
+      UiBuilder::Element(world, SceneNames::kBlocksInput, card, Top({0, -280}, {380, kMinTouch + 20}));
   UIImage& plate = input.Add<UIImage>(kWhite);
   plate.cornerRadius = 24.0f;
   UIInputField& field = input.Add<UIInputField>();
@@ -465,15 +469,16 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   field.textColor = kInk;
 
   UIText& population = StatRow(world, card, "ParamsPopulation", -490.0f, "\u2665", kPeople, "Citizens",
-                               "ParamsPopulationText", "0");
+                               SceneNames::kParamsPopulationText, "0");
   UIText& profit = StatRow(world, card, "ParamsProfit", -600.0f, "\u2191", kGreen, "Income",
-                           "ParamsProfitText", "0.0 / min");
+                           SceneNames::kParamsProfitText, "0.0 / min");
   // The coin manager writes "Price: ..." itself.
-  p.priceText = &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", "PriceText", "");
+  p.priceText =
+      &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", SceneNames::kPriceText, "");
 
   UIButton& confirm =
-      UiBuilder::Button(world, "ParamsConfirmButton", card, Bottom({0, 50}, {760, kMinTouch + 20}), kGreen,
-                        "\u2713 Build", 72.0f);
+      UiBuilder::Button(world, SceneNames::kParamsConfirmButton, card, Bottom({0, 50}, {760, kMinTouch + 20}),
+                        kGreen, "\u2713 Build", 72.0f);
 
   p.params = &window.Add<BuildingParametersUI>();
   p.params->blocksInput = Ref<UIInputField>(&field);
@@ -491,34 +496,35 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
-  Transform& card = Window(world, "InfoWindow", "InfoCard", *p.canvas, Centre({0, -40}, {940, 1000}));
+  Transform& card =
+      Window(world, SceneNames::kInfoWindow, "InfoCard", *p.canvas, Centre({0, -40}, {940, 1000}));
   Entity& window = card.parent()->entity();
   TypeBadge& badge = Badge(world, "Info", card);
-  UIText& type = UiBuilder::Label(world, "InfoTypeText", card, TopLeft({190, -40}, {540, 110}), "Type: 1",
-                                  64.0f, kInk, TextAlignment::MiddleLeft);
-  UIButton& close = CloseButton(world, "InfoCloseButton", card);
-  UIText& quality =
-      StatRow(world, card, "InfoQuality", -230.0f, "\u2605", kGold, "", "InfoQualityText", "Quality: 0%");
+  UIText& type = UiBuilder::Label(world, SceneNames::kInfoTypeText, card, TopLeft({190, -40}, {540, 110}),
+                                  "Type: 1", 64.0f, kInk, TextAlignment::MiddleLeft);
+  UIButton& close = CloseButton(world, SceneNames::kInfoCloseButton, card);
+  UIText& quality = StatRow(world, card, "InfoQuality", -230.0f, "\u2605", kGold, "",
+                            SceneNames::kInfoQualityText, "Quality: 0%");
   UIText& population = StatRow(world, card, "InfoPopulation", -370.0f, "\u2665", kPeople, "",
-                               "InfoPopulationText", "Population: 0/0");
-  UIText& profit =
-      StatRow(world, card, "InfoProfit", -510.0f, "\u2191", kGreen, "Income", "InfoProfitText", "0.0 / min");
-  UIButton& demolish = UiBuilder::Button(world, "InfoDeleteButton", card,
+                               SceneNames::kInfoPopulationText, "Population: 0/0");
+  UIText& profit = StatRow(world, card, "InfoProfit", -510.0f, "\u2191", kGreen, "Income",
+                           SceneNames::kInfoProfitText, "0.0 / min");
+  UIButton& demolish = UiBuilder::Button(world, SceneNames::kInfoDeleteButton, card,
                                          Bottom({0, 60}, {760, kMinTouch + 20}), kRed, "Demolish", 64.0f);
 
   // The demolition's confirmation covers the card it belongs to.
-  Entity& confirmation = UiBuilder::Fill(world, "DeleteConfirmation", window.transform());
+  Entity& confirmation = UiBuilder::Fill(world, SceneNames::kDeleteConfirmation, window.transform());
   confirmation.Add<UIImage>(kDim);
   Transform& ask = UiBuilder::Image(world, "DeleteCard", confirmation.transform(),
                                     Centre({0, -40}, {860, 660}), kCard, true, 48.0f)
                        .transform();
   UiBuilder::Label(world, "DeleteTitle", ask, Top({0, -50}, {760, 110}), "Demolish it?", 64.0f, kInk);
-  UIText& cost =
-      UiBuilder::Label(world, "DeleteCostText", ask, Top({0, -200}, {760, 110}), "Cost: 0", 60.0f, kInk);
-  UIButton& yes = UiBuilder::Button(world, "DeleteConfirmButton", ask,
+  UIText& cost = UiBuilder::Label(world, SceneNames::kDeleteCostText, ask, Top({0, -200}, {760, 110}),
+                                  "Cost: 0", 60.0f, kInk);
+  UIButton& yes = UiBuilder::Button(world, SceneNames::kDeleteConfirmButton, ask,
                                     Bottom({-190, 60}, {340, kMinTouch + 20}), kRed, "\u2713", 96.0f);
-  UIButton& no = UiBuilder::Button(world, "DeleteCancelButton", ask, Bottom({190, 60}, {340, kMinTouch + 20}),
-                                   kGrey, "\u00D7", 96.0f);
+  UIButton& no = UiBuilder::Button(world, SceneNames::kDeleteCancelButton, ask,
+                                   Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
 
   // On an object of its own that stays active: the building taps look it up at their set-up.
   p.info = &world.Create("BuildingInfo").Add<BuildingInfoUI>();
@@ -542,16 +548,18 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildStageWindow(World& world, Parts& p) {
-  Transform& card = Window(world, "StageWindow", "StageCard", *p.canvas, Centre({0, 0}, {900, 980}));
+  Transform& card =
+      Window(world, SceneNames::kStageWindow, "StageCard", *p.canvas, Centre({0, 0}, {900, 980}));
   p.stageWindow = &card.parent()->entity();
   UiBuilder::Label(world, "StageIcon", card, Top({0, -40}, {300, 200}), "\u2605", 180.0f, kGold);
-  p.stageText = &UiBuilder::Label(world, "StageText", card, Top({0, -230}, {800, 300}), "", 60.0f, kInk);
+  p.stageText =
+      &UiBuilder::Label(world, SceneNames::kStageText, card, Top({0, -230}, {800, 300}), "", 60.0f, kInk);
   // Under the question and its price: what the stage gives.
-  UIText& detail =
-      UiBuilder::Label(world, "StageDetailText", card, Top({0, -560}, {820, 130}), "", 48.0f, kMutedInk);
-  p.stageConfirm = &UiBuilder::Button(world, "StageConfirmButton", card,
+  UIText& detail = UiBuilder::Label(world, SceneNames::kStageDetailText, card, Top({0, -560}, {820, 130}), "",
+                                    48.0f, kMutedInk);
+  p.stageConfirm = &UiBuilder::Button(world, SceneNames::kStageConfirmButton, card,
                                       Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
-  p.stageCancel = &UiBuilder::Button(world, "StageCancelButton", card,
+  p.stageCancel = &UiBuilder::Button(world, SceneNames::kStageCancelButton, card,
                                      Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
   AskForPlayTimeAd(*p.stageCancel);
   StageOfferUI& offer = world.Create("StageOffer").Add<StageOfferUI>();
@@ -562,7 +570,8 @@ void PlanningScene::BuildStageWindow(World& world, Parts& p) {
 
 void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
   // Over the parameters and info windows: it opens on top of either.
-  Transform& card = Window(world, "CreditWindow", "CreditCard", *p.canvas, Centre({0, 0}, {900, 1000}));
+  Transform& card =
+      Window(world, SceneNames::kCreditWindow, "CreditCard", *p.canvas, Centre({0, 0}, {900, 1000}));
   p.creditWindow = &card.parent()->entity();
   // A coin in the red: paying now takes the balance below zero.
   UiBuilder::Image(world, "CreditIcon", card, Top({0, -50}, {170, 170}), kRed, false, 85.0f);
@@ -571,11 +580,11 @@ void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
   UiBuilder::Label(world, "CreditBody", card, Top({0, -360}, {800, 180}),
                    "Build on credit?\nWhile you owe, income is 20% lower.", 44.0f, kMutedInk);
   // What the credit borrows and leaves.
-  UIText& amount =
-      UiBuilder::Label(world, "CreditAmountText", card, Top({0, -560}, {800, 150}), "", 56.0f, kInk);
-  p.creditConfirm = &UiBuilder::Button(world, "CreditConfirmButton", card,
+  UIText& amount = UiBuilder::Label(world, SceneNames::kCreditAmountText, card, Top({0, -560}, {800, 150}),
+                                    "", 56.0f, kInk);
+  p.creditConfirm = &UiBuilder::Button(world, SceneNames::kCreditConfirmButton, card,
                                        Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
-  p.creditCancel = &UiBuilder::Button(world, "CreditCancelButton", card,
+  p.creditCancel = &UiBuilder::Button(world, SceneNames::kCreditCancelButton, card,
                                       Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
   world.Create("CreditDetails").Add<CreditDetailsUI>().amountText = Ref<UIText>(&amount);
   p.creditWindow->SetActive(false);
@@ -584,9 +593,9 @@ void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
 void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
   // Above the type bar (and above the no-cell notice, which may show with it), over the island and
   // under every window: the whole line is the button that dismisses it.
-  Entity* barObject = world.FindByName("TypeBar");
+  Entity* barObject = world.FindByName(SceneNames::kTypeBar);
   Transform& bar = barObject ? barObject->transform() : *p.canvas;
-  UIButton& line = UiBuilder::Button(world, "KeepReminder", bar,
+  UIButton& line = UiBuilder::Button(world, SceneNames::kKeepReminder, bar,
                                      {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 200}}, kNotice, "", 44.0f);
   if (UIText* text = line.entity().GetInChildren<UIText>()) {
     text->SetText(TextLines::Wrap(KeepCityReminder::kText, 44));
@@ -600,7 +609,7 @@ void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
 
 void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   // The whole dimmed screen is a button: a tap anywhere closes the window.
-  Entity& window = UiBuilder::Fill(world, "WelcomeWindow", *p.canvas);
+  Entity& window = UiBuilder::Fill(world, SceneNames::kWelcomeWindow, *p.canvas);
   window.Add<UIImage>(kDim);
   UIButton& backdrop = window.Add<UIButton>();
   Transform& card = UiBuilder::Image(world, "WelcomeCard", window.transform(), Centre({0, 0}, {860, 860}),
@@ -608,17 +617,17 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
                         .transform();
   UiBuilder::Label(world, "WelcomeTitle", card, Top({0, -60}, {780, 100}), "While you were away", 64.0f,
                    kInk);
-  UIText& away =
-      UiBuilder::Label(world, "WelcomeTimeText", card, Top({0, -180}, {780, 80}), "", 48.0f, kMutedInk);
+  UIText& away = UiBuilder::Label(world, SceneNames::kWelcomeTimeText, card, Top({0, -180}, {780, 80}), "",
+                                  48.0f, kMutedInk);
   UiBuilder::Image(world, "WelcomeCoin", card, Top({-250, -300}, {150, 150}), kGold, false, 75.0f);
   UiBuilder::Image(world, "WelcomeCoinInner", card, Top({-250, -335}, {84, 84}),
                    kGold * glm::vec4(0.85f, 0.8f, 0.6f, 1.0f), false, 42.0f);
-  UIText& coins = UiBuilder::Label(world, "WelcomeCoinsText", card, Top({70, -290}, {480, 170}), "", 110.0f,
-                                   kInk, TextAlignment::MiddleLeft);
+  UIText& coins = UiBuilder::Label(world, SceneNames::kWelcomeCoinsText, card, Top({70, -290}, {480, 170}),
+                                   "", 110.0f, kInk, TextAlignment::MiddleLeft);
   UiBuilder::Label(world, "WelcomeCaption", card, Top({0, -480}, {780, 70}), "coins earned by your city",
                    44.0f, kMutedInk);
-  UIButton& ok = UiBuilder::Button(world, "WelcomeCloseButton", card, Bottom({0, 60}, {600, kMinTouch + 20}),
-                                   kGreen, "\u2713 Collect", 64.0f);
+  UIButton& ok = UiBuilder::Button(world, SceneNames::kWelcomeCloseButton, card,
+                                   Bottom({0, 60}, {600, kMinTouch + 20}), kGreen, "\u2713 Collect", 64.0f);
   p.welcome = &world.Create("WelcomeBack").Add<WelcomeBackUI>();
   p.welcome->panel = Ref<Entity>(&window);
   p.welcome->timeText = Ref<UIText>(&away);
@@ -629,11 +638,12 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
-  Transform& card = Window(world, "RecordsWindow", "RecordsCard", *p.canvas, Centre({0, 0}, {940, 1500}));
+  Transform& card =
+      Window(world, SceneNames::kRecordsWindow, "RecordsCard", *p.canvas, Centre({0, 0}, {940, 1500}));
   Entity& window = card.parent()->entity();
   UiBuilder::Label(world, "RecordsTitle", card, TopLeft({60, -40}, {600, 110}), "Records", 64.0f, kInk,
                    TextAlignment::MiddleLeft);
-  UIButton& close = CloseButton(world, "RecordsCloseButton", card);
+  UIButton& close = CloseButton(world, SceneNames::kRecordsCloseButton, card);
   // On an object of its own that stays active: it binds the button that opens the window.
   RecordsWindowUI& ui = world.Create("Records").Add<RecordsWindowUI>();
   float y = -180.0f;
@@ -650,14 +660,18 @@ void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
   UiBuilder::Image(world, "RecordsRule", card, Top({0, y - 20.0f}, {820, 4}), kMutedInk);
   UiBuilder::Label(world, "DailyTitle", card, TopLeft({60.0f, y - 50.0f}, {520, 90}), "Tower of the day",
                    54.0f, kInk, TextAlignment::MiddleLeft);
-  UIText& date = UiBuilder::Label(world, "DailyDateText", card, TopRight({-60.0f, y - 50.0f}, {320, 90}), "",
-                                  46.0f, kMutedInk, TextAlignment::MiddleRight);
-  UIText& best = UiBuilder::Label(world, "DailyBestText", card, TopLeft({60.0f, y - 150.0f}, {820, 80}), "",
-                                  46.0f, kInk, TextAlignment::MiddleLeft);
-  UIText& streak = UiBuilder::Label(world, "DailyStreakText", card, TopLeft({60.0f, y - 230.0f}, {820, 80}),
-                                    "", 46.0f, kInk, TextAlignment::MiddleLeft);
-  UIButton& play = UiBuilder::Button(world, "DailyPlayButton", card, Bottom({0, 60}, {820, kMinTouch + 20}),
-                                     kGreen, "\u25B6 Play today's tower", 60.0f);
+  UIText& date =
+      UiBuilder::Label(world, SceneNames::kDailyDateText, card, TopRight({-60.0f, y - 50.0f}, {320, 90}), "",
+                       46.0f, kMutedInk, TextAlignment::MiddleRight);
+  UIText& best =
+      UiBuilder::Label(world, SceneNames::kDailyBestText, card, TopLeft({60.0f, y - 150.0f}, {820, 80}), "",
+                       46.0f, kInk, TextAlignment::MiddleLeft);
+  UIText& streak =
+      UiBuilder::Label(world, SceneNames::kDailyStreakText, card, TopLeft({60.0f, y - 230.0f}, {820, 80}), "",
+                       46.0f, kInk, TextAlignment::MiddleLeft);
+  UIButton& play =
+      UiBuilder::Button(world, SceneNames::kDailyPlayButton, card, Bottom({0, 60}, {820, kMinTouch + 20}),
+                        kGreen, "\u25B6 Play today's tower", 60.0f);
   UiBuilder::Label(world, "DailyNote", card, Bottom({0, 250}, {820, 70}),
                    "Free practice: no coins, no building", 40.0f, kMutedInk);
   ui.panel = Ref<Entity>(&window);
@@ -674,15 +688,16 @@ void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
 
 void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
-  Entity& console = UiBuilder::Element(world, "DebugConsole", *p.canvas, Top({0, -330}, {760, 560}));
+  Entity& console =
+      UiBuilder::Element(world, SceneNames::kDebugConsole, *p.canvas, Top({0, -330}, {760, 560}));
   UIImage& plate = console.Add<UIImage>(Color(0.05f, 0.06f, 0.08f, 0.92f));
   plate.cornerRadius = 32.0f;
   UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}), "Debug", 48.0f,
                    kWhite);
   UIButton& hints =
-      UiBuilder::Button(world, "DebugShowHintsButton", console.transform(),
+      UiBuilder::Button(world, SceneNames::kDebugShowHintsButton, console.transform(),
                         Bottom({0, 230}, {640, kMinTouch + 20}), kBlue, "Show hints again", 56.0f);
-  UIButton& wipe = UiBuilder::Button(world, "DebugDelAllButton", console.transform(),
+  UIButton& wipe = UiBuilder::Button(world, SceneNames::kDebugDelAllButton, console.transform(),
                                      Bottom({0, 40}, {640, kMinTouch + 20}), kRed, "Delete all", 60.0f);
   DebugConsoleUI& ui = console.Add<DebugConsoleUI>();
   BindClick(&wipe, ui, &DebugConsoleUI::DelAll);
@@ -694,10 +709,12 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
 void PlanningScene::LinkCamera(World& world, Parts& p) {
   // The grid is framed between the HUD's rows; the type bar stands above the banner's strip.
   CameraDragController& drag = *p.drag;
-  for (const char* name : {"CoinsPanel", "PopsPanel", "AdvanceButton", "RecordsButton", "SoundButton",
-                           SettingsWindowBuilder::kButtonName, "FrameAllButton"})
+  for (const char* name : {SceneNames::kCoinsPanel, SceneNames::kPopsPanel, SceneNames::kAdvanceButton,
+                           SceneNames::kRecordsButton, SceneNames::kSoundButton, SceneNames::kSettingsButton,
+                           SceneNames::kFrameAllButton})
     if (Entity* hud = world.FindByName(name)) drag.topControls.emplace_back(hud->Get<UIRect>());
-  if (Entity* bar = world.FindByName("TypeBar")) drag.bottomControls.emplace_back(bar->Get<UIRect>());
+  if (Entity* bar = world.FindByName(SceneNames::kTypeBar))
+    drag.bottomControls.emplace_back(bar->Get<UIRect>());
   Ref<CameraDragController> camera(p.drag);
   p.frameAll->clicked.Connect([camera] {
     if (CameraDragController* c = camera.get()) c->FrameAll();
@@ -763,16 +780,11 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   // The back key closes the topmost open window the way its own cancel or close button does, and
   // last of all drops a chosen building type.
-  std::vector<std::string> order = {SettingsWindowBuilder::kNoticeCloseName,
-                                    SettingsWindowBuilder::kCancelName,
-                                    SettingsWindowBuilder::kCloseName,
-                                    "WelcomeCloseButton",
-                                    "RecordsCloseButton",
-                                    "CreditCancelButton",
-                                    "StageCancelButton",
-                                    "DeleteCancelButton",
-                                    "InfoCloseButton",
-                                    "ParamsCloseButton"};
+  std::vector<std::string> order = {SceneNames::kCityNoticeButton,    SceneNames::kCityCancelButton,
+                                    SceneNames::kSettingsCloseButton, SceneNames::kWelcomeCloseButton,
+                                    SceneNames::kRecordsCloseButton,  SceneNames::kCreditCancelButton,
+                                    SceneNames::kStageCancelButton,   SceneNames::kDeleteCancelButton,
+                                    SceneNames::kInfoCloseButton,     SceneNames::kParamsCloseButton};
   Ref<BuildingSelectionUI> row(p.selection);
   Ref<GridCellSelector> grid(p.selector);
   Ref<Entity> console(p.debugConsole);

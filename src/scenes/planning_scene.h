@@ -20,7 +20,6 @@ class World;
 // and every window as a card over a dimmed city that takes the taps while it is open.
 class PlanningScene {
  public:
-  static constexpr const char* kName = "PlanningScene";
   static constexpr int kTypeButtons = 9;
 
   static void Build(World& world);

@@ -9,6 +9,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
@@ -43,12 +44,13 @@ UiPlacement SettingsWindowBuilder::RowButton(int index) {
 }
 
 UIButton& SettingsWindowBuilder::Gear(World& world, Transform& hudParent, const UiPlacement& at) {
-  return UiBuilder::Button(world, kButtonName, hudParent, at, UiPalette::kHudButton, "\u2699", 88.0f);
+  return UiBuilder::Button(world, SceneNames::kSettingsButton, hudParent, at, UiPalette::kHudButton, "\u2699",
+                           88.0f);
 }
 
 SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transform& windowParent,
                                                            UIButton& gear) {
-  Entity& window = UiBuilder::Fill(world, kWindowName, windowParent);
+  Entity& window = UiBuilder::Fill(world, SceneNames::kSettingsWindow, windowParent);
   window.Add<UIImage>(UiPalette::kDim);
   // Where a replaced city is kept as one undo (a browser), the card has a row for it.
   const bool undo = world.System<Safekeeping>().replaced() == Safekeeping::Replaced::OneUndo;
@@ -59,15 +61,15 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
                         .transform();
   UiBuilder::Label(world, "SettingsTitle", card, {{0.0f, 1.0f}, {0.0f, 1.0f}, {60, -50}, {560, 110}},
                    "Settings", 64.0f, kInk, TextAlignment::MiddleLeft);
-  UIButton& close =
-      UiBuilder::Button(world, kCloseName, card, {{1.0f, 1.0f}, {1.0f, 1.0f}, {-24, -24}, {kTouch, kTouch}},
-                        UiPalette::kGrey, "\u00D7", 96.0f);
+  UIButton& close = UiBuilder::Button(world, SceneNames::kSettingsCloseButton, card,
+                                      {{1.0f, 1.0f}, {1.0f, 1.0f}, {-24, -24}, {kTouch, kTouch}},
+                                      UiPalette::kGrey, "\u00D7", 96.0f);
 
   // Row 0: vibration.
   UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), "Vibration", 56.0f, kInk,
                    TextAlignment::MiddleLeft);
-  UIButton& vibration = UiBuilder::Button(world, kVibrationName, card, RowControl(0), UiPalette::kGrey,
-                                          VibrationSwitchUI::kOnCaption, 56.0f);
+  UIButton& vibration = UiBuilder::Button(world, SceneNames::kVibrationButton, card, RowControl(0),
+                                          UiPalette::kGrey, VibrationSwitchUI::kOnCaption, 56.0f);
   VibrationSwitchUI& vibrationSwitch = vibration.entity().Add<VibrationSwitchUI>();
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
@@ -110,25 +112,28 @@ void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstR
 
 void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo,
                                      int firstRow) {
-  UIButton& exportButton = UiBuilder::Button(world, kExportName, card, RowButton(firstRow), UiPalette::kBlue,
-                                             "Export city", 56.0f);
-  UIButton& importButton = UiBuilder::Button(world, kImportName, card, RowButton(firstRow + 1),
-                                             UiPalette::kBlue, "Import city", 56.0f);
+  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(firstRow),
+                                             UiPalette::kBlue, "Export city", 56.0f);
+  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card,
+                                             RowButton(firstRow + 1), UiPalette::kBlue, "Import city", 56.0f);
 
-  UIButton* undoButton = undo ? &UiBuilder::Button(world, kUndoName, card, RowButton(firstRow + 2),
-                                                   UiPalette::kGrey, "Undo import", 56.0f)
-                              : nullptr;
+  UIButton* undoButton =
+      undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(firstRow + 2),
+                                UiPalette::kGrey, "Undo import", 56.0f)
+           : nullptr;
 
-  const Popup question = MakePopup(world, window, kQuestionName, "CityQuestion", 56.0f);
-  UIButton& replace = UiBuilder::Button(world, kReplaceName, *question.card,
+  const Popup question = MakePopup(world, window, SceneNames::kCityQuestionWindow, "CityQuestionCard",
+                                   SceneNames::kCityQuestionText, 56.0f);
+  UIButton& replace = UiBuilder::Button(world, SceneNames::kCityReplaceButton, *question.card,
                                         {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20, 60}, {380, kTouch}},
                                         UiPalette::kRed, "Replace", 56.0f);
-  UIButton& cancel = UiBuilder::Button(world, kCancelName, *question.card,
+  UIButton& cancel = UiBuilder::Button(world, SceneNames::kCityCancelButton, *question.card,
                                        {{0.5f, 0.0f}, {0.0f, 0.0f}, {20, 60}, {380, kTouch}},
                                        UiPalette::kGrey, "Cancel", 56.0f);
-  const Popup notice = MakePopup(world, window, kNoticeName, "CityNotice", 48.0f);
+  const Popup notice = MakePopup(world, window, SceneNames::kCityNoticeWindow, "CityNoticeCard",
+                                 SceneNames::kCityNoticeText, 48.0f);
   UIButton& ok =
-      UiBuilder::Button(world, kNoticeCloseName, *notice.card,
+      UiBuilder::Button(world, SceneNames::kCityNoticeButton, *notice.card,
                         {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {380, kTouch}}, UiPalette::kGreen, "OK", 56.0f);
 
   CityArchiveUI& ui = gear.entity().Add<CityArchiveUI>();
@@ -150,16 +155,17 @@ void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& ca
 }
 
 SettingsWindowBuilder::Popup SettingsWindowBuilder::MakePopup(World& world, Entity& window, const char* name,
-                                                              const std::string& part, float fontSize) {
+                                                              const char* cardName, const char* textName,
+                                                              float fontSize) {
   // Over the card and inside the window: the window's dimming stays behind it and takes the taps,
   // and closing the window closes it too.
   Entity& panel = UiBuilder::Fill(world, name, window.transform());
   panel.Add<UIImage>(UiPalette::kDim);
-  Transform& card = UiBuilder::Image(world, part + "Card", panel.transform(),
+  Transform& card = UiBuilder::Image(world, cardName, panel.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth + 60.0f, 640.0f}},
                                      UiPalette::kCard, true, 48.0f)
                         .transform();
-  UIText& text = UiBuilder::Label(world, part + "Text", card,
+  UIText& text = UiBuilder::Label(world, textName, card,
                                   {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {kCardWidth - 40.0f, 340.0f}}, "",
                                   fontSize, kInk, TextAlignment::MiddleCenter);
   return Popup{&panel, &card, &text};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/ui_builder.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 
@@ -25,22 +26,9 @@ class World;
 // import replaces is kept as one undo, a last row holds "UndoImportButton".
 class SettingsWindowBuilder {
  public:
-  static constexpr const char* kButtonName = "SettingsButton";
-  static constexpr const char* kWindowName = "SettingsWindow";
-  static constexpr const char* kCloseName = "SettingsCloseButton";
-  static constexpr const char* kVibrationName = "VibrationButton";
-  static constexpr const char* kExportName = "ExportCityButton";
-  static constexpr const char* kImportName = "ImportCityButton";
-  // Only where a replaced city is kept as one undo (a browser): a fourth row.
-  static constexpr const char* kUndoName = "UndoImportButton";
   // The player's two volumes, music and effects: sliders from 0 to 1.
-  static constexpr const char* kMusicName = "MusicVolumeSlider";
-  static constexpr const char* kEffectsName = "EffectsVolumeSlider";
-  static constexpr const char* kQuestionName = "CityQuestionWindow";
-  static constexpr const char* kReplaceName = "CityReplaceButton";
-  static constexpr const char* kCancelName = "CityCancelButton";
-  static constexpr const char* kNoticeName = "CityNoticeWindow";
-  static constexpr const char* kNoticeCloseName = "CityNoticeButton";
+  static constexpr const char* kMusicName = SceneNames::kMusicVolumeSlider;
+  static constexpr const char* kEffectsName = SceneNames::kEffectsVolumeSlider;
   // The rows the card has room for; a new setting raises it.
   static constexpr int kRows = 5;
   // The characters a line of the question and the notice holds at their font size.
@@ -74,8 +62,8 @@ class SettingsWindowBuilder {
   static void VolumeRows(World& world, Transform& card, int firstRow);
   static void CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo,
                        int firstRow);
-  static Popup MakePopup(World& world, Entity& window, const char* name, const std::string& part,
-                         float fontSize);
+  static Popup MakePopup(World& world, Entity& window, const char* name, const char* cardName,
+                         const char* textName, float fontSize);
 };
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "sound/sound_button_ui.h"
 
 namespace sky {
@@ -11,8 +12,8 @@ namespace sky {
 SoundButtonUI& SoundButtonBuilder::Build(World& world, Transform& parent, const UiPlacement& at,
                                          std::vector<Ref<AudioSource>> sceneSources) {
   SoundButtonUI defaults;
-  UIButton& button =
-      UiBuilder::Button(world, kName, parent, at, defaults.onColor, SoundButtonUI::kOnCaption, kFontSize);
+  UIButton& button = UiBuilder::Button(world, SceneNames::kSoundButton, parent, at, defaults.onColor,
+                                       SoundButtonUI::kOnCaption, kFontSize);
   Entity& object = button.entity();
   SoundButtonUI& ui = object.Add<SoundButtonUI>();
   ui.button = Ref<UIButton>(&button);

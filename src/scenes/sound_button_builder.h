@@ -17,7 +17,6 @@ class World;
 // and a click that flips it. `sceneSources` are the scene's own additional sources.
 class SoundButtonBuilder {
  public:
-  static constexpr const char* kName = "SoundButton";
   static constexpr float kFontSize = 44.0f;
 
   static SoundButtonUI& Build(World& world, Transform& parent, const UiPlacement& at,

@@ -11,6 +11,7 @@
 #include "platform/ads/full_screen_ad_loader.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/storage/storage_system.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(InterstitialAdsTest, KeepsOneAdLoadedAndLoadsTheNextAfterEachShowing) {
   placement.Show();
   EXPECT_EQ(ads.sdk().overlay(), AdFormat::Interstitial);
 
-  ASSERT_TRUE(ads.Tap("AdCloseButton"));
+  ASSERT_TRUE(ads.Tap(SceneNames::kAdCloseButton));
   ads.Step();
   EXPECT_FALSE(placement.loaded()) << "the shown ad is destroyed and a new one requested";
   placement.Show();
@@ -140,20 +141,20 @@ TEST(InterstitialAdsInTheGame, TheConstructionsAdStaysOverTheConstructionScene) 
   game.StepSeconds(1.0);
   ASSERT_EQ(game.Ads()["interstitialLoaded"], true);
 
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   std::string why;
   const auto cell = PlanningView::CellPoint(game.world(), {2, 1}, &why);
   ASSERT_TRUE(cell) << why;
   game.Tap(*cell);
-  ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   game.Step(2);
   nlohmann::json s = game.State();
-  ASSERT_EQ(s["scene"], "ConstructionScene");
+  ASSERT_EQ(s["scene"], SceneNames::kConstructionScene);
   EXPECT_EQ(s["prefs"]["ConstructionCount"], 56);
   EXPECT_EQ(s["ads"]["interstitialsShown"], 1);
   EXPECT_EQ(s["ads"]["overlay"], "interstitial") << "the scene load does not take the ad away";
 
-  ASSERT_TRUE(game.Click("AdCloseButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kAdCloseButton));
   game.Step();
   EXPECT_EQ(game.Ads()["overlay"], nullptr);
   EXPECT_EQ(game.Ads()["interstitialLoaded"], false) << "destroyed, the next one requested";

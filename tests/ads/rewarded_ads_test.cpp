@@ -13,6 +13,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -36,7 +37,7 @@ class RewardedRebuild : public ::testing::Test {
     const nlohmann::json c = Construction();
     return c["placedBlocks"].get<int>() + c["missCount"].get<int>();
   }
-  bool WindowOpen() { return game().State()["windows"]["ResultWindow"].get<bool>(); }
+  bool WindowOpen() { return game().State()["windows"][SceneNames::kResultWindow].get<bool>(); }
 
   void DropOneBlock() {
     ASSERT_TRUE(game().StepUntil(
@@ -51,7 +52,7 @@ class RewardedRebuild : public ::testing::Test {
   }
 
   void OpenResultWindow() {
-    ASSERT_TRUE(game().Click("PauseButton"));
+    ASSERT_TRUE(game().Click(SceneNames::kPauseButton));
     ASSERT_TRUE(WindowOpen());
   }
 
@@ -65,7 +66,7 @@ TEST_F(RewardedRebuild, RewardRestartsTheConstructionAndTheDismissalLoadsTheNext
   OpenResultWindow();
   ASSERT_EQ(game().Ads()["rewardedLoaded"], true);
 
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   EXPECT_EQ(game().Ads()["overlay"], "rewarded");
   game().StepSeconds(4.5);
   EXPECT_TRUE(WindowOpen()) << "nothing before the reward";
@@ -77,7 +78,7 @@ TEST_F(RewardedRebuild, RewardRestartsTheConstructionAndTheDismissalLoadsTheNext
   EXPECT_EQ(Construction()["done"], false);
   EXPECT_EQ(game().Ads()["overlay"], "rewarded") << "the ad stays until the player closes it";
 
-  ASSERT_TRUE(game().Click("AdCloseButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kAdCloseButton));
   game().Step();
   EXPECT_EQ(game().Ads()["overlay"], nullptr);
   EXPECT_EQ(game().Ads()["rewardedLoaded"], false) << "destroyed, the next one requested";
@@ -90,9 +91,9 @@ TEST_F(RewardedRebuild, AdClosedBeforeTheRewardRestartsNothing) {
   Start({{"watch", "5"}});
   DropOneBlock();
   OpenResultWindow();
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   game().StepSeconds(2.0);
-  ASSERT_TRUE(game().Click("AdCloseButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kAdCloseButton));
   game().StepSeconds(6.0);
   EXPECT_TRUE(WindowOpen());
   EXPECT_EQ(BlocksDone(), 1);
@@ -103,7 +104,7 @@ TEST_F(RewardedRebuild, RebuildButtonWithoutALoadedAdChangesNothing) {
   Start({{"rewarded.latency", "600"}});
   DropOneBlock();
   OpenResultWindow();
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   game().StepSeconds(1.0);
   EXPECT_EQ(game().Ads()["overlay"], nullptr);
   EXPECT_TRUE(WindowOpen());
@@ -127,7 +128,7 @@ TEST_F(RewardedRebuild, FailedLoadNeverRebuildsByItselfButGrantsTheNextPress) {
 
   OpenResultWindow();
   game().world().System<MobileAds>().settings().rewarded.fillRate = 1.0f;
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   EXPECT_FALSE(WindowOpen());
   EXPECT_EQ(BlocksDone(), 0) << "the same construction from an empty tower, at once";
   EXPECT_EQ(game().Ads()["overlay"], nullptr);
@@ -136,7 +137,7 @@ TEST_F(RewardedRebuild, FailedLoadNeverRebuildsByItselfButGrantsTheNextPress) {
 
   DropOneBlock();
   OpenResultWindow();
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   EXPECT_EQ(game().Ads()["overlay"], "rewarded");
   EXPECT_TRUE(WindowOpen()) << "with an ad loaded the rebuild waits for its reward";
   EXPECT_EQ(BlocksDone(), 1);
@@ -149,11 +150,11 @@ TEST_F(RewardedRebuild, OneFailedLoadGrantsOneRebuild) {
   DropOneBlock();
   OpenResultWindow();
   game().world().System<MobileAds>().settings().rewarded.latencySeconds = 600.0;
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   ASSERT_EQ(BlocksDone(), 0);
   DropOneBlock();
   OpenResultWindow();
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   game().StepSeconds(1.0);
   EXPECT_TRUE(WindowOpen());
   EXPECT_EQ(BlocksDone(), 1);
@@ -163,13 +164,13 @@ TEST_F(RewardedRebuild, FailedLoadAfterADismissalGrantsTheNextPress) {
   Start({});
   DropOneBlock();
   OpenResultWindow();
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   game().world().System<MobileAds>().settings().rewarded.fillRate = 0.0f;
-  ASSERT_TRUE(game().Click("AdCloseButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kAdCloseButton));
   game().StepSeconds(1.0);
   EXPECT_TRUE(WindowOpen()) << "nothing happens by itself";
   EXPECT_EQ(BlocksDone(), 1);
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   EXPECT_FALSE(WindowOpen());
   EXPECT_EQ(BlocksDone(), 0);
 }
@@ -178,18 +179,18 @@ TEST_F(RewardedRebuild, FailedLoadAfterADismissalGrantsTheNextPress) {
 TEST_F(RewardedRebuild, FailedLoadOnTheIslandGrantsARebuildInTheConstruction) {
   Start({{"rewarded.fill", "0"}}, std::nullopt);
   game().StepSeconds(2.0);
-  ASSERT_EQ(game().State()["scene"], "PlanningScene");
+  ASSERT_EQ(game().State()["scene"], SceneNames::kPlanningScene);
   BuildingData* data = BuildingData::Instance();
   ASSERT_NE(data, nullptr);
   data->selectedBuildingTypeIndex = 0;
   data->blockCount = 10;
   data->expectedPopulation = 100;
-  game().world().LoadScene("ConstructionScene");
+  game().world().LoadScene(SceneNames::kConstructionScene);
   game().Step(2);
-  ASSERT_EQ(game().State()["scene"], "ConstructionScene");
+  ASSERT_EQ(game().State()["scene"], SceneNames::kConstructionScene);
   DropOneBlock();
   OpenResultWindow();
-  ASSERT_TRUE(game().Click("ResultRebuildButton"));
+  ASSERT_TRUE(game().Click(SceneNames::kResultRebuildButton));
   EXPECT_FALSE(WindowOpen());
   EXPECT_EQ(BlocksDone(), 0);
 }

@@ -10,6 +10,7 @@
 #include "platform/ads/mobile_ads.h"
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_query.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(StickyBannerADSTest, RequestsOneBannerSizedForTheSafeWidthAndShowsItOnceL
   const Rect rect = component.banner->screenRect();
   EXPECT_EQ(rect.min.y, 0.0f) << "at the bottom";
   EXPECT_NEAR(rect.center().x, 540.0f, 0.01f);
-  EXPECT_NE(UiQuery::FindShown(ads.world(), "AdBanner"), nullptr);
+  EXPECT_NE(UiQuery::FindShown(ads.world(), SceneNames::kAdBanner), nullptr);
   ads.StepSeconds(5.0);
   EXPECT_EQ(ads.sdk().bannersShown(), 1) << "one banner in a scene";
 }
@@ -92,7 +93,7 @@ TEST_F(StickyBannerADSTest, FailedBannerLeavesTheBottomFreeForTheRestOfTheScene)
   ads.StepSeconds(30.0);
   EXPECT_FALSE(component.banner->shown());
   EXPECT_FALSE(ads.sdk().bannerShown());
-  EXPECT_EQ(ads.world().FindByName("AdBanner"), nullptr);
+  EXPECT_EQ(ads.world().FindByName(SceneNames::kAdBanner), nullptr);
 }
 
 TEST(StickyBannerADS, ConstructionSceneCarriesTheBannerAndANewSceneRequestsAnother) {
@@ -100,13 +101,13 @@ TEST(StickyBannerADS, ConstructionSceneCarriesTheBannerAndANewSceneRequestsAnoth
   ASSERT_TRUE(game.started());
   game.StepSeconds(1.0);
   EXPECT_EQ(game.Ads()["bannerShown"], true);
-  EXPECT_EQ(game.State()["windows"]["AdBanner"], true);
+  EXPECT_EQ(game.State()["windows"][SceneNames::kAdBanner], true);
   // The banner leaves the middle of the screen, where the block is dropped, to the game.
-  const Entity* banner = UiQuery::FindShown(game.world(), "AdBanner");
+  const Entity* banner = UiQuery::FindShown(game.world(), SceneNames::kAdBanner);
   ASSERT_NE(banner, nullptr);
-  EXPECT_LT(UiQuery::ScreenCenter(game.world(), "AdBanner")->y, 300.0f);
+  EXPECT_LT(UiQuery::ScreenCenter(game.world(), SceneNames::kAdBanner)->y, 300.0f);
 
-  game.world().LoadScene("ConstructionScene");
+  game.world().LoadScene(SceneNames::kConstructionScene);
   game.Step();
   EXPECT_EQ(game.Ads()["bannerShown"], false) << "the old scene's banner went with it";
   game.StepSeconds(1.0);

@@ -10,6 +10,7 @@
 
 #include "app_test_support.h"
 #include "platform/storage/file_system.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(AppBinary, ScriptFromStandardInputDumpsTheFrameAndQuits) {
   EXPECT_EQ(run.status, 0) << run.output;
   const nlohmann::json state = OnlyState(run);
   EXPECT_EQ(state["frame"], 10);
-  EXPECT_EQ(state["scene"], "PlanningScene");
+  EXPECT_EQ(state["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(state["utc"], "2026-06-01T10:00:00.183Z");
   EXPECT_TRUE(state.contains("construction"));
 }
@@ -119,8 +120,9 @@ TEST_F(AppBinary, LeftOutOptionsPlayAsTheirDefaults) {
   // Script pixels are those of a 1080x1920 screen: this one is the pause button's centre there.
   const std::string pause = "wait 1\ntap 111 1809\nwait 0.5\ndump\n";
   TempDir bareScreen, smallScreen;
-  EXPECT_EQ(OnlyState(run(pause, "", dataDir(bareScreen)))["windows"]["ResultWindow"], true);
-  EXPECT_EQ(OnlyState(run(pause, "", "--screen 720x1280" + dataDir(smallScreen)))["windows"]["ResultWindow"],
+  EXPECT_EQ(OnlyState(run(pause, "", dataDir(bareScreen)))["windows"][SceneNames::kResultWindow], true);
+  EXPECT_EQ(OnlyState(run(pause, "",
+                          "--screen 720x1280" + dataDir(smallScreen)))["windows"][SceneNames::kResultWindow],
             false);
 }
 
@@ -200,7 +202,7 @@ TEST_F(AppBinary, ConstructStartsInTheConstructionSceneWithThatPendingConstructi
   const ProcessResult run = RunShell(Skylift("--headless --seed 4 --construct 3 5"));
   EXPECT_EQ(run.status, 0) << run.output;
   const nlohmann::json state = OnlyState(run);
-  EXPECT_EQ(state["scene"], "ConstructionScene");
+  EXPECT_EQ(state["scene"], SceneNames::kConstructionScene);
   EXPECT_EQ(state["pending"]["selectedBuildingTypeIndex"], 3);
   EXPECT_EQ(state["pending"]["blockCount"], 5);
   EXPECT_EQ(state["pending"]["expectedPopulation"], 50);

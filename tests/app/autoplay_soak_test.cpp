@@ -29,6 +29,7 @@
 #include "platform/math/numbers.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(AutoplaySoak, EveryConstructionLeavesACityTheRulesAllowAndCoinsAsTheFormu
     if (now == scene) continue;
     scene = now;
     const BuildingData& city = *BuildingData::Instance();
-    if (now == "ConstructionScene") {
+    if (now == SceneNames::kConstructionScene) {
       // The price left the balance it had when the player confirmed (paid, or taken as credit); an
       // income update may fall between the confirmation and the credit window's.
       const int32_t price = EconomyRules::BuildingPrice(city.expectedPopulation);

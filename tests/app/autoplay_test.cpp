@@ -18,6 +18,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -55,7 +56,7 @@ TEST(Autoplay, PlaysAConstructionLandingEveryBlockAndConfirmsItIntoTheCity) {
   EXPECT_TRUE(log.ContainsInfo("Autoplay: construction 1 of 1 finished: 10 blocks"));
   EXPECT_TRUE(log.ContainsInfo("Autoplay: played 1 constructions"));
   // The one construction asked for is confirmed too: it stands in the city and in its file.
-  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(game.world().sceneName(), SceneNames::kPlanningScene);
   const BuildingData& data = *BuildingData::Instance();
   ASSERT_EQ(data.placedBuildings.size(), 1u);
   const PlacedBuildingRecord& record = *data.placedBuildings[0];
@@ -119,7 +120,7 @@ TEST(Autoplay, ConfirmsEachResultAndStartsTheNextConstructionWhileMoreAreAsked) 
   EXPECT_EQ(third.buildingTypeIndex, 1);
   EXPECT_LE(std::abs(third.gridX - second.gridX), 1);
   EXPECT_LE(std::abs(third.gridZ - second.gridZ), 1);
-  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(game.world().sceneName(), SceneNames::kPlanningScene);
 }
 
 TEST(Autoplay, PlansFromThePlanningSceneAndTakesTheCreditWhenTheCoinsAreShort) {
@@ -131,7 +132,7 @@ TEST(Autoplay, PlansFromThePlanningSceneAndTakesTheCreditWhenTheCoinsAreShort) {
   PlayUntilDone(game, player);
   EXPECT_EQ(player.finished(), 1);
   EXPECT_TRUE(log.ContainsInfo("Взят кредит. Текущий баланс: -129"));
-  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(game.world().sceneName(), SceneNames::kPlanningScene);
   ASSERT_EQ(BuildingData::Instance()->placedBuildings.size(), 1u);
   EXPECT_EQ(BuildingData::Instance()->placedBuildings[0]->buildingTypeIndex, 0);
 }
@@ -177,7 +178,7 @@ TEST(Autoplay, LooksAtTheStageOnceTheWelcomeBackIsClosed) {
   game.world().clock().Advance(3600.0);
   ASSERT_TRUE(game.game().Restart());
   game.Step();
-  ASSERT_EQ(game.State()["windows"]["WelcomeWindow"], true);
+  ASSERT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], true);
   Autoplay player(1);
   PlayUntilDone(game, player);
   EXPECT_EQ(player.finished(), 1);

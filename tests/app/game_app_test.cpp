@@ -10,6 +10,7 @@
 #include "platform/core/single_instance.h"
 #include "platform/core/world.h"
 #include "platform/storage/storage_system.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -36,8 +37,8 @@ class Keeper : public ComponentOf<Keeper>, public SingleInstance<Keeper> {
 GameContent KeeperContent() {
   GameContent content;
   content.registerScenes = [](World& world) {
-    world.RegisterScene("PlanningScene", [](World& w) { w.Create("Keeper").Add<Keeper>(); });
-    world.RegisterScene("ConstructionScene", [](World& w) { w.Create("Keeper").Add<Keeper>(); });
+    world.RegisterScene(SceneNames::kPlanningScene, [](World& w) { w.Create("Keeper").Add<Keeper>(); });
+    world.RegisterScene(SceneNames::kConstructionScene, [](World& w) { w.Create("Keeper").Add<Keeper>(); });
   };
   return content;
 }
@@ -62,7 +63,7 @@ class GameAppTest : public ::testing::Test {
 TEST_F(GameAppTest, StartLoadsThePlanningSceneAndMakesTheDataDirectory) {
   GameApp game(settings_);
   ASSERT_TRUE(game.Start());
-  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(game.world().sceneName(), SceneNames::kPlanningScene);
   EXPECT_TRUE(std::filesystem::is_directory(settings_.dataDir));
   EXPECT_EQ(std::filesystem::weakly_canonical(game.dataDirectory()),
             std::filesystem::weakly_canonical(settings_.dataDir));
@@ -134,7 +135,7 @@ TEST_F(GameAppTest, RestartTearsDownPersistentObjectsAndKeepsTheClockGoing) {
   EXPECT_EQ(Keeper::created, 2);    // the new launch made its own
   ASSERT_NE(Keeper::Instance(), nullptr);
   EXPECT_EQ(&Keeper::Instance()->world(), &game.world());
-  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(game.world().sceneName(), SceneNames::kPlanningScene);
   EXPECT_EQ(game.world().time().frameCount, -1);  // a new game from its first frame
   EXPECT_EQ(game.world().clock().Now(), before);
   EXPECT_EQ(game.dataDirectory(), directory);
@@ -161,24 +162,26 @@ TEST_F(GameAppTest, ConstructStartsInTheConstructionSceneOnlyAtTheFirstLaunch) {
   std::vector<ConstructRequest> asked;
   content.startConstruction = [&](World& world, const ConstructRequest& request) {
     asked.push_back(request);
-    world.LoadSceneNow("ConstructionScene");
+    world.LoadSceneNow(SceneNames::kConstructionScene);
     return true;
   };
   settings_.construct = ConstructRequest{3, 12};
   GameApp game(settings_, content);
   ASSERT_TRUE(game.Start());
-  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
+  EXPECT_EQ(game.world().sceneName(), SceneNames::kConstructionScene);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (ConstructRequest{3, 12}));
   ASSERT_TRUE(game.Restart());
-  EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(game.world().sceneName(), SceneNames::kPlanningScene);
   EXPECT_EQ(asked.size(), 1u);
 }
 
 TEST_F(GameAppTest, ConstructWithoutAConstructionSceneFailsWithAnErrorLine) {
   settings_.construct = ConstructRequest{0, 5};
   GameContent content;
-  content.registerScenes = [](World& world) { world.RegisterScene("PlanningScene", [](World&) {}); };
+  content.registerScenes = [](World& world) {
+    world.RegisterScene(SceneNames::kPlanningScene, [](World&) {});
+  };
   GameApp game(settings_, content);
   LogCapture log;
   EXPECT_FALSE(game.Start());
@@ -192,7 +195,7 @@ TEST_F(GameAppTest, MissingFirstSceneFailsWithAnErrorLine) {
   GameApp game(settings_, content);
   LogCapture log;
   EXPECT_FALSE(game.Start());
-  EXPECT_TRUE(log.ContainsError("PlanningScene"));
+  EXPECT_TRUE(log.ContainsError(SceneNames::kPlanningScene));
 }
 
 TEST_F(GameAppTest, UnusableDataDirectoryFailsToStart) {

@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/file_io.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(HostileFiles, EachStartReachesThePlanningSceneAndKeepsWhatItCouldNotUse) 
     GameApp game(settings);
     ASSERT_TRUE(game.Start());
     for (int frame = 0; frame < 30; ++frame) game.StepHeadless();
-    EXPECT_EQ(game.world().sceneName(), "PlanningScene");
+    EXPECT_EQ(game.world().sceneName(), SceneNames::kPlanningScene);
     for (const LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 600u) << line.text.substr(0, 100);
     // Whatever was left out is still there to recover, and the game's own files read whole now.
     const bool leftOut =

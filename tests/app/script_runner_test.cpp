@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/pointer_input.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -37,7 +38,8 @@ class ScriptRunnerTest : public ::testing::Test {
     Log::SetEcho(false);
     PointerProbe::samples.clear();
     content_.registerScenes = [](World& world) {
-      world.RegisterScene("PlanningScene", [](World& w) { w.Create("Probe").Add<PointerProbe>(); });
+      world.RegisterScene(SceneNames::kPlanningScene,
+                          [](World& w) { w.Create("Probe").Add<PointerProbe>(); });
     };
     content_.addDumpMembers = [](StateDump& dump) {
       dump.Set("coins", [](World&) { return nlohmann::json(500); });
@@ -92,7 +94,7 @@ TEST_F(ScriptRunnerTest, FramesThenDumpShowsTheFrameCount) {
   EXPECT_EQ(Run("frames 10\ndump\n"), 0);
   const nlohmann::json state = LastDump();
   EXPECT_EQ(state["frame"], 10);
-  EXPECT_EQ(state["scene"], "PlanningScene");
+  EXPECT_EQ(state["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(state["coins"], 500);
   EXPECT_TRUE(state["construction"].is_null());
 }
@@ -247,7 +249,7 @@ TEST_F(ScriptRunnerTest, TypeTapsTheFieldThenHandsItTheText) {
     return true;
   };
   EXPECT_EQ(Run("type BlocksInput 12\ntype NameInput \"two words\"\n"), 0);
-  const std::vector<std::pair<std::string, std::string>> expected = {{"BlocksInput", "12"},
+  const std::vector<std::pair<std::string, std::string>> expected = {{SceneNames::kBlocksInput, "12"},
                                                                      {"NameInput", "two words"}};
   EXPECT_EQ(typed, expected);
   ASSERT_EQ(PointerProbe::samples.size(), 4u);  // a tap on the field before each text
@@ -276,7 +278,7 @@ TEST_F(ScriptRunnerTest, RestartRunsTheNewGamesFirstFrameWithTheClockGoingOn) {
   EXPECT_EQ(Run("frames 29\nrestart\ndump\n"), 0);
   const nlohmann::json state = LastDump();
   EXPECT_EQ(state["frame"], 0);
-  EXPECT_EQ(state["scene"], "PlanningScene");
+  EXPECT_EQ(state["scene"], SceneNames::kPlanningScene);
   // 30 frames before the restart and the new game's first frame.
   EXPECT_NEAR(duration<double>(game_->world().clock().Now() - kStart).count(), 31.0 / 60.0, 1e-4);
   EXPECT_EQ(game_->launches(), 2);

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/storage_system.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -19,7 +20,7 @@ class StateDumpTest : public ::testing::Test {
  protected:
   StateDumpTest() {
     Log::SetEcho(false);
-    world_.RegisterScene("PlanningScene", [](World& w) { w.Create("Thing"); });
+    world_.RegisterScene(SceneNames::kPlanningScene, [](World& w) { w.Create("Thing"); });
     world_.clock().Simulate(UtcTime(sys_days(year(2026) / January / 31) + hours(12)));
   }
   ~StateDumpTest() override { Log::SetEcho(true); }
@@ -34,10 +35,10 @@ TEST_F(StateDumpTest, CoreMembersFollowTheWorld) {
   EXPECT_EQ(before["frame"], -1);
   EXPECT_EQ(before["utc"], "2026-01-31T12:00:00.000Z");
 
-  world_.LoadSceneNow("PlanningScene");
+  world_.LoadSceneNow(SceneNames::kPlanningScene);
   for (int i = 0; i < 11; ++i) world_.Step(1.0f / 60.0f);
   const nlohmann::json after = dump.Capture(world_);
-  EXPECT_EQ(after["scene"], "PlanningScene");
+  EXPECT_EQ(after["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(after["frame"], 10);
   EXPECT_NEAR(after["time"].get<double>(), 11.0 / 60.0, 1e-6);
   EXPECT_EQ(after["utc"], "2026-01-31T12:00:00.183Z");
@@ -73,10 +74,10 @@ TEST_F(StateDumpTest, ProvidersAddAndReplaceMembers) {
   dump.Set("coins", [](World&) { return nlohmann::json(500); });
   dump.Set("labels", [](World& w) { return nlohmann::json{{"Scene", w.sceneName()}}; });
   dump.Set("extra", [](World&) { return nlohmann::json::array({1, 2}); });
-  world_.LoadSceneNow("PlanningScene");
+  world_.LoadSceneNow(SceneNames::kPlanningScene);
   const nlohmann::json state = dump.Capture(world_);
   EXPECT_EQ(state["coins"], 500);
-  EXPECT_EQ(state["labels"]["Scene"], "PlanningScene");
+  EXPECT_EQ(state["labels"]["Scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(state["extra"], nlohmann::json::array({1, 2}));
   dump.Remove("extra");
   EXPECT_FALSE(dump.Has("extra"));

@@ -31,6 +31,7 @@
 #include "platform/input/pointer_input.h"
 #include "platform/math/numbers.h"
 #include "platform/ui/ui_query.h"
+#include "scene_names/scene_names.h"
 
 extern char** environ;
 
@@ -274,7 +275,7 @@ TEST_F(WindowedGame, ClicksDropBlocksAndScreenshotsShowTheSceneAndTheResult) {
   EXPECT_TRUE(construction["done"].get<bool>()) << construction;
   EXPECT_GE(construction["placedBlocks"].get<int>() + construction["missCount"].get<int>(), 1)
       << construction;
-  EXPECT_EQ(states[1]["windows"]["ResultWindow"], true);
+  EXPECT_EQ(states[1]["windows"][SceneNames::kResultWindow], true);
 
   // F12 saved the playing scene in the data directory.
   std::optional<Image> playing;
@@ -334,7 +335,7 @@ std::optional<PlanningClicks> FindPlanningClicks(uint64_t seed, glm::vec2 screen
   };
 
   PlanningClicks clicks;
-  const auto type = UiQuery::ScreenCenter(world, "BuildingButton_0");
+  const auto type = UiQuery::ScreenCenter(world, SceneNames::BuildingButton(0));
   if (!type) return fail("BuildingButton_0 is not shown");
   clicks.typeButton = *type;
   tap(clicks.typeButton);
@@ -351,13 +352,14 @@ std::optional<PlanningClicks> FindPlanningClicks(uint64_t seed, glm::vec2 screen
   if (!point) return fail("no lit cell can be clicked after BuildingButton_0");
   clicks.cellPoint = *point;
   tap(clicks.cellPoint);
-  if (!shown("ParametersWindow")) return fail("the cell click opens no ParametersWindow");
-  const auto confirm = UiQuery::ScreenCenter(world, "ParamsConfirmButton");
+  if (!shown(SceneNames::kParametersWindow)) return fail("the cell click opens no ParametersWindow");
+  const auto confirm = UiQuery::ScreenCenter(world, SceneNames::kParamsConfirmButton);
   if (!confirm) return fail("ParamsConfirmButton is not shown");
   clicks.confirmButton = *confirm;
   tap(clicks.confirmButton);
   game.StepHeadless();
-  if (world.sceneName() != "ConstructionScene") return fail("the confirmation starts no construction");
+  if (world.sceneName() != SceneNames::kConstructionScene)
+    return fail("the confirmation starts no construction");
   Log::SetEcho(true);
   return clicks;
 }
@@ -394,7 +396,7 @@ TEST_F(WindowedGame, ClicksOnTheIslandChooseATypeAndACellAndStartTheConstruction
   // The first frame is drawn and the window is up: the island with no type chosen.
   std::vector<nlohmann::json> states = WaitForStates(output, 1, game, deadline);
   ASSERT_EQ(states.size(), 1u) << ReadAll(output);
-  EXPECT_EQ(states[0]["scene"], "PlanningScene");
+  EXPECT_EQ(states[0]["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(states[0]["planning"]["selectionActive"], false);
   while (game.Poll() < 0 && Clock::now() < deadline &&
          Xdotool({"search", "--onlyvisible", "--name", "Skylift"}) != 0)
@@ -427,7 +429,7 @@ TEST_F(WindowedGame, ClicksOnTheIslandChooseATypeAndACellAndStartTheConstruction
   states = WaitForStates(output, 4, game, deadline);
   ASSERT_EQ(states.size(), 4u) << "the click on ParamsConfirmButton started no construction\n"
                                << ReadAll(output);
-  EXPECT_EQ(states[3]["scene"], "ConstructionScene");
+  EXPECT_EQ(states[3]["scene"], SceneNames::kConstructionScene);
   EXPECT_GT(states[3]["construction"]["totalBlocks"].get<int>(), 0) << states[3]["construction"];
   while (game.Poll() < 0 && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -18,6 +18,7 @@
 #include "platform/storage/memory_file_system.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 #include "support/city_test_world.h"
 
@@ -453,9 +454,9 @@ void BuildCityScene(World& world) {
 TEST(BuildingData, SecondSceneKeepsTheFirstInstanceAndItsData) {
   CityTestWorld city;
   World& world = city.world();
-  world.RegisterScene("PlanningScene", BuildCityScene);
-  world.RegisterScene("ConstructionScene", BuildCityScene);
-  world.LoadSceneNow("PlanningScene");
+  world.RegisterScene(SceneNames::kPlanningScene, BuildCityScene);
+  world.RegisterScene(SceneNames::kConstructionScene, BuildCityScene);
+  world.LoadSceneNow(SceneNames::kPlanningScene);
   city.Step();
   BuildingData* first = BuildingData::Instance();
   GameDataManager* firstManager = GameDataManager::Instance();
@@ -476,10 +477,10 @@ TEST(BuildingData, SecondSceneKeepsTheFirstInstanceAndItsData) {
   city.prefs().SetInt("UnderConstruction", 1);
   city.prefs().SetInt("PreConstructionCoins", 40);
   LogCapture log;
-  world.LoadScene("ConstructionScene");
+  world.LoadScene(SceneNames::kConstructionScene);
   city.Step(3);
 
-  EXPECT_EQ(world.sceneName(), "ConstructionScene");
+  EXPECT_EQ(world.sceneName(), SceneNames::kConstructionScene);
   EXPECT_EQ(BuildingData::Instance(), first);
   EXPECT_EQ(GameDataManager::Instance(), firstManager);
   EXPECT_EQ(world.FindAll<BuildingData>().size(), 1u);
@@ -590,9 +591,9 @@ TEST(BuildingData, SetUpRefundReachesACoinManagerThatStartedFirst) {
   // The coin manager is made first, so its set-up (which takes -200 and pays the hour) runs first.
   World& world = city.world();
   CoinsManager& coins = world.Create("CoinsManager").Add<CoinsManager>();
-  UIText& label = world.Create("CoinsText").Add<UIText>("-");
+  UIText& label = world.Create(SceneNames::kCoinsText).Add<UIText>("-");
   coins.coinsText = label;
-  coins.popsText = world.Create("PopsText").Add<UIText>("-");
+  coins.popsText = world.Create(SceneNames::kPopsText).Add<UIText>("-");
   BuildingData& data = AddCityData(world);
   auto record = MakeRecord({0, 0, 0, 60, 100, 600, 6000, 0, 0});  // 10 coins a second
   data.placedBuildings.push_back(record);
@@ -628,17 +629,17 @@ class InterruptedConstructionGame {
   }
   // Type 0 on a free cell: 8 blocks, 80 citizens, price 139.
   void ConfirmFirstType() {
-    ASSERT_TRUE(game.Click("BuildingButton_0"));
+    ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
     std::string why;
     const auto cell = PlanningView::CellPoint(game.world(), {1, 1}, &why);
     ASSERT_TRUE(cell) << why;
     game.Tap(*cell);
-    ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+    ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   }
   // A few seconds into the construction, then the application goes away.
   void CloseDuringConstruction() {
     game.Step();
-    ASSERT_EQ(game.State()["scene"], "ConstructionScene");
+    ASSERT_EQ(game.State()["scene"], SceneNames::kConstructionScene);
     game.Step(120);
     ASSERT_TRUE(game.game().Restart());
   }
@@ -656,7 +657,7 @@ TEST(BuildingData, ConstructionPaidFromTheBalanceAndLeftMidwayStaysPaid) {
   LogCapture log;
   run.game.Step();
   const nlohmann::json s = run.game.State();
-  EXPECT_EQ(s["scene"], "PlanningScene");
+  EXPECT_EQ(s["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(s["coins"], 400 - 139);
   EXPECT_EQ(s["records"].size(), 0u);
   EXPECT_FALSE(log.ContainsInfo("Возвращено"));
@@ -667,12 +668,12 @@ TEST(BuildingData, ConstructionOnCreditLeftMidwayGetsTheBalanceBack) {
   InterruptedConstructionGame run;
   run.RestartWithBalance(100);
   run.ConfirmFirstType();
-  ASSERT_TRUE(run.game.Click("CreditConfirmButton"));
+  ASSERT_TRUE(run.game.Click(SceneNames::kCreditConfirmButton));
   run.CloseDuringConstruction();
 
   LogCapture log;
   run.game.Step();
-  EXPECT_EQ(run.game.State()["scene"], "PlanningScene");
+  EXPECT_EQ(run.game.State()["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(run.game.State()["coins"], 100);
   EXPECT_EQ(log.Count(LogLevel::Info, "Возвращено 100 монет"), 1);
   const PreferenceStore disk = PreferenceStore::ReadOnly(run.game.dataDirectory());

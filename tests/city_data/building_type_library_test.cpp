@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -85,17 +86,17 @@ TEST(BuildingTypeLibrary, LaterSceneKeepsTheFirstCatalogue) {
       library.firstBlocks = MakeTemplates(w, prefix, 1, &o.transform());
     };
   };
-  world.RegisterScene("PlanningScene", builder("planning"));
-  world.RegisterScene("ConstructionScene", builder("construction"));
-  world.LoadSceneNow("PlanningScene");
+  world.RegisterScene(SceneNames::kPlanningScene, builder("planning"));
+  world.RegisterScene(SceneNames::kConstructionScene, builder("construction"));
+  world.LoadSceneNow(SceneNames::kPlanningScene);
   BuildingTypeLibrary* first = BuildingTypeLibrary::Instance();
   ASSERT_NE(first, nullptr);
   first->frameColors.push_back(glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
 
-  world.LoadScene("ConstructionScene");
+  world.LoadScene(SceneNames::kConstructionScene);
   world.Step(1.0f / 60.0f);
   world.Step(1.0f / 60.0f);
-  EXPECT_EQ(world.sceneName(), "ConstructionScene");
+  EXPECT_EQ(world.sceneName(), SceneNames::kConstructionScene);
   EXPECT_EQ(BuildingTypeLibrary::Instance(), first);
   EXPECT_EQ(world.FindAll<BuildingTypeLibrary>().size(), 1u);
   EXPECT_EQ(first->frameColors.size(), 2u);

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 
@@ -47,24 +48,24 @@ class ResultScene {
 
   void Build() {
     World& w = city.world();
-    w.RegisterScene("PlanningScene", [](World& planning) { planning.Create("PlanningMarker"); });
+    w.RegisterScene(SceneNames::kPlanningScene, [](World& planning) { planning.Create("PlanningMarker"); });
     data = &AddCityData(w);
 
     Entity& canvas = w.Create("Canvas");
     canvas.Add<Canvas>();
     canvas.Add<UIRect>();
-    pauseButton = &Button("PauseButton", canvas.transform());
-    Entity& p = w.Create("ResultWindow", &canvas.transform());
+    pauseButton = &Button(SceneNames::kPauseButton, canvas.transform());
+    Entity& p = w.Create(SceneNames::kResultWindow, &canvas.transform());
     p.Add<UIRect>();
     p.Add<UIImage>();
     panel = &p;
-    blocksText = &Label("ResultBlocksText");
-    qualityText = &Label("ResultQualityText");
-    populationText = &Label("ResultPopulationText");
-    profitText = &Label("ResultProfitText");
-    confirmButton = &Button("ResultConfirmButton", p.transform());
-    rebuildButton = &Button("ResultRebuildButton", p.transform());
-    continueButton = &Button("ResultContinueButton", p.transform());
+    blocksText = &Label(SceneNames::kResultBlocksText);
+    qualityText = &Label(SceneNames::kResultQualityText);
+    populationText = &Label(SceneNames::kResultPopulationText);
+    profitText = &Label(SceneNames::kResultProfitText);
+    confirmButton = &Button(SceneNames::kResultConfirmButton, p.transform());
+    rebuildButton = &Button(SceneNames::kResultRebuildButton, p.transform());
+    continueButton = &Button(SceneNames::kResultContinueButton, p.transform());
 
     Entity& windowObject = w.Create("CompletionWindow");
     window = &windowObject.Add<CompletionWindowUI>();
@@ -94,7 +95,7 @@ class ResultScene {
     tower = &towerObject.Add<TowerManager>();
     tower->towerRoot = Ref<Transform>(&root.transform());
 
-    drone = &w.Create("Drone").transform();
+    drone = &w.Create(SceneNames::kDrone).transform();
     drone->SetPosition({0.0f, 8.0f, 0.0f});
     Entity& cameraObject = w.Create("Camera");
     cameraObject.Add<Camera>();
@@ -239,7 +240,7 @@ TEST(CompletionWindowUI, ConfirmAddsTheShownRecordAsAFinishedPurchaseAndLoadsPla
   EXPECT_NE(ReadText(scene.city.SaveFile()).find("\"actualPopulation\": 77"), std::string::npos);
 
   scene.city.Step();
-  EXPECT_EQ(scene.city.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(scene.city.world().sceneName(), SceneNames::kPlanningScene);
   EXPECT_EQ(BuildingData::Instance(), scene.data) << "the city data survives the load";
 
   // The next start refunds nothing: the building is paid for.
@@ -272,7 +273,7 @@ TEST(CompletionWindowUI, MissingPanelOrCityDataSaysNothing) {
   LogCapture log;
   scene.confirmButton->Click();
   scene.city.Step();
-  EXPECT_EQ(scene.city.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(scene.city.world().sceneName(), SceneNames::kPlanningScene);
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 

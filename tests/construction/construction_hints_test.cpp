@@ -6,6 +6,7 @@
 
 #include "city_data/building_data.h"
 #include "platform/storage/storage_system.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -29,7 +30,7 @@ TEST(ConstructionHints, TheFirstConstructionTeachesTheDropThenTheLives) {
   game.Step();
   nlohmann::json s = game.State();
   EXPECT_EQ(s["hints"]["shown"], "Drop");
-  EXPECT_EQ(s["labels"]["HintText"], ConstructionHints::kDropText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], ConstructionHints::kDropText);
   // A tap while the drone travels drops nothing, and the hint stays.
   game.Tap(game.world().screenSize() * 0.5f);
   EXPECT_EQ(game.State()["hints"]["shown"], "Drop");
@@ -39,7 +40,7 @@ TEST(ConstructionHints, TheFirstConstructionTeachesTheDropThenTheLives) {
   game.Tap(game.world().screenSize() * 0.5f);
   s = game.State();
   EXPECT_EQ(s["hints"]["shown"], "LivesAndProgress");
-  EXPECT_EQ(s["labels"]["HintText"], ConstructionHints::kLivesText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], ConstructionHints::kLivesText);
   game.Tap(game.world().screenSize() * 0.5f);
   s = game.State();
   EXPECT_EQ(s["hints"]["shown"], nullptr);
@@ -51,7 +52,7 @@ TEST(ConstructionHints, ALaterConstructionShowsNone) {
   game.world().System<StorageSystem>().prefs().SetInt("HintsSeen", 63);
   game.Step(2);
   EXPECT_EQ(game.State()["hints"]["shown"], nullptr);
-  EXPECT_EQ(game.world().FindByName("HintCard")->active(), false);
+  EXPECT_EQ(game.world().FindByName(SceneNames::kHintCard)->active(), false);
 }
 
 TEST(ConstructionHints, ACityThatStandsIsNotTaughtTheDrop) {

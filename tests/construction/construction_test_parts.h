@@ -19,6 +19,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
+#include "scene_names/scene_names.h"
 
 namespace sky::testing {
 
@@ -99,7 +100,7 @@ inline DroneRig MakeDroneRig(World& world) {
     point.transform().SetLocalPosition(locals[i]);
     r.points[i] = &point.transform();
   }
-  r.droneObject = &world.Create("Drone", &r.rig->transform());
+  r.droneObject = &world.Create(SceneNames::kDrone, &r.rig->transform());
   Entity& spawn = world.Create("SpawnPoint", &r.droneObject->transform());
   spawn.transform().SetLocalPosition(glm::vec3(0.0f, -1.0f, 0.0f));
   r.spawnPoint = &spawn.transform();

@@ -30,6 +30,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 
@@ -61,8 +62,8 @@ class ConstructionTestScene {
 
   explicit ConstructionTestScene(ConstructionPlan plan = {}, uint64_t seed = 1)
       : plan_(plan), city_(WorldConfig{seed}) {
-    world().RegisterScene("ConstructionScene", [this](World& w) { Build(w); });
-    world().LoadSceneNow("ConstructionScene");
+    world().RegisterScene(SceneNames::kConstructionScene, [this](World& w) { Build(w); });
+    world().LoadSceneNow(SceneNames::kConstructionScene);
   }
 
   World& world() { return city_.world(); }
@@ -184,22 +185,24 @@ class ConstructionTestScene {
     canvas->Add<Canvas>();
     Transform& root = canvas->transform();
     for (int i = 0; i < plan_.lifeImageCount; ++i) {
-      Entity& life = AddRect(w, "Life_" + std::to_string(i), root, glm::vec2(0.1f + 0.1f * i, 0.95f),
-                             glm::vec2(80.0f, 80.0f));
+      Entity& life =
+          AddRect(w, SceneNames::Life(i), root, glm::vec2(0.1f + 0.1f * i, 0.95f), glm::vec2(80.0f, 80.0f));
       lives.push_back(&life.Add<UIImage>(kLifeColors[i % 5]));
     }
-    slider =
-        &AddRect(w, "ProgressSlider", root, glm::vec2(0.5f, 0.9f), glm::vec2(800.0f, 40.0f)).Add<UISlider>();
+    slider = &AddRect(w, SceneNames::kProgressSlider, root, glm::vec2(0.5f, 0.9f), glm::vec2(800.0f, 40.0f))
+                  .Add<UISlider>();
     Entity& statusObject = w.Create("StatusUI");
     status = &statusObject.Add<BuildingStatusUI>();
-    qualityLabel = &AddRect(w, "QualityText", root, glm::vec2(0.2f, 0.85f), glm::vec2(300.0f, 60.0f))
-                        .Add<UIText>("Quality");
-    populationLabel = &AddRect(w, "PopulationText", root, glm::vec2(0.8f, 0.85f), glm::vec2(300.0f, 60.0f))
-                           .Add<UIText>("Population");
+    qualityLabel =
+        &AddRect(w, SceneNames::kQualityText, root, glm::vec2(0.2f, 0.85f), glm::vec2(300.0f, 60.0f))
+             .Add<UIText>("Quality");
+    populationLabel =
+        &AddRect(w, SceneNames::kPopulationText, root, glm::vec2(0.8f, 0.85f), glm::vec2(300.0f, 60.0f))
+             .Add<UIText>("Population");
     status->qualityText = Ref<UIText>(qualityLabel);
     status->populationText = Ref<UIText>(populationLabel);
 
-    panel = &w.Create("ResultWindow", &root);
+    panel = &w.Create(SceneNames::kResultWindow, &root);
     panel->Add<UIRect>().Stretch();
     panel->Add<UIImage>();
     window = &w.Create("ResultWindowUI").Add<CompletionWindowUI>();

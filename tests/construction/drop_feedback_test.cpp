@@ -9,6 +9,7 @@
 #include "platform/haptics/recording_vibrator.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -21,10 +22,10 @@ struct FeedbackScene : ConstructionTestScene {
   FeedbackScene() {
     tower->shakeFrequency = 0.0f;
     Transform& root = canvas->transform();
-    flash = &AddRect(root, "DropFlash").Add<UIImage>();
+    flash = &AddRect(root, SceneNames::kDropFlash).Add<UIImage>();
     flash->takesPointer = false;
-    plate = &AddRect(root, "DropWordPlate");
-    word = &world().Create("DropWordText", &plate->transform()).Add<UIText>();
+    plate = &AddRect(root, SceneNames::kDropWordPlate);
+    word = &world().Create(SceneNames::kDropWordText, &plate->transform()).Add<UIText>();
     shake = &camera->entity().Add<CameraShake>();
     shake->camera = Ref<Camera>(camera);
     feedback = &world().Create("DropFeedback").Add<DropFeedback>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "construction/construction_manager.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -18,7 +19,8 @@ TEST(LifeIcons, AHeartOnEachLifeLeftAndACrossOnEachLost) {
   game.Step();
   auto signs = [&game] {
     const nlohmann::json labels = game.State()["labels"];
-    return std::vector<std::string>{labels["LifeSign_0"], labels["LifeSign_1"], labels["LifeSign_2"]};
+    return std::vector<std::string>{labels[SceneNames::LifeSign(0)], labels[SceneNames::LifeSign(1)],
+                                    labels[SceneNames::LifeSign(2)]};
   };
   EXPECT_EQ(signs(), (std::vector<std::string>{LifeIcons::kLit, LifeIcons::kLit, LifeIcons::kLit}));
   ConstructionManager& manager = *ConstructionManager::Instance();

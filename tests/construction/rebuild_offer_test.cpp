@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ui_builder.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -31,14 +33,14 @@ TEST_P(RebuildOfferCase, TheButtonSaysWhatAPressGets) {
   const OfferCase& c = GetParam();
   SceneTestGame game(61, ConstructRequest{0, 8}, c.ads);
   game.StepSeconds(1.0);  // the ad network answers
-  ASSERT_TRUE(game.Click("PauseButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kPauseButton));
   const nlohmann::json s = game.State();
-  EXPECT_EQ(s["labels"]["ResultRebuildButtonLabel"], c.caption);
-  EXPECT_EQ(s["buttons"]["ResultRebuildButton"]["interactable"], c.interactable);
+  EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kResultRebuildButton)], c.caption);
+  EXPECT_EQ(s["buttons"][SceneNames::kResultRebuildButton]["interactable"], c.interactable);
   if (!c.interactable) {
     // Pressing it does nothing, as the caption says.
-    ASSERT_TRUE(game.Click("ResultRebuildButton"));
-    EXPECT_EQ(game.State()["windows"]["ResultWindow"], true);
+    ASSERT_TRUE(game.Click(SceneNames::kResultRebuildButton));
+    EXPECT_EQ(game.State()["windows"][SceneNames::kResultWindow], true);
     EXPECT_EQ(game.State()["ads"]["overlay"], nullptr);
   }
 }

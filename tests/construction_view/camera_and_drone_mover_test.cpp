@@ -14,6 +14,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -28,7 +29,7 @@ std::shared_ptr<const Mesh> BoxMesh(glm::vec3 size, glm::vec3 center = glm::vec3
 
 struct RigWorld {
   World world;
-  Entity& drone = world.Create("Drone");
+  Entity& drone = world.Create(SceneNames::kDrone);
   Entity& cameraObject = world.Create("Camera");
   Entity& root = world.Create("TowerRoot");
   CameraAndDroneMover& mover = world.Create("CameraRig").Add<CameraAndDroneMover>();

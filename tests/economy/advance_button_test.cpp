@@ -5,6 +5,7 @@
 #include "economy/economy_test_scene.h"
 #include "economy/progression_manager.h"
 #include "platform/ui/ui_button.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -28,13 +29,13 @@ TEST(AdvanceButton, ClickOpensTheStageWindowOfTheLiveManager) {
 
 TEST(AdvanceButton, FindsAManagerCreatedAfterIt) {
   EconomyTestScene scene({.withStageWindow = false});
-  Entity& buttonObject = scene.world().Create("AdvanceButton");
+  Entity& buttonObject = scene.world().Create(SceneNames::kAdvanceButton);
   UIButton& button = buttonObject.Add<UIButton>();
   buttonObject.Add<AdvanceButton>();
   scene.Step();
   button.Click();  // no manager yet: nothing happens
 
-  Entity& panel = scene.world().Create("StageWindow");
+  Entity& panel = scene.world().Create(SceneNames::kStageWindow);
   ProgressionManager& m = scene.world().Create("ProgressionManager").Add<ProgressionManager>();
   m.confirmationPanel = Ref<Entity>(&panel);
   m.Init();

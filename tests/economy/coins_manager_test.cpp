@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/text/culture.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "support/city_test_world.h"
 
 namespace sky {
@@ -70,13 +71,13 @@ class CoinsScene {
     Data();
     World& world = city.world();
     Entity& object = world.Create("CoinsManager");
-    coinsText = &world.Create("CoinsText").Add<UIText>("-");
-    popsText = &world.Create("PopsText").Add<UIText>("-");
+    coinsText = &world.Create(SceneNames::kCoinsText).Add<UIText>("-");
+    popsText = &world.Create(SceneNames::kPopsText).Add<UIText>("-");
     coins = &object.Add<CoinsManager>();
     coins->coinsText = coinsText;
     coins->popsText = popsText;
     if (withPriceText) {
-      priceText = &world.Create("PriceText").Add<UIText>("-");
+      priceText = &world.Create(SceneNames::kPriceText).Add<UIText>("-");
       coins->priceText = priceText;
     }
     city.Step();
@@ -457,7 +458,7 @@ TEST(CoinsManager, SpendCoinsBeyondTheBalanceOpensTheCreditWindowAndPaysNothing)
     CoinsScene scene;
     scene.StoreStartedGame(100, kStart);
     World& world = scene.city.world();
-    Entity& window = world.Create("CreditWindow");
+    Entity& window = world.Create(SceneNames::kCreditWindow);
     window.SetActive(false);
     UICreditManager& credit = world.Create("CreditManager").Add<UICreditManager>();
     credit.creditWindow = window;

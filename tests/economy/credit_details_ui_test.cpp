@@ -7,6 +7,7 @@
 
 #include "app/planning_view.h"
 #include "economy/coins_manager.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -34,14 +35,14 @@ TEST(CreditDetailsUI, TheCreditWindowOfAConstructionShowsItsFigures) {
   SceneTestGame game(3);
   game.Step();
   CoinsManager::Instance()->Coins = 100;
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   const auto point = PlanningView::CellPoint(game.world(), {1, 1}, nullptr);
   ASSERT_TRUE(point);
   game.Tap(*point);
-  ASSERT_TRUE(game.Click("ParamsConfirmButton"));  // 8 blocks cost 139
+  ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));  // 8 blocks cost 139
   const nlohmann::json s = game.State();
-  ASSERT_EQ(s["windows"]["CreditWindow"], true);
-  EXPECT_EQ(s["labels"]["CreditAmountText"], "You borrow 139\nBalance after: \u221239");
+  ASSERT_EQ(s["windows"][SceneNames::kCreditWindow], true);
+  EXPECT_EQ(s["labels"][SceneNames::kCreditAmountText], "You borrow 139\nBalance after: \u221239");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 
@@ -24,7 +25,7 @@ namespace sky::testing {
 // steps run, as in the game; reloading the scene rebuilds it on the same preference store.
 class EconomyTestScene {
  public:
-  static constexpr const char* kSceneName = "PlanningScene";
+  static constexpr const char* kSceneName = SceneNames::kPlanningScene;
   static constexpr int kTypeButtons = kTypeButtonCount;
 
   struct Options {

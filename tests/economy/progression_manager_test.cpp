@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -146,7 +147,7 @@ TEST(ProgressionManager, AdvanceRebuildsTheGridLargerAndKeepsTheCity) {
   scene.stageConfirm->Click();
   EXPECT_EQ(scene.grid->gridSize, 5);
   EXPECT_EQ(scene.LiveCells(), 25);
-  EXPECT_NE(scene.world().FindByName("Cell_4_4"), nullptr);
+  EXPECT_NE(scene.world().FindByName(SceneNames::Cell(4, 4)), nullptr);
   scene.Step();
   EXPECT_EQ(scene.gridParent->childCount(), 25u);
 

@@ -8,6 +8,7 @@
 #include "economy/coins_manager.h"
 #include "economy/progression_manager.h"
 #include "platform/storage/storage_system.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -43,25 +44,28 @@ TEST(StageOfferUI, TheConfirmButtonFollowsTheBalanceWhileTheWindowIsOpen) {
   SceneTestGame game(2);
   game.Step();
   CoinsManager::Instance()->Coins = 499;
-  ASSERT_TRUE(game.Click("AdvanceButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kAdvanceButton));
   nlohmann::json s = game.State();
-  ASSERT_EQ(s["windows"]["StageWindow"], true);
-  EXPECT_EQ(s["labels"]["StageText"], "Go to stage 2?\n\nCost: 500");
-  EXPECT_EQ(s["labels"]["StageDetailText"], "Grid 5\u00D75 \u00B7 unlocks type 3\nYour balance becomes 1000");
-  EXPECT_EQ(s["buttons"]["StageConfirmButton"]["interactable"], false);
-  EXPECT_EQ(s["buttons"]["StageConfirmButton"]["color"], nlohmann::json::array({0.5, 0.5, 0.5, 1.0}));
+  ASSERT_EQ(s["windows"][SceneNames::kStageWindow], true);
+  EXPECT_EQ(s["labels"][SceneNames::kStageText], "Go to stage 2?\n\nCost: 500");
+  EXPECT_EQ(s["labels"][SceneNames::kStageDetailText],
+            "Grid 5\u00D75 \u00B7 unlocks type 3\nYour balance becomes 1000");
+  EXPECT_EQ(s["buttons"][SceneNames::kStageConfirmButton]["interactable"], false);
+  EXPECT_EQ(s["buttons"][SceneNames::kStageConfirmButton]["color"],
+            nlohmann::json::array({0.5, 0.5, 0.5, 1.0}));
 
   // Income arrives while the player reads: the button turns green without reopening the window.
   CoinsManager::Instance()->Coins = 500;
   game.Step();
   s = game.State();
-  EXPECT_EQ(s["buttons"]["StageConfirmButton"]["interactable"], true);
-  EXPECT_EQ(s["buttons"]["StageConfirmButton"]["color"], nlohmann::json::array({0.0, 1.0, 0.0, 1.0}));
-  ASSERT_TRUE(game.Click("StageConfirmButton"));
+  EXPECT_EQ(s["buttons"][SceneNames::kStageConfirmButton]["interactable"], true);
+  EXPECT_EQ(s["buttons"][SceneNames::kStageConfirmButton]["color"],
+            nlohmann::json::array({0.0, 1.0, 0.0, 1.0}));
+  ASSERT_TRUE(game.Click(SceneNames::kStageConfirmButton));
   s = game.State();
   EXPECT_EQ(s["stage"], 1);
   EXPECT_EQ(s["coins"], 1000);
-  EXPECT_EQ(s["windows"]["StageWindow"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kStageWindow], false);
 }
 
 }  // namespace

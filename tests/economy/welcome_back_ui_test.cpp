@@ -8,6 +8,7 @@
 #include "city_data/building_data.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -55,9 +56,9 @@ TEST_F(ReturningPlayer, SeesTheTimeAwayAndTheCoinsCreditedForIt) {
   const int32_t coinsBefore = game.State()["coins"].get<int32_t>();
   ComeBackAfter(3600.0);
   const nlohmann::json s = game.State();
-  ASSERT_EQ(s["windows"]["WelcomeWindow"], true);
-  EXPECT_EQ(s["labels"]["WelcomeTimeText"], "You were away for 1 h");
-  EXPECT_EQ(s["labels"]["WelcomeCoinsText"], "+ 600");
+  ASSERT_EQ(s["windows"][SceneNames::kWelcomeWindow], true);
+  EXPECT_EQ(s["labels"][SceneNames::kWelcomeTimeText], "You were away for 1 h");
+  EXPECT_EQ(s["labels"][SceneNames::kWelcomeCoinsText], "+ 600");
   // The coins ring as the window opens (the island's music starts beside them).
   bool ringing = false;
   for (const nlohmann::json& voice : s["sound"]["playing"]) ringing = ringing || voice["clip"] == "coins";
@@ -69,38 +70,39 @@ TEST_F(ReturningPlayer, SeesTheTimeAwayAndTheCoinsCreditedForIt) {
   // A tap anywhere closes it, and nothing is credited again.
   game.Tap({30.0f, 30.0f});
   const nlohmann::json after = game.State();
-  EXPECT_EQ(after["windows"]["WelcomeWindow"], false);
+  EXPECT_EQ(after["windows"][SceneNames::kWelcomeWindow], false);
   EXPECT_EQ(after["coins"].get<int32_t>(), coinsShown);
 }
 
 TEST_F(ReturningPlayer, TheCollectButtonAndTheBackKeyCloseIt) {
   ComeBackAfter(600.0);
-  ASSERT_EQ(game.State()["windows"]["WelcomeWindow"], true);
-  ASSERT_TRUE(game.Click("WelcomeCloseButton"));
-  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false);
+  ASSERT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], true);
+  ASSERT_TRUE(game.Click(SceneNames::kWelcomeCloseButton));
+  EXPECT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], false);
   ComeBackAfter(600.0);
-  ASSERT_EQ(game.State()["windows"]["WelcomeWindow"], true);
+  ASSERT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], true);
   EXPECT_TRUE(game.world().System<BackNavigation>().Back());
   game.Step();
-  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false);
+  EXPECT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], false);
 }
 
 TEST_F(ReturningPlayer, NoWindowWhenTheTimeAwayEarnedNoWholeCoin) {
   ComeBackAfter(2.0);  // a third of a coin
-  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false);
+  EXPECT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], false);
 }
 
 TEST_F(ReturningPlayer, ComingBackFromAConstructionIsNoTimeAway) {
   game.world().clock().Advance(3600.0);
-  game.world().LoadSceneNow("PlanningScene");
+  game.world().LoadSceneNow(SceneNames::kPlanningScene);
   game.Step();
-  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false) << "only the scene a game starts in welcomes";
+  EXPECT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], false)
+      << "only the scene a game starts in welcomes";
 }
 
 TEST(WelcomeBackUI, AFirstStartHasNoWelcome) {
   SceneTestGame game(22);
   game.Step();
-  EXPECT_EQ(game.State()["windows"]["WelcomeWindow"], false);
+  EXPECT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], false);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/exchange/recording_site_storage.h"
 #include "platform/exchange/safekeeping.h"
 #include "platform/ui/ui_button.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(KeepCityReminderTest, NeverShowsDuringAConstruction) {
   GameApp game(settings, content);
   ASSERT_TRUE(game.Start());
   for (int i = 0; i < 30; ++i) game.StepHeadless();
-  EXPECT_EQ(game.world().sceneName(), "ConstructionScene");
+  EXPECT_EQ(game.world().sceneName(), SceneNames::kConstructionScene);
   EXPECT_EQ(game.world().FindFirst<KeepCityReminder>(), nullptr);
 }
 

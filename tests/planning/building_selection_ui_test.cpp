@@ -5,6 +5,8 @@
 #include <string>
 
 #include "planning/planning_ui_test_scene.h"
+#include "platform/ui/ui_builder.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -37,7 +39,7 @@ TEST(BuildingSelectionUI, StartsWithNothingChosenAndTheStagesTypesShown) {
 TEST(BuildingSelectionUI, EveryButtonCarriesItsTypeNumberCountedFromOne) {
   PlanningUiTestScene scene;
   for (int i = 0; i < PlanningUiTestScene::kTypeButtons; ++i) {
-    const std::string name = "BuildingButton_" + std::to_string(i) + "Label";
+    const std::string name = UiBuilder::CaptionName(SceneNames::BuildingButton(i));
     const Entity* caption = scene.world().FindByName(name);
     ASSERT_NE(caption, nullptr) << name;
     EXPECT_EQ(caption->Get<UIText>()->text(), std::to_string(i + 1));

@@ -10,6 +10,7 @@
 #include "planning/planning_grid_scene.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer_input.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -109,7 +110,7 @@ TEST(GridCellSelector, BuildsTheStageGridWithCellsNamedXFirst) {
 
   ASSERT_EQ(scene.selector->gridSize, 6);
   EXPECT_EQ(CountCellObjects(scene.world()), 36);
-  Entity* cell = scene.world().FindByName("Cell_3_0");
+  Entity* cell = scene.world().FindByName(SceneNames::Cell(3, 0));
   ASSERT_NE(cell, nullptr);
   const CellController* controller = cell->Get<CellController>();
   ASSERT_NE(controller, nullptr);
@@ -118,7 +119,8 @@ TEST(GridCellSelector, BuildsTheStageGridWithCellsNamedXFirst) {
   EXPECT_EQ(&cell->transform(), &scene.selector->CellAt(3, 0)->transform());
   EXPECT_EQ(cell->transform().parent(), scene.gridParent);
   EXPECT_EQ(cell->transform().localPosition(), glm::vec3(6.0f, 0.0f, 0.0f));
-  EXPECT_EQ(scene.world().FindByName("Cell_0_3")->transform().localPosition(), glm::vec3(0.0f, 0.0f, 6.0f));
+  EXPECT_EQ(scene.world().FindByName(SceneNames::Cell(0, 3))->transform().localPosition(),
+            glm::vec3(0.0f, 0.0f, 6.0f));
   EXPECT_EQ(scene.selector->GetCellPosition(3, 5), glm::vec3(6.0f, 0.0f, 10.0f));
   EXPECT_FALSE(scene.selector->selectionActive);
   EXPECT_TRUE(scene.LitCells().empty());
@@ -318,7 +320,7 @@ TEST(GridCellSelector, RebuildReplacesEveryCellAndKeepsTheSelection) {
   EXPECT_EQ(scene.selector->gridSize, 5);
   EXPECT_EQ(CountCellObjects(scene.world()), 25);
   EXPECT_NE(scene.selector->CellAt(0, 0), old);
-  ASSERT_NE(scene.world().FindByName("Cell_4_4"), nullptr);
+  ASSERT_NE(scene.world().FindByName(SceneNames::Cell(4, 4)), nullptr);
   EXPECT_TRUE(scene.selector->selectionActive);
   EXPECT_TRUE(scene.LitCells().empty());
 

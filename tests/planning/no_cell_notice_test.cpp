@@ -7,6 +7,7 @@
 
 #include "city_data/building_data.h"
 #include "planning/grid_cell_selector.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -27,19 +28,19 @@ TEST(NoCellNotice, ReasonsNameTheNeighboursATypeNeeds) {
 TEST(NoCellNotice, ShowsWhileAChosenTypeLightsNothingAndGoesWithTheChoice) {
   SceneTestGame game(5);
   game.Step();
-  EXPECT_EQ(game.State()["labels"].count("NoCellText"), 0u) << "hidden while nothing is chosen";
+  EXPECT_EQ(game.State()["labels"].count(SceneNames::kNoCellText), 0u) << "hidden while nothing is chosen";
 
-  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));
   nlohmann::json s = game.State();
   ASSERT_EQ(s["planning"]["litCells"], nlohmann::json::array());
-  EXPECT_EQ(s["labels"]["NoCellText"], "Type 2 needs a type 1 building\nbeside a free cell");
+  EXPECT_EQ(s["labels"][SceneNames::kNoCellText], "Type 2 needs a type 1 building\nbeside a free cell");
 
   // Type 1 lights cells: no reason to give.
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
-  EXPECT_EQ(game.State()["labels"].count("NoCellText"), 0u);
-  ASSERT_TRUE(game.Click("BuildingButton_1"));
-  ASSERT_TRUE(game.Click("BuildingButton_1"));  // a second click drops the type
-  EXPECT_EQ(game.State()["labels"].count("NoCellText"), 0u);
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
+  EXPECT_EQ(game.State()["labels"].count(SceneNames::kNoCellText), 0u);
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));  // a second click drops the type
+  EXPECT_EQ(game.State()["labels"].count(SceneNames::kNoCellText), 0u);
 }
 
 TEST(NoCellNotice, AFullGridSaysNoCellIsFree) {
@@ -54,8 +55,8 @@ TEST(NoCellNotice, AFullGridSaysNoCellIsFree) {
       record->gridZ = y;
       data.placedBuildings.push_back(record);
     }
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
-  EXPECT_EQ(game.State()["labels"]["NoCellText"], "No free cell left:\nevery cell has a building");
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
+  EXPECT_EQ(game.State()["labels"][SceneNames::kNoCellText], "No free cell left:\nevery cell has a building");
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 
@@ -92,8 +93,8 @@ class PlanningGridScene {
   explicit PlanningGridScene(PlanningGridOptions options = {})
       : options_(std::move(options)), city_(WorldConfig{1, options_.screen}) {
     prefs().SetInt("CurrentStage", options_.stage);
-    world().RegisterScene("PlanningScene", [this](World& w) { Build(w); });
-    world().LoadSceneNow("PlanningScene");
+    world().RegisterScene(SceneNames::kPlanningScene, [this](World& w) { Build(w); });
+    world().LoadSceneNow(SceneNames::kPlanningScene);
     // The city as the save file holds it: the grid manager reloads the file at its set-up.
     data->placedBuildings = options_.records;
     if (!options_.recordsInMemoryOnly) data->SaveToJson();
@@ -173,11 +174,11 @@ class PlanningGridScene {
     gridParent = grid.parent;
     cellTemplate = grid.cellTemplate;
 
-    Entity& parametersWindow = w.Create("ParametersWindow");
+    Entity& parametersWindow = w.Create(SceneNames::kParametersWindow);
     params = &parametersWindow.Add<BuildingParametersUI>();
     Entity& infoHolder = w.Create("BuildingInfo");
     info = &infoHolder.Add<BuildingInfoUI>();
-    infoPanel = &w.Create("InfoWindow");
+    infoPanel = &w.Create(SceneNames::kInfoWindow);
     info->panel = Ref<Entity>(infoPanel);
 
     selector = &AddGridSelector(w, grid, progression);

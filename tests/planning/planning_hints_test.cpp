@@ -11,6 +11,7 @@
 #include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -36,17 +37,17 @@ TEST(PlanningHints, LeadANewPlayerFromTypeToCellToBuild) {
   game.Step();
   nlohmann::json s = game.State();
   EXPECT_EQ(s["hints"]["shown"], "ChooseType");
-  EXPECT_EQ(s["labels"]["HintText"], PlanningHints::kChooseTypeText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kChooseTypeText);
   // The hint points at the first type button and leaves it free to press.
-  const Rect button = game.world().FindByName("BuildingButton_0")->Get<UIRect>()->ScreenRect();
-  const Rect hand = game.world().FindByName("HintHand")->Get<UIRect>()->ScreenRect();
+  const Rect button = game.world().FindByName(SceneNames::BuildingButton(0))->Get<UIRect>()->ScreenRect();
+  const Rect hand = game.world().FindByName(SceneNames::kHintHand)->Get<UIRect>()->ScreenRect();
   EXPECT_NEAR(hand.center().x, button.center().x, 1.0f);
-  EXPECT_TRUE(UiQuery::IsReachable(game.world(), *game.world().FindByName("BuildingButton_0")));
+  EXPECT_TRUE(UiQuery::IsReachable(game.world(), *game.world().FindByName(SceneNames::BuildingButton(0))));
 
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   s = game.State();
   EXPECT_EQ(s["hints"]["shown"], "PickCell");
-  EXPECT_EQ(s["labels"]["HintText"], PlanningHints::kPickCellText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kPickCellText);
   EXPECT_EQ(s["hints"]["seen"], nlohmann::json::array({"ChooseType"}));
   // Every cell is still a tap target: the hint takes no press.
   for (int x = 0; x < 4; ++x)
@@ -54,13 +55,13 @@ TEST(PlanningHints, LeadANewPlayerFromTypeToCellToBuild) {
 
   ASSERT_TRUE(TapCell(game, 1, 2));
   s = game.State();
-  ASSERT_EQ(s["windows"]["ParametersWindow"], true);
+  ASSERT_EQ(s["windows"][SceneNames::kParametersWindow], true);
   EXPECT_EQ(s["hints"]["shown"], "Build");
-  EXPECT_EQ(s["labels"]["HintText"], PlanningHints::kBuildText);
-  ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kBuildText);
+  ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   game.Step();
   s = game.State();
-  EXPECT_EQ(s["scene"], "ConstructionScene");
+  EXPECT_EQ(s["scene"], SceneNames::kConstructionScene);
   EXPECT_EQ(s["hints"]["seen"], nlohmann::json::array({"ChooseType", "PickCell", "Build"}));
   EXPECT_EQ(s["prefs"]["HintsSeen"], 7);
 }
@@ -83,22 +84,22 @@ TEST(PlanningHints, TheNeighbourRuleComesTheFirstTimeAHigherTypeHasCells) {
   game.Step();
   game.world().System<StorageSystem>().prefs().SetInt("HintsSeen", 7);  // the first road is known
   // Type 2 on an empty city lights nothing: the type bar's notice says why, no hint.
-  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));
   EXPECT_EQ(Shown(game), nullptr);
-  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));
   // A building of type 1, and type 2 has cells beside it.
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   ASSERT_TRUE(TapCell(game, 0, 0));
-  ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   game.Step();
   ASSERT_TRUE(game.PlayToResultWindow(300));
-  ASSERT_TRUE(game.Click("ResultConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kResultConfirmButton));
   game.Step(2);
-  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));
   nlohmann::json s = game.State();
   ASSERT_FALSE(s["planning"]["litCells"].empty());
   EXPECT_EQ(s["hints"]["shown"], "NeighbourRule");
-  EXPECT_EQ(s["labels"]["HintText"], "Type 2 needs type 1 beside it");
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], "Type 2 needs type 1 beside it");
   game.Tap({10.0f, game.world().screenSize().y * 0.5f});
   EXPECT_EQ(Shown(game), nullptr);
 }
@@ -107,10 +108,10 @@ TEST(PlanningHints, AWindowOverTheTargetHidesTheHintUntilItCloses) {
   SceneTestGame game(14);
   game.Step();
   ASSERT_EQ(Shown(game), "ChooseType");
-  game.world().FindByName("SettingsWindow")->SetActive(true);
+  game.world().FindByName(SceneNames::kSettingsWindow)->SetActive(true);
   game.Step();
   EXPECT_EQ(Shown(game), nullptr);
-  game.world().FindByName("SettingsWindow")->SetActive(false);
+  game.world().FindByName(SceneNames::kSettingsWindow)->SetActive(false);
   game.Step();
   EXPECT_EQ(Shown(game), "ChooseType");
 }
@@ -126,9 +127,9 @@ TEST(PlanningHints, ACityThatStandsIsNotShownTheWay) {
   BuildingData::Instance()->AddBuilding(record, 0);
   game.Step();
   EXPECT_EQ(Shown(game), nullptr);
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   EXPECT_EQ(Shown(game), nullptr);
-  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));
   EXPECT_EQ(Shown(game), "NeighbourRule");
 }
 
@@ -144,10 +145,10 @@ TEST(PlanningHints, TheDebugConsoleShowsThemAgain) {
   game.world().System<StorageSystem>().prefs().SetInt("HintsSeen", 63);
   game.Step();
   ASSERT_EQ(Shown(game), nullptr);
-  game.world().FindByName("DebugConsole")->SetActive(true);
-  ASSERT_TRUE(game.Click("DebugShowHintsButton"));
+  game.world().FindByName(SceneNames::kDebugConsole)->SetActive(true);
+  ASSERT_TRUE(game.Click(SceneNames::kDebugShowHintsButton));
   nlohmann::json s = game.State();
-  EXPECT_EQ(s["windows"]["DebugConsole"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kDebugConsole], false);
   EXPECT_EQ(s["hints"]["shown"], "ChooseType");
   EXPECT_EQ(s["prefs"].count("HintsSeen"), 0u);
 }

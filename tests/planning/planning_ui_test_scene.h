@@ -31,6 +31,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "support/city_test_world.h"
 #include "support/scene_parts.h"
 
@@ -42,8 +43,8 @@ namespace sky::testing {
 // stand-in holding one marker object.
 class PlanningUiTestScene {
  public:
-  static constexpr const char* kSceneName = "PlanningScene";
-  static constexpr const char* kConstructionScene = "ConstructionScene";
+  static constexpr const char* kSceneName = SceneNames::kPlanningScene;
+  static constexpr const char* kConstructionScene = SceneNames::kConstructionScene;
   static constexpr int kTypeButtons = kTypeButtonCount;
   static constexpr int32_t kMinusStep = -1;
   static constexpr int32_t kPlusStep = 5;
@@ -239,16 +240,19 @@ class PlanningUiTestScene {
   }
 
   void BuildParametersWindow(World& w, Transform& root) {
-    parametersWindow = &UiBuilder::Image(w, "ParametersWindow", root, At(0.5f), Light(), true).entity();
+    parametersWindow =
+        &UiBuilder::Image(w, SceneNames::kParametersWindow, root, At(0.5f), Light(), true).entity();
     Transform& panel = parametersWindow->transform();
-    Entity& field = UiBuilder::Element(w, "BlocksInput", panel, At(0.8f));
+    Entity& field = UiBuilder::Element(w, SceneNames::kBlocksInput, panel, At(0.8f));
     blocksInput = &field.Add<UIInputField>();
-    minusButton = &AdjustButton(w, "BlocksMinusButton", panel, kMinusStep);
-    plusButton = &AdjustButton(w, "BlocksPlusButton", panel, kPlusStep);
-    populationText = &UiBuilder::Label(w, "ParamsPopulationText", panel, At(0.6f), "", 48.0f, Dark());
-    profitText = &UiBuilder::Label(w, "ParamsProfitText", panel, At(0.5f), "", 48.0f, Dark());
-    confirmButton = &UiBuilder::Button(w, "ParamsConfirmButton", panel, At(0.3f), Light(), "Build");
-    closeButton = &UiBuilder::Button(w, "ParamsCloseButton", panel, At(0.2f), Dark(), "X");
+    minusButton = &AdjustButton(w, SceneNames::kBlocksMinusButton, panel, kMinusStep);
+    plusButton = &AdjustButton(w, SceneNames::kBlocksPlusButton, panel, kPlusStep);
+    populationText =
+        &UiBuilder::Label(w, SceneNames::kParamsPopulationText, panel, At(0.6f), "", 48.0f, Dark());
+    profitText = &UiBuilder::Label(w, SceneNames::kParamsProfitText, panel, At(0.5f), "", 48.0f, Dark());
+    confirmButton =
+        &UiBuilder::Button(w, SceneNames::kParamsConfirmButton, panel, At(0.3f), Light(), "Build");
+    closeButton = &UiBuilder::Button(w, SceneNames::kParamsCloseButton, panel, At(0.2f), Dark(), "X");
     parameters = &parametersWindow->Add<BuildingParametersUI>();
     parameters->blocksInput = Ref<UIInputField>(blocksInput);
     parameters->populationText = Ref<UIText>(populationText);
@@ -266,19 +270,23 @@ class PlanningUiTestScene {
   }
 
   void BuildInfoWindow(World& w, Transform& root) {
-    infoWindow = &UiBuilder::Image(w, "InfoWindow", root, At(0.5f), Light(), true).entity();
+    infoWindow = &UiBuilder::Image(w, SceneNames::kInfoWindow, root, At(0.5f), Light(), true).entity();
     Transform& panel = infoWindow->transform();
-    infoType = &UiBuilder::Label(w, "InfoTypeText", panel, At(0.9f), "", 48.0f, Dark());
-    infoQuality = &UiBuilder::Label(w, "InfoQualityText", panel, At(0.8f), "", 48.0f, Dark());
-    infoPopulation = &UiBuilder::Label(w, "InfoPopulationText", panel, At(0.7f), "", 48.0f, Dark());
-    infoProfit = &UiBuilder::Label(w, "InfoProfitText", panel, At(0.6f), "", 48.0f, Dark());
-    infoDelete = &UiBuilder::Button(w, "InfoDeleteButton", panel, At(0.4f), Light(), "Delete");
-    infoClose = &UiBuilder::Button(w, "InfoCloseButton", panel, At(0.3f), Dark(), "X");
-    deleteConfirmation = &UiBuilder::Image(w, "DeleteConfirmation", panel, At(0.5f), Light(), true).entity();
+    infoType = &UiBuilder::Label(w, SceneNames::kInfoTypeText, panel, At(0.9f), "", 48.0f, Dark());
+    infoQuality = &UiBuilder::Label(w, SceneNames::kInfoQualityText, panel, At(0.8f), "", 48.0f, Dark());
+    infoPopulation =
+        &UiBuilder::Label(w, SceneNames::kInfoPopulationText, panel, At(0.7f), "", 48.0f, Dark());
+    infoProfit = &UiBuilder::Label(w, SceneNames::kInfoProfitText, panel, At(0.6f), "", 48.0f, Dark());
+    infoDelete = &UiBuilder::Button(w, SceneNames::kInfoDeleteButton, panel, At(0.4f), Light(), "Delete");
+    infoClose = &UiBuilder::Button(w, SceneNames::kInfoCloseButton, panel, At(0.3f), Dark(), "X");
+    deleteConfirmation =
+        &UiBuilder::Image(w, SceneNames::kDeleteConfirmation, panel, At(0.5f), Light(), true).entity();
     Transform& confirmation = deleteConfirmation->transform();
-    deleteCost = &UiBuilder::Label(w, "DeleteCostText", confirmation, At(0.7f), "", 48.0f, Dark());
-    deleteConfirm = &UiBuilder::Button(w, "DeleteConfirmButton", confirmation, At(0.4f), Light(), "Yes");
-    deleteCancel = &UiBuilder::Button(w, "DeleteCancelButton", confirmation, At(0.2f), Dark(), "No");
+    deleteCost = &UiBuilder::Label(w, SceneNames::kDeleteCostText, confirmation, At(0.7f), "", 48.0f, Dark());
+    deleteConfirm =
+        &UiBuilder::Button(w, SceneNames::kDeleteConfirmButton, confirmation, At(0.4f), Light(), "Yes");
+    deleteCancel =
+        &UiBuilder::Button(w, SceneNames::kDeleteCancelButton, confirmation, At(0.2f), Dark(), "No");
 
     info = &w.Create("InfoUI").Add<BuildingInfoUI>();
     info->panel = Ref<Entity>(infoWindow);

@@ -8,6 +8,7 @@
 #include "city_data/preference_keys.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -21,7 +22,7 @@ PreferenceStore& Prefs(SceneTestGame& game) {
 
 bool StartTowerOfTheDay(SceneTestGame& game) {
   game.StepSeconds(0.5);
-  if (!game.Click("RecordsButton") || !game.Click("DailyPlayButton")) return false;
+  if (!game.Click(SceneNames::kRecordsButton) || !game.Click(SceneNames::kDailyPlayButton)) return false;
   game.Step(2);
   return game.State()["scene"] == "ConstructionScene";
 }
@@ -49,7 +50,7 @@ TEST(TowerOfTheDayPlayed, CostsNothingBuildsNothingAndKeepsTheDaysBestTheStreakA
   EXPECT_EQ(result["bests"]["daily"]["bestBlocks"], standing);
   EXPECT_EQ(result["bests"]["daily"]["streak"], 1);
   EXPECT_TRUE(result["bests"]["daily"]["played"]);
-  ASSERT_TRUE(game.Click("ResultConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kResultConfirmButton));
   game.Step(2);
 
   nlohmann::json after = game.State();

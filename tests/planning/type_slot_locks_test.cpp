@@ -7,6 +7,7 @@
 
 #include "economy/coins_manager.h"
 #include "economy/progression_manager.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 
 namespace sky {
@@ -20,17 +21,16 @@ TEST(TypeSlotLocks, EachLockedTypeNamesTheStageThatUnlocksIt) {
   game.Step();
   nlohmann::json s = game.State();
   for (int i = 0; i < 9; ++i) {
-    const std::string index = std::to_string(i);
-    EXPECT_EQ(s["labels"]["TypeSlotStage_" + index], "Stage " + std::to_string(i < 2 ? 1 : i)) << i;
-    EXPECT_EQ(s["buttons"]["BuildingButton_" + index]["shown"], i < 2) << i;
+    EXPECT_EQ(s["labels"][SceneNames::TypeSlotStage(i)], "Stage " + std::to_string(i < 2 ? 1 : i)) << i;
+    EXPECT_EQ(s["buttons"][SceneNames::BuildingButton(i)]["shown"], i < 2) << i;
   }
   CoinsManager::Instance()->Coins = 500;
-  ASSERT_TRUE(game.Click("AdvanceButton"));
-  ASSERT_TRUE(game.Click("StageConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kAdvanceButton));
+  ASSERT_TRUE(game.Click(SceneNames::kStageConfirmButton));
   s = game.State();
-  EXPECT_EQ(s["buttons"]["BuildingButton_2"]["shown"], true) << "stage 2 brings type 3";
-  EXPECT_EQ(s["buttons"]["BuildingButton_3"]["shown"], false);
-  EXPECT_EQ(s["labels"]["TypeSlotStage_3"], "Stage 3");
+  EXPECT_EQ(s["buttons"][SceneNames::BuildingButton(2)]["shown"], true) << "stage 2 brings type 3";
+  EXPECT_EQ(s["buttons"][SceneNames::BuildingButton(3)]["shown"], false);
+  EXPECT_EQ(s["labels"][SceneNames::TypeSlotStage(3)], "Stage 3");
 }
 
 TEST(TypeSlotLocks, TheUnlockStageFollowsTheManagersSettings) {

@@ -40,6 +40,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "scene_test_game.h"
 #include "scenes/art/building_art.h"
 
@@ -72,6 +73,8 @@ class ConstructionSceneTest : public ::testing::Test {
 };
 
 TEST_F(ConstructionSceneTest, HoldsEveryObjectOfTheSceneContractOnce) {
+  // As scripts write them, not taken from SceneNames: a rename in the table that scripts would not
+  // follow fails here.
   struct Expected {
     const char* name;
     bool (*has)(const Entity&);
@@ -122,7 +125,7 @@ TEST_F(ConstructionSceneTest, TheFlowsSetUpRunsBeforeTheDroneHangsTheFirstBlockO
   const ConstructionManager* manager = ConstructionManager::Instance();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->totalBlocks, 10);
-  EXPECT_EQ(Named<UIText>(world(), "PopulationText")->text(), "100");
+  EXPECT_EQ(Named<UIText>(world(), SceneNames::kPopulationText)->text(), "100");
 }
 
 TEST_F(ConstructionSceneTest, LinksTheFlowTheTowerTheDroneAndTheCameraRig) {
@@ -134,9 +137,9 @@ TEST_F(ConstructionSceneTest, LinksTheFlowTheTowerTheDroneAndTheCameraRig) {
   EXPECT_EQ(manager.completionWindowUI.get(), CompletionWindowUI::Instance());
   ASSERT_EQ(manager.lifeImages.size(), 3u);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(manager.lifeImages[static_cast<size_t>(i)]->entity().name(), "Life_" + std::to_string(i));
-  EXPECT_EQ(manager.progressSlider->entity().name(), "ProgressSlider");
-  EXPECT_EQ(manager.completionWindowUI->pauseButton->entity().name(), "PauseButton");
+    EXPECT_EQ(manager.lifeImages[static_cast<size_t>(i)]->entity().name(), SceneNames::Life(i));
+  EXPECT_EQ(manager.progressSlider->entity().name(), SceneNames::kProgressSlider);
+  EXPECT_EQ(manager.completionWindowUI->pauseButton->entity().name(), SceneNames::kPauseButton);
 
   // The drone, its waypoints and its block point.
   const Transform* rig = drone->transform().parent();
@@ -215,7 +218,7 @@ TEST_F(ConstructionSceneTest, TheCityDataAndTheCatalogueArePersistentAndKeptOnAR
   EXPECT_TRUE(GameDataManager::Instance()->entity().persistent());
   EXPECT_EQ(library->frameColors.size(), static_cast<size_t>(BuildingArt::kTypeCount));
 
-  world().LoadSceneNow(ConstructionScene::kName);
+  world().LoadSceneNow(SceneNames::kConstructionScene);
   game_.Step();
   EXPECT_EQ(BuildingData::Instance(), data);
   EXPECT_EQ(BuildingTypeLibrary::Instance(), library);
@@ -262,13 +265,13 @@ TEST_F(ConstructionSceneTest, TheBackKeyClosesTheOpenResultWindowLikeItsContinue
   ASSERT_TRUE(window->isOpen());
   EXPECT_TRUE(back.Back());
   EXPECT_FALSE(window->isOpen());
-  EXPECT_EQ(world().sceneName(), "ConstructionScene");
+  EXPECT_EQ(world().sceneName(), SceneNames::kConstructionScene);
 }
 
 TEST_F(ConstructionSceneTest, EveryButtonIsAtLeastFortyEightDensityIndependentPixelsTall) {
   // On a 360 dp wide phone the 1080-unit canvas has three units a dp.
-  for (const char* name :
-       {"PauseButton", "ResultConfirmButton", "ResultRebuildButton", "ResultContinueButton"}) {
+  for (const char* name : {SceneNames::kPauseButton, SceneNames::kResultConfirmButton,
+                           SceneNames::kResultRebuildButton, SceneNames::kResultContinueButton}) {
     const UIRect* rect = Named<UIRect>(world(), name);
     ASSERT_NE(rect, nullptr) << name;
     EXPECT_GE(rect->sizeBeyondAnchors.y, 144.0f) << name;
@@ -361,7 +364,7 @@ ScriptedResult PlayScripted(uint64_t seed) {
   ScriptedResult result;
   game.PlayToResultWindow(200);
   const nlohmann::json state = game.State();
-  EXPECT_EQ(state["windows"]["ResultWindow"], true);
+  EXPECT_EQ(state["windows"][SceneNames::kResultWindow], true);
   for (const auto& q : state["construction"]["blockQualities"]) result.qualities.push_back(q.get<float>());
   result.placedBlocks = state["construction"]["placedBlocks"].get<int>();
   result.missCount = state["construction"]["missCount"].get<int>();
@@ -370,7 +373,7 @@ ScriptedResult PlayScripted(uint64_t seed) {
   const CompletionWindowUI* window = CompletionWindowUI::Instance();
   if (window && window->shownRecord()) result.record = *window->shownRecord();
 
-  EXPECT_TRUE(game.Click("ResultConfirmButton"));
+  EXPECT_TRUE(game.Click(SceneNames::kResultConfirmButton));
   game.Step();
   const nlohmann::json after = game.State();
   result.sceneAfterConfirm = after["scene"].get<std::string>();
@@ -399,12 +402,12 @@ TEST(ConstructionScene, ScriptedPlayOpensTheResultScoredFromTheTowersQualities) 
   EXPECT_EQ(r.record.actualPopulation, population);
   EXPECT_EQ(r.record.coins, 0);
   EXPECT_EQ(r.record.pendingCost, 0);
-  EXPECT_EQ(r.labels["ResultBlocksText"], "10");
-  EXPECT_EQ(r.labels["ResultQualityText"], std::to_string(quality) + "%");
-  EXPECT_EQ(r.labels["ResultPopulationText"], std::to_string(population));
+  EXPECT_EQ(r.labels[SceneNames::kResultBlocksText], "10");
+  EXPECT_EQ(r.labels[SceneNames::kResultQualityText], std::to_string(quality) + "%");
+  EXPECT_EQ(r.labels[SceneNames::kResultPopulationText], std::to_string(population));
 
   // Confirming takes the record into the city and goes back to planning.
-  EXPECT_EQ(r.sceneAfterConfirm, "PlanningScene");
+  EXPECT_EQ(r.sceneAfterConfirm, SceneNames::kPlanningScene);
   ASSERT_EQ(r.recordsAfterConfirm.size(), 1u);
   const nlohmann::json& saved = r.recordsAfterConfirm[0];
   EXPECT_EQ(saved.size(), 9u);

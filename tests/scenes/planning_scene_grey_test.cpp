@@ -20,6 +20,7 @@
 #include "platform/render/mesh_drawer.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 #include "scene_test_game.h"
 #include "scenes/art/planning_art.h"
 #include "support/driver_allocations.h"
@@ -121,7 +122,7 @@ TEST_F(PlanningSceneInGrey, LitCellsAndTypeNumbersShowWithoutColour) {
   World& world = game->world();
   world.SetScreenSize(glm::vec2(host->drawableSize()));
   game->Step(2);
-  ASSERT_TRUE(game->Click("BuildingButton_1"));
+  ASSERT_TRUE(game->Click(SceneNames::BuildingButton(1)));
   game->Step();
   const nlohmann::json state = game->State();
   const GreyPicture grey(Draw());
@@ -154,7 +155,7 @@ TEST_F(PlanningSceneInGrey, LitCellsAndTypeNumbersShowWithoutColour) {
 
   // Each type button, and each locked slot: its number stands out of its ground in grey.
   for (int i = 0; i < 9; ++i) {
-    const std::string name = (i < 2 ? "BuildingButton_" : "TypeSlotLabel_") + std::to_string(i);
+    const std::string name = i < 2 ? SceneNames::BuildingButton(i) : SceneNames::TypeSlotLabel(i);
     const Rect r = world.FindByName(name)->Get<UIRect>()->ScreenRect();
     std::vector<float> values;
     for (float fx = 0.25f; fx <= 0.75f; fx += 0.02f)

@@ -34,9 +34,11 @@
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 #include "scene_test_game.h"
 #include "scenes/island_shore.h"
 
@@ -100,43 +102,46 @@ class PlanningSceneGame : public ::testing::Test {
 
 TEST_F(PlanningSceneGame, FirstStartShowsTheStartingCoinsAnEmptyGridAndTheFirstTwoTypes) {
   const nlohmann::json s = game.State();
-  EXPECT_EQ(s["scene"], "PlanningScene");
+  EXPECT_EQ(s["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(s["coins"], 500);
   EXPECT_EQ(s["prefs"]["Coins"], 500);
   EXPECT_EQ(s["prefs"]["FirstLaunch"], 1);
-  EXPECT_EQ(s["labels"]["CoinsText"], "500   + 0");
-  EXPECT_EQ(s["labels"]["PopsText"], "0");
+  EXPECT_EQ(s["labels"][SceneNames::kCoinsText], "500   + 0");
+  EXPECT_EQ(s["labels"][SceneNames::kPopsText], "0");
   EXPECT_EQ(s["stage"], 0);
   EXPECT_EQ(s["gridSize"], 4);
   EXPECT_EQ(s["availableBuildings"], 2);
   for (int i = 0; i < PlanningScene::kTypeButtons; ++i) {
-    const std::string name = "BuildingButton_" + std::to_string(i);
+    const std::string name = SceneNames::BuildingButton(i);
     EXPECT_EQ(s["buttons"][name]["shown"], i < 2) << name;
     // Each shows the type as the player counts it.
-    EXPECT_EQ(s["labels"].value(name + "Label", std::string("hidden")),
+    EXPECT_EQ(s["labels"].value(UiBuilder::CaptionName(name), std::string("hidden")),
               i < 2 ? std::to_string(i + 1) : "hidden");
   }
-  for (const char* window : {"ParametersWindow", "CreditWindow", "StageWindow", "InfoWindow",
-                             "DeleteConfirmation", "DebugConsole"})
+  for (const char* window :
+       {SceneNames::kParametersWindow, SceneNames::kCreditWindow, SceneNames::kStageWindow,
+        SceneNames::kInfoWindow, SceneNames::kDeleteConfirmation, SceneNames::kDebugConsole})
     EXPECT_EQ(s["windows"][window], false) << window;
-  EXPECT_EQ(s["buttons"]["AdvanceButton"]["shown"], true);
-  EXPECT_EQ(s["buttons"]["SoundButton"]["shown"], true);
+  EXPECT_EQ(s["buttons"][SceneNames::kAdvanceButton]["shown"], true);
+  EXPECT_EQ(s["buttons"][SceneNames::kSoundButton]["shown"], true);
   EXPECT_EQ(s["planning"]["selectionActive"], false);
   EXPECT_EQ(s["planning"]["litCells"], nlohmann::json::array());
   EXPECT_EQ(s["planning"]["models"], nlohmann::json::array());
   // Sixteen cells named with x first, each a tap target.
   for (int x = 0; x < 4; ++x)
     for (int y = 0; y < 4; ++y) {
-      const Entity* cell = game.world().FindByName("Cell_" + std::to_string(x) + "_" + std::to_string(y));
+      const Entity* cell = game.world().FindByName(SceneNames::Cell(x, y));
       ASSERT_NE(cell, nullptr);
       ASSERT_NE(cell->Get<CellController>(), nullptr);
       EXPECT_EQ(cell->Get<CellController>()->x, x);
       EXPECT_NE(cell->Get<BoxCollider>(), nullptr);
     }
-  EXPECT_EQ(game.world().FindByName("Cell_4_0"), nullptr);
+  EXPECT_EQ(game.world().FindByName(SceneNames::Cell(4, 0)), nullptr);
 }
 
 TEST_F(PlanningSceneGame, EveryNameOfTheSceneContractIsThereOnce) {
+  // As scripts write them, not taken from SceneNames: a rename in the table that scripts would not
+  // follow fails here.
   const std::vector<std::string> names = {
       "CoinsText",           "PriceText",           "PopsText",           "ParametersWindow",
       "BlocksInput",         "BlocksMinusButton",   "BlocksPlusButton",   "ParamsPopulationText",
@@ -159,7 +164,7 @@ TEST_F(PlanningSceneGame, EveryNameOfTheSceneContractIsThereOnce) {
 
 TEST_F(PlanningSceneGame, ButtonsAreAtLeastFortyEightDpTall) {
   for (const auto& object : game.world().objects()) {
-    if (object->destroyed() || !object->Get<UIButton>() || object->name() == "AdBanner") continue;
+    if (object->destroyed() || !object->Get<UIButton>() || object->name() == SceneNames::kAdBanner) continue;
     const UIRect* rect = object->Get<UIRect>();
     ASSERT_NE(rect, nullptr) << object->name();
     // On the reference screen one canvas unit is one pixel (a window's backdrop button fills it).
@@ -201,60 +206,61 @@ TEST_F(PlanningSceneGame, TheCellTemplateFrameIsAnUnlitChildAndTheWaterIsOnItsLa
 }
 
 TEST_F(PlanningSceneGame, ChoosingATypeLightsItsCellsAndAPickedCellOpensTheParameters) {
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   nlohmann::json s = game.State();
   EXPECT_EQ(s["planning"]["selectionActive"], true);
   EXPECT_EQ(s["planning"]["litCells"].size(), 16u);
-  EXPECT_EQ(s["buttons"]["BuildingButton_0"]["color"], nlohmann::json::array({1.0, 1.0, 1.0, 1.0}));
+  EXPECT_EQ(s["buttons"][SceneNames::BuildingButton(0)]["color"],
+            nlohmann::json::array({1.0, 1.0, 1.0, 1.0}));
   EXPECT_EQ(s["pending"]["selectedBuildingTypeIndex"], 0);
 
   ASSERT_TRUE(TapCell(game, 2, 1));
   s = game.State();
-  EXPECT_EQ(s["windows"]["ParametersWindow"], true);
+  EXPECT_EQ(s["windows"][SceneNames::kParametersWindow], true);
   EXPECT_EQ(s["planning"]["selectionActive"], false);
   EXPECT_EQ(s["planning"]["litCells"], nlohmann::json::array());
   EXPECT_EQ(s["pending"]["selectedGridX"], 2);
   EXPECT_EQ(s["pending"]["selectedGridY"], 1);
-  EXPECT_EQ(s["labels"]["BlocksInput"], "8");
-  EXPECT_EQ(s["labels"]["ParamsPopulationText"], "80");
-  EXPECT_EQ(s["labels"]["ParamsProfitText"], "8.0 / min");
-  EXPECT_EQ(s["labels"]["PriceText"], "Price: 139");
+  EXPECT_EQ(s["labels"][SceneNames::kBlocksInput], "8");
+  EXPECT_EQ(s["labels"][SceneNames::kParamsPopulationText], "80");
+  EXPECT_EQ(s["labels"][SceneNames::kParamsProfitText], "8.0 / min");
+  EXPECT_EQ(s["labels"][SceneNames::kPriceText], "Price: 139");
   // The card shows the type it plans: its number on its colour.
   EXPECT_EQ(s["labels"]["ParamsBadgeNumber"], "1");
 
   // The window covers the grid: a tap there reaches no cell, and the type buttons are out of reach.
   EXPECT_FALSE(PlanningView::CellPoint(game.world(), {0, 0}, nullptr));
   // A click on the chosen type would drop it under the open window and leave nothing to build.
-  EXPECT_FALSE(UiQuery::IsReachable(game.world(), *game.world().FindByName("BuildingButton_0")));
-  ASSERT_TRUE(game.Click("BlocksPlusButton"));
-  EXPECT_EQ(game.State()["labels"]["BlocksInput"], "9");
-  ASSERT_TRUE(game.Click("ParamsCloseButton"));
+  EXPECT_FALSE(UiQuery::IsReachable(game.world(), *game.world().FindByName(SceneNames::BuildingButton(0))));
+  ASSERT_TRUE(game.Click(SceneNames::kBlocksPlusButton));
+  EXPECT_EQ(game.State()["labels"][SceneNames::kBlocksInput], "9");
+  ASSERT_TRUE(game.Click(SceneNames::kParamsCloseButton));
   s = game.State();
-  EXPECT_EQ(s["windows"]["ParametersWindow"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kParametersWindow], false);
   EXPECT_EQ(s["pending"]["selectedBuildingTypeIndex"], -1);
 }
 
 TEST_F(PlanningSceneGame, TypeOneLightsNothingOnAnEmptyCityAndATapThereDoesNothing) {
-  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));
   EXPECT_EQ(game.State()["planning"]["litCells"], nlohmann::json::array());
   const auto point = PlanningView::CellPoint(game.world(), {1, 1}, nullptr);
   ASSERT_TRUE(point);
   game.Tap(*point);
   const nlohmann::json s = game.State();
-  EXPECT_EQ(s["windows"]["ParametersWindow"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kParametersWindow], false);
   EXPECT_EQ(s["planning"]["selectionActive"], true);
 }
 
 TEST_F(PlanningSceneGame, TheBackKeyClosesTheParametersAndThenDropsTheChosenType) {
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   ASSERT_TRUE(TapCell(game, 0, 0));
-  ASSERT_EQ(game.State()["windows"]["ParametersWindow"], true);
+  ASSERT_EQ(game.State()["windows"][SceneNames::kParametersWindow], true);
   BackNavigation& back = game.world().System<BackNavigation>();
   EXPECT_TRUE(back.Back());
   game.Step();
-  EXPECT_EQ(game.State()["windows"]["ParametersWindow"], false);
+  EXPECT_EQ(game.State()["windows"][SceneNames::kParametersWindow], false);
 
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   EXPECT_TRUE(back.Back());
   game.Step();
   EXPECT_EQ(game.State()["planning"]["selectionActive"], false);
@@ -262,12 +268,12 @@ TEST_F(PlanningSceneGame, TheBackKeyClosesTheParametersAndThenDropsTheChosenType
 }
 
 TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   ASSERT_TRUE(TapCell(game, 2, 1));
-  ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   game.Step();
   nlohmann::json s = game.State();
-  ASSERT_EQ(s["scene"], "ConstructionScene");
+  ASSERT_EQ(s["scene"], SceneNames::kConstructionScene);
   EXPECT_EQ(s["construction"]["totalBlocks"], 8);
   EXPECT_EQ(s["prefs"]["Coins"], 500 - 139);
   EXPECT_EQ(s["prefs"]["PreConstructionCoins"], 500);
@@ -275,11 +281,11 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   EXPECT_EQ(s["prefs"]["LastBlocks"], 8);
 
   PlayConstruction(game);
-  ASSERT_EQ(game.State()["windows"]["ResultWindow"], true);
-  ASSERT_TRUE(game.Click("ResultConfirmButton"));
+  ASSERT_EQ(game.State()["windows"][SceneNames::kResultWindow], true);
+  ASSERT_TRUE(game.Click(SceneNames::kResultConfirmButton));
   game.Step();
   s = game.State();
-  ASSERT_EQ(s["scene"], "PlanningScene");
+  ASSERT_EQ(s["scene"], SceneNames::kPlanningScene);
   ASSERT_EQ(s["records"].size(), 1u);
   const nlohmann::json& record = s["records"][0];
   EXPECT_EQ(record["buildingTypeIndex"], 0);
@@ -289,7 +295,7 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   // The balance: what was left, the confirmation coins of the building, and the income of the time
   // since the last update, which the label shows after the balance.
   const int bonus = EconomyRules::ConfirmationCoins(record["actualPopulation"].get<int>());
-  const std::string coinsText = s["labels"]["CoinsText"].get<std::string>();
+  const std::string coinsText = s["labels"][SceneNames::kCoinsText].get<std::string>();
   const size_t plus = coinsText.find("   + ");
   ASSERT_NE(plus, std::string::npos) << coinsText;
   const int income = std::stoi(coinsText.substr(plus + 5));
@@ -297,7 +303,7 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   EXPECT_EQ(s["coins"], 500 - 139 + bonus + income);
   EXPECT_EQ(coinsText.substr(0, plus), std::to_string(s["coins"].get<int>()));
   EXPECT_EQ(s["prefs"]["Coins"], s["coins"]);
-  EXPECT_EQ(s["labels"]["PopsText"], std::to_string(record["actualPopulation"].get<int>()));
+  EXPECT_EQ(s["labels"][SceneNames::kPopsText], std::to_string(record["actualPopulation"].get<int>()));
 
   // The model stands on its cell, on the grass.
   const GridCellSelector* grid = game.world().FindFirst<GridCellSelector>();
@@ -313,11 +319,11 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   // A tap on it shows what it is; type 1 now has somewhere to go beside it.
   ASSERT_TRUE(TapBuilding(game, 2, 1));
   s = game.State();
-  EXPECT_EQ(s["windows"]["InfoWindow"], true);
-  EXPECT_EQ(s["labels"]["InfoTypeText"], "Type: 1");
+  EXPECT_EQ(s["windows"][SceneNames::kInfoWindow], true);
+  EXPECT_EQ(s["labels"][SceneNames::kInfoTypeText], "Type: 1");
   EXPECT_EQ(s["labels"]["InfoBadgeNumber"], "1");
-  ASSERT_TRUE(game.Click("InfoCloseButton"));
-  ASSERT_TRUE(game.Click("BuildingButton_1"));
+  ASSERT_TRUE(game.Click(SceneNames::kInfoCloseButton));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(1)));
   const nlohmann::json lit = game.State()["planning"]["litCells"];
   EXPECT_EQ(lit.size(), 8u);
   for (const auto& c : lit) {
@@ -330,7 +336,7 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   ASSERT_TRUE(game.game().Restart());
   game.Step();
   s = game.State();
-  EXPECT_EQ(s["scene"], "PlanningScene");
+  EXPECT_EQ(s["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(s["planning"]["models"], nlohmann::json::array({Cell(2, 1)}));
   EXPECT_EQ(s["records"].size(), 1u);
   EXPECT_GE(s["coins"].get<int>(), coins);
@@ -341,18 +347,18 @@ TEST_F(PlanningSceneGame, TooFewCoinsOfferTheCreditAndTakingItStartsTheConstruct
   Prefs(game).SetInt("Coins", 100);
   game.Step();
   ASSERT_EQ(game.State()["coins"], 100);
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   ASSERT_TRUE(TapCell(game, 1, 1));
-  ASSERT_TRUE(game.Click("ParamsConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   nlohmann::json s = game.State();
-  ASSERT_EQ(s["windows"]["CreditWindow"], true);
+  ASSERT_EQ(s["windows"][SceneNames::kCreditWindow], true);
   EXPECT_EQ(s["prefs"]["UnderConstruction"], 1);
   // Over the parameters window, which stays open under it.
-  EXPECT_EQ(s["windows"]["ParametersWindow"], true);
-  ASSERT_TRUE(game.Click("CreditConfirmButton"));
+  EXPECT_EQ(s["windows"][SceneNames::kParametersWindow], true);
+  ASSERT_TRUE(game.Click(SceneNames::kCreditConfirmButton));
   game.Step();
   s = game.State();
-  EXPECT_EQ(s["scene"], "ConstructionScene");
+  EXPECT_EQ(s["scene"], SceneNames::kConstructionScene);
   EXPECT_EQ(s["prefs"]["Coins"], 100 - 139);
 }
 
@@ -376,22 +382,22 @@ TEST_F(PlanningSceneGame, DemolishingABuildingPaysTwoCoinsACitizenAndTakesItOffT
 
   ASSERT_TRUE(TapBuilding(game, 1, 2));
   s = game.State();
-  ASSERT_EQ(s["windows"]["InfoWindow"], true);
-  EXPECT_EQ(s["labels"]["InfoPopulationText"], "Population: 90/100");
-  EXPECT_EQ(s["labels"]["InfoProfitText"], "9.0 / min");
-  ASSERT_TRUE(game.Click("InfoDeleteButton"));
+  ASSERT_EQ(s["windows"][SceneNames::kInfoWindow], true);
+  EXPECT_EQ(s["labels"][SceneNames::kInfoPopulationText], "Population: 90/100");
+  EXPECT_EQ(s["labels"][SceneNames::kInfoProfitText], "9.0 / min");
+  ASSERT_TRUE(game.Click(SceneNames::kInfoDeleteButton));
   s = game.State();
-  ASSERT_EQ(s["windows"]["DeleteConfirmation"], true);
-  EXPECT_EQ(s["labels"]["DeleteCostText"], "Cost: 180");
+  ASSERT_EQ(s["windows"][SceneNames::kDeleteConfirmation], true);
+  EXPECT_EQ(s["labels"][SceneNames::kDeleteCostText], "Cost: 180");
 
   const int before = s["coins"].get<int>();
-  ASSERT_TRUE(game.Click("DeleteConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kDeleteConfirmButton));
   game.Step();
   s = game.State();
   EXPECT_EQ(s["coins"], before - 180);
   EXPECT_EQ(s["prefs"]["Coins"], s["coins"]);
-  EXPECT_EQ(s["windows"]["InfoWindow"], false);
-  EXPECT_EQ(s["windows"]["CreditWindow"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kInfoWindow], false);
+  EXPECT_EQ(s["windows"][SceneNames::kCreditWindow], false);
   EXPECT_EQ(s["records"], nlohmann::json::array());
   EXPECT_EQ(s["planning"]["models"], nlohmann::json::array());
   // The file lost the record at once: a restart now finds an empty city.
@@ -400,7 +406,7 @@ TEST_F(PlanningSceneGame, DemolishingABuildingPaysTwoCoinsACitizenAndTakesItOffT
   text << file.rdbuf();
   EXPECT_EQ(nlohmann::json::parse(text.str()).at("list"), nlohmann::json::array());
   // The cell is free again for the first type.
-  ASSERT_TRUE(game.Click("BuildingButton_0"));
+  ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   EXPECT_EQ(game.State()["planning"]["litCells"].size(), 16u);
 }
 
@@ -409,19 +415,19 @@ TEST_F(PlanningSceneGame, AStageAdvanceGrowsTheGridTheIslandAndTheTypes) {
   Prefs(game).SetInt("Coins", 700);
   game.Step();
   const float framed = game.State()["planning"]["orthographicSize"].get<float>();
-  ASSERT_TRUE(game.Click("AdvanceButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kAdvanceButton));
   nlohmann::json s = game.State();
-  ASSERT_EQ(s["windows"]["StageWindow"], true);
-  EXPECT_EQ(s["labels"]["StageText"], "Go to stage 2?\n\nCost: 500");
-  ASSERT_TRUE(game.Click("StageConfirmButton"));
+  ASSERT_EQ(s["windows"][SceneNames::kStageWindow], true);
+  EXPECT_EQ(s["labels"][SceneNames::kStageText], "Go to stage 2?\n\nCost: 500");
+  ASSERT_TRUE(game.Click(SceneNames::kStageConfirmButton));
   game.Step();
   s = game.State();
-  EXPECT_EQ(s["windows"]["StageWindow"], false);
+  EXPECT_EQ(s["windows"][SceneNames::kStageWindow], false);
   EXPECT_EQ(s["stage"], 1);
   EXPECT_EQ(s["gridSize"], 5);
   EXPECT_EQ(s["coins"], 1000);
-  EXPECT_EQ(s["buttons"]["BuildingButton_2"]["shown"], true);
-  EXPECT_NE(game.world().FindByName("Cell_4_4"), nullptr);
+  EXPECT_EQ(s["buttons"][SceneNames::BuildingButton(2)]["shown"], true);
+  EXPECT_NE(game.world().FindByName(SceneNames::Cell(4, 4)), nullptr);
   const IslandShore* shore = game.world().FindFirst<IslandShore>();
   ASSERT_NE(shore, nullptr);
   EXPECT_EQ(shore->fittedSize(), 5);
@@ -434,13 +440,13 @@ TEST_F(PlanningSceneGame, ClosingAWindowAfterHalfAnHourOfPlayShowsTheInterstitia
   game.Step(120);
   ASSERT_EQ(game.State()["ads"]["interstitialLoaded"], true);
   // Not yet due: closing shows nothing.
-  ASSERT_TRUE(game.Click("AdvanceButton"));
-  ASSERT_TRUE(game.Click("StageCancelButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kAdvanceButton));
+  ASSERT_TRUE(game.Click(SceneNames::kStageCancelButton));
   EXPECT_EQ(game.State()["ads"]["interstitialsShown"], 0);
   // 1900 s counted lies beyond every threshold.
   Prefs(game).SetFloat("ADSTimer_TotalTime", 1900.0f);
-  ASSERT_TRUE(game.Click("AdvanceButton"));
-  ASSERT_TRUE(game.Click("StageCancelButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kAdvanceButton));
+  ASSERT_TRUE(game.Click(SceneNames::kStageCancelButton));
   game.Step(2);
   const nlohmann::json s = game.State();
   EXPECT_EQ(s["ads"]["interstitialsShown"], 1);
@@ -452,11 +458,11 @@ TEST_F(PlanningSceneGame, TheTypeBarStaysAboveTheBannerOnEveryScreen) {
   for (const glm::vec2 screen : {glm::vec2(1080, 1920), glm::vec2(540, 960), glm::vec2(720, 1600)}) {
     game.world().SetScreenSize(screen);
     game.Step(90);
-    const Entity* banner = game.world().FindByName("AdBanner");
+    const Entity* banner = game.world().FindByName(SceneNames::kAdBanner);
     ASSERT_TRUE(banner && banner->activeInTree()) << "the banner has not shown";
     const float bannerTop = banner->Get<UIRect>()->ScreenRect().max().y;
     for (int i = 0; i < 2; ++i) {
-      const std::string name = "BuildingButton_" + std::to_string(i);
+      const std::string name = SceneNames::BuildingButton(i);
       const Rect button = game.world().FindByName(name)->Get<UIRect>()->ScreenRect();
       EXPECT_GT(button.min.y, bannerTop) << name << " on " << screen.x << "x" << screen.y;
       EXPECT_TRUE(game.Click(name));
@@ -475,7 +481,7 @@ TEST_F(PlanningSceneGame, TheWholeGridIsInViewBetweenTheHudRowsOnEveryScreen) {
                    std::to_string(static_cast<int>(screen.y)) + ", stage " + std::to_string(stage));
       game.world().SetScreenSize(screen);
       Prefs(game).SetInt("CurrentStage", stage);
-      game.world().LoadScene("PlanningScene");
+      game.world().LoadScene(SceneNames::kPlanningScene);
       game.Step(3);
       const Camera* camera = Camera::Main(game.world());
       const GridCellSelector* grid = game.world().FindFirst<GridCellSelector>();
@@ -583,7 +589,7 @@ TEST(PlanningSceneBinary, AutoplayPlaysTwoConstructionsFromThePlanningScene) {
     if (line.rfind("STATE ", 0) == 0) state = nlohmann::json::parse(line.substr(6));
   ASSERT_TRUE(state.is_object()) << run.output;
   // Both are in the city, and in its file: the run ends on the island.
-  EXPECT_EQ(state["scene"], "PlanningScene");
+  EXPECT_EQ(state["scene"], SceneNames::kPlanningScene);
   ASSERT_EQ(state["records"].size(), 2u);
   EXPECT_EQ(state["records"][0]["buildingTypeIndex"], 0);
   // The second is of the next type, beside the first.
@@ -614,10 +620,10 @@ TEST(PlanningSceneSaves, ACityThatCouldNotBeSavedIsPlacedFromMemoryAndWrittenOnc
   disk.SetOnlyPath("buildings.json");
   disk.SetPlan({FaultyFileSystem::Fault::FailFromThen, 1, std::errc::no_space_on_device});
   LogCapture log;
-  ASSERT_TRUE(game.Click("ResultConfirmButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kResultConfirmButton));
   game.StepSeconds(3.0);  // the planning scene and three income updates
   nlohmann::json state = game.State();
-  ASSERT_EQ(state["scene"], "PlanningScene");
+  ASSERT_EQ(state["scene"], SceneNames::kPlanningScene);
   EXPECT_EQ(state["planning"]["models"], nlohmann::json::array({nlohmann::json::array({0, 0})}));
   EXPECT_EQ(state["records"].size(), 1u);
   EXPECT_EQ(log.Count(LogLevel::Error, "Cannot write"), 1) << "logged once, not at every update";

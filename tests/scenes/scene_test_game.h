@@ -21,6 +21,7 @@
 #include "platform/core/world.h"
 #include "platform/input/pointer_input.h"
 #include "platform/ui/ui_query.h"
+#include "scene_names/scene_names.h"
 
 namespace sky::testing {
 
@@ -80,7 +81,7 @@ class SceneTestGame {
     int sweepFrames = 0;
     for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
       const nlohmann::json state = State();
-      if (state["windows"]["ResultWindow"] == true) return true;
+      if (state["windows"][SceneNames::kResultWindow] == true) return true;
       const nlohmann::json& c = state["construction"];
       const bool sweeping = c["blockHanging"] == true && c["droneState"] == "MovingBetween2And3";
       sweepFrames = sweeping ? sweepFrames + 1 : 0;
@@ -90,7 +91,7 @@ class SceneTestGame {
         Step();
       }
     }
-    return State()["windows"]["ResultWindow"] == true;
+    return State()["windows"][SceneNames::kResultWindow] == true;
   }
   // A tap on the named UI element; false when it is not shown.
   bool Click(std::string_view name) {

@@ -18,6 +18,7 @@
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "scene_test_game.h"
 
 namespace sky {
@@ -155,7 +156,7 @@ TEST_P(ScreenLayout, NothingOfOneGroupCoversAnother) {
 // scenery never shows through a HUD control, which stands on an opaque ground.
 TEST_P(ScreenLayout, TheBannerIsSmallAndClearOfTheControls) {
   game->StepSeconds(2.0);  // the banner loads
-  const Entity* banner = world().FindByName("AdBanner");
+  const Entity* banner = world().FindByName(SceneNames::kAdBanner);
   ASSERT_NE(banner, nullptr);
   ASSERT_TRUE(banner->activeInTree());
   const Rect b = banner->Get<UIRect>()->ScreenRect();

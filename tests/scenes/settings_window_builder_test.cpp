@@ -10,8 +10,10 @@
 #include "platform/haptics/haptics.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 #include "scene_test_game.h"
 #include "settings/vibration_switch_ui.h"
 
@@ -38,28 +40,29 @@ TEST_P(SettingsWindowInEveryScene, TheGearOpensItAndTheSwitchKeepsTheChoice) {
   ASSERT_TRUE(game.started());
   game.Step();
   const nlohmann::json before = game.State();
-  ASSERT_EQ(before["buttons"]["SettingsButton"]["shown"], true);
-  EXPECT_EQ(before["windows"]["SettingsWindow"], false);
+  ASSERT_EQ(before["buttons"][SceneNames::kSettingsButton]["shown"], true);
+  EXPECT_EQ(before["windows"][SceneNames::kSettingsWindow], false);
   // Beside the sound button: on the same row, within a button's width of it.
-  const Rect gear = game.world().FindByName("SettingsButton")->Get<UIRect>()->ScreenRect();
-  const Rect sound = game.world().FindByName("SoundButton")->Get<UIRect>()->ScreenRect();
+  const Rect gear = game.world().FindByName(SceneNames::kSettingsButton)->Get<UIRect>()->ScreenRect();
+  const Rect sound = game.world().FindByName(SceneNames::kSoundButton)->Get<UIRect>()->ScreenRect();
   EXPECT_NEAR(gear.center().y, sound.center().y, 1.0f);
   EXPECT_LT(std::abs(gear.center().x - sound.center().x), gear.size.x + sound.size.x);
 
-  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kSettingsButton));
   nlohmann::json s = game.State();
-  EXPECT_EQ(s["windows"]["SettingsWindow"], true);
-  EXPECT_EQ(s["labels"]["VibrationButtonLabel"], VibrationSwitchUI::kOnCaption);
+  EXPECT_EQ(s["windows"][SceneNames::kSettingsWindow], true);
+  EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kVibrationButton)], VibrationSwitchUI::kOnCaption);
   EXPECT_EQ(s["feedback"]["vibrationOn"], true);
   // The window covers what lies under it: the gear is no longer reachable.
-  EXPECT_FALSE(UiQuery::IsReachable(game.world(), *game.world().FindByName("SettingsButton")));
+  EXPECT_FALSE(UiQuery::IsReachable(game.world(), *game.world().FindByName(SceneNames::kSettingsButton)));
 
-  ASSERT_TRUE(game.Click(SettingsWindowBuilder::kVibrationName));
+  ASSERT_TRUE(game.Click(SceneNames::kVibrationButton));
   s = game.State();
-  EXPECT_EQ(s["labels"]["VibrationButtonLabel"], VibrationSwitchUI::kOffCaption);
+  EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kVibrationButton)],
+            VibrationSwitchUI::kOffCaption);
   EXPECT_EQ(s["prefs"][PreferenceKeys::kVibration], 0);
   EXPECT_EQ(s["feedback"]["vibrations"], 0) << "switching it off buzzes nothing";
-  ASSERT_TRUE(game.Click(SettingsWindowBuilder::kVibrationName));
+  ASSERT_TRUE(game.Click(SceneNames::kVibrationButton));
   s = game.State();
   EXPECT_EQ(s["prefs"][PreferenceKeys::kVibration], 1);
   EXPECT_EQ(s["feedback"]["vibrations"], 1) << "switching it on gives one sample pulse";
@@ -68,12 +71,12 @@ TEST_P(SettingsWindowInEveryScene, TheGearOpensItAndTheSwitchKeepsTheChoice) {
   const PreferenceStore onDisk = PreferenceStore::ReadOnly(game.dataDirectory());
   EXPECT_EQ(onDisk.GetInt(PreferenceKeys::kVibration, -1), 1);
 
-  ASSERT_TRUE(game.Click(SettingsWindowBuilder::kCloseName));
-  EXPECT_EQ(game.State()["windows"]["SettingsWindow"], false);
-  ASSERT_TRUE(game.Click("SettingsButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kSettingsCloseButton));
+  EXPECT_EQ(game.State()["windows"][SceneNames::kSettingsWindow], false);
+  ASSERT_TRUE(game.Click(SceneNames::kSettingsButton));
   EXPECT_TRUE(game.world().System<BackNavigation>().Back());
   game.Step();
-  EXPECT_EQ(game.State()["windows"]["SettingsWindow"], false) << "the back key closes it";
+  EXPECT_EQ(game.State()["windows"][SceneNames::kSettingsWindow], false) << "the back key closes it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SettingsWindowInEveryScene,

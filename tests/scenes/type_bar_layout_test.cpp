@@ -7,6 +7,7 @@
 
 #include "platform/core/world.h"
 #include "platform/ui/ui_rect.h"
+#include "scene_names/scene_names.h"
 #include "scene_test_game.h"
 
 namespace sky {
@@ -42,7 +43,7 @@ TEST(TypeBarLayout, FitsTheNineTypesToTheScreensWidth) {
     const Rect bar = layout->entity().Get<UIRect>()->ScreenRect();
     std::vector<Rect> placed;
     for (int i = 0; i < 9; ++i) {
-      const Rect slot = game.world().FindByName("TypeSlot_" + std::to_string(i))->Get<UIRect>()->ScreenRect();
+      const Rect slot = game.world().FindByName(SceneNames::TypeSlot(i))->Get<UIRect>()->ScreenRect();
       EXPECT_GE(slot.min.x, 0.0f) << i;
       EXPECT_LE(slot.max().x, c.screen.x) << i;
       EXPECT_GE(slot.min.y, bar.min.y) << i;
@@ -51,8 +52,8 @@ TEST(TypeBarLayout, FitsTheNineTypesToTheScreensWidth) {
       placed.push_back(slot);
     }
     // Reading order: type 1 at the top left.
-    const Rect first = game.world().FindByName("TypeSlot_0")->Get<UIRect>()->ScreenRect();
-    const Rect last = game.world().FindByName("TypeSlot_8")->Get<UIRect>()->ScreenRect();
+    const Rect first = game.world().FindByName(SceneNames::TypeSlot(0))->Get<UIRect>()->ScreenRect();
+    const Rect last = game.world().FindByName(SceneNames::TypeSlot(8))->Get<UIRect>()->ScreenRect();
     EXPECT_LT(first.min.x, last.min.x + (c.rows > 1 ? first.size.x : 0.0f));
     EXPECT_GE(first.min.y, last.min.y);
   }

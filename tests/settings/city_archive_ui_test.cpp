@@ -20,6 +20,7 @@
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 
 namespace sky {
 namespace {
@@ -121,14 +122,14 @@ class CityArchiveUITest : public ::testing::Test {
   // The city file that "Export city" makes of the home city.
   std::string Exported() {
     Game home(Home());
-    home.Click("SettingsButton");
-    home.Click("ExportCityButton");
+    home.Click(SceneNames::kSettingsButton);
+    home.Click(SceneNames::kExportCityButton);
     EXPECT_EQ(home.files().offered().size(), 1u);
-    EXPECT_TRUE(home.Open("CityNoticeWindow"));
-    EXPECT_NE(Unwrapped(home.Label("CityNoticeText")).find("Stage 4, 2 buildings, 18,240 coins"),
+    EXPECT_TRUE(home.Open(SceneNames::kCityNoticeWindow));
+    EXPECT_NE(Unwrapped(home.Label(SceneNames::kCityNoticeText)).find("Stage 4, 2 buildings, 18,240 coins"),
               std::string::npos);
-    home.Click("CityNoticeButton");
-    EXPECT_FALSE(home.Open("CityNoticeWindow"));
+    home.Click(SceneNames::kCityNoticeButton);
+    EXPECT_FALSE(home.Open(SceneNames::kCityNoticeWindow));
     return home.files().offered().empty() ? "" : home.files().offered().back().text;
   }
 
@@ -140,20 +141,20 @@ TEST_F(CityArchiveUITest, AnImportAskedAndConfirmedStartsTheGameOnTheCityOfTheFi
   Game away(Away());
   EXPECT_EQ(away.Buildings(), 0u);
   away.files().QueuePick("skylift-city-2026-12-30.json", file);
-  away.Click("SettingsButton");
-  away.Click("ImportCityButton");
-  ASSERT_TRUE(away.Open("CityQuestionWindow"));
-  EXPECT_EQ(Unwrapped(away.Label("CityQuestionText")),
+  away.Click(SceneNames::kSettingsButton);
+  away.Click(SceneNames::kImportCityButton);
+  ASSERT_TRUE(away.Open(SceneNames::kCityQuestionWindow));
+  EXPECT_EQ(Unwrapped(away.Label(SceneNames::kCityQuestionText)),
             "Stage 4, 2 buildings, 18,240 coins \u2014 replace your city?");
   // Nothing is replaced while the question is open.
   EXPECT_EQ(away.Buildings(), 0u);
 
-  away.Click("CityReplaceButton");
+  away.Click(SceneNames::kCityReplaceButton);
   EXPECT_EQ(away.app().launches(), 2);
-  EXPECT_EQ(away.world().sceneName(), "PlanningScene");
+  EXPECT_EQ(away.world().sceneName(), SceneNames::kPlanningScene);
   EXPECT_EQ(away.Buildings(), 2u);
   EXPECT_EQ(away.Coins(), 18240);
-  EXPECT_FALSE(away.Open("SettingsWindow"));
+  EXPECT_FALSE(away.Open(SceneNames::kSettingsWindow));
   int kept = 0;
   for (const auto& entry : fs::directory_iterator(Away()))
     kept += entry.path().filename().string().starts_with("preferences.json.replaced-");
@@ -178,15 +179,15 @@ TEST_F(CityArchiveUITest, ARefusedFileIsNamedInANoticeAndTheCityStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     home.files().QueuePick("picked.json", c.text);
-    home.Click("SettingsButton");
-    home.Click("ImportCityButton");
-    EXPECT_FALSE(home.Open("CityQuestionWindow"));
-    ASSERT_TRUE(home.Open("CityNoticeWindow"));
-    const std::string notice = Unwrapped(home.Label("CityNoticeText"));
+    home.Click(SceneNames::kSettingsButton);
+    home.Click(SceneNames::kImportCityButton);
+    EXPECT_FALSE(home.Open(SceneNames::kCityQuestionWindow));
+    ASSERT_TRUE(home.Open(SceneNames::kCityNoticeWindow));
+    const std::string notice = Unwrapped(home.Label(SceneNames::kCityNoticeText));
     EXPECT_NE(notice.find(c.told), std::string::npos) << notice;
     EXPECT_NE(notice.find("Your city is unchanged."), std::string::npos) << notice;
-    home.Click("CityNoticeButton");
-    home.Click("SettingsCloseButton");
+    home.Click(SceneNames::kCityNoticeButton);
+    home.Click(SceneNames::kSettingsCloseButton);
   }
   EXPECT_EQ(home.app().launches(), 1);
   EXPECT_EQ(home.Buildings(), 2u);
@@ -196,25 +197,25 @@ TEST_F(CityArchiveUITest, ARefusedFileIsNamedInANoticeAndTheCityStays) {
 TEST_F(CityArchiveUITest, CancelAndClosingTheWindowLeaveTheCityAndAskNoMore) {
   const std::string file = Exported();
   Game away(Away());
-  away.Click("SettingsButton");
+  away.Click(SceneNames::kSettingsButton);
   away.files().QueuePick("city.json", file);
-  away.Click("ImportCityButton");
-  away.Click("CityCancelButton");
-  EXPECT_FALSE(away.Open("CityQuestionWindow"));
+  away.Click(SceneNames::kImportCityButton);
+  away.Click(SceneNames::kCityCancelButton);
+  EXPECT_FALSE(away.Open(SceneNames::kCityQuestionWindow));
 
   // The question left open when the window closes is no answer, and is gone when it opens again.
   away.files().QueuePick("city.json", file);
-  away.Click("ImportCityButton");
-  ASSERT_TRUE(away.Open("CityQuestionWindow"));
-  away.world().FindByName("SettingsCloseButton")->Get<UIButton>()->Click();
+  away.Click(SceneNames::kImportCityButton);
+  ASSERT_TRUE(away.Open(SceneNames::kCityQuestionWindow));
+  away.world().FindByName(SceneNames::kSettingsCloseButton)->Get<UIButton>()->Click();
   away.Step(3);
-  away.Click("SettingsButton");
-  EXPECT_FALSE(away.Open("CityQuestionWindow"));
+  away.Click(SceneNames::kSettingsButton);
+  EXPECT_FALSE(away.Open(SceneNames::kCityQuestionWindow));
   // A pick the player cancels shows nothing.
   away.files().QueueCancel();
-  away.Click("ImportCityButton");
-  EXPECT_FALSE(away.Open("CityQuestionWindow"));
-  EXPECT_FALSE(away.Open("CityNoticeWindow"));
+  away.Click(SceneNames::kImportCityButton);
+  EXPECT_FALSE(away.Open(SceneNames::kCityQuestionWindow));
+  EXPECT_FALSE(away.Open(SceneNames::kCityNoticeWindow));
   EXPECT_EQ(away.app().launches(), 1);
   EXPECT_EQ(away.Buildings(), 0u);
 }
@@ -222,44 +223,45 @@ TEST_F(CityArchiveUITest, CancelAndClosingTheWindowLeaveTheCityAndAskNoMore) {
 TEST_F(CityArchiveUITest, AnExportThatCannotBeKeptSaysWhy) {
   Game home(Home());
   home.files().FailOffers("the disk is full");
-  home.Click("SettingsButton");
+  home.Click(SceneNames::kSettingsButton);
   LogCapture log;
-  home.Click("ExportCityButton");
-  ASSERT_TRUE(home.Open("CityNoticeWindow"));
-  EXPECT_NE(Unwrapped(home.Label("CityNoticeText")).find("could not be exported: the disk is full"),
-            std::string::npos);
+  home.Click(SceneNames::kExportCityButton);
+  ASSERT_TRUE(home.Open(SceneNames::kCityNoticeWindow));
+  EXPECT_NE(
+      Unwrapped(home.Label(SceneNames::kCityNoticeText)).find("could not be exported: the disk is full"),
+      std::string::npos);
   EXPECT_TRUE(log.ContainsError("Export: the city file could not be kept (the disk is full)"));
 }
 
 TEST_F(CityArchiveUITest, WhereTheReplacedCityIsOneUndoItComesBackOnce) {
   const std::string file = Exported();
   Game away(Away(), Safekeeping::Replaced::OneUndo);
-  away.Click("SettingsButton");
-  ASSERT_TRUE(away.world().FindByName("UndoImportButton"));
-  EXPECT_FALSE(away.world().FindByName("UndoImportButton")->Get<UIButton>()->interactable());
+  away.Click(SceneNames::kSettingsButton);
+  ASSERT_TRUE(away.world().FindByName(SceneNames::kUndoImportButton));
+  EXPECT_FALSE(away.world().FindByName(SceneNames::kUndoImportButton)->Get<UIButton>()->interactable());
   away.files().QueuePick("city.json", file);
-  away.Click("ImportCityButton");
-  away.Click("CityReplaceButton");
+  away.Click(SceneNames::kImportCityButton);
+  away.Click(SceneNames::kCityReplaceButton);
   ASSERT_EQ(away.Buildings(), 2u);
   for (const auto& entry : fs::directory_iterator(Away()))
     EXPECT_EQ(entry.path().filename().string().find(".replaced-"), std::string::npos) << entry.path();
 
-  away.Click("SettingsButton");
-  away.Click("UndoImportButton");
-  ASSERT_TRUE(away.Open("CityQuestionWindow"));
-  EXPECT_EQ(Unwrapped(away.Label("CityQuestionText")),
+  away.Click(SceneNames::kSettingsButton);
+  away.Click(SceneNames::kUndoImportButton);
+  ASSERT_TRUE(away.Open(SceneNames::kCityQuestionWindow));
+  EXPECT_EQ(Unwrapped(away.Label(SceneNames::kCityQuestionText)),
             "Stage 1, 0 buildings, 500 coins \u2014 bring back the city you replaced?");
-  away.Click("CityReplaceButton");
+  away.Click(SceneNames::kCityReplaceButton);
   EXPECT_EQ(away.app().launches(), 3);
   EXPECT_EQ(away.Buildings(), 0u);
   EXPECT_EQ(away.Coins(), 500);
-  away.Click("SettingsButton");
-  EXPECT_FALSE(away.world().FindByName("UndoImportButton")->Get<UIButton>()->interactable());
+  away.Click(SceneNames::kSettingsButton);
+  EXPECT_FALSE(away.world().FindByName(SceneNames::kUndoImportButton)->Get<UIButton>()->interactable());
 }
 
 TEST_F(CityArchiveUITest, ADesktopHasNoUndoRow) {
   Game home(Home());
-  EXPECT_EQ(home.world().FindByName("UndoImportButton"), nullptr);
+  EXPECT_EQ(home.world().FindByName(SceneNames::kUndoImportButton), nullptr);
 }
 
 }  // namespace

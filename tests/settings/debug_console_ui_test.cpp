@@ -10,6 +10,7 @@
 #include "city_data/preference_keys.h"
 #include "economy/coins_manager.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "support/city_test_world.h"
 
 namespace sky {
@@ -56,7 +57,7 @@ TEST(DebugConsoleUI, DelAllDeletesEveryKeyWithoutFlushingOrTouchingTheCity) {
   city.prefs().Save();
   const std::string saved = ReadText(city.SaveFile());
 
-  DebugConsoleUI& console = city.world().Create("DebugConsole").Add<DebugConsoleUI>();
+  DebugConsoleUI& console = city.world().Create(SceneNames::kDebugConsole).Add<DebugConsoleUI>();
   console.DelAll();
   for (const PreferenceKeys::Entry& entry : PreferenceKeys::kAll) {
     SCOPED_TRACE(entry.key);
@@ -75,7 +76,7 @@ TEST(DebugConsoleUI, AfterDelAllAndAFlushTheNextStartIsAFirstStart) {
   Entity& object = city.world().Create("CityData");
   object.Add<GameDataManager>();
   object.Add<BuildingData>().AddBuilding(std::make_shared<PlacedBuildingRecord>(), 0);
-  city.world().Create("DebugConsole").Add<DebugConsoleUI>().DelAll();
+  city.world().Create(SceneNames::kDebugConsole).Add<DebugConsoleUI>().DelAll();
   city.prefs().Save();
 
   city.Restart();
@@ -84,8 +85,8 @@ TEST(DebugConsoleUI, AfterDelAllAndAFlushTheNextStartIsAFirstStart) {
   again.Add<GameDataManager>();
   BuildingData& data = again.Add<BuildingData>();
   CoinsManager& coins = city.world().Create("CoinsManager").Add<CoinsManager>();
-  coins.coinsText = city.world().Create("CoinsText").Add<UIText>("-");
-  coins.popsText = city.world().Create("PopsText").Add<UIText>("-");
+  coins.coinsText = city.world().Create(SceneNames::kCoinsText).Add<UIText>("-");
+  coins.popsText = city.world().Create(SceneNames::kPopsText).Add<UIText>("-");
   city.Step();
   EXPECT_EQ(coins.Coins, 500);
   EXPECT_EQ(city.prefs().GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage), 0);

@@ -9,6 +9,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_slider.h"
+#include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 #include "scenes/settings_window_builder.h"
 #include "sound/sound_manager.h"
@@ -40,11 +41,11 @@ TEST(MusicPlayer, TheIslandLoopsItsCalmTrackAndStepsBackWhileAWindowIsOpen) {
   EXPECT_EQ(heard.track, "music_island");
   EXPECT_FLOAT_EQ(heard.volume, PreferenceKeys::kDefaultMusicVolume);
 
-  ASSERT_TRUE(game.Click(SettingsWindowBuilder::kButtonName));
+  ASSERT_TRUE(game.Click(SceneNames::kSettingsButton));
   game.StepSeconds(2.0);
   const MusicPlayer& music = *MusicPlayer::Instance();
   EXPECT_NEAR(Music(game).volume, music.volume * music.windowLevel, 0.001f);
-  ASSERT_TRUE(game.Click(SettingsWindowBuilder::kCloseName));
+  ASSERT_TRUE(game.Click(SceneNames::kSettingsCloseButton));
   game.StepSeconds(2.0);
   EXPECT_NEAR(Music(game).volume, music.volume, 0.001f);
 
@@ -73,8 +74,8 @@ TEST(MusicPlayer, TheSettingsVolumesAreHeardAtOnceAndKeptWhenTheWindowCloses) {
   SceneTestGame game(5);
   ASSERT_TRUE(game.started());
   game.StepSeconds(0.5);
-  ASSERT_TRUE(game.Click(SettingsWindowBuilder::kButtonName));
-  ASSERT_EQ(game.State()["windows"][SettingsWindowBuilder::kWindowName], true);
+  ASSERT_TRUE(game.Click(SceneNames::kSettingsButton));
+  ASSERT_EQ(game.State()["windows"][SceneNames::kSettingsWindow], true);
   World& world = game.world();
   world.FindByName(SettingsWindowBuilder::kMusicName)->Get<UISlider>()->SetValue(0.2f);
   world.FindByName(SettingsWindowBuilder::kEffectsName)->Get<UISlider>()->SetValue(0.5f);
@@ -83,7 +84,7 @@ TEST(MusicPlayer, TheSettingsVolumesAreHeardAtOnceAndKeptWhenTheWindowCloses) {
   EXPECT_FLOAT_EQ(SoundManager::Instance()->audioSource->mixLevel(), 0.5f);
   PreferenceStore& prefs = world.System<StorageSystem>().prefs();
   EXPECT_FALSE(prefs.HasKey(PreferenceKeys::kMusicVolume));
-  ASSERT_TRUE(game.Click(SettingsWindowBuilder::kCloseName));
+  ASSERT_TRUE(game.Click(SceneNames::kSettingsCloseButton));
   EXPECT_FLOAT_EQ(prefs.GetFloat(PreferenceKeys::kMusicVolume, -1.0f), 0.2f);
   EXPECT_FLOAT_EQ(prefs.GetFloat(PreferenceKeys::kEffectsVolume, -1.0f), 0.5f);
 

@@ -13,10 +13,12 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/storage_system.h"
+#include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 #include "scenes/construction_scene.h"
 #include "scenes/scene_test_game.h"
 #include "scenes/sound_button_builder.h"
@@ -129,7 +131,7 @@ TEST(SoundButtonUI, WithoutAManagerTheButtonShowsOnAndAClickDoesNothing) {
 using testing::SceneTestGame;
 
 AudioSource* DroneHum(World& world) {
-  Entity* drone = world.FindByName("Drone");
+  Entity* drone = world.FindByName(SceneNames::kDrone);
   return drone ? drone->Get<AudioSource>() : nullptr;
 }
 
@@ -138,25 +140,27 @@ TEST(SoundButtonUIInConstructionScene, TheButtonSilencesTheDronesHumAndIsNoDrop)
   ASSERT_TRUE(game.started());
   game.Step();
   World& world = game.world();
-  const UIRect* rect = world.FindByName("SoundButton")->Get<UIRect>();
+  const UIRect* rect = world.FindByName(SceneNames::kSoundButton)->Get<UIRect>();
   EXPECT_GE(rect->sizeBeyondAnchors.y, 150.0f);
   AudioSource* hum = DroneHum(world);
   ASSERT_NE(hum, nullptr);
   EXPECT_TRUE(hum->isPlaying());
-  EXPECT_EQ(game.State()["labels"]["SoundButtonLabel"], SoundButtonUI::kOnCaption);
+  EXPECT_EQ(game.State()["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)],
+            SoundButtonUI::kOnCaption);
 
   // Wait for the sweep, when a tap anywhere else would release the block.
   for (int i = 0; i < 600 && game.State()["construction"]["droneState"] != "MovingBetween2And3"; ++i)
     game.Step();
   LogCapture log;
-  ASSERT_TRUE(game.Click("SoundButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kSoundButton));
   EXPECT_TRUE(log.ContainsInfo("Additional sounds disabled"));
   EXPECT_FALSE(hum->isPlaying());
   const nlohmann::json state = game.State();
-  EXPECT_EQ(state["labels"]["SoundButtonLabel"], SoundButtonUI::kOffCaption);
+  EXPECT_EQ(state["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)], SoundButtonUI::kOffCaption);
   EXPECT_EQ(state["construction"]["blockHanging"], true);
   const Color off = SoundButtonUI().offColor;
-  EXPECT_EQ(state["buttons"]["SoundButton"]["color"], nlohmann::json({off.r, off.g, off.b, off.a}));
+  EXPECT_EQ(state["buttons"][SceneNames::kSoundButton]["color"],
+            nlohmann::json({off.r, off.g, off.b, off.a}));
 }
 
 // The switch is kept across scene loads but not stored: the next start of the game begins with it on.
@@ -165,13 +169,14 @@ TEST(SoundButtonUIInConstructionScene, TheSwitchOutlivesASceneLoadButNotARestart
   ASSERT_TRUE(game.started());
   game.Step();
   const std::vector<std::string> keysBefore = game.world().System<StorageSystem>().prefs().Keys();
-  ASSERT_TRUE(game.Click("SoundButton"));
+  ASSERT_TRUE(game.Click(SceneNames::kSoundButton));
 
-  game.world().LoadSceneNow(ConstructionScene::kName);
+  game.world().LoadSceneNow(SceneNames::kConstructionScene);
   game.Step();
   EXPECT_FALSE(SoundManager::Instance()->isAdditionalSoundsEnabled);
   EXPECT_FALSE(DroneHum(game.world())->isPlaying());
-  EXPECT_EQ(game.State()["labels"]["SoundButtonLabel"], SoundButtonUI::kOffCaption);
+  EXPECT_EQ(game.State()["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)],
+            SoundButtonUI::kOffCaption);
   EXPECT_EQ(game.world().System<StorageSystem>().prefs().Keys(), keysBefore);
 
   ASSERT_TRUE(game.game().Restart());

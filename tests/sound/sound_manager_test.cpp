@@ -14,6 +14,7 @@
 #include "platform/audio/recording_mixer.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "scene_names/scene_names.h"
 #include "scenes/art/sound_art.h"
 #include "scenes/construction_scene.h"
 #include "scenes/scene_test_game.h"
@@ -288,7 +289,7 @@ TEST(SoundManagerInConstructionScene, IsPersistentWithTheArtsClipsAndKeptOnARelo
   ASSERT_NE(manager->audioSource.get(), nullptr);
   EXPECT_EQ(&manager->audioSource->entity(), &manager->entity());
 
-  game.world().LoadSceneNow(ConstructionScene::kName);
+  game.world().LoadSceneNow(SceneNames::kConstructionScene);
   game.Step();
   EXPECT_EQ(SoundManager::Instance(), manager);
   EXPECT_EQ(game.world().FindAll<SoundManager>().size(), 1u);
@@ -328,7 +329,7 @@ TEST(SoundManagerInConstructionScene, DroppedBlocksPlayTouchClipsAndTheDumpCount
   LogCapture log;
   game.PlayToResultWindow(60);
   const nlohmann::json state = game.State();
-  ASSERT_EQ(state["windows"]["ResultWindow"], true);
+  ASSERT_EQ(state["windows"][SceneNames::kResultWindow], true);
   const RecordingMixer& mixer = *game.world().System<AudioOutput>().recordingMixer();
   const int placed = state["construction"]["placedBlocks"].get<int>();
   ASSERT_GT(placed, 0);

@@ -21,6 +21,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "scene_names/scene_names.h"
 
 namespace sky::testing {
 namespace {
@@ -57,10 +58,10 @@ void StopWallClock(World& world) {
 
 CoinsParts AddCoins(World& world, Transform& root, bool withPriceAndPopulation) {
   CoinsParts parts;
-  parts.coinsText = &Label(world, "CoinsText", root, 0.95f);
+  parts.coinsText = &Label(world, SceneNames::kCoinsText, root, 0.95f);
   if (withPriceAndPopulation) {
-    parts.priceText = &Label(world, "PriceText", root, 0.9f);
-    parts.popsText = &Label(world, "PopsText", root, 0.85f);
+    parts.priceText = &Label(world, SceneNames::kPriceText, root, 0.9f);
+    parts.popsText = &Label(world, SceneNames::kPopsText, root, 0.85f);
   }
   parts.manager = &world.Create("CoinsManager").Add<CoinsManager>();
   parts.manager->coinsText = Ref<UIText>(parts.coinsText);
@@ -76,10 +77,13 @@ void SetBalance(CoinsManager& coins, int32_t balance) {
 
 CreditWindowParts AddCreditWindow(World& world, Transform& root) {
   CreditWindowParts parts;
-  parts.window = &UiBuilder::Image(world, "CreditWindow", root, At(0.5f), kLightColor, true).entity();
+  parts.window =
+      &UiBuilder::Image(world, SceneNames::kCreditWindow, root, At(0.5f), kLightColor, true).entity();
   Transform& panel = parts.window->transform();
-  parts.confirm = &UiBuilder::Button(world, "CreditConfirmButton", panel, At(0.3f), kGreenColor, "OK");
-  parts.cancel = &UiBuilder::Button(world, "CreditCancelButton", panel, At(0.7f), kDarkColor, "No");
+  parts.confirm =
+      &UiBuilder::Button(world, SceneNames::kCreditConfirmButton, panel, At(0.3f), kGreenColor, "OK");
+  parts.cancel =
+      &UiBuilder::Button(world, SceneNames::kCreditCancelButton, panel, At(0.7f), kDarkColor, "No");
   parts.manager = &world.Create("CreditManager").Add<UICreditManager>();
   parts.manager->creditWindow = Ref<Entity>(parts.window);
   parts.manager->confirmButton = Ref<UIButton>(parts.confirm);
@@ -91,14 +95,16 @@ StageWindowParts AddStageWindow(World& world, Transform& root, bool withAdvanceB
   StageWindowParts parts;
   if (withAdvanceButton) {
     parts.advanceButton =
-        &UiBuilder::Button(world, "AdvanceButton", root, At(0.1f), kGreenColor, "Next stage");
+        &UiBuilder::Button(world, SceneNames::kAdvanceButton, root, At(0.1f), kGreenColor, "Next stage");
     parts.advanceButton->entity().Add<AdvanceButton>();
   }
-  parts.window = &UiBuilder::Image(world, "StageWindow", root, At(0.5f), kLightColor, true).entity();
+  parts.window =
+      &UiBuilder::Image(world, SceneNames::kStageWindow, root, At(0.5f), kLightColor, true).entity();
   Transform& panel = parts.window->transform();
-  parts.text = &Label(world, "StageText", panel, 0.5f);
-  parts.confirm = &UiBuilder::Button(world, "StageConfirmButton", panel, At(0.3f), kLightColor, "Yes");
-  parts.cancel = &UiBuilder::Button(world, "StageCancelButton", panel, At(0.7f), kDarkColor, "No");
+  parts.text = &Label(world, SceneNames::kStageText, panel, 0.5f);
+  parts.confirm =
+      &UiBuilder::Button(world, SceneNames::kStageConfirmButton, panel, At(0.3f), kLightColor, "Yes");
+  parts.cancel = &UiBuilder::Button(world, SceneNames::kStageCancelButton, panel, At(0.7f), kDarkColor, "No");
   parts.manager = &world.Create("ProgressionManager").Add<ProgressionManager>();
   parts.manager->confirmationPanel = Ref<Entity>(parts.window);
   parts.manager->confirmationText = Ref<UIText>(parts.text);
@@ -141,7 +147,7 @@ TypeBarParts AddTypeBar(World& world, Transform& root, GridCellSelector* grid,
   bar.selection->gridSelector = Ref<GridCellSelector>(grid);
   for (int i = 0; i < kTypeButtonCount; ++i) {
     UIButton& b =
-        UiBuilder::Button(world, "BuildingButton_" + std::to_string(i), root, At(0.05f), buttonColor(i), "");
+        UiBuilder::Button(world, SceneNames::BuildingButton(i), root, At(0.05f), buttonColor(i), "");
     bar.buttons.push_back(&b);
     bar.selection->buildingButtons.emplace_back(&b);
   }

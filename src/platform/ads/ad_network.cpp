@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/engine_ui_names.h"
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_button.h"
@@ -165,29 +166,30 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   // The game is silent behind a full-screen ad, as it is behind anything else that covers it.
   if (AudioOutput* audio = world_.FindSystem<AudioOutput>())
     audio->SetHushed(AudioOutput::Hush::Advertisement, true);
-  Entity& canvasObject = UiBuilder::Canvas(world_, "AdCanvas", MobileAds::kOverlaySortingOrder);
+  Entity& canvasObject = UiBuilder::Canvas(world_, EngineUiNames::kAdCanvas, MobileAds::kOverlaySortingOrder);
   // Over every scene: a scene load while the ad is on the screen (the construction starts right
   // after its interstitial) must not take it away.
   world_.KeepAcrossScenes(canvasObject);
   overlayCanvas_ = Ref<Entity>(&canvasObject);
 
-  Entity& panel = UiBuilder::Fill(world_, "AdOverlay", canvasObject.transform());
+  Entity& panel = UiBuilder::Fill(world_, EngineUiNames::kAdOverlay, canvasObject.transform());
   UIImage& shade = panel.Add<UIImage>(kOverlayColor);
   shade.takesPointer = true;  // nothing under the ad takes a tap
   overlay_ = Ref<Entity>(&panel);
 
   const bool rewarded = format == AdFormat::Rewarded;
-  UiBuilder::Label(world_, "AdOverlayTitle", panel.transform(), CentredAt({0.5f, 0.62f}, {960, 120}),
+  UiBuilder::Label(world_, EngineUiNames::kAdOverlayTitle, panel.transform(),
+                   CentredAt({0.5f, 0.62f}, {960, 120}),
                    rewarded ? "Rewarded advertisement" : "Advertisement", 72.0f, kOverlayInk);
-  overlayText_ = Ref<UIText>(&UiBuilder::Label(world_, "AdOverlayText", panel.transform(),
+  overlayText_ = Ref<UIText>(&UiBuilder::Label(world_, EngineUiNames::kAdOverlayText, panel.transform(),
                                                CentredAt({0.5f, 0.5f}, {960, 100}), "", 52.0f, kOverlayInk));
 
   const UiPlacement corner{{1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -40.0f}, {kCloseSide, kCloseSide}};
-  UIImage& closeImage = UiBuilder::Image(world_, "AdCloseButton", panel.transform(), corner, kCloseColor,
-                                         true, kCloseSide / 2.0f);
+  UIImage& closeImage = UiBuilder::Image(world_, EngineUiNames::kAdCloseButton, panel.transform(), corner,
+                                         kCloseColor, true, kCloseSide / 2.0f);
   Entity& close = closeImage.entity();
   UIButton& button = close.Add<UIButton>();
-  UiBuilder::Label(world_, "AdCloseButtonLabel", close.transform(),
+  UiBuilder::Label(world_, EngineUiNames::kAdCloseButtonLabel, close.transform(),
                    CentredAt({0.5f, 0.5f}, {kCloseSide, kCloseSide}), "X", 64.0f, kOverlayInk);
   std::weak_ptr<AdNetwork> self = weak_from_this();
   button.clicked.Connect([self] {
@@ -235,7 +237,8 @@ void AdNetwork::ShowBanner(BannerView& banner) {
   if (Entity* object = bannerObject_.get(); object && !object->destroyed()) world_.Destroy(*object);
 
   // An element of the current scene: the banner goes when its scene ends.
-  Entity& canvasObject = UiBuilder::Canvas(world_, "AdBannerCanvas", MobileAds::kBannerSortingOrder);
+  Entity& canvasObject =
+      UiBuilder::Canvas(world_, EngineUiNames::kAdBannerCanvas, MobileAds::kBannerSortingOrder);
   bannerObject_ = Ref<Entity>(&canvasObject);
   banner_ = banner.weak_from_this();
   ++bannersShown;
@@ -243,10 +246,12 @@ void AdNetwork::ShowBanner(BannerView& banner) {
   // Bottom left corner on the bottom left; its size and place follow the banner (UpdateBannerLayout).
   const UiPlacement corner{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {100.0f, 100.0f}};
   Entity& element =
-      UiBuilder::Image(world_, "AdBanner", canvasObject.transform(), corner, kBannerColor, true).entity();
+      UiBuilder::Image(world_, EngineUiNames::kAdBanner, canvasObject.transform(), corner, kBannerColor, true)
+          .entity();
   bannerElement_ = Ref<Entity>(&element);
   UIButton& button = element.Add<UIButton>();
-  UiBuilder::Label(world_, "AdBannerText", element.transform(), CentredAt({0.5f, 0.5f}, {1000, 60}),
+  UiBuilder::Label(world_, EngineUiNames::kAdBannerText, element.transform(),
+                   CentredAt({0.5f, 0.5f}, {1000, 60}),
                    ageRestrictedUser ? "Ad: family-friendly offer" : "Ad: partner offer", 40.0f, kBannerInk);
   UpdateBannerLayout();
 

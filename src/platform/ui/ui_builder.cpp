@@ -58,11 +58,15 @@ UIButton& UiBuilder::Button(World& world, const std::string& name, Transform& pa
   UIImage& image = object.Add<UIImage>(color);
   image.cornerRadius = 28.0f;
   UIButton& button = object.Add<UIButton>();
-  Entity& label = Fill(world, name + "Label", object.transform());
+  Entity& label = Fill(world, CaptionName(name), object.transform());
   UIText& text = label.Add<UIText>(caption);
   text.fontSize = fontSize;
   text.SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
   return button;
+}
+
+std::string UiBuilder::CaptionName(std::string_view button) {
+  return std::string(button) + "Label";
 }
 
 }  // namespace sky

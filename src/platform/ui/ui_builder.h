@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 
 #include "platform/render/color.h"
 #include "platform/ui/text_alignment.h"
@@ -38,9 +39,11 @@ class UiBuilder {
   static UIText& Label(World& world, const std::string& name, Transform& parent, const UiPlacement& at,
                        const std::string& text, float fontSize, Color color,
                        TextAlignment alignment = TextAlignment::MiddleCenter);
-  // A rounded button with a caption label (named `name` + "Label") filling it.
+  // A rounded button with a caption label (named CaptionName(name)) filling it.
   static UIButton& Button(World& world, const std::string& name, Transform& parent, const UiPlacement& at,
                           Color color, const std::string& caption, float fontSize = 56.0f);
+  // The name of the caption label of the button `button`: the name with "Label" after it.
+  static std::string CaptionName(std::string_view button);
 };
 
 }  // namespace sky

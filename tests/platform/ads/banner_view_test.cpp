@@ -7,6 +7,7 @@
 
 #include "platform/ads/ads_test_world.h"
 #include "platform/core/entity.h"
+#include "platform/ui/engine_ui_names.h"
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/ui_rect.h"
@@ -40,7 +41,7 @@ std::shared_ptr<BannerView> LoadedBanner(AdsTestWorld& ads, AdSize size,
 
 // The banner element as the UI lays it out, in pixels.
 Rect ElementRect(World& world) {
-  const Entity* element = UiQuery::FindShown(world, "AdBanner");
+  const Entity* element = UiQuery::FindShown(world, EngineUiNames::kAdBanner);
   return element ? element->Get<UIRect>()->ScreenRect() : Rect{};
 }
 
@@ -101,7 +102,7 @@ TEST(BannerView, NothingShowsBeforeTheLoadOrAfterAFailedOne) {
   EXPECT_EQ(journal.events, (Journal::Events{"failed " + std::to_string(AdError::kNoFill)}));
   EXPECT_FALSE(failing->shown());
   EXPECT_FALSE(ads.sdk().bannerShown());
-  EXPECT_EQ(ads.world().FindByName("AdBanner"), nullptr);
+  EXPECT_EQ(ads.world().FindByName(EngineUiNames::kAdBanner), nullptr);
 
   auto empty = BannerView::Create(ads.sdk(), "banner-unit", AdSize{}, AdPosition::Bottom);
   Journal emptyJournal;
@@ -123,7 +124,8 @@ TEST(BannerView, OneBannerIsOnTheScreenAndItGoesWithItsScene) {
   EXPECT_TRUE(second->shown());
   ads.Step();
   int elements = 0;
-  for (const auto& o : ads.world().objects()) elements += !o->destroyed() && o->name() == "AdBanner";
+  for (const auto& o : ads.world().objects())
+    elements += !o->destroyed() && o->name() == EngineUiNames::kAdBanner;
   EXPECT_EQ(elements, 1);
   EXPECT_EQ(ads.sdk().bannersShown(), 2);
 
@@ -131,7 +133,7 @@ TEST(BannerView, OneBannerIsOnTheScreenAndItGoesWithItsScene) {
   ads.Step();
   EXPECT_FALSE(second->shown());
   EXPECT_FALSE(ads.sdk().bannerShown());
-  EXPECT_EQ(ads.world().FindByName("AdBanner"), nullptr);
+  EXPECT_EQ(ads.world().FindByName(EngineUiNames::kAdBanner), nullptr);
 }
 
 TEST(BannerView, TapLeavesTheGameAndComesBackAFrameLater) {
@@ -141,7 +143,7 @@ TEST(BannerView, TapLeavesTheGameAndComesBackAFrameLater) {
   ads.Step();
   Journal journal;
   journal.Listen(*banner);
-  ASSERT_TRUE(ads.Tap("AdBanner"));
+  ASSERT_TRUE(ads.Tap(EngineUiNames::kAdBanner));
   ads.Step();
   EXPECT_EQ(journal.events, (Journal::Events{"clicked", "left"}));
   ads.Step();

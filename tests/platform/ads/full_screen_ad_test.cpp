@@ -11,6 +11,7 @@
 #include "platform/core/entity.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/engine_ui_names.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_query.h"
@@ -77,19 +78,19 @@ TEST(FullScreenAd, ShownAdCoversEverySceneUntilItsCloseButtonIsTapped) {
   ad->Show();
   EXPECT_TRUE(journal.events.empty()) << "events come between frames, not inside Show()";
   EXPECT_EQ(ads.sdk().overlay(), AdFormat::Interstitial);
-  ASSERT_NE(UiQuery::FindShown(ads.world(), "AdOverlay"), nullptr);
-  ASSERT_NE(UiQuery::FindShown(ads.world(), "AdCloseButton"), nullptr);
-  EXPECT_GT(ads.world().FindByName("AdCanvas")->Get<Canvas>()->sortingOrder, 0);
+  ASSERT_NE(UiQuery::FindShown(ads.world(), EngineUiNames::kAdOverlay), nullptr);
+  ASSERT_NE(UiQuery::FindShown(ads.world(), EngineUiNames::kAdCloseButton), nullptr);
+  EXPECT_GT(ads.world().FindByName(EngineUiNames::kAdCanvas)->Get<Canvas>()->sortingOrder, 0);
   ads.Step();
   EXPECT_EQ(journal.events, (Journal::Events{"shown", "impression"}));
 
   ads.Tap(glm::vec2(540.0f, 400.0f));
   EXPECT_EQ(scene.clicks, 0) << "the scene under the ad takes no tap";
 
-  ASSERT_TRUE(ads.Tap("AdCloseButton"));
+  ASSERT_TRUE(ads.Tap(EngineUiNames::kAdCloseButton));
   EXPECT_FALSE(ads.sdk().overlay().has_value());
   ads.Step();
-  EXPECT_EQ(UiQuery::FindShown(ads.world(), "AdOverlay"), nullptr);
+  EXPECT_EQ(UiQuery::FindShown(ads.world(), EngineUiNames::kAdOverlay), nullptr);
   EXPECT_EQ(journal.events, (Journal::Events{"shown", "impression", "dismissed"}));
   EXPECT_EQ(ads.sdk().interstitialsShown(), 1);
   EXPECT_EQ(ads.sdk().rewardedShown(), 0);
@@ -143,8 +144,9 @@ TEST(FullScreenAd, RewardComesOnlyOnceTheWatchTimeIsOver) {
     ad->Show();
     ads.Step(c.closeAfterFrames);
     EXPECT_EQ(ads.sdk().overlay(), AdFormat::Rewarded) << "the player closes it";
-    EXPECT_EQ(UiQuery::FindShown(ads.world(), "AdOverlayText")->Get<UIText>()->text(), c.overlayText);
-    ASSERT_TRUE(ads.Tap("AdCloseButton"));
+    EXPECT_EQ(UiQuery::FindShown(ads.world(), EngineUiNames::kAdOverlayText)->Get<UIText>()->text(),
+              c.overlayText);
+    ASSERT_TRUE(ads.Tap(EngineUiNames::kAdCloseButton));
     ads.Step(60 * 10);
     const Journal::Events expected = c.rewarded
                                          ? Journal::Events{"shown", "impression", "reward", "dismissed"}
@@ -185,7 +187,7 @@ TEST(FullScreenAd, FailedShowLeavesTheScreenAsItWas) {
   ad->Show();
   ads.Step();
   EXPECT_FALSE(ads.sdk().overlay().has_value());
-  EXPECT_EQ(ads.world().FindByName("AdOverlay"), nullptr);
+  EXPECT_EQ(ads.world().FindByName(EngineUiNames::kAdOverlay), nullptr);
   EXPECT_EQ(journal.events, (Journal::Events{"failedToShow " + std::to_string(AdError::kInternalError)}));
   EXPECT_EQ(ads.sdk().interstitialsShown(), 0);
 }
@@ -198,8 +200,8 @@ TEST(FullScreenAd, AdOnTheScreenSurvivesASceneLoad) {
   ads.world().LoadScene("Next");
   ads.Step(2);
   EXPECT_EQ(ads.world().sceneName(), "Next");
-  EXPECT_NE(UiQuery::FindShown(ads.world(), "AdOverlay"), nullptr);
-  EXPECT_TRUE(ads.Tap("AdCloseButton"));
+  EXPECT_NE(UiQuery::FindShown(ads.world(), EngineUiNames::kAdOverlay), nullptr);
+  EXPECT_TRUE(ads.Tap(EngineUiNames::kAdCloseButton));
   EXPECT_FALSE(ads.sdk().overlay().has_value());
 }
 
@@ -212,7 +214,7 @@ TEST(FullScreenAd, DestroyedAdLeavesTheScreenWithoutAWord) {
   ad->Destroy();
   ads.Step(3);
   EXPECT_FALSE(ads.sdk().overlay().has_value());
-  EXPECT_EQ(ads.world().FindByName("AdOverlay"), nullptr);
+  EXPECT_EQ(ads.world().FindByName(EngineUiNames::kAdOverlay), nullptr);
   EXPECT_TRUE(journal.events.empty());
   ad->Show();
   ads.Step();
