@@ -36,10 +36,11 @@ void FloorByTheCity(PreferenceStore& prefs) {
     citizens += record->actualPopulation;
     ++buildings;
   }
-  const bool raised =
-      RecordBook::Raise(prefs, RecordBook::Record::BuildingsBuilt, buildings) |
+  // Both are raised, whatever the first one did.
+  const bool moreBuilt = RecordBook::Raise(prefs, RecordBook::Record::BuildingsBuilt, buildings);
+  const bool morePeople =
       RecordBook::Raise(prefs, RecordBook::Record::LargestPopulation, Numbers::ClampToInt32(citizens));
-  if (raised) prefs.Save();
+  if (moreBuilt || morePeople) prefs.Save();
 }
 
 }  // namespace
