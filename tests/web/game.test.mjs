@@ -428,6 +428,23 @@ describe('the city is kept in the browser', () => {
   });
 });
 
+describe('the tower of the day', () => {
+  const b = ownBrowser();
+
+  test('the date gives the same tower as on a desktop, and the next day another', async () => {
+    // The same figures as the native test of the plan for 2025-01-04 (type 1, 26 blocks).
+    const tab = await openGame(b.browser, server.url, { args: ['--utc-start', '2025-01-04T10:00:00Z'] });
+    const daily = (await state(tab)).bests.daily;
+    assert.equal(daily.date, '2025-01-04');
+    assert.equal(daily.typeIndex, 0);
+    assert.equal(daily.blocks, 26);
+    const next = (await play(tab, 'clock 86400\ndump\n'))[0].bests.daily;
+    assert.equal(next.date, '2025-01-05');
+    assert.notDeepEqual([next.typeIndex, next.blocks], [daily.typeIndex, daily.blocks]);
+    await tab.close();
+  });
+});
+
 describe('a browser that is killed', () => {
   let restarted = null;
   const b = ownBrowser();
