@@ -46,7 +46,7 @@ const char* RecordBook::CaptionOf(Record record) {
 }
 
 std::string RecordBook::ValueText(Record record, int32_t value) {
-  const std::string number = Culture::FormatInt(value);
+  std::string number = Culture::FormatInt(value);
   switch (record) {
     case Record::TallestTower:
       return number + (value == 1 ? " block" : " blocks");

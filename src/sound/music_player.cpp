@@ -21,8 +21,8 @@ void MusicPlayer::OnSetUp() {
   SetVolume(prefs.GetFloat(PreferenceKeys::kMusicVolume, PreferenceKeys::kDefaultMusicVolume));
 }
 
-void MusicPlayer::SetVolume(float value) {
-  volume = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+void MusicPlayer::SetVolume(float level) {
+  volume = std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f);
 }
 
 MusicPlayer::Clip MusicPlayer::Wanted() const {

@@ -41,7 +41,7 @@ class MusicPlayer : public ComponentOf<MusicPlayer>, public SingleInstance<Music
   // Where the current fade is heading.
   float target() const;
 
-  void SetVolume(float volume);
+  void SetVolume(float level);
 
  private:
   Clip Wanted() const;

@@ -171,6 +171,7 @@ std::shared_ptr<const AudioClip> MusicArt::Construction() {
 const std::vector<std::shared_ptr<const AudioClip>>& MusicArt::StreakSounds() {
   static const std::vector<std::shared_ptr<const AudioClip>> clips = [] {
     std::vector<std::shared_ptr<const AudioClip>> out;
+    out.reserve(8);
     for (int i = 0; i < 8; ++i) out.push_back(MakeStreak(i));
     return out;
   }();
