@@ -149,6 +149,10 @@ struct SceneNames {
   static constexpr const char* kResultConfirmButton = "ResultConfirmButton";
   static constexpr const char* kResultRebuildButton = "ResultRebuildButton";
   static constexpr const char* kResultContinueButton = "ResultContinueButton";
+  // Sharing the result: its button, the line of what came of it, and the strip the picture shows.
+  static constexpr const char* kResultShareButton = "ResultShareButton";
+  static constexpr const char* kShareStatusText = "ShareStatusText";
+  static constexpr const char* kShareStrip = "ShareStrip";
 
   // What the engine shows over any scene: a full-screen ad and the banner.
   static constexpr const char* kAdOverlay = EngineUiNames::kAdOverlay;

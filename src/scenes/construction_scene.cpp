@@ -21,6 +21,7 @@
 #include "construction/result_confirm_lock.h"
 #include "construction/tower_manager.h"
 #include "construction/tower_records.h"
+#include "construction/tower_share.h"
 #include "construction_view/back_image_mov.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "construction_view/camera_shake.h"
@@ -322,6 +323,36 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   BuildPerfectStreak(world, p);
 }
 
+void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, Transform& card) {
+  // On the card, the share button in the title's row; the line of what came of it under the rows.
+  UIButton& share =
+      UiBuilder::Button(world, SceneNames::kResultShareButton, card,
+                        TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue, "Share", 48.0f);
+  UIText& status = UiBuilder::Label(world, SceneNames::kShareStatusText, card,
+                                    {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 400}, {820, 60}}, "", 34.0f, kMutedInk);
+  // The picture's strip: across the top, over the HUD's bar, the game's name, the figures, the date.
+  UIImage& strip =
+      UiBuilder::Image(world, SceneNames::kShareStrip, *p.hud,
+                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {8000, 420}}, Color(0.05f, 0.07f, 0.12f, 1.0f));
+  UiBuilder::Label(world, "ShareTitle", strip.transform(), {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {960, 120}},
+                   "SKYLIFT", 96.0f, UiPalette::kGold);
+  UIText& figures = UiBuilder::Label(world, "ShareFiguresText", strip.transform(),
+                                     {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -180}, {960, 90}}, "", 56.0f, kWhite);
+  UIText& date = UiBuilder::Label(world, "ShareDateText", strip.transform(),
+                                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -280}, {960, 80}}, "", 46.0f, kWhite);
+  TowerShare& ui = world.Create("TowerShare").Add<TowerShare>();
+  ui.window = Ref<CompletionWindowUI>(p.window);
+  ui.tower = Ref<TowerManager>(p.tower);
+  ui.shareButton = Ref<UIButton>(&share);
+  ui.resultCard = Ref<Entity>(&card.entity());
+  ui.dim = Ref<UIImage>(panel.Get<UIImage>());
+  ui.strip = Ref<Entity>(&strip.entity());
+  ui.figuresText = Ref<UIText>(&figures);
+  ui.dateText = Ref<UIText>(&date);
+  ui.statusText = Ref<UIText>(&status);
+  strip.entity().SetActive(false);
+}
+
 void ConstructionScene::BuildPerfectStreak(World& world, Parts& p) {
   // Under the lives, left of the drop's word: the run and the word show together.
   UIImage& plate = UiBuilder::Image(world, SceneNames::kStreakPlate, *p.hud,
@@ -390,8 +421,9 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1120}},
                                      {0.98f, 0.97f, 0.94f, 1.0f}, true, 48.0f)
                         .transform();
-  UiBuilder::Label(world, "ResultTitle", card, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -60}, {800, 100}},
-                   "Building finished", 72.0f, kInk);
+  // Left of the share button in the same row.
+  UiBuilder::Label(world, "ResultTitle", card, TopLeft({70.0f, -60.0f}, {560, 100}), "Building finished",
+                   64.0f, kInk, TextAlignment::MiddleLeft);
 
   struct Row {
     const char* caption;
@@ -426,6 +458,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   // Closed from the start (its set-up closes it too), so nothing sees it open before the first frame.
   panel.SetActive(false);
   p.window = &world.Create("ResultWindowUI").Add<CompletionWindowUI>();
+  BuildTowerShare(world, p, panel, card);
   CompletionWindowUI& w = *p.window;
   w.panel = Ref<Entity>(&panel);
   w.blocksText = Ref<UIText>(values[0]);
