@@ -23,6 +23,7 @@ TowerShare::TowerShare(const TowerShare& other)
       shareButton(other.shareButton),
       resultCard(other.resultCard),
       dim(other.dim),
+      moment(other.moment),
       strip(other.strip),
       figuresText(other.figuresText),
       dateText(other.dateText),
@@ -83,6 +84,7 @@ void TowerShare::Share() {
 
 void TowerShare::StepAside(bool aside) {
   if (Entity* card = resultCard.get()) card->SetActive(!aside);
+  if (Entity* m = moment.get(); m && aside) m->SetActive(false);
   if (Entity* s = strip.get()) s->SetActive(aside);
   if (UIImage* d = dim.get()) {
     if (aside) dimColor_ = d->color();

@@ -28,6 +28,7 @@ class TowerShare : public ComponentOf<TowerShare> {
   Ref<UIButton> shareButton;
   Ref<Entity> resultCard;  // stepped aside for the picture
   Ref<UIImage> dim;        // the window's dimming, cleared for the picture
+  Ref<Entity> moment;      // the record's moment, out of the picture
   Ref<Entity> strip;       // shown for the picture only
   Ref<UIText> figuresText;
   Ref<UIText> dateText;

@@ -153,6 +153,12 @@ struct SceneNames {
   static constexpr const char* kResultShareButton = "ResultShareButton";
   static constexpr const char* kShareStatusText = "ShareStatusText";
   static constexpr const char* kShareStrip = "ShareStrip";
+  // A tower of the day's plate in the HUD, with its date.
+  static constexpr const char* kPracticePlate = "PracticePlate";
+  static constexpr const char* kPracticeText = "PracticeText";
+  // The "New record!" moment over the result window.
+  static constexpr const char* kRecordMoment = "RecordMoment";
+  static constexpr const char* kRecordMomentText = "RecordMomentText";
 
   // What the engine shows over any scene: a full-screen ad and the banner.
   static constexpr const char* kAdOverlay = EngineUiNames::kAdOverlay;

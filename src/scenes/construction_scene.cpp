@@ -7,6 +7,7 @@
 
 #include "ads/sticky_banner_ads.h"
 #include "city_data/building_data.h"
+#include "city_data/tower_of_the_day.h"
 #include "construction/block_drop_controller.h"
 #include "construction/building_status_ui.h"
 #include "construction/completion_window_ui.h"
@@ -17,7 +18,9 @@
 #include "construction/drop_feedback.h"
 #include "construction/life_icons.h"
 #include "construction/perfect_streak.h"
+#include "construction/practice_cues.h"
 #include "construction/rebuild_offer.h"
+#include "construction/record_moment_ui.h"
 #include "construction/result_confirm_lock.h"
 #include "construction/tower_manager.h"
 #include "construction/tower_records.h"
@@ -122,6 +125,10 @@ struct ConstructionScene::Parts {
   AudioSource* droneHum = nullptr;
   PerfectStreak* streak = nullptr;
   TowerRecords* records = nullptr;
+  RecordMomentUI* moment = nullptr;
+  PracticeCues* practice = nullptr;
+  Entity* practicePlate = nullptr;
+  UIText* practiceText = nullptr;
   CameraShake* shake = nullptr;
   UIButton* gear = nullptr;
   SettingsWindowUI* settings = nullptr;
@@ -321,6 +328,15 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   p.gear = &SettingsWindowBuilder::Gear(world, corner.transform(),
                                         {{0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {kMinTouch, kMinTouch}});
   BuildPerfectStreak(world, p);
+  // Bottom left, across from the gear: which tower of the day this is.
+  UIImage& plate = UiBuilder::Image(world, SceneNames::kPracticePlate, root,
+                                    {{0.0f, 0.0f}, {0.0f, 0.0f}, {kHudInset, kHudInset}, {560, 100}},
+                                    Color(0.05f, 0.07f, 0.12f, 0.7f), false, 50.0f);
+  plate.entity().Add<BannerClearance>().baseY = kHudInset;
+  p.practicePlate = &plate.entity();
+  p.practiceText = &UiBuilder::Label(world, SceneNames::kPracticeText, plate.transform(),
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 90}}, "", 40.0f, kWhite);
+  plate.entity().SetActive(false);
 }
 
 void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, Transform& card) {
@@ -340,6 +356,17 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
                                      {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -180}, {960, 90}}, "", 56.0f, kWhite);
   UIText& date = UiBuilder::Label(world, "ShareDateText", strip.transform(),
                                   {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -280}, {960, 80}}, "", 46.0f, kWhite);
+  // Over the window, above its card: the moment of a record beaten.
+  UIImage& moment =
+      UiBuilder::Image(world, SceneNames::kRecordMoment, panel.transform(),
+                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {960, 250}}, UiPalette::kGold, false, 40.0f);
+  UIText& momentText = UiBuilder::Label(world, SceneNames::kRecordMomentText, moment.transform(),
+                                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, 230}}, "", 44.0f, kInk);
+  RecordMomentUI& record = world.Create("RecordMoment").Add<RecordMomentUI>();
+  record.window = Ref<CompletionWindowUI>(p.window);
+  record.panel = Ref<Entity>(&moment.entity());
+  record.text = Ref<UIText>(&momentText);
+  p.moment = &record;
   TowerShare& ui = world.Create("TowerShare").Add<TowerShare>();
   ui.window = Ref<CompletionWindowUI>(p.window);
   ui.tower = Ref<TowerManager>(p.tower);
@@ -347,6 +374,8 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
   ui.resultCard = Ref<Entity>(&card.entity());
   ui.dim = Ref<UIImage>(panel.Get<UIImage>());
   ui.strip = Ref<Entity>(&strip.entity());
+  ui.moment = Ref<Entity>(&moment.entity());
+  record.share = Ref<TowerShare>(&ui);
   ui.figuresText = Ref<UIText>(&figures);
   ui.dateText = Ref<UIText>(&date);
   ui.statusText = Ref<UIText>(&status);
@@ -422,8 +451,8 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
                                      {0.98f, 0.97f, 0.94f, 1.0f}, true, 48.0f)
                         .transform();
   // Left of the share button in the same row.
-  UiBuilder::Label(world, "ResultTitle", card, TopLeft({70.0f, -60.0f}, {560, 100}), "Building finished",
-                   64.0f, kInk, TextAlignment::MiddleLeft);
+  UIText& title = UiBuilder::Label(world, "ResultTitle", card, TopLeft({70.0f, -60.0f}, {560, 100}),
+                                   "Building finished", 64.0f, kInk, TextAlignment::MiddleLeft);
 
   struct Row {
     const char* caption;
@@ -459,6 +488,9 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   panel.SetActive(false);
   p.window = &world.Create("ResultWindowUI").Add<CompletionWindowUI>();
   BuildTowerShare(world, p, panel, card);
+  PracticeCues& cues = world.Create("PracticeCues").Add<PracticeCues>();
+  cues.resultTitle = Ref<UIText>(&title);
+  p.practice = &cues;
   CompletionWindowUI& w = *p.window;
   w.panel = Ref<Entity>(&panel);
   w.blocksText = Ref<UIText>(values[0]);
@@ -476,7 +508,8 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   confirm.clicked.Connect([window = Ref<CompletionWindowUI>(p.window), sounds = Ref<UiSounds>(&sounds)] {
     const CompletionWindowUI* w = window.get();
     UiSounds* s = sounds.get();
-    if (w && s && w->shownRecord() &&
+    // A tower of the day pays nothing.
+    if (w && s && w->shownRecord() && !TowerOfTheDay::Practising() &&
         EconomyRules::ConfirmationCoins(w->shownRecord()->actualPopulation) >= 1)
       s->PlayCoins();
   });
@@ -488,6 +521,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
 
   // With no block standing there is nothing to confirm: the button says so and waits.
   ResultConfirmLock& lock = p.window->entity().Add<ResultConfirmLock>();
+  cues.confirmLock = Ref<ResultConfirmLock>(&lock);
   lock.confirmButton = Ref<UIButton>(&confirm);
   lock.caption = Ref<UIText>(confirm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 }
@@ -534,6 +568,9 @@ void ConstructionScene::Link(Parts& p) {
   p.streak->tower = Ref<TowerManager>(p.tower);
   p.streak->manager = Ref<ConstructionManager>(p.manager);
   p.records->tower = Ref<TowerManager>(p.tower);
+  p.moment->records = Ref<TowerRecords>(p.records);
+  p.practice->plate = Ref<Entity>(p.practicePlate);
+  p.practice->plateText = Ref<UIText>(p.practiceText);
   p.records->manager = Ref<ConstructionManager>(p.manager);
 }
 

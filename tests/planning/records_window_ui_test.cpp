@@ -44,6 +44,10 @@ TEST(TowerOfTheDayPlayed, CostsNothingBuildsNothingAndKeepsTheDaysBestTheStreakA
   ASSERT_TRUE(game.PlayToResultWindow(240));
   nlohmann::json result = game.State();
   EXPECT_EQ(result["prefs"]["UnderConstruction"], 1);
+  // It says what it is, and its confirm builds nothing.
+  EXPECT_EQ(result["labels"]["PracticeText"], "Tower of the day \u00B7 2026-03-01");
+  EXPECT_EQ(result["labels"]["ResultTitle"], "Tower of the day");
+  EXPECT_EQ(result["labels"]["ResultConfirmButtonLabel"], "Done");
   EXPECT_TRUE(result["bests"]["tower"]["entered"]);
   const int standing = result["construction"]["placedBlocks"].get<int>();
   EXPECT_EQ(result["bests"]["tallestTower"], standing);
