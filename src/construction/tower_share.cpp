@@ -1,6 +1,7 @@
 #include "construction/tower_share.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "city_data/tower_of_the_day.h"
 #include "construction/completion_window_ui.h"
@@ -25,9 +26,21 @@ TowerShare::TowerShare(const TowerShare& other)
       dim(other.dim),
       moment(other.moment),
       strip(other.strip),
+      titleText(other.titleText),
       figuresText(other.figuresText),
       dateText(other.dateText),
       statusText(other.statusText) {}
+
+namespace {
+
+// A line the card has room for: a file kept in a folder by its name alone.
+std::string Outcome(const FileExchange::Offered& answer) {
+  if (!answer.ok) return "Not shared: " + answer.failure;
+  const std::filesystem::path where(answer.where);
+  return where.has_parent_path() ? "Saved as " + where.filename().string() : answer.where;
+}
+
+}  // namespace
 
 void TowerShare::OnSetUp() {
   if (Entity* s = strip.get()) s->SetActive(false);
@@ -60,6 +73,7 @@ std::string TowerShare::Caption() const {
 void TowerShare::Share() {
   const CompletionWindowUI* w = window.get();
   if (capturing_ || !w || !w->isOpen()) return;
+  UIText::SetText(titleText, kTitle);
   UIText::SetText(figuresText, Figures());
   const TowerOfTheDay* daily = TowerOfTheDay::Instance();
   UIText::SetText(dateText, daily && daily->practising()
@@ -74,8 +88,7 @@ void TowerShare::Share() {
   PictureShare::Request request{name + ".png", Caption(), [self](FileExchange::Offered answer) {
                                   TowerShare* share = self.get();
                                   if (!share) return;
-                                  UIText::SetText(share->statusText,
-                                                  answer.ok ? answer.where : "Not shared: " + answer.failure);
+                                  UIText::SetText(share->statusText, Outcome(answer));
                                 }};
   if (!world().System<PictureShare>().Ask(std::move(request))) return;
   capturing_ = true;

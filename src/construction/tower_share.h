@@ -23,6 +23,8 @@ class UIText;
 // the player's own choice of where to share it.
 class TowerShare : public ComponentOf<TowerShare> {
  public:
+  static constexpr const char* kTitle = "SKYLIFT";
+
   Ref<CompletionWindowUI> window;
   Ref<TowerManager> tower;
   Ref<UIButton> shareButton;
@@ -30,6 +32,8 @@ class TowerShare : public ComponentOf<TowerShare> {
   Ref<UIImage> dim;        // the window's dimming, cleared for the picture
   Ref<Entity> moment;      // the record's moment, out of the picture
   Ref<Entity> strip;       // shown for the picture only
+  // Filled when the picture is made: the strip is part of the picture only.
+  Ref<UIText> titleText;
   Ref<UIText> figuresText;
   Ref<UIText> dateText;
   Ref<UIText> statusText;  // what came of the last share

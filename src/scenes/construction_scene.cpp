@@ -340,18 +340,20 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 }
 
 void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, Transform& card) {
-  // On the card, the share button in the title's row; the line of what came of it under the rows.
+  // On the card, the share button in the title's row; the line of what came of it under the title.
   UIButton& share =
       UiBuilder::Button(world, SceneNames::kResultShareButton, card,
                         TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue, "Share", 48.0f);
-  UIText& status = UiBuilder::Label(world, SceneNames::kShareStatusText, card,
-                                    {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 400}, {820, 60}}, "", 34.0f, kMutedInk);
+  UIText& status =
+      UiBuilder::Label(world, SceneNames::kShareStatusText, card, TopLeft({70.0f, -158.0f}, {760, 56}), "",
+                       38.0f, kMutedInk, TextAlignment::MiddleLeft);
   // The picture's strip: across the top, over the HUD's bar, the game's name, the figures, the date.
   UIImage& strip =
       UiBuilder::Image(world, SceneNames::kShareStrip, *p.hud,
                        {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {8000, 420}}, Color(0.05f, 0.07f, 0.12f, 1.0f));
-  UiBuilder::Label(world, "ShareTitle", strip.transform(), {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {960, 120}},
-                   "SKYLIFT", 96.0f, UiPalette::kGold);
+  UIText& title =
+      UiBuilder::Label(world, "ShareTitle", strip.transform(),
+                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {960, 120}}, "", 96.0f, UiPalette::kGold);
   UIText& figures = UiBuilder::Label(world, "ShareFiguresText", strip.transform(),
                                      {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -180}, {960, 90}}, "", 56.0f, kWhite);
   UIText& date = UiBuilder::Label(world, "ShareDateText", strip.transform(),
@@ -376,6 +378,7 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
   ui.strip = Ref<Entity>(&strip.entity());
   ui.moment = Ref<Entity>(&moment.entity());
   record.share = Ref<TowerShare>(&ui);
+  ui.titleText = Ref<UIText>(&title);
   ui.figuresText = Ref<UIText>(&figures);
   ui.dateText = Ref<UIText>(&date);
   ui.statusText = Ref<UIText>(&status);
