@@ -445,6 +445,58 @@ describe('the tower of the day', () => {
   });
 });
 
+describe('sharing the tower', () => {
+  const b = ownBrowser();
+  // Four blocks dropped at a steady pace, up to the result window.
+  const toResult =
+    'wait-until construction.droneState == "MovingBetween2And3" 20\nwait 1.5\ndrop\n'.repeat(4) +
+    'wait-until windows.ResultWindow == true 30\nwait 0.3\n';
+
+  test('without a share sheet for files the picture is downloaded as a PNG', async () => {
+    const downloads = mkdtempSync(join(tmpdir(), 'skylift-shares-'));
+    const session = await b.browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const tab = await openGame(b.browser, server.url, { args: ['--construct', '0', '4'] });
+    await play(tab, toResult);
+    await tapOn(tab, 'ResultShareButton');
+    const s = await waitFor(tab, (x) => x.labels.ShareStatusText, 'the outcome of the share');
+    assert.match(s.labels.ShareStatusText, /^Downloads: skylift-tower-.*\.png$/);
+    const end = Date.now() + 20000;
+    let names = [];
+    while (names.length === 0 && Date.now() < end) {
+      names = readdirSync(downloads).filter((n) => n.startsWith('skylift-tower-') && n.endsWith('.png'));
+      await sleep(100);
+    }
+    assert.equal(names.length, 1, 'one picture downloaded');
+    const png = readFileSync(join(downloads, names[0]));
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.ok(png.length > 10000, 'a real picture of the tower');
+    await tab.close();
+  });
+
+  test("where the browser shares files, the picture goes to the phone's share sheet", async () => {
+    const tab = await openGame(b.browser, server.url, {
+      args: ['--construct', '0', '4'],
+      beforeLoad: (page) =>
+        page.evaluateOnNewDocument(() => {
+          navigator.canShare = (data) => Boolean(data && data.files && data.files.length === 1);
+          navigator.share = (data) => {
+            window.sharedPicture = { name: data.files[0].name, type: data.files[0].type, text: data.text };
+            return Promise.resolve();
+          };
+        }),
+    });
+    await play(tab, toResult);
+    await tapOn(tab, 'ResultShareButton');
+    await waitFor(tab, (x) => x.labels.ShareStatusText === 'Shared', 'the share sheet used');
+    const shared = await tab.evaluate(() => window.sharedPicture);
+    assert.match(shared.name, /^skylift-tower-.*\.png$/);
+    assert.equal(shared.type, 'image/png');
+    assert.match(shared.text, /blocks standing/);
+    await tab.close();
+  });
+});
+
 describe('a browser that is killed', () => {
   let restarted = null;
   const b = ownBrowser();
