@@ -85,7 +85,7 @@ void TowerShare::Share() {
   for (char c : stamp.substr(0, 19))
     if (c != '-' && c != ':') name += c == 'T' ? '-' : c;
   Ref<TowerShare> self(this);
-  PictureShare::Request request{name + ".png", Caption(), [self](FileExchange::Offered answer) {
+  PictureShare::Request request{name + ".png", Caption(), [self](const FileExchange::Offered& answer) {
                                   TowerShare* share = self.get();
                                   if (!share) return;
                                   UIText::SetText(share->statusText, Outcome(answer));
