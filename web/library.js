@@ -33,6 +33,22 @@ mergeInto(LibraryManager.library, {
   skylift_page_vibrate: function (milliseconds) {
     Module.skyliftPage.vibrate(milliseconds);
   },
+  // --- A screen reader and the keys: the live region, the controls' mirror, visibility, motion ------
+  skylift_page_announce: function (text) {
+    Module.skyliftPage.announce(UTF8ToString(text));
+  },
+  skylift_page_controls: function (json) {
+    Module.skyliftPage.mirrorControls(JSON.parse(UTF8ToString(json)));
+  },
+  skylift_page_focus: function (id) {
+    Module.skyliftPage.focusControl(UTF8ToString(id));
+  },
+  skylift_page_calm_motion: function () {
+    return Module.skyliftPage.calmMotion() ? 1 : 0;
+  },
+  skylift_page_visible: function () {
+    return Module.skyliftPage.visible() ? 1 : 0;
+  },
   skylift_storage_query: function () {
     Module.skyliftPage.queryStorage(function (kept) {
       Module._skylift_storage_answer(kept ? 1 : 0);

@@ -159,6 +159,7 @@
       storageOk = false;
       console.error('Skylift: the city cannot be saved in this browser: ' + why);
       show(notice, 'This browser does not let Skylift save: your city lasts until the page is closed.');
+      page.announce(notice.textContent);
       setTimeout(function () {
         notice.classList.add('gone');
       }, 6000);
@@ -270,6 +271,97 @@
     },
   };
 
+  // --- A screen reader and the keys: the live region, the controls over the canvas ------------------
+  // The game says what the screen shows through one polite status region, and hands over the
+  // controls it shows (label, place) each time they change: each becomes a button laid over its
+  // picture, in the game's order, so a screen reader finds and presses them and Tab follows them.
+  // The game keeps the keyboard's focus and draws its ring; the page's focus goes along both ways.
+  var live = document.getElementById('live');
+  var controlsLayer = document.getElementById('controls');
+  var mirrored = new Map();
+  var followingGame = false;
+  var gameAsked = false;
+  var calmQuery = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+
+  function callGame(name, id) {
+    if (Module['_' + name]) Module.ccall(name, null, ['string'], [id]);
+  }
+
+  function mirrorElement(id) {
+    var element = document.createElement('button');
+    element.type = 'button';
+    element.dataset.control = id;
+    element.addEventListener('click', function () {
+      callGame('skylift_page_activate', id);
+    });
+    element.addEventListener('focus', function () {
+      if (!followingGame) callGame('skylift_page_focused', id);
+    });
+    // The game's key handling does the moving and the pressing, so the button's own would be twice.
+    element.addEventListener('keydown', function (event) {
+      if (/^(Enter| |Tab|Arrow\w+)$/.test(event.key)) event.preventDefault();
+    });
+    return element;
+  }
+
+  page.announce = function (text) {
+    // A polite region reads a change: the same text again is set anew after a moment's blank.
+    if (live.textContent === text) {
+      live.textContent = '';
+      setTimeout(function () {
+        live.textContent = text;
+      }, 100);
+      return;
+    }
+    live.textContent = text;
+  };
+  page.mirrorControls = function (list) {
+    var kept = new Map();
+    list.forEach(function (control) {
+      var element = mirrored.get(control.id) || mirrorElement(control.id);
+      if (element.textContent !== control.label) element.textContent = control.label;
+      element.style.left = control.x + 'px';
+      element.style.top = control.y + 'px';
+      element.style.width = control.w + 'px';
+      element.style.height = control.h + 'px';
+      // Appended in the game's order: the page's Tab order is the game's.
+      controlsLayer.appendChild(element);
+      kept.set(control.id, element);
+    });
+    mirrored.forEach(function (element, id) {
+      if (!kept.has(id)) element.remove();
+    });
+    mirrored = kept;
+  };
+  page.focusControl = function (id) {
+    var element = mirrored.get(id);
+    followingGame = true;
+    try {
+      if (element) {
+        element.focus({ preventScroll: true });
+      } else if (document.activeElement && controlsLayer.contains(document.activeElement)) {
+        document.activeElement.blur();
+      }
+    } finally {
+      followingGame = false;
+    }
+  };
+  page.visible = function () {
+    gameAsked = true;
+    return document.visibilityState !== 'hidden';
+  };
+  page.calmMotion = function () {
+    return !!(calmQuery && calmQuery.matches);
+  };
+  // Out of sight, the game is silent and waits; it takes up again when shown.
+  function tellVisibility() {
+    // Before the game runs there is no one to tell: it asks the page when it starts.
+    if (gameAsked && Module._skylift_page_visibility)
+      Module._skylift_page_visibility(document.visibilityState === 'hidden' ? 0 : 1);
+  }
+  document.addEventListener('visibilitychange', tellVisibility);
+  window.addEventListener('pageshow', tellVisibility);
+
   // --- The game's module ---------------------------------------------------------------------------
   var Module = (window.Module = {
     canvas: canvas,
@@ -355,11 +447,7 @@
     if (Module.skyliftSync) Module.skyliftSync();
   }
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') {
-      persist();
-    } else if (Module._skylift_page_shown) {
-      Module._skylift_page_shown();
-    }
+    if (document.visibilityState === 'hidden') persist();
   });
   window.addEventListener('pagehide', persist);
 

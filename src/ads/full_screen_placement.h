@@ -44,9 +44,6 @@ class FullScreenPlacement : public ComponentOf<Placement>, public SingleInstance
 
  protected:
   FullScreenPlacement() = default;
-  // A copy starts without a loader or an ad of its own: those belong to the original.
-  FullScreenPlacement(const FullScreenPlacement& other)
-      : ComponentOf<Placement>(other), SingleInstance<Placement>() {}
 
   // The placement behind a listener, while its object lives.
   static Placement* Live(const Ref<Placement>& self) {

@@ -7,6 +7,7 @@
 #include "platform/ads/ad_types.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/full_screen_ad_loader.h"
+#include "platform/core/not_copied.h"
 
 namespace sky {
 
@@ -15,18 +16,15 @@ namespace sky {
 // whether an ad was shown.
 class InterstitialAds : public FullScreenPlacement<InterstitialAds, InterstitialAd> {
  public:
-  InterstitialAds() = default;
-  // A copy starts without a loader or an ad of its own: those belong to the original.
-  InterstitialAds(const InterstitialAds& other) : FullScreenPlacement(other) {}
-
-  std::shared_ptr<InterstitialAdLoader> interstitialAdLoader;
-  std::shared_ptr<InterstitialAd> interstitial;  // loaded and ready, or null
+  // Made at creation; a copy starts without a loader or an ad of its own.
+  NotCopied<std::shared_ptr<InterstitialAdLoader>> interstitialAdLoader;
+  NotCopied<std::shared_ptr<InterstitialAd>> interstitial;  // loaded and ready, or null
 
   // Shows the loaded interstitial, if there is one; otherwise nothing.
   void Show();
   void DestroyInterstitial();
 
-  bool loaded() const { return interstitial != nullptr; }
+  bool loaded() const { return *interstitial != nullptr; }
 
   void HandleInterstitialLoaded(std::shared_ptr<InterstitialAd> ad);
   void HandleInterstitialFailedToLoad(const AdError& error);
@@ -40,8 +38,8 @@ class InterstitialAds : public FullScreenPlacement<InterstitialAds, Interstitial
 
  private:
   friend class FullScreenPlacement<InterstitialAds, InterstitialAd>;
-  std::shared_ptr<InterstitialAdLoader>& LoaderField() { return interstitialAdLoader; }
-  std::shared_ptr<InterstitialAd>& AdField() { return interstitial; }
+  std::shared_ptr<InterstitialAdLoader>& LoaderField() { return *interstitialAdLoader; }
+  std::shared_ptr<InterstitialAd>& AdField() { return *interstitial; }
   const std::string& AdUnitId();
   static FullScreenHandlers<InterstitialAds, InterstitialAd> Handlers();
 };

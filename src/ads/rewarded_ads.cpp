@@ -48,7 +48,7 @@ void RewardedADS::HandleAdLoaded(std::shared_ptr<RewardedAd> ad) {
 }
 
 void RewardedADS::HandleRewarded(const AdReward& /*reward*/) {
-  if (onReward_) onReward_();
+  if (onReward_) (*onReward_)();
 }
 
 // A failed load is not retried by itself; it grants the reward to the player's next request.

@@ -8,6 +8,7 @@
 #include "platform/ads/ad_types.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/full_screen_ad_loader.h"
+#include "platform/core/not_copied.h"
 
 namespace sky {
 
@@ -17,19 +18,16 @@ namespace sky {
 // Single and persistent.
 class RewardedADS : public FullScreenPlacement<RewardedADS, RewardedAd> {
  public:
-  RewardedADS() = default;
-  // A copy starts without a loader, an ad or a reward of its own: those belong to the original.
-  RewardedADS(const RewardedADS& other) : FullScreenPlacement(other) {}
-
-  std::shared_ptr<RewardedAdLoader> rewardedAdLoader;
-  std::shared_ptr<RewardedAd> rewardedAd;  // loaded and ready, or null
+  // Made at creation; a copy starts without a loader, an ad or a reward of its own.
+  NotCopied<std::shared_ptr<RewardedAdLoader>> rewardedAdLoader;
+  NotCopied<std::shared_ptr<RewardedAd>> rewardedAd;  // loaded and ready, or null
 
   // With an ad loaded: shows it, and runs onReward when the player earns the reward. Without one,
   // after a failed load: runs onReward at once and asks for a new ad. Otherwise nothing.
   void ShowRewardedAd(std::function<void()> onReward);
   void DestroyRewardedAd();
 
-  bool loaded() const { return rewardedAd != nullptr; }
+  bool loaded() const { return *rewardedAd != nullptr; }
   // A failed load has granted a reward that no request has taken yet.
   bool rewardOwed() const { return rewardOwed_; }
 
@@ -46,14 +44,14 @@ class RewardedADS : public FullScreenPlacement<RewardedADS, RewardedAd> {
 
  private:
   friend class FullScreenPlacement<RewardedADS, RewardedAd>;
-  std::shared_ptr<RewardedAdLoader>& LoaderField() { return rewardedAdLoader; }
-  std::shared_ptr<RewardedAd>& AdField() { return rewardedAd; }
+  std::shared_ptr<RewardedAdLoader>& LoaderField() { return *rewardedAdLoader; }
+  std::shared_ptr<RewardedAd>& AdField() { return *rewardedAd; }
   const std::string& AdUnitId();
   static FullScreenHandlers<RewardedADS, RewardedAd> Handlers();
 
   // The action of the ad on show, handed over by ShowRewardedAd.
-  std::function<void()> onReward_;
-  bool rewardOwed_ = false;
+  NotCopied<std::function<void()>> onReward_;
+  NotCopied<bool> rewardOwed_;
 };
 
 }  // namespace sky

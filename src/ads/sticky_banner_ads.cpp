@@ -18,8 +18,6 @@ StickyBannerADS* Live(const Ref<StickyBannerADS>& self) {
 
 }  // namespace
 
-StickyBannerADS::StickyBannerADS(const StickyBannerADS& other) : ComponentOf<StickyBannerADS>(other) {}
-
 void StickyBannerADS::OnSetUp() {
   RequestBanner();
 }

@@ -6,6 +6,7 @@
 #include "platform/ads/ad_types.h"
 #include "platform/ads/banner_view.h"
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 
 namespace sky {
 
@@ -14,11 +15,8 @@ namespace sky {
 // Also the one place that gives the ads SDK its age-restriction setting.
 class StickyBannerADS : public ComponentOf<StickyBannerADS> {
  public:
-  StickyBannerADS() = default;
-  // A copy requests its own banner.
-  StickyBannerADS(const StickyBannerADS& other);
-
-  std::shared_ptr<BannerView> banner;
+  // Requested at set-up; a copy requests its own.
+  NotCopied<std::shared_ptr<BannerView>> banner;
 
   void HandleAdLoaded();
   void HandleAdFailedToLoad(const AdError& error);

@@ -1,5 +1,6 @@
 #include "app/game_content.h"
 
+#include "app/access_dump_members.h"
 #include "app/ads_dump_members.h"
 #include "app/ads_settings.h"
 #include "app/city_dump_members.h"
@@ -56,6 +57,7 @@ GameContent GameContent::Default() {
     GuidanceDumpMembers::Add(dump);
     StorageDumpMembers::Add(dump);
     RecordsDumpMembers::Add(dump);
+    AccessDumpMembers::Add(dump);
   };
   content.addScriptServices = [scriptAds](ScriptServices& services) {
     UiScriptServices::Add(services);

@@ -180,9 +180,42 @@ constexpr std::pair<std::string_view, ScriptCommandKind> kCommands[] = {
     {"dump", ScriptCommandKind::Dump},
     {"clock", ScriptCommandKind::Clock},
     {"ads", ScriptCommandKind::Ads},
+    {"key", ScriptCommandKind::Key},
+    {"away", ScriptCommandKind::Away},
     {"restart", ScriptCommandKind::Restart},
     {"quit", ScriptCommandKind::Quit},
 };
+
+constexpr std::pair<std::string_view, KeyboardFocus::Key> kKeys[] = {
+    {"tab", KeyboardFocus::Key::Tab},       {"shift-tab", KeyboardFocus::Key::ShiftTab},
+    {"left", KeyboardFocus::Key::Left},     {"right", KeyboardFocus::Key::Right},
+    {"up", KeyboardFocus::Key::Up},         {"down", KeyboardFocus::Key::Down},
+    {"enter", KeyboardFocus::Key::Enter},   {"space", KeyboardFocus::Key::Space},
+    {"escape", KeyboardFocus::Key::Escape},
+};
+
+constexpr std::pair<std::string_view, AwayState::Reason> kAwayReasons[] = {
+    {"page", AwayState::Reason::PageHidden},
+    {"minimised", AwayState::Reason::WindowMinimised},
+    {"focus", AwayState::Reason::FocusLost},
+    {"ad", AwayState::Reason::FullScreenAd},
+};
+
+// The value of a name of the table, or false with the names it could have been.
+template <class T, size_t N>
+bool Named(LineParser& p, size_t index, std::string_view what,
+           const std::pair<std::string_view, T> (&table)[N], T* out) {
+  std::string names;
+  for (const auto& [name, value] : table) {
+    if (name == p.Text(index)) {
+      *out = value;
+      return true;
+    }
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return p.Fail(p.command() + ": " + std::string(what) + " must be one of " + names + " (got " +
+                Log::Quote(p.Text(index)) + ")");
+}
 
 bool ParseArguments(LineParser& p, ScriptCommand& c) {
   using K = ScriptCommandKind;
@@ -224,6 +257,13 @@ bool ParseArguments(LineParser& p, ScriptCommand& c) {
              p.Real(1, "SECONDS", -Script::kMaxClockMove, Script::kMaxClockMove, &c.seconds);
     case K::Ads:
       return p.Ads(&c.ads);
+    case K::Key:
+      return p.Arguments("NAME", 1) && Named(p, 1, "NAME", kKeys, &c.key);
+    case K::Away: {
+      constexpr std::pair<std::string_view, bool> kOnOff[] = {{"on", true}, {"off", false}};
+      return p.Arguments("REASON on|off", 2) && Named(p, 1, "REASON", kAwayReasons, &c.away) &&
+             Named(p, 2, "the state", kOnOff, &c.on);
+    }
     case K::Release:
     case K::Drop:
     case K::Dump:

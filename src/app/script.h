@@ -9,6 +9,8 @@
 
 #include "app/command_line.h"
 #include "app/state_condition.h"
+#include "platform/core/away_state.h"
+#include "platform/ui/keyboard_focus.h"
 
 namespace sky {
 
@@ -31,6 +33,8 @@ enum class ScriptCommandKind {
   Dump,         // dump
   Clock,        // clock SECONDS
   Ads,          // ads KEY=VALUE...
+  Key,          // key NAME
+  Away,         // away REASON on|off
   Restart,      // restart
   Quit,         // quit
 };
@@ -50,6 +54,9 @@ struct ScriptCommand {
   std::string typed;         // type
   StateCondition condition;  // expect, wait-until
   std::vector<AdsSetting> ads;
+  KeyboardFocus::Key key = KeyboardFocus::Key::Enter;      // key
+  AwayState::Reason away = AwayState::Reason::PageHidden;  // away
+  bool on = false;                                         // away
 };
 
 // A headless script: one command a line, '#' starts a comment (outside double quotes), blank lines

@@ -7,9 +7,11 @@
 #include "app/argument_value.h"
 #include "app/exit_status.h"
 #include "app/game_app.h"
+#include "platform/core/away_state.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/pointer_input.h"
+#include "platform/ui/keyboard_focus.h"
 
 namespace sky {
 
@@ -122,6 +124,11 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& c) {
       return Clock(c);
     case K::Ads:
       return Ads(c);
+    case K::Key:
+      return Key(c);
+    case K::Away:
+      world().System<AwayState>().Set(c.away, c.on);
+      return Outcome::Next;
     case K::Restart:
       return Restart(c);
     case K::Quit:
@@ -293,6 +300,13 @@ ScriptRunner::Outcome ScriptRunner::Ads(const ScriptCommand& c) {
     Report(c, "ads: " + (why.empty() ? std::string("rejected") : why));
     return Outcome::Error;
   }
+  return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::Key(const ScriptCommand& c) {
+  // Pressed between two frames, as the window's keys come, and one frame to act on it.
+  world().System<KeyboardFocus>().Press(c.key);
+  StepFrames(1);
   return Outcome::Next;
 }
 

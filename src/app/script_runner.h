@@ -61,6 +61,7 @@ class ScriptRunner {
   Outcome Expect(const ScriptCommand& c);
   Outcome Clock(const ScriptCommand& c);
   Outcome Ads(const ScriptCommand& c);
+  Outcome Key(const ScriptCommand& c);
   Outcome Restart(const ScriptCommand& c);
 
   void StepFrames(int64_t count);

@@ -49,7 +49,7 @@ nlohmann::json Sound(World& world) {
   sound["effectsVolume"] =
       effects ? nlohmann::json(Rounded(effects->effectsVolume)) : nlohmann::json(nullptr);
   sound["music"] = Music();
-  sound["hushed"] = output && output->hushed();
+  sound["silenced"] = output && output->silenced();
   sound["playing"] = output ? Playing(*output) : nlohmann::json::array();
   return sound;
 }

@@ -21,6 +21,7 @@
 #include "backend/page_bridge.h"
 #include "backend/window_frame_system.h"
 #include "backend/windowed_host.h"
+#include "platform/core/away_state.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/file_io.h"
@@ -251,11 +252,18 @@ class InteractiveLoop {
     if (!game.running()) return false;
     host.PollEvents(&game.world());
     if (host.quitRequested()) return false;
-    if (host.minimized()) {
+    const AwayState& away = game.world().System<AwayState>();
+    if (host.minimized() || away.hidden()) {
       // Nothing to show: sleep, and let the paused time not count as one long frame.
       host.WaitForEvents(100);
       last_ = Clock::now();
       return true;
+    }
+    if (away.returns() != returnsSeen_) {
+      // Back in sight after frames that did not run (a hidden page runs none): the time away is no
+      // frame of the game's.
+      returnsSeen_ = away.returns();
+      last_ = Clock::now() - std::chrono::microseconds(16667);
     }
     if (page_.active()) {
       page_.Step();
@@ -289,6 +297,7 @@ class InteractiveLoop {
   std::unique_ptr<Autoplay> player_;
   IdlePacer pacer_;
   Clock::time_point last_ = Clock::now();
+  int64_t returnsSeen_ = 0;
   bool first_ = true;
 };
 

@@ -40,6 +40,10 @@ SDL_AudioDeviceID OpenDevice(SDL_AudioSpec* obtained, SDL_AudioCallback callback
 
 }  // namespace
 
+void SdlAudioMixer::SetSilenced(bool silenced) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, silenced ? 1 : 0);
+}
+
 std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Open() {
   // The device starts paused, so the callback cannot run before the mixer is whole.
   auto mixer = std::unique_ptr<SdlAudioMixer>(new SdlAudioMixer());

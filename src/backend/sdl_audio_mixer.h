@@ -25,6 +25,8 @@ class SdlAudioMixer : public AudioMixer {
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
+  // Pauses the device: the voices hold where they are, and go on from there when it plays again.
+  void SetSilenced(bool silenced) override;
 
  private:
   SdlAudioMixer() = default;

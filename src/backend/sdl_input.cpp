@@ -1,16 +1,52 @@
 #include "backend/sdl_input.h"
 
+#include <optional>
 #include <string_view>
 
-#include "platform/audio/audio_output.h"
+#include "platform/core/away_state.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/ui/back_navigation.h"
 #include "platform/ui/engine_ui_names.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/keyboard_focus.h"
 
 namespace sky {
+namespace {
+
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+constexpr bool kPhone = true;
+#else
+constexpr bool kPhone = false;
+#endif
+
+// The keys the game plays with, as the keyboard's focus takes them.
+std::optional<KeyboardFocus::Key> GameKey(const SDL_Keysym& key) {
+  using K = KeyboardFocus::Key;
+  switch (key.scancode) {
+    case SDL_SCANCODE_TAB:
+      return (key.mod & KMOD_SHIFT) != 0 ? K::ShiftTab : K::Tab;
+    case SDL_SCANCODE_LEFT:
+      return K::Left;
+    case SDL_SCANCODE_RIGHT:
+      return K::Right;
+    case SDL_SCANCODE_UP:
+      return K::Up;
+    case SDL_SCANCODE_DOWN:
+      return K::Down;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return K::Enter;
+    case SDL_SCANCODE_SPACE:
+      return K::Space;
+    case SDL_SCANCODE_ESCAPE:
+      return K::Escape;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::vec2 pixels) {
   activity_ = true;
@@ -19,15 +55,14 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
       quit_ = true;
       break;
     case SDL_APP_WILLENTERBACKGROUND:
+      if (world) world->System<AwayState>().Set(AwayState::Reason::WindowMinimised, true);
+      [[fallthrough]];
     case SDL_APP_TERMINATING:
       // A phone may stop a game in the background without a word: what it saved must be on disk.
-      if (world) {
-        world->System<AudioOutput>().SetHushed(AudioOutput::Hush::Away, true);
-        world->Suspend();
-      }
+      if (world) world->Suspend();
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      if (world) world->System<AudioOutput>().SetHushed(AudioOutput::Hush::Away, false);
+      if (world) world->System<AwayState>().Set(AwayState::Reason::WindowMinimised, false);
       break;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events; SDL's mouse copies of them are left out.
@@ -60,13 +95,9 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
-      if (world &&
-          (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)) {
-        world->System<AudioOutput>().SetHushed(AudioOutput::Hush::Away, true);
+      if (world) Away(e.window.event, *world);
+      if (world && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN))
         world->Suspend();
-      }
-      if (world && (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
-        world->System<AudioOutput>().SetHushed(AudioOutput::Hush::Away, false);
       // Exposed, resized, shown again: what the window shows may be gone.
       redraw_ = true;
       break;
@@ -81,6 +112,31 @@ void SdlInput::Handle(const SDL_Event& e, World* world, glm::vec2 points, glm::v
   }
 }
 
+void SdlInput::Away(uint8_t windowEvent, World& world) {
+  AwayState& away = world.System<AwayState>();
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      away.Set(AwayState::Reason::WindowMinimised, true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      away.Set(AwayState::Reason::WindowMinimised, false);
+      break;
+    // On a desktop a window without the focus is still in sight (and heard); a phone's game without
+    // it is under another app or the system's own screen.
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (kPhone) away.Set(AwayState::Reason::FocusLost, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      away.Set(AwayState::Reason::FocusLost, false);
+      break;
+    default:
+      break;
+  }
+}
+
 void SdlInput::Key(const SDL_KeyboardEvent& key, World* world) {
   // A screenshot needs no world; the other keys act on one.
   if (key.keysym.scancode == SDL_SCANCODE_F12) {
@@ -88,26 +144,22 @@ void SdlInput::Key(const SDL_KeyboardEvent& key, World* world) {
     return;
   }
   if (!world) return;
-  EventSystem* events = world->FindSystem<EventSystem>();
   switch (key.keysym.scancode) {
-    case SDL_SCANCODE_ESCAPE:
-      if (key.repeat) break;
-      if (BackNavigation* back = world->FindSystem<BackNavigation>()) back->Back();
-      break;
     case SDL_SCANCODE_F1:
     case SDL_SCANCODE_GRAVE:
       if (!key.repeat) ToggleDebugConsole(*world);
-      break;
+      return;
     case SDL_SCANCODE_BACKSPACE:
-      if (events) events->DeleteBackward();
-      break;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      if (events) events->SetFocus(nullptr);
-      break;
+      if (EventSystem* events = world->FindSystem<EventSystem>()) events->DeleteBackward();
+      return;
     default:
       break;
   }
+  const auto game = GameKey(key.keysym);
+  // A held key repeats only the moves: a held Enter drops one block, not a row of them.
+  const bool moves = game && *game != KeyboardFocus::Key::Enter && *game != KeyboardFocus::Key::Space &&
+                     *game != KeyboardFocus::Key::Escape;
+  if (game && (!key.repeat || moves)) world->System<KeyboardFocus>().Press(*game);
 }
 
 void SdlInput::Text(const char* text, World* world) {

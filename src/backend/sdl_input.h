@@ -12,8 +12,9 @@ class World;
 
 // SDL's events for the game: the left mouse button and the first finger become the world's pointer
 // (through a PointerFeed), typed text and Backspace go to the focused input field, Escape is the
-// back key, F1 or the backquote key shows and hides the "DebugConsole", F12 asks for a screenshot,
-// and closing the window asks to quit.
+// back key, Tab and the arrows move the keyboard's focus and Enter or Space acts (KeyboardFocus), F1 or the
+// backquote key shows and hides the "DebugConsole", F12 asks for a screenshot, and closing the window asks to
+// quit.
 class SdlInput {
  public:
   // One event; `world` may be null between games. Sizes: the window in points, the drawable in pixels.
@@ -32,6 +33,8 @@ class SdlInput {
   static bool ToggleDebugConsole(World& world);
 
  private:
+  // The window went out of sight or came back (the player is away: AwayState).
+  static void Away(uint8_t windowEvent, World& world);
   void Key(const SDL_KeyboardEvent& key, World* world);
   void Text(const char* text, World* world);
 

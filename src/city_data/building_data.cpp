@@ -28,22 +28,6 @@ std::string Lines(size_t count, const char* one, const char* many) {
 
 }  // namespace
 
-BuildingData::BuildingData(const BuildingData& other)
-    : ComponentOf<BuildingData>(other),
-      SingleInstance<BuildingData>(),
-      selectedBuildingTypeIndex(other.selectedBuildingTypeIndex),
-      selectedGridX(other.selectedGridX),
-      selectedGridY(other.selectedGridY),
-      blockCount(other.blockCount),
-      expectedPopulation(other.expectedPopulation),
-      pendingCost(other.pendingCost),
-      recordLimits(other.recordLimits) {
-  placedBuildings.reserve(other.placedBuildings.size());
-  for (const auto& record : other.placedBuildings) {
-    if (record) placedBuildings.push_back(std::make_shared<PlacedBuildingRecord>(*record));
-  }
-}
-
 void BuildingData::OnCreate() {
   if (!ClaimInstance(*this, /*persistent=*/true)) return;
   // Once per start, before any component reads a key: each key holds its own type from here on.

@@ -20,11 +20,6 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
  public:
   static constexpr const char* kSaveFileName = "buildings.json";
 
-  BuildingData() = default;
-  // A copy carries the settings and its own copies of the records (records are never shared between
-  // two holders).
-  BuildingData(const BuildingData& other);
-
   // -1 means that no type is chosen (written by the planning scene).
   int32_t selectedBuildingTypeIndex = 0;
   int32_t selectedGridX = 0;
@@ -32,7 +27,8 @@ class BuildingData : public ComponentOf<BuildingData>, public SingleInstance<Bui
   int32_t blockCount = 0;
   int32_t expectedPopulation = 0;
   int32_t pendingCost = 0;
-  std::vector<PlacedBuildingRecordPtr> placedBuildings;
+  // A copy of the city data holds copies of the records.
+  PlacedBuildingList placedBuildings;
   // What a record read from the file may hold (set in the scene from the catalogue, the stages and
   // the block field); a record outside them is left out at load.
   RecordLimits recordLimits;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace sky {
 
@@ -21,5 +23,30 @@ struct PlacedBuildingRecord {
 };
 
 using PlacedBuildingRecordPtr = std::shared_ptr<PlacedBuildingRecord>;
+
+// The city's list of records. A copy of the list holds copies of the records, null ones left out: no
+// record is ever shared between two lists. A plain list of records converts to it.
+class PlacedBuildingList : public std::vector<PlacedBuildingRecordPtr> {
+ public:
+  PlacedBuildingList() = default;
+  PlacedBuildingList(std::vector<PlacedBuildingRecordPtr> records) : vector(std::move(records)) {}
+  PlacedBuildingList(const PlacedBuildingList& other) : vector(CopiesOf(other)) {}
+  PlacedBuildingList(PlacedBuildingList&&) noexcept = default;
+  PlacedBuildingList& operator=(const PlacedBuildingList& other) {
+    vector::operator=(CopiesOf(other));
+    return *this;
+  }
+  PlacedBuildingList& operator=(PlacedBuildingList&&) noexcept = default;
+  ~PlacedBuildingList() = default;
+
+ private:
+  static std::vector<PlacedBuildingRecordPtr> CopiesOf(const std::vector<PlacedBuildingRecordPtr>& records) {
+    std::vector<PlacedBuildingRecordPtr> copies;
+    copies.reserve(records.size());
+    for (const PlacedBuildingRecordPtr& record : records)
+      if (record) copies.push_back(std::make_shared<PlacedBuildingRecord>(*record));
+    return copies;
+  }
+};
 
 }  // namespace sky

@@ -32,6 +32,9 @@ struct PreferenceKeys {
   static constexpr const char* kHintsSeen = "HintsSeen";
   // int: 0 when the player switched vibration off in the settings window. Absent: on.
   static constexpr const char* kVibration = "Vibration";
+  // int: 1 when the player chose calm motion in the settings window, 0 when full motion. Absent: as
+  // the system asks (the browser's reduced-motion wish).
+  static constexpr const char* kCalmMotion = "CalmMotion";
   // int: the UTC day (since 1970-01-01) the line about keeping the city last showed on the island
   // (KeepCityReminder). Absent: never.
   static constexpr const char* kKeepReminderDay = "KeepReminderDay";
@@ -83,7 +86,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 27> kAll = {{
+  static constexpr std::array<Entry, 28> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -96,6 +99,7 @@ struct PreferenceKeys {
       {kHintsSeen, Type::Int},
       {kVibration, Type::Int},
       {kKeepReminderDay, Type::Int},
+      {kCalmMotion, Type::Int},
       {kRecordTallestTower, Type::Int},
       {kRecordBestQuality, Type::Int},
       {kRecordPerfectRun, Type::Int},

@@ -10,6 +10,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/keyboard_focus.h"
 
 namespace sky {
 
@@ -20,8 +21,9 @@ void BlockDropController::OnCreate() {
 }
 
 void BlockDropController::OnFrame() {
-  if (world().System<EventSystem>().IsPointerOverUI()) return;
-  if (!InputOf(world()).state().pressBegan) return;
+  // A tap outside the UI, or the keyboard's Enter or Space with no button focused.
+  const bool tapped = InputOf(world()).state().pressBegan && !world().System<EventSystem>().IsPointerOverUI();
+  if (!tapped && !world().System<KeyboardFocus>().primaryPressed()) return;
   TowerManager* tower = TowerManager::Instance();
   if (!tower || !tower->DropEnabled()) return;
   DropCurrentBlock();

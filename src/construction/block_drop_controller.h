@@ -8,9 +8,9 @@ namespace sky {
 class DroneBlockSpawner;
 class DroneMovementController;
 
-// Turns a tap (not over the UI, while the tower allows it) into the release of the hanging block,
-// thrown along the drone's motion. Needs a DroneBlockSpawner on the same object and adds one at
-// creation when there is none.
+// Turns a tap (not over the UI) or the keyboard's drop key, while the tower allows it, into the release of
+// the hanging block, thrown along the drone's motion. Needs a DroneBlockSpawner on the same object and adds
+// one at creation when there is none.
 class BlockDropController : public ComponentOf<BlockDropController> {
  public:
   Ref<DroneMovementController> droneMover;

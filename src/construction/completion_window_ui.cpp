@@ -25,19 +25,6 @@
 
 namespace sky {
 
-CompletionWindowUI::CompletionWindowUI(const CompletionWindowUI& other)
-    : ComponentOf<CompletionWindowUI>(other),
-      SingleInstance<CompletionWindowUI>(),
-      panel(other.panel),
-      blocksText(other.blocksText),
-      qualityText(other.qualityText),
-      populationText(other.populationText),
-      profitText(other.profitText),
-      confirmButton(other.confirmButton),
-      rebuildButton(other.rebuildButton),
-      continueButton(other.continueButton),
-      pauseButton(other.pauseButton) {}
-
 void CompletionWindowUI::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
 }
@@ -73,7 +60,7 @@ void CompletionWindowUI::Show(PlacedBuildingRecordPtr record) {
 }
 
 void CompletionWindowUI::UpdateUI() {
-  const PlacedBuildingRecord& r = *buildingRecord_;
+  const PlacedBuildingRecord& r = **buildingRecord_;
   UIText::SetText(blocksText, Culture::FormatInt(r.blockCount));
   UIText::SetText(qualityText, Culture::FormatInt(r.quality) + "%");
   UIText::SetText(populationText, Culture::FormatInt(r.actualPopulation));
@@ -83,14 +70,14 @@ void CompletionWindowUI::UpdateUI() {
 
 float CompletionWindowUI::CalculateProfit() const {
   // One second of the income the coin manager credits for this building.
-  return EconomyRules::Income(*buildingRecord_, 1.0f);
+  return EconomyRules::Income(**buildingRecord_, 1.0f);
 }
 
 void CompletionWindowUI::OnConfirm() {
   if (!buildingRecord_ || confirmed_) return;
   confirmed_ = true;  // one building per result, even if the button fires twice before the scene goes
   // A paused result that is confirmed is as final as a finished one.
-  if (TowerRecords* records = TowerRecords::Instance()) records->Enter(*buildingRecord_);
+  if (TowerRecords* records = TowerRecords::Instance()) records->Enter(**buildingRecord_);
   // A practice tower builds nothing and pays nothing: it goes back to the island as it came.
   if (TowerOfTheDay::Practising()) {
     world().LoadScene("PlanningScene");

@@ -5,6 +5,7 @@
 #include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 
@@ -20,10 +21,6 @@ class UIText;
 // also be closed to go on playing, or rebuild the tower from nothing after a rewarded advertisement.
 class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public SingleInstance<CompletionWindowUI> {
  public:
-  CompletionWindowUI() = default;
-  // Copies the links; the shown record and the button bindings belong to the original.
-  CompletionWindowUI(const CompletionWindowUI& other);
-
   Ref<Entity> panel;  // the window is open exactly while this object is active
   Ref<UIText> blocksText;
   Ref<UIText> qualityText;
@@ -60,9 +57,9 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   // confirmation's one flush of the store.
   void CountBuilding(PreferenceStore& prefs, const BuildingData& data) const;
 
-  PlacedBuildingRecordPtr buildingRecord_;
-  bool bound_ = false;
-  bool confirmed_ = false;
+  NotCopied<PlacedBuildingRecordPtr> buildingRecord_;
+  NotCopied<bool> bound_;
+  NotCopied<bool> confirmed_;
 };
 
 }  // namespace sky

@@ -45,8 +45,8 @@ void DroneBlockSpawner::CenterBlock(Entity& block) {
 }
 
 Entity* DroneBlockSpawner::GetCurrentBlock() {
-  Entity* block = currentBlock_.get();
-  currentBlock_.reset();
+  Entity* block = (*currentBlock_).get();
+  *currentBlock_ = Ref<Entity>();
   return block;
 }
 
@@ -56,12 +56,12 @@ void DroneBlockSpawner::StartNewBuilding() {
 }
 
 void DroneBlockSpawner::OnFrame() {
-  const Entity* block = currentBlock_.get();
+  const Entity* block = (*currentBlock_).get();
   if (block && !block->destroyed()) {
     blockSpawnTimer_ = 0.0f;
     return;
   }
-  blockSpawnTimer_ += world().time().deltaTime;
+  *blockSpawnTimer_ += world().time().deltaTime;
   if (blockSpawnTimer_ >= kIdleSecondsBeforeFinish) {
     if (ConstructionManager* manager = ConstructionManager::Instance()) manager->Finish();
   }

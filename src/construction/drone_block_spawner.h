@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 
@@ -23,15 +24,6 @@ class DroneBlockSpawner : public ComponentOf<DroneBlockSpawner> {
   int32_t currentStage = 0;
   int32_t middleBlockCount = 3;
 
-  DroneBlockSpawner() = default;
-  // A copy takes the settings and the stage; the hanging block stays with the original.
-  DroneBlockSpawner(const DroneBlockSpawner& other)
-      : ComponentOf<DroneBlockSpawner>(other),
-        spawnPoint(other.spawnPoint),
-        currentBuildingIndex(other.currentBuildingIndex),
-        currentStage(other.currentStage),
-        middleBlockCount(other.middleBlockCount) {}
-
   void OnFrame() override;
 
   // Hangs the block due for currentStage, if any is due and its template exists.
@@ -42,14 +34,14 @@ class DroneBlockSpawner : public ComponentOf<DroneBlockSpawner> {
   void StartNewBuilding();
 
   // Read-only views of the run-time state.
-  Entity* currentBlock() const { return currentBlock_.get(); }
+  Entity* currentBlock() const { return (*currentBlock_).get(); }
   float blockSpawnTimer() const { return blockSpawnTimer_; }
 
  private:
   void CenterBlock(Entity& block);
 
-  Ref<Entity> currentBlock_;
-  float blockSpawnTimer_ = 0.0f;
+  NotCopied<Ref<Entity>> currentBlock_;
+  NotCopied<float> blockSpawnTimer_;
 };
 
 }  // namespace sky

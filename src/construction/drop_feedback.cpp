@@ -5,6 +5,7 @@
 #include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "construction_view/camera_shake.h"
+#include "platform/access/reduced_motion.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
@@ -13,19 +14,6 @@
 #include "settings/vibration_switch_ui.h"
 
 namespace sky {
-
-DropFeedback::DropFeedback(const DropFeedback& other)
-    : ComponentOf<DropFeedback>(other),
-      flash(other.flash),
-      word(other.word),
-      plate(other.plate),
-      shake(other.shake),
-      perfectColor(other.perfectColor),
-      missColor(other.missColor),
-      flashAlpha(other.flashAlpha),
-      seconds(other.seconds),
-      missShakeAmplitude(other.missShakeAmplitude),
-      missShakeSeconds(other.missShakeSeconds) {}
 
 void DropFeedback::OnSetUp() {
   // Made here, not at the first pulse: a miss arrives inside the physics step, where the world's
@@ -74,15 +62,17 @@ void DropFeedback::Draw() {
   const float left = seconds > 0.0f ? remaining_ / seconds : 0.0f;
   const bool on = left > 0.0f;
   if (UIImage* f = flash.get()) {
-    // The flash is gone in the first third; the word stays readable for the rest.
-    const float fade = std::clamp(left * 3.0f - 2.0f, 0.0f, 1.0f);
+    // The flash is gone in the first third; the word stays readable for the rest. Calm motion has no
+    // flash: a faint tint that fades over the whole show.
+    const bool calm = ReducedMotion::IsCalm(world());
+    const float fade = calm ? left * ReducedMotion::kCalmFlash : std::clamp(left * 3.0f - 2.0f, 0.0f, 1.0f);
     f->entity().SetActive(on && fade > 0.0f);
-    f->SetColor(Color(color_.r, color_.g, color_.b, flashAlpha * fade));
+    f->SetColor(Color(color_->r, color_->g, color_->b, flashAlpha * fade));
   }
   if (Entity* p = plate.get()) p->SetActive(on);
   if (UIText* w = word.get()) {
     w->entity().SetActive(on);
-    w->SetColor(Color(color_.r, color_.g, color_.b, std::clamp(left * 2.0f, 0.0f, 1.0f)));
+    w->SetColor(Color(color_->r, color_->g, color_->b, std::clamp(left * 2.0f, 0.0f, 1.0f)));
   }
 }
 

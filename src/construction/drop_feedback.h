@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 
@@ -26,10 +27,6 @@ class DropFeedback : public ComponentOf<DropFeedback> {
   static constexpr int32_t kMissPulseMilliseconds = 120;
 
   enum class Kind { None, Perfect, Miss };
-
-  DropFeedback() = default;
-  // Copies the settings and links; the subscriptions belong to the original.
-  DropFeedback(const DropFeedback& other);
 
   Ref<UIImage> flash;  // a full-screen image that takes no pointer
   Ref<UIText> word;
@@ -58,10 +55,11 @@ class DropFeedback : public ComponentOf<DropFeedback> {
   void Show(Kind kind, const std::string& text, Color color, int32_t pulseMilliseconds);
   void Draw();
 
-  Kind kind_ = Kind::None;
-  Color color_{0.0f, 0.0f, 0.0f, 0.0f};
-  float remaining_ = 0.0f;
-  bool subscribed_ = false;
+  // Kind{} is None; Color{} is clear.
+  NotCopied<Kind> kind_;
+  NotCopied<Color> color_;
+  NotCopied<float> remaining_;
+  NotCopied<bool> subscribed_;
 };
 
 }  // namespace sky

@@ -7,8 +7,10 @@
 #include "construction/block_collision_handler.h"
 #include "construction/building_status_ui.h"
 #include "construction/construction_manager.h"
+#include "construction/drawn_sway.h"
 #include "construction/drone_movement_controller.h"
 #include "construction_view/camera_and_drone_mover.h"
+#include "platform/access/reduced_motion.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
@@ -26,7 +28,9 @@ void TowerManager::OnFrame() {
   shakeTimer_ += world().time().deltaTime * shakeFrequency;
   Transform* root = towerRoot.get();
   if (!root) return;
-  root->SetRotation(Euler(0.0f, 0.0f, shakeAmplitude_ * std::sin(shakeTimer_)));
+  const float degrees = shakeAmplitude_ * std::sin(shakeTimer_);
+  const float drawn = ReducedMotion::IsCalm(world()) ? degrees * ReducedMotion::kCalmSway : degrees;
+  world().System<DrawnSway>().Set(*root, Euler(0.0f, 0.0f, degrees), Euler(0.0f, 0.0f, drawn));
 }
 
 bool TowerManager::DropEnabled() {

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/access/reduced_motion.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 
 namespace sky {
 
 void CameraShake::Shake(float amplitude, float seconds) {
-  if (!(amplitude > 0.0f) || !(seconds > 0.0f)) return;
+  // Calm motion keeps the camera still: the miss has its word, its colour and its pulse.
+  if (!(amplitude > 0.0f) || !(seconds > 0.0f) || ReducedMotion::IsCalm(world())) return;
   const float now = duration_ > 0.0f ? amplitude_ * remaining_ / duration_ : 0.0f;
   if (now > amplitude) return;
   amplitude_ = amplitude;

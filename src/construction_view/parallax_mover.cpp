@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "platform/access/reduced_motion.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
 #include "platform/ui/ui_rect.h"
@@ -27,10 +28,12 @@ void ParallaxMover::OnFrame() {
   const float dt = world().time().deltaTime;
   // Layers added after creation have no recorded place and are left alone.
   const size_t count = std::min(layers.size(), initialPositions.size());
+  const bool calm = ReducedMotion::IsCalm(world());
   for (size_t i = 0; i < count; ++i) {
     UIRect* layer = layers[i].get();
     if (!layer) continue;
-    const glm::vec2 goal = initialPositions[i] + targetOffsets[i];
+    // Calm motion keeps the backdrop where it stands.
+    const glm::vec2 goal = initialPositions[i] + (calm ? glm::vec2(0.0f) : targetOffsets[i]);
     layer->offsetFromAnchors = SpringToward(layer->offsetFromAnchors, goal, velocities[i], smoothTime, dt);
   }
 }

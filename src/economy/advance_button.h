@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 
 namespace sky {
 
@@ -8,14 +9,10 @@ namespace sky {
 // manager, looked up at the moment of the click.
 class AdvanceButton : public ComponentOf<AdvanceButton> {
  public:
-  AdvanceButton() = default;
-  // A copy binds its own button at its own set-up.
-  AdvanceButton(const AdvanceButton& other) : ComponentOf<AdvanceButton>(other) {}
-
   void OnSetUp() override;
 
  private:
-  bool bound_ = false;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

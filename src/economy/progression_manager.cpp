@@ -25,18 +25,6 @@ constexpr Color kUnaffordableColor{0.5f, 0.5f, 0.5f, 1.0f};
 
 }  // namespace
 
-ProgressionManager::ProgressionManager(const ProgressionManager& other)
-    : ComponentOf<ProgressionManager>(other),
-      SingleInstance<ProgressionManager>(),
-      initialGridSize(other.initialGridSize),
-      initialBuildings(other.initialBuildings),
-      baseCost(other.baseCost),
-      growthRate(other.growthRate),
-      confirmationPanel(other.confirmationPanel),
-      confirmationText(other.confirmationText),
-      confirmButton(other.confirmButton),
-      cancelButton(other.cancelButton) {}
-
 void ProgressionManager::OnCreate() {
   Init();
 }
@@ -149,14 +137,14 @@ void ProgressionManager::OnCancelClicked() {
 }
 
 void ProgressionManager::AdvanceToNextStage() {
-  currentStage_ += 1;
+  *currentStage_ += 1;
   DeriveFromStage();
 
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   prefs.SetInt(StageKey, currentStage_);
   prefs.Save();
 
-  onStageChanged.Invoke(*this);
+  onStageChanged->Invoke(*this);
   if (CoinsManager* coins = CoinsManager::Instance()) coins->ReplaceBalance(CoinsAfterAdvance);
 
   const std::string size = Culture::FormatInt(currentGridSize_);

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal.h"
 #include "platform/core/single_instance.h"
@@ -28,10 +29,6 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
   // that never grows cannot ask the grid for an endless number of cells.
   static constexpr int32_t MaxStageIndex = 100;
 
-  ProgressionManager() = default;
-  // Copies the settings and links; the stage and the button bindings belong to the original.
-  ProgressionManager(const ProgressionManager& other);
-
   // Progression Settings
   int32_t initialGridSize = 4;
   int32_t initialBuildings = 2;
@@ -47,7 +44,7 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
 
   // Raised by each advance, after the new stage is stored and before the balance is set: the planning
   // grid grows and the type buttons show the unlocked type.
-  Signal<const ProgressionManager&> onStageChanged;
+  NotCopied<Signal<const ProgressionManager&>> onStageChanged;
 
   // Single-instance rule, stage from the store, derived grid size and type count, window closed,
   // buttons bound (once per instance). Safe to run more than once: the grid selector runs it too, so
@@ -88,11 +85,11 @@ class ProgressionManager : public ComponentOf<ProgressionManager>, public Single
   void AdvanceToNextStage();
   void DeriveFromStage();
   void BindButtons();
-  int32_t currentStage_ = 0;
-  int32_t currentGridSize_ = 0;
-  int32_t availableBuildings_ = 0;
-  int32_t requiredCoins_ = 0;
-  bool bound_ = false;
+  NotCopied<int32_t> currentStage_;
+  NotCopied<int32_t> currentGridSize_;
+  NotCopied<int32_t> availableBuildings_;
+  NotCopied<int32_t> requiredCoins_;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

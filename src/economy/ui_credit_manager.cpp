@@ -9,13 +9,6 @@
 
 namespace sky {
 
-UICreditManager::UICreditManager(const UICreditManager& other)
-    : ComponentOf<UICreditManager>(other),
-      SingleInstance<UICreditManager>(),
-      creditWindow(other.creditWindow),
-      confirmButton(other.confirmButton),
-      cancelButton(other.cancelButton) {}
-
 void UICreditManager::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
 }
@@ -78,7 +71,7 @@ void UICreditManager::OnCreditConfirm() {
 void UICreditManager::OnCreditCancel() {
   SetWindowActive(false);
   // Taken out first: the action may open the window again with a new offer.
-  const Action undo = std::move(onCreditCancelled_);
+  const Action undo = std::move(*onCreditCancelled_);
   onCreditCancelled_ = nullptr;
   if (undo) undo();
 }

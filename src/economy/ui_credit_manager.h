@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 
@@ -19,10 +20,6 @@ class UIButton;
 class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstance<UICreditManager> {
  public:
   using Action = std::function<void()>;
-
-  UICreditManager() = default;
-  // Copies the links; the amount, the action and the button bindings belong to the original.
-  UICreditManager(const UICreditManager& other);
 
   // The window's visible part: the window is open exactly while this object is active.
   Ref<Entity> creditWindow;
@@ -45,7 +42,7 @@ class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstan
 
   bool isOpen() const;
   int32_t pendingCost() const { return pendingCost_; }
-  bool hasPendingAction() const { return static_cast<bool>(onCreditConfirmed_); }
+  bool hasPendingAction() const { return static_cast<bool>(*onCreditConfirmed_); }
 
   void OnCreate() override;
   void OnSetUp() override;
@@ -54,10 +51,10 @@ class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstan
   void SetWindowActive(bool active);
   void BindButtons();
 
-  int32_t pendingCost_ = 0;
-  Action onCreditConfirmed_;
-  Action onCreditCancelled_;
-  bool bound_ = false;
+  NotCopied<int32_t> pendingCost_;
+  NotCopied<Action> onCreditConfirmed_;
+  NotCopied<Action> onCreditCancelled_;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

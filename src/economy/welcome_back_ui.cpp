@@ -23,14 +23,6 @@ std::string Count(int64_t n, const char* one, const char* many) {
 
 }  // namespace
 
-WelcomeBackUI::WelcomeBackUI(const WelcomeBackUI& other)
-    : ComponentOf<WelcomeBackUI>(other),
-      panel(other.panel),
-      timeText(other.timeText),
-      coinsText(other.coinsText),
-      closeButton(other.closeButton),
-      backdropButton(other.backdropButton) {}
-
 std::string WelcomeBackUI::FormatAway(double seconds) {
   const int64_t s = std::isfinite(seconds) && seconds > 0.0 ? static_cast<int64_t>(seconds) : 0;
   const int64_t days = s / 86400, hours = s % 86400 / 3600, minutes = s % 3600 / 60;
@@ -59,7 +51,7 @@ void WelcomeBackUI::OnSetUp() {
   Close();
   const CoinsManager* coins = CoinsManager::Instance();
   if (!gameStart_ || !lastIncomeTime_ || !coins) return;
-  const double away = std::chrono::duration<double>(world().clock().Now() - *lastIncomeTime_).count();
+  const double away = std::chrono::duration<double>(world().clock().Now() - **lastIncomeTime_).count();
   // What the coin manager's first update paid for the time away, in whole coins as it credited them.
   const int32_t earned = Numbers::RoundToInt(static_cast<double>(coins->lastIncome));
   if (away > 0.0 && earned > 0) Open(away, earned);
@@ -70,7 +62,7 @@ void WelcomeBackUI::Open(double awaySeconds, int32_t coins) {
   UIText::SetText(timeText, "You were away for " + FormatAway(awaySeconds));
   UIText::SetText(coinsText, "+ " + Culture::FormatInt(coins));
   if (Entity* p = panel.get()) p->SetActive(true);
-  onOpened.Invoke();
+  onOpened->Invoke();
 }
 
 void WelcomeBackUI::Close() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/signal.h"
 #include "platform/core/utc_clock.h"
@@ -21,10 +22,6 @@ class UIText;
 // in shows it: coming back from a construction is no time away.
 class WelcomeBackUI : public ComponentOf<WelcomeBackUI> {
  public:
-  WelcomeBackUI() = default;
-  // Copies the links; what it read at creation and its bindings belong to the original.
-  WelcomeBackUI(const WelcomeBackUI& other);
-
   Ref<Entity> panel;  // open exactly while active
   Ref<UIText> timeText;
   Ref<UIText> coinsText;
@@ -32,7 +29,7 @@ class WelcomeBackUI : public ComponentOf<WelcomeBackUI> {
   Ref<UIButton> closeButton;
   Ref<UIButton> backdropButton;
   // Runs when the window opens (the scene plays its coin sound here).
-  Signal<> onOpened;
+  NotCopied<Signal<>> onOpened;
 
   // Read before any set-up step: the stored time of the last income, before the coin manager
   // replaces it. Created with the scene, after the coin manager, so its set-up runs after the
@@ -51,10 +48,10 @@ class WelcomeBackUI : public ComponentOf<WelcomeBackUI> {
  private:
   void Open(double awaySeconds, int32_t coins);
 
-  std::optional<UtcTime> lastIncomeTime_;
-  bool gameStart_ = false;
-  bool bound_ = false;
-  int32_t coins_ = 0;
+  NotCopied<std::optional<UtcTime>> lastIncomeTime_;
+  NotCopied<bool> gameStart_;
+  NotCopied<bool> bound_;
+  NotCopied<int32_t> coins_;
 };
 
 }  // namespace sky

@@ -14,9 +14,6 @@
 
 namespace sky {
 
-KeepCityReminder::KeepCityReminder(const KeepCityReminder& other)
-    : ComponentOf<KeepCityReminder>(other), panel(other.panel), line(other.line) {}
-
 int32_t KeepCityReminder::DayOf(UtcTime time) {
   return static_cast<int32_t>(std::chrono::floor<std::chrono::days>(time).time_since_epoch().count());
 }

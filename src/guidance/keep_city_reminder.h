@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/utc_clock.h"
 
@@ -24,10 +25,6 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
       "Your city lives only in this browser. To keep it, add Skylift to your home screen, or export "
       "it in the settings (\u2699). Tap to close.";
 
-  KeepCityReminder() = default;
-  // Copies the links; the binding and the decision belong to the original.
-  KeepCityReminder(const KeepCityReminder& other);
-
   Ref<Entity> panel;   // shown exactly while the line is
   Ref<UIButton> line;  // the whole line: a tap dismisses it
 
@@ -41,8 +38,8 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
   static int32_t DayOf(UtcTime time);
 
  private:
-  bool bound_ = false;
-  bool decided_ = false;
+  NotCopied<bool> bound_;
+  NotCopied<bool> decided_;
 };
 
 }  // namespace sky

@@ -29,19 +29,6 @@ bool IsShown(const Ref<Entity>& object) {
 
 }  // namespace
 
-BuildingInfoUI::BuildingInfoUI(const BuildingInfoUI& other)
-    : ComponentOf<BuildingInfoUI>(other),
-      panel(other.panel),
-      typeText(other.typeText),
-      qualityText(other.qualityText),
-      populationText(other.populationText),
-      profitText(other.profitText),
-      deleteButton(other.deleteButton),
-      confirmationPanel(other.confirmationPanel),
-      confirmationText(other.confirmationText),
-      confirmDeleteButton(other.confirmDeleteButton),
-      cancelDeleteButton(other.cancelDeleteButton) {}
-
 void BuildingInfoUI::OnSetUp() {
   SetShown(panel, false);
   SetShown(confirmationPanel, false);
@@ -61,8 +48,8 @@ void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
     Log::Error("BuildingInfoUI.ShowInfo: no building to show");
     return;
   }
-  currentRecord = std::move(record);
-  const PlacedBuildingRecord& r = *currentRecord;
+  currentRecord_ = std::move(record);
+  const PlacedBuildingRecord& r = **currentRecord_;
   // A confirmation left open names the cost of the building shown before: it goes, so that the cost
   // on screen always belongs to the building that a confirmation would demolish.
   SetShown(confirmationPanel, false);
@@ -79,14 +66,15 @@ void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
 }
 
 void BuildingInfoUI::OnDeleteButtonClicked() {
-  if (!currentRecord) return;
-  deletionCost = Numbers::RoundToInt(static_cast<float>(currentRecord->actualPopulation) * CostPerPopulation);
-  UIText::SetText(confirmationText, "Cost: " + Culture::FormatInt(deletionCost));
+  if (!currentRecord_) return;
+  deletionCost_ =
+      Numbers::RoundToInt(static_cast<float>(currentRecord_->actualPopulation) * CostPerPopulation);
+  UIText::SetText(confirmationText, "Cost: " + Culture::FormatInt(deletionCost_));
   SetShown(confirmationPanel, true);
 }
 
 void BuildingInfoUI::OnConfirmDeleteClicked() {
-  if (!currentRecord) return;
+  if (!currentRecord_) return;
   SetShown(confirmationPanel, false);
 
   CoinsManager* coins = CoinsManager::Instance();
@@ -94,7 +82,7 @@ void BuildingInfoUI::OnConfirmDeleteClicked() {
     Log::Error("BuildingInfoUI: no CoinsManager to pay the demolition");
     return;
   }
-  if (coins->Coins < deletionCost) {
+  if (coins->Coins < deletionCost_) {
     UICreditManager* credit = UICreditManager::Instance();
     if (!credit) {
       Log::Error("BuildingInfoUI: no UICreditManager to offer a credit");
@@ -103,14 +91,14 @@ void BuildingInfoUI::OnConfirmDeleteClicked() {
     // The credit pays for this building: the action demolishes it even if the window shows another
     // one, or none, by the time the player accepts.
     Ref<BuildingInfoUI> self(this);
-    PlacedBuildingRecordPtr record = currentRecord;
-    credit->ShowCreditWindow(deletionCost, [self, record] {
+    PlacedBuildingRecordPtr record = currentRecord_;
+    credit->ShowCreditWindow(deletionCost_, [self, record] {
       if (BuildingInfoUI* window = self.get()) window->DeleteBuilding(record);
     });
     return;
   }
-  coins->SpendCoins(deletionCost);
-  DeleteBuilding(currentRecord);
+  coins->SpendCoins(deletionCost_);
+  DeleteBuilding(currentRecord_);
 }
 
 void BuildingInfoUI::OnCancelDeleteClicked() {
@@ -138,7 +126,7 @@ void BuildingInfoUI::DeleteBuilding(const PlacedBuildingRecordPtr& record) {
 void BuildingInfoUI::CloseInfo() {
   SetShown(panel, false);
   SetShown(confirmationPanel, false);
-  currentRecord.reset();
+  currentRecord_ = nullptr;
 }
 
 }  // namespace sky

@@ -5,6 +5,7 @@
 #include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -20,10 +21,6 @@ class BuildingInfoUI : public ComponentOf<BuildingInfoUI> {
  public:
   static constexpr float CostPerPopulation = 2.0f;
 
-  BuildingInfoUI() = default;
-  // Copies the links; the shown record and the bindings belong to the original.
-  BuildingInfoUI(const BuildingInfoUI& other);
-
   Ref<Entity> panel;
   Ref<UIText> typeText;
   Ref<UIText> qualityText;
@@ -34,9 +31,6 @@ class BuildingInfoUI : public ComponentOf<BuildingInfoUI> {
   Ref<UIText> confirmationText;
   Ref<UIButton> confirmDeleteButton;
   Ref<UIButton> cancelDeleteButton;
-  // The record shown: the very object in the city's list, not a copy. Null while closed.
-  PlacedBuildingRecordPtr currentRecord;
-  int32_t deletionCost = 0;
 
   void OnSetUp() override;
 
@@ -46,6 +40,10 @@ class BuildingInfoUI : public ComponentOf<BuildingInfoUI> {
   void CloseInfo();
 
   bool isOpen() const;
+  // The record shown: the very object in the city's list, not a copy. Null while closed.
+  const PlacedBuildingRecordPtr& currentRecord() const { return *currentRecord_; }
+  // The fee of the demolition last asked about.
+  int32_t deletionCost() const { return deletionCost_; }
 
  private:
   void OnDeleteButtonClicked();
@@ -54,7 +52,9 @@ class BuildingInfoUI : public ComponentOf<BuildingInfoUI> {
   // Demolishes this record: out of the city (and its file), its model off the grid, income recomputed.
   void DeleteBuilding(const PlacedBuildingRecordPtr& record);
 
-  bool bound_ = false;
+  NotCopied<PlacedBuildingRecordPtr> currentRecord_;
+  NotCopied<int32_t> deletionCost_;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

@@ -49,18 +49,6 @@ PreferenceStore& Prefs(World& world) {
 
 }  // namespace
 
-BuildingParametersUI::BuildingParametersUI(const BuildingParametersUI& other)
-    : ComponentOf<BuildingParametersUI>(other),
-      blocksInput(other.blocksInput),
-      populationText(other.populationText),
-      profitText(other.profitText),
-      confirmButton(other.confirmButton),
-      selectionUI(other.selectionUI),
-      buildingTypeIndex(other.buildingTypeIndex),
-      blocks(other.blocks),
-      expectedPopulation(other.expectedPopulation),
-      price(other.price) {}
-
 void BuildingParametersUI::OnSetUp() {
   const int32_t floor = GetMinBlocks();
   blocks = ClampBlocks(Prefs(world()).GetInt(BlocksPrefKey, floor));

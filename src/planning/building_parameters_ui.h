@@ -4,6 +4,7 @@
 
 #include "city_data/preference_keys.h"
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -28,10 +29,6 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
   static constexpr const char* BlocksPrefKey = PreferenceKeys::kLastBlocks;  // "LastBlocks"
   static constexpr const char* ConstructionCountKey =
       PreferenceKeys::kConstructionCount;  // "ConstructionCount"
-
-  BuildingParametersUI() = default;
-  // Copies the settings and links; the bindings belong to the original.
-  BuildingParametersUI(const BuildingParametersUI& other);
 
   Ref<UIInputField> blocksInput;
   Ref<UIText> populationText;
@@ -72,7 +69,7 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
   bool Editing() const;
   void EndEdit();
 
-  bool bound_ = false;
+  NotCopied<bool> bound_;
   bool leaving_ = false;  // the construction scene is on its way: a further confirm must not pay again
 };
 

@@ -48,7 +48,7 @@ void BuildingSelectionUI::FollowStage() {
   if (!stage || followedStage_ == stage) return;
   followedStage_ = Ref<ProgressionManager>(stage);
   Ref<BuildingSelectionUI> self(this);
-  stage->onStageChanged.Connect([self](const ProgressionManager&) {
+  stage->onStageChanged->Connect([self](const ProgressionManager&) {
     if (BuildingSelectionUI* row = self.get(); row && row->entity().activeInTree())
       row->UpdateButtonAvailability();
   });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 
@@ -39,7 +40,7 @@ class BuildingSelectionUI : public ComponentOf<BuildingSelectionUI> {
   // Shows the unlocked types at every advance of the scene's stage manager (once per manager).
   void FollowStage();
 
-  bool bound_ = false;
+  NotCopied<bool> bound_;
   Ref<ProgressionManager> followedStage_;
 };
 

@@ -72,7 +72,7 @@ void GridCellSelector::FollowStage(ProgressionManager& stage) {
   if (followedStage_ == &stage) return;
   followedStage_ = Ref<ProgressionManager>(&stage);
   Ref<GridCellSelector> self(this);
-  stage.onStageChanged.Connect([self](const ProgressionManager& advanced) {
+  stage.onStageChanged->Connect([self](const ProgressionManager& advanced) {
     if (GridCellSelector* grid = self.get(); grid && grid->entity().activeInTree())
       grid->UpdateGridSize(advanced.GetCurrentGridSize());
   });

@@ -62,6 +62,9 @@ class GridCellSelector : public ComponentOf<GridCellSelector> {
 
   // The cell at (x, y) of the current grid, or null outside it.
   CellController* CellAt(int32_t x, int32_t y) const;
+  // What a tap on that cell does (the keyboard and a screen reader pick a cell this way): a lit one
+  // becomes the site, and the parameters window opens.
+  void PickCell(int32_t x, int32_t y) { OnCellClicked(x, y); }
 
  private:
   bool HasRequiredNeighbors(int32_t x, int32_t y, int32_t buildingTypeIndex) const;

@@ -35,6 +35,8 @@ struct SceneNames {
   static std::string TypeSlotStage(int type);
   // The line over the type bar when the chosen type lights no cell.
   static constexpr const char* kNoCellText = "NoCellText";
+  // The card that carries it.
+  static constexpr const char* kNoCellNotice = "NoCellNotice";
   // The line about keeping the city, where the browser keeps it only for a while.
   static constexpr const char* kKeepReminder = "KeepReminder";
   // The cell at column `x`, row `y` of the grid.
@@ -112,6 +114,7 @@ struct SceneNames {
   static constexpr const char* kVibrationButton = "VibrationButton";
   static constexpr const char* kMusicVolumeSlider = "MusicVolumeSlider";
   static constexpr const char* kEffectsVolumeSlider = "EffectsVolumeSlider";
+  static constexpr const char* kCalmMotionButton = "CalmMotionButton";
   static constexpr const char* kExportCityButton = "ExportCityButton";
   static constexpr const char* kImportCityButton = "ImportCityButton";
   static constexpr const char* kUndoImportButton = "UndoImportButton";

@@ -431,8 +431,9 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   p.selection = &world.Create("BuildingSelection").Add<BuildingSelectionUI>();
 
   // Over the bar's top edge: why a chosen type lights no cell.
-  UIImage& notice = UiBuilder::Image(
-      world, "NoCellNotice", bar, {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 16}, {1000, 150}}, kNotice, false, 32.0f);
+  UIImage& notice =
+      UiBuilder::Image(world, SceneNames::kNoCellNotice, bar,
+                       {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 16}, {1000, 150}}, kNotice, false, 32.0f);
   UIText& reason = UiBuilder::Label(world, SceneNames::kNoCellText, notice.transform(),
                                     Centre({0, 0}, {960, 140}), "", 44.0f, kWhite);
   p.noCell = &world.Create("NoCell").Add<NoCellNotice>();
@@ -774,7 +775,7 @@ void PlanningScene::Link(World& world, Parts& p) {
       if (UiSounds* s = sounds.get()) s->PlayClick();
     });
   }
-  p.welcome->onOpened.Connect([sounds] {
+  p.welcome->onOpened->Connect([sounds] {
     if (UiSounds* s = sounds.get()) s->PlayCoins();
   });
 

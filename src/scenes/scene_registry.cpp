@@ -4,12 +4,19 @@
 #include "scene_names/scene_names.h"
 #include "scenes/construction_scene.h"
 #include "scenes/planning_scene.h"
+#include "scenes/scene_access.h"
 
 namespace sky {
 
 void RegisterScenes(World& world) {
-  world.RegisterScene(SceneNames::kPlanningScene, PlanningScene::Build);
-  world.RegisterScene(SceneNames::kConstructionScene, ConstructionScene::Build);
+  world.RegisterScene(SceneNames::kPlanningScene, [](World& w) {
+    PlanningScene::Build(w);
+    SceneAccess::Apply(w);
+  });
+  world.RegisterScene(SceneNames::kConstructionScene, [](World& w) {
+    ConstructionScene::Build(w);
+    SceneAccess::Apply(w);
+  });
 }
 
 }  // namespace sky

@@ -13,6 +13,7 @@
 #include "scenes/persistent_objects.h"
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
+#include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
 #include "sound/volume_slider_ui.h"
@@ -74,8 +75,17 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  VolumeRows(world, card, 1);
-  CityRows(world, window, card, gear, undo, 3);
+  // Row 1: calm motion.
+  UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), "Calm motion", 56.0f, kInk,
+                   TextAlignment::MiddleLeft);
+  UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1),
+                                     UiPalette::kGrey, MotionSwitchUI::kOffCaption, 56.0f);
+  MotionSwitchUI& calmSwitch = calm.entity().Add<MotionSwitchUI>();
+  calmSwitch.button = Ref<UIButton>(&calm);
+  calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+
+  VolumeRows(world, card, 2);
+  CityRows(world, window, card, gear, undo, 4);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();

@@ -18,19 +18,20 @@ class World;
 // The gear button "SettingsButton" both scenes carry beside their sound button, and the small
 // window "SettingsWindow" it opens: a card with the title, a close button "SettingsCloseButton" and
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
-// right; Row() places it. The card holds the vibration switch ("VibrationButton"), the music's and the
-// effects' volumes ("MusicVolumeSlider", "EffectsVolumeSlider") and the city file's two buttons,
-// "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the
-// import question "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice
-// "CityNoticeWindow" ("CityNoticeButton") of what came of an export or an import. Where the city an
-// import replaces is kept as one undo, a last row holds "UndoImportButton".
+// right; Row() places it. The card holds the vibration switch ("VibrationButton"), the calm-motion
+// switch ("CalmMotionButton"), the music's and the effects' volumes ("MusicVolumeSlider",
+// "EffectsVolumeSlider") and the city file's two buttons, "ExportCityButton" and "ImportCityButton";
+// over the card, inside the window, open the import question "CityQuestionWindow"
+// ("CityReplaceButton", "CityCancelButton") and the notice "CityNoticeWindow" ("CityNoticeButton") of
+// what came of an export or an import. Where the city an import replaces is kept as one undo, a last
+// row holds "UndoImportButton".
 class SettingsWindowBuilder {
  public:
   // The player's two volumes, music and effects: sliders from 0 to 1.
   static constexpr const char* kMusicName = SceneNames::kMusicVolumeSlider;
   static constexpr const char* kEffectsName = SceneNames::kEffectsVolumeSlider;
   // The rows the card has room for; a new setting raises it.
-  static constexpr int kRows = 5;
+  static constexpr int kRows = 6;
   // The characters a line of the question and the notice holds at their font size.
   static constexpr size_t kLineWidth = 36;
 

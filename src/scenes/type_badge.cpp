@@ -12,8 +12,8 @@ namespace sky {
 void TypeBadge::Refresh() {
   int32_t type = -1;
   if (info) {
-    if (const BuildingInfoUI* window = info.get(); window && window->currentRecord)
-      type = window->currentRecord->buildingTypeIndex;
+    if (const BuildingInfoUI* window = info.get(); window && window->currentRecord())
+      type = window->currentRecord()->buildingTypeIndex;
   } else if (const BuildingData* data = BuildingData::Instance()) {
     type = data->selectedBuildingTypeIndex;
   }

@@ -22,22 +22,6 @@ void SetOpen(const Ref<Entity>& panel, bool open) {
 
 }  // namespace
 
-CityArchiveUI::CityArchiveUI(const CityArchiveUI& other)
-    : ComponentOf<CityArchiveUI>(other),
-      window(other.window),
-      exportButton(other.exportButton),
-      importButton(other.importButton),
-      undoButton(other.undoButton),
-      questionPanel(other.questionPanel),
-      questionText(other.questionText),
-      replaceButton(other.replaceButton),
-      cancelButton(other.cancelButton),
-      noticePanel(other.noticePanel),
-      noticeText(other.noticeText),
-      noticeButton(other.noticeButton),
-      limits(other.limits),
-      lineWidth(other.lineWidth) {}
-
 void CityArchiveUI::OnSetUp() {
   // Made here, not at the first click: a click arrives inside the UI's input step, where the world's
   // systems must not change.
@@ -61,7 +45,7 @@ void CityArchiveUI::OnFrame() {
   if (IsOpen(window)) return;
   if (Entity* question = questionPanel.get(); question && question->active()) {
     question->SetActive(false);
-    incoming_ = {};
+    *incoming_ = {};
   }
   if (Entity* notice = noticePanel.get(); notice && notice->active()) notice->SetActive(false);
 }
@@ -164,23 +148,23 @@ void CityArchiveUI::Replace() {
         [cityLimits = limits, now](const FileIo& io, const std::filesystem::path& directory) {
           CityTransfer::Undo(io, directory, cityLimits, now);
         });
-    incoming_ = {};
+    *incoming_ = {};
     return;
   }
   const CityTransfer::Keep keep = keeping.replaced() == Safekeeping::Replaced::OneUndo
                                       ? CityTransfer::Keep::OneUndo
                                       : CityTransfer::Keep::Copies;
-  keeping.RequestFreshStart([city = std::move(incoming_), keep, records = limits.records, now](
+  keeping.RequestFreshStart([city = std::move(*incoming_), keep, records = limits.records, now](
                                 const FileIo& io, const std::filesystem::path& directory) {
     CityTransfer::Replace(io, directory, city, keep, records, now);
   });
-  incoming_ = {};
+  *incoming_ = {};
 }
 
 void CityArchiveUI::Cancel() {
   if (!questionOpen()) return;
   SetOpen(questionPanel, false);
-  incoming_ = {};
+  *incoming_ = {};
   Log::Info(std::string("Import: ") + CityArchive::kUnchanged);
 }
 

@@ -7,6 +7,7 @@
 #include "city_data/city_limits.h"
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -23,10 +24,6 @@ class CityArchiveUI : public ComponentOf<CityArchiveUI> {
  public:
   static constexpr const char* kQuestionEnd = " \u2014 replace your city?";
   static constexpr const char* kUndoQuestionEnd = " \u2014 bring back the city you replaced?";
-
-  CityArchiveUI() = default;
-  // Copies the links and the limits; the button bindings belong to the original.
-  CityArchiveUI(const CityArchiveUI& other);
 
   // The settings window the buttons are in: closing it closes the question and the notice too.
   Ref<Entity> window;
@@ -71,11 +68,11 @@ class CityArchiveUI : public ComponentOf<CityArchiveUI> {
   void Ask(const std::string& question);
   void RefreshUndo();
 
-  bool bound_ = false;
-  bool waiting_ = false;
+  NotCopied<bool> bound_;
+  NotCopied<bool> waiting_;
   // The city the open question would bring in, and whether it is the undo's.
-  CityArchive::Content incoming_;
-  bool undoing_ = false;
+  NotCopied<CityArchive::Content> incoming_;
+  NotCopied<bool> undoing_;
 };
 
 }  // namespace sky

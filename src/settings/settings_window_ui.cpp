@@ -5,12 +5,6 @@
 
 namespace sky {
 
-SettingsWindowUI::SettingsWindowUI(const SettingsWindowUI& other)
-    : ComponentOf<SettingsWindowUI>(other),
-      panel(other.panel),
-      openButton(other.openButton),
-      closeButton(other.closeButton) {}
-
 void SettingsWindowUI::OnSetUp() {
   Close();
   if (bound_) return;

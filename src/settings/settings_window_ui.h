@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -13,10 +14,6 @@ class UIButton;
 // switch, ...), so a new setting is a new row and nothing here changes.
 class SettingsWindowUI : public ComponentOf<SettingsWindowUI> {
  public:
-  SettingsWindowUI() = default;
-  // Copies the links; the button bindings belong to the original.
-  SettingsWindowUI(const SettingsWindowUI& other);
-
   Ref<Entity> panel;  // open exactly while this object is active
   Ref<UIButton> openButton;
   Ref<UIButton> closeButton;
@@ -28,7 +25,7 @@ class SettingsWindowUI : public ComponentOf<SettingsWindowUI> {
   void OnSetUp() override;
 
  private:
-  bool bound_ = false;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

@@ -12,13 +12,6 @@
 
 namespace sky {
 
-VibrationSwitchUI::VibrationSwitchUI(const VibrationSwitchUI& other)
-    : ComponentOf<VibrationSwitchUI>(other),
-      button(other.button),
-      label(other.label),
-      onColor(other.onColor),
-      offColor(other.offColor) {}
-
 bool VibrationSwitchUI::IsOn(const PreferenceStore& prefs) {
   return prefs.GetInt(PreferenceKeys::kVibration, PreferenceKeys::kDefaultVibration) != 0;
 }
@@ -48,8 +41,10 @@ void VibrationSwitchUI::Toggle() {
 
 void VibrationSwitchUI::Refresh() {
   const bool on = IsOn(world().System<StorageSystem>().prefs());
-  if (UIButton* b = button.get())
+  if (UIButton* b = button.get()) {
     if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
+    b->accessibleName = on ? "Vibration on" : "Vibration off";
+  }
   if (UIText* text = label.get()) text->SetText(on ? kOnCaption : kOffCaption);
 }
 

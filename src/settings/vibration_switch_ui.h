@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 
@@ -22,10 +23,6 @@ class VibrationSwitchUI : public ComponentOf<VibrationSwitchUI> {
   static constexpr const char* kOffCaption = "Off";
   static constexpr int32_t kSamplePulseMilliseconds = 40;
 
-  VibrationSwitchUI() = default;
-  // Copies the links and colours; the button binding belongs to the original.
-  VibrationSwitchUI(const VibrationSwitchUI& other);
-
   Ref<UIButton> button;
   Ref<UIText> label;
   Color onColor{0.27f, 0.68f, 0.35f, 1.0f};
@@ -43,7 +40,7 @@ class VibrationSwitchUI : public ComponentOf<VibrationSwitchUI> {
   void Refresh();
 
  private:
-  bool bound_ = false;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

@@ -11,14 +11,6 @@
 
 namespace sky {
 
-SoundButtonUI::SoundButtonUI(const SoundButtonUI& other)
-    : ComponentOf<SoundButtonUI>(other),
-      button(other.button),
-      label(other.label),
-      sceneAudioSources(other.sceneAudioSources),
-      onColor(other.onColor),
-      offColor(other.offColor) {}
-
 UIButton* SoundButtonUI::Button() const {
   if (UIButton* linked = button.get()) return linked;
   return entity().Get<UIButton>();
@@ -56,8 +48,10 @@ void SoundButtonUI::OnClick() {
 void SoundButtonUI::Refresh() {
   const SoundManager* manager = SoundManager::Instance();
   const bool on = !manager || manager->isAdditionalSoundsEnabled;
-  if (UIButton* b = Button())
+  if (UIButton* b = Button()) {
     if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
+    b->accessibleName = on ? kOnName : kOffName;
+  }
   if (UIText* text = label.get()) text->SetText(on ? kOnCaption : kOffCaption);
 }
 

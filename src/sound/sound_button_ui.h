@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 
@@ -22,6 +23,9 @@ class SoundButtonUI : public ComponentOf<SoundButtonUI> {
  public:
   static constexpr const char* kOnCaption = "\u266A on";
   static constexpr const char* kOffCaption = "\u266A off";
+  // What a screen reader calls the button in each state.
+  static constexpr const char* kOnName = "Sound on";
+  static constexpr const char* kOffName = "Sound off";
 
   // The button and its caption; an empty button link means the button on this object.
   Ref<UIButton> button;
@@ -30,10 +34,6 @@ class SoundButtonUI : public ComponentOf<SoundButtonUI> {
   std::vector<Ref<AudioSource>> sceneAudioSources;
   Color onColor{0.25f, 0.50f, 0.85f, 1.0f};
   Color offColor{0.45f, 0.46f, 0.50f, 1.0f};
-
-  SoundButtonUI() = default;
-  // A copy binds its own button at its set-up.
-  SoundButtonUI(const SoundButtonUI& other);
 
   void OnSetUp() override;
   void OnFrame() override { Refresh(); }
@@ -47,7 +47,7 @@ class SoundButtonUI : public ComponentOf<SoundButtonUI> {
   UIButton* Button() const;
   void HandSourcesToManager();
 
-  bool bound_ = false;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

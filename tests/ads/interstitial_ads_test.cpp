@@ -93,7 +93,7 @@ TEST_F(InterstitialAdsTest, ShowOverAnotherAdFailsAndLoadsTheNext) {
   EXPECT_FALSE(placement.loaded());
   ads.StepSeconds(0.5);
   ASSERT_TRUE(placement.loaded());
-  EXPECT_NE(placement.interstitial, first);
+  EXPECT_NE(*placement.interstitial, first);
 }
 
 TEST_F(InterstitialAdsTest, SecondPlacementDestroysItsOwnObjectAndHearsNothing) {

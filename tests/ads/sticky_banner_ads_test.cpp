@@ -32,7 +32,7 @@ TEST_F(StickyBannerADSTest, RequestsOneBannerSizedForTheSafeWidthAndShowsItOnceL
   EXPECT_FALSE(ads.sdk().ageRestrictedUser());
   StickyBannerADS& component = Create();
   EXPECT_TRUE(ads.sdk().ageRestrictedUser()) << "set before the request";
-  ASSERT_NE(component.banner, nullptr);
+  ASSERT_NE(*component.banner, nullptr);
   EXPECT_EQ(component.banner->adUnitId(), AdUnitSettings::kDefaultBannerUnit);
   EXPECT_EQ(component.banner->position(), AdPosition::Bottom);
   EXPECT_EQ(component.banner->size(), ads.sdk().StickyBannerSize(360));  // 1080 px at 3 px a dp
@@ -72,7 +72,7 @@ TEST_P(StickyBannerADSWidth, TakesTheSafeAreasWholePixelsInDp) {
   safe.right = c.rightInset;
   StickyBannerADS& component = ads.world().Create("StickyBannerADS").Add<StickyBannerADS>();
   ads.Step();
-  ASSERT_NE(component.banner, nullptr);
+  ASSERT_NE(*component.banner, nullptr);
   EXPECT_EQ(component.banner->size().width, c.widthDp);
 }
 

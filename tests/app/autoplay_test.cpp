@@ -182,7 +182,9 @@ TEST(Autoplay, LooksAtTheStageOnceTheWelcomeBackIsClosed) {
   Autoplay player(1);
   PlayUntilDone(game, player);
   EXPECT_EQ(player.finished(), 1);
-  EXPECT_EQ(ProgressionManager::Instance()->GetCurrentStage(), 1);
+  const ProgressionManager* stage = ProgressionManager::Instance();
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->GetCurrentStage(), 1);
 }
 
 // An island with no free cell and a balance short of the next stage: the player demolishes the

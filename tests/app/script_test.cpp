@@ -38,13 +38,15 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
       "restart\n"
       "quit\n"
       "pinch 540 900 200 400.5\n"
-      "wheel 10 20 -1.5\n");
+      "wheel 10 20 -1.5\n"
+      "key shift-tab\n"
+      "away ad on\n");
   const auto& c = script.commands();
-  ASSERT_EQ(c.size(), 20u);
-  const std::vector<K> kinds = {K::Wait,        K::Frames,    K::Tap,    K::Press, K::Move,
-                                K::Release,     K::Click,     K::Type,   K::Drop,  K::TapCell,
-                                K::TapBuilding, K::WaitUntil, K::Expect, K::Dump,  K::Clock,
-                                K::Ads,         K::Restart,   K::Quit,   K::Pinch, K::Wheel};
+  ASSERT_EQ(c.size(), 22u);
+  const std::vector<K> kinds = {K::Wait,   K::Frames, K::Tap,   K::Press,   K::Move,        K::Release,
+                                K::Click,  K::Type,   K::Drop,  K::TapCell, K::TapBuilding, K::WaitUntil,
+                                K::Expect, K::Dump,   K::Clock, K::Ads,     K::Restart,     K::Quit,
+                                K::Pinch,  K::Wheel,  K::Key,   K::Away};
   for (size_t i = 0; i < kinds.size(); ++i) {
     EXPECT_EQ(c[i].kind, kinds[i]) << "command " << i;
     EXPECT_EQ(c[i].line, static_cast<int>(i) + 1);
@@ -70,6 +72,9 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
   EXPECT_EQ(c[18].span, glm::vec2(200.0f, 400.5f));
   EXPECT_EQ(c[19].point, glm::vec2(10.0f, 20.0f));
   EXPECT_DOUBLE_EQ(c[19].notches, -1.5);
+  EXPECT_EQ(c[20].key, KeyboardFocus::Key::ShiftTab);
+  EXPECT_EQ(c[21].away, AwayState::Reason::FullScreenAd);
+  EXPECT_TRUE(c[21].on);
 }
 
 TEST(Script, SkipsCommentsAndBlankLinesButCountsThemAsLines) {
@@ -146,6 +151,11 @@ TEST(Script, ErrorsNameTheLineAndTheProblem) {
       {"pinch 1 2 3 x\n", "line 1: pinch: TO must be"},
       {"wheel 1 2\n", "line 1: wheel needs X Y NOTCHES"},
       {"wheel 1 2 5000\n", "line 1: wheel: NOTCHES must be"},
+      {"key\n", "line 1: key needs NAME"},
+      {"key F13\n", "line 1: key: NAME must be one of tab, shift-tab, left"},
+      {"away page\n", "line 1: away needs REASON on|off"},
+      {"away tab on\n", "line 1: away: REASON must be one of page, minimised, focus, ad"},
+      {"away page yes\n", "line 1: away: the state must be one of on, off"},
       {"frames 1\nframes 2\nframes three\nframes 4\n", "line 3: frames: N must be"},
   };
   for (const BadLine& c : cases) {

@@ -47,11 +47,13 @@ TEST(BlockCollisionHandler, LandsOnlyHighEnoughAboveAndCloseEnoughToTheLastBlock
     glm::vec3 position;
     bool lands;
   };
-  // The last landed block stands at height 2.
+  // The last landed block stands at height 2. A block that fell past it and touches the tower lower
+  // down (1 below) is lost as surely as one just under it.
   const Case cases[] = {
-      {{0.0f, 2.49f, 0.0f}, false}, {{0.0f, 2.5f, 0.0f}, true},    {{0.0f, 1.9f, 0.0f}, false},
-      {{1.25f, 3.0f, 0.0f}, true},  {{1.26f, 3.0f, 0.0f}, false},  {{-1.26f, 3.0f, 0.0f}, false},
-      {{0.0f, 3.0f, 1.25f}, true},  {{0.0f, 3.0f, -1.26f}, false}, {{-1.25f, 2.5f, -1.25f}, true},
+      {{0.0f, 2.49f, 0.0f}, false},   {{0.0f, 2.5f, 0.0f}, true},  {{0.0f, 1.9f, 0.0f}, false},
+      {{0.0f, 1.0f, 0.0f}, false},    {{1.25f, 3.0f, 0.0f}, true}, {{1.26f, 3.0f, 0.0f}, false},
+      {{-1.26f, 3.0f, 0.0f}, false},  {{0.0f, 3.0f, 1.25f}, true}, {{0.0f, 3.0f, -1.26f}, false},
+      {{-1.25f, 2.5f, -1.25f}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.position.x << " " << c.position.y << " " << c.position.z);

@@ -41,13 +41,13 @@ TEST(BuildingClickManager, TapOnAModelShowsThatVeryRecord) {
   scene.TapAt(ScreenOfModel(scene, 2, 3));
 
   EXPECT_TRUE(scene.info->isOpen());
-  EXPECT_EQ(scene.info->currentRecord, scene.data->placedBuildings[1]);
+  EXPECT_EQ(scene.info->currentRecord(), scene.data->placedBuildings[1]);
 }
 
 TEST(BuildingClickManager, ColliderOnAChildFindsTheMarkerAbove) {
   PlanningGridScene scene(City(/*colliderOnChild=*/true));
   scene.TapAt(ScreenOfModel(scene, 1, 1));
-  EXPECT_EQ(scene.info->currentRecord, scene.data->placedBuildings[0]);
+  EXPECT_EQ(scene.info->currentRecord(), scene.data->placedBuildings[0]);
 }
 
 TEST(BuildingClickManager, TapOnAModelWhilePlacingOpensInfoAndPicksNoCell) {
@@ -59,7 +59,7 @@ TEST(BuildingClickManager, TapOnAModelWhilePlacingOpensInfoAndPicksNoCell) {
 
   scene.TapAt(ScreenOfModel(scene, 1, 1));
 
-  EXPECT_EQ(scene.info->currentRecord, scene.data->placedBuildings[0]);
+  EXPECT_EQ(scene.info->currentRecord(), scene.data->placedBuildings[0]);
   EXPECT_EQ(scene.data->selectedGridX, -7);
   EXPECT_TRUE(scene.selector->selectionActive);
   EXPECT_FALSE(scene.LitCells().empty());
@@ -84,7 +84,7 @@ TEST(BuildingClickManager, ModelWhoseRecordIsGoneShowsNothing) {
   scene.TapAt(ScreenOfModel(scene, 1, 1));
 
   EXPECT_FALSE(scene.info->isOpen());
-  EXPECT_EQ(scene.info->currentRecord, nullptr);
+  EXPECT_EQ(scene.info->currentRecord(), nullptr);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(BuildingInfoUI, BothPanelsAreHiddenAfterSetUp) {
   PlanningUiTestScene scene;
   EXPECT_FALSE(scene.infoWindow->active());
   EXPECT_FALSE(scene.deleteConfirmation->active());
-  EXPECT_EQ(scene.info->currentRecord, nullptr);
+  EXPECT_EQ(scene.info->currentRecord(), nullptr);
 }
 
 TEST(BuildingInfoUI, ShowInfoFillsTheLabelsWithTheTypeCountedFromOne) {
@@ -51,7 +51,7 @@ TEST(BuildingInfoUI, ShowInfoFillsTheLabelsWithTheTypeCountedFromOne) {
     scene.info->ShowInfo(record);
     EXPECT_TRUE(scene.infoWindow->active());
     EXPECT_FALSE(scene.deleteConfirmation->active());
-    EXPECT_EQ(scene.info->currentRecord, record);
+    EXPECT_EQ(scene.info->currentRecord(), record);
     EXPECT_EQ(scene.infoType->text(), c.typeText);
     EXPECT_EQ(scene.infoQuality->text(), c.qualityText);
     EXPECT_EQ(scene.infoPopulation->text(), c.populationText);
@@ -66,7 +66,7 @@ TEST(BuildingInfoUI, HugeRecordDoesNotOverflow) {
   EXPECT_EQ(scene.infoType->text(), "Type: 2147483648");
   EXPECT_NE(scene.infoProfit->text()[0], '-');
   scene.infoDelete->Click();
-  EXPECT_EQ(scene.info->deletionCost, INT32_MAX);  // saturates
+  EXPECT_EQ(scene.info->deletionCost(), INT32_MAX);  // saturates
 }
 
 TEST(BuildingInfoUI, DeleteButtonNamesTwoCoinsPerCitizen) {
@@ -135,7 +135,7 @@ TEST(BuildingInfoUI, DemolitionPaysFromTheBalanceOrOnCredit) {
     }
     // A demolition closes the window; a refused credit leaves it on the building.
     EXPECT_EQ(scene.infoWindow->active(), !c.demolished);
-    EXPECT_EQ(scene.info->currentRecord, c.demolished ? nullptr : record);
+    EXPECT_EQ(scene.info->currentRecord(), c.demolished ? nullptr : record);
   }
 }
 
@@ -181,7 +181,7 @@ TEST(BuildingInfoUI, CancelClosesOnlyTheConfirmation) {
   scene.deleteCancel->Click();
   EXPECT_FALSE(scene.deleteConfirmation->active());
   EXPECT_TRUE(scene.infoWindow->active());
-  EXPECT_EQ(scene.info->currentRecord, record);
+  EXPECT_EQ(scene.info->currentRecord(), record);
   EXPECT_EQ(scene.coins->Coins, 1000);
   EXPECT_TRUE(InCity(scene, record));
 }
@@ -205,7 +205,7 @@ TEST(BuildingInfoUI, CloseInfoForgetsTheBuilding) {
   scene.infoClose->Click();
   EXPECT_FALSE(scene.infoWindow->active());
   EXPECT_FALSE(scene.deleteConfirmation->active());
-  EXPECT_EQ(scene.info->currentRecord, nullptr);
+  EXPECT_EQ(scene.info->currentRecord(), nullptr);
   EXPECT_EQ(scene.data->placedBuildings.size(), 1u);
 }
 

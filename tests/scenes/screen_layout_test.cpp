@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/mobile_ads.h"
@@ -165,6 +166,21 @@ TEST_P(ScreenLayout, TheBannerIsSmallAndClearOfTheControls) {
     if (!control->activeInTree()) continue;
     EXPECT_FALSE(Overlap(control->Get<UIRect>()->ScreenRect(), b)) << control->name();
   }
+}
+
+// The banner's strip is kept from the first frame on: no control stands where the banner will come,
+// so none has to move from under a finger when it comes.
+TEST_P(ScreenLayout, TheControlsKeepClearOfTheBannersStripBeforeItHasLoaded) {
+  ASSERT_EQ(world().FindByName(SceneNames::kAdBanner), nullptr) << "the banner is still on its way";
+  std::vector<std::pair<std::string, Rect>> before;
+  for (const Entity* control : Controls(world()))
+    if (control->activeInTree()) before.emplace_back(control->name(), control->Get<UIRect>()->ScreenRect());
+  ASSERT_FALSE(before.empty());
+  game->StepSeconds(2.0);  // the banner loads
+  const Entity* banner = world().FindByName(SceneNames::kAdBanner);
+  ASSERT_NE(banner, nullptr);
+  const Rect b = banner->Get<UIRect>()->ScreenRect();
+  for (const auto& [name, rect] : before) EXPECT_FALSE(Overlap(rect, b)) << name;
 }
 
 TEST_P(ScreenLayout, HudControlsStandOnAnOpaqueGround) {

@@ -34,6 +34,7 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetInt(PreferenceKeys::kHintsSeen, 5);
   prefs.SetInt(PreferenceKeys::kVibration, 0);
   prefs.SetInt(PreferenceKeys::kKeepReminderDay, 20452);
+  prefs.SetInt(PreferenceKeys::kCalmMotion, 1);
   for (const char* key :
        {PreferenceKeys::kRecordTallestTower, PreferenceKeys::kRecordBestQuality,
         PreferenceKeys::kRecordPerfectRun, PreferenceKeys::kRecordBuildingsBuilt,

@@ -6,6 +6,7 @@
 
 #include "city_data/preference_keys.h"
 #include "platform/audio/audio_output.h"
+#include "platform/core/away_state.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_slider.h"
@@ -95,16 +96,17 @@ TEST(MusicPlayer, TheSettingsVolumesAreHeardAtOnceAndKeptWhenTheWindowCloses) {
   EXPECT_FLOAT_EQ(SoundManager::Instance()->effectsVolume, 0.5f);
 }
 
-TEST(MusicPlayer, IsSilentWhileTheGameIsAwayAndBackAtItsLevelAfter) {
+TEST(MusicPlayer, IsSilencedWithEverySoundBehindAnAdAndBackAtItsLevelAfter) {
   SceneTestGame game(6);
   ASSERT_TRUE(game.started());
   game.StepSeconds(2.0);
-  AudioOutput& output = game.world().System<AudioOutput>();
-  output.SetHushed(AudioOutput::Hush::Away, true);
+  AwayState& away = game.world().System<AwayState>();
+  away.Set(AwayState::Reason::FullScreenAd, true);
   game.Step();
-  EXPECT_TRUE(game.State()["sound"]["hushed"]);
-  EXPECT_FLOAT_EQ(Music(game).volume, 0.0f);
-  output.SetHushed(AudioOutput::Hush::Away, false);
+  // The mixer is silenced as a whole; the loop plays on unheard, so it comes back where it was.
+  EXPECT_TRUE(game.State()["sound"]["silenced"]);
+  EXPECT_EQ(Music(game).track, "music_island");
+  away.Set(AwayState::Reason::FullScreenAd, false);
   game.Step();
   EXPECT_FLOAT_EQ(Music(game).volume, PreferenceKeys::kDefaultMusicVolume);
 }

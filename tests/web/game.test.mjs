@@ -725,8 +725,13 @@ describe('the same game as on a desktop', () => {
       // The moments differ (the page ran real frames before the script); everything the game decided
       // is the same, floats to a few steps of 32-bit rounding. How firmly each platform keeps the city
       // is its own: a desktop's files are kept for good, a browser's storage only while it pleases (and
-      // the page says how to keep the city, and offers one undo of an import).
+      // the page says how to keep the city, and offers one undo of an import); so what the game has
+      // said aloud and the controls a reader finds include that line of the page's.
       const skip = new Set([
+        'announcements',
+        'lastSaid',
+        'said',
+        'controls',
         'frame',
         'time',
         'utc',

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
-#include "platform/audio/audio_output.h"
+#include "backend/web/web_access.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/back_navigation.h"
@@ -80,6 +80,7 @@ void SyncTextBox(World& world, double ratio) {
 void WebPage::Attach(World& world) {
   attached = &world;
   editing = {};
+  WebAccess::Attach(world);
 }
 
 bool WebPage::BeginFrame(World& world) {
@@ -87,6 +88,7 @@ bool WebPage::BeginFrame(World& world) {
   const double ratio = skylift_page_pixel_ratio();
   SyncSafeArea(world, ratio);
   SyncTextBox(world, ratio);
+  WebAccess::Sync(world, ratio);
   return resized;
 }
 
@@ -139,14 +141,7 @@ EMSCRIPTEN_KEEPALIVE void skylift_page_typed(const char* value) {
 // The page is hidden or closed: what the game asked to save is written now (its frames stop while the
 // page is hidden), before the page copies the data directory to IndexedDB once more.
 EMSCRIPTEN_KEEPALIVE void skylift_page_hidden() {
-  if (!sky::attached) return;
-  sky::attached->System<sky::AudioOutput>().SetHushed(sky::AudioOutput::Hush::Away, true);
-  sky::attached->Suspend();
-}
-
-// The page is in sight again: its sound comes back.
-EMSCRIPTEN_KEEPALIVE void skylift_page_shown() {
-  if (sky::attached) sky::attached->System<sky::AudioOutput>().SetHushed(sky::AudioOutput::Hush::Away, false);
+  if (sky::attached) sky::attached->Suspend();
 }
 
 // Enter on the page's keyboard: the field is done, as the return key does.

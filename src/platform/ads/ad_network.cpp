@@ -7,7 +7,7 @@
 #include "platform/ads/banner_view.h"
 #include "platform/ads/full_screen_ad.h"
 #include "platform/ads/mobile_ads.h"
-#include "platform/audio/audio_output.h"
+#include "platform/core/away_state.h"
 #include "platform/core/entity.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -163,14 +163,13 @@ std::optional<AdFormat> AdNetwork::overlay() const {
 
 void AdNetwork::BuildOverlay(AdFormat format) {
   DropOverlay();
-  // The game is silent behind a full-screen ad, as it is behind anything else that covers it.
-  if (AudioOutput* audio = world_.FindSystem<AudioOutput>())
-    audio->SetHushed(AudioOutput::Hush::Advertisement, true);
   Entity& canvasObject = UiBuilder::Canvas(world_, EngineUiNames::kAdCanvas, MobileAds::kOverlaySortingOrder);
   // Over every scene: a scene load while the ad is on the screen (the construction starts right
   // after its interstitial) must not take it away.
   world_.KeepAcrossScenes(canvasObject);
   overlayCanvas_ = Ref<Entity>(&canvasObject);
+  // The advertisement has the speakers: the game's sounds wait until it is closed.
+  world_.System<AwayState>().Set(AwayState::Reason::FullScreenAd, true);
 
   Entity& panel = UiBuilder::Fill(world_, EngineUiNames::kAdOverlay, canvasObject.transform());
   UIImage& shade = panel.Add<UIImage>(kOverlayColor);
@@ -208,9 +207,8 @@ void AdNetwork::DropOverlay() {
   overlayCanvas_.reset();
   overlay_.reset();
   overlayText_.reset();
-  if (AudioOutput* audio = world_.FindSystem<AudioOutput>())
-    audio->SetHushed(AudioOutput::Hush::Advertisement, false);
   if (BackNavigation* back = world_.FindSystem<BackNavigation>()) back->ClearOverlayHandler();
+  if (AwayState* away = world_.FindSystem<AwayState>()) away->Set(AwayState::Reason::FullScreenAd, false);
 }
 
 void AdNetwork::UpdateOverlayText() {

@@ -25,6 +25,9 @@ class AudioMixer {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // Once a frame, with the real seconds that passed: for mixers that keep time themselves.
   virtual void Advance(float /*seconds*/) {}
+  // Every voice falls silent at once and holds where it is (a paused device), until unsilenced: the
+  // player is away from the game.
+  virtual void SetSilenced(bool silenced) = 0;
 };
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/recording_mixer.h"
+#include "platform/core/away_state.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
@@ -16,7 +17,16 @@ float Audible(float volume) {
 
 }  // namespace
 
-AudioOutput::AudioOutput(World& world) : WorldSystem(world), mixer_(std::make_unique<RecordingMixer>()) {}
+AudioOutput::AudioOutput(World& world) : WorldSystem(world), mixer_(std::make_unique<RecordingMixer>()) {
+  AwayState& away = world.System<AwayState>();
+  silenced_ = away.away();
+  mixer_->SetSilenced(silenced_);
+  // At once, not at the next frame: a hidden page runs no frames.
+  away.changed.Connect([this](bool isAway) {
+    silenced_ = isAway;
+    mixer_->SetSilenced(isAway);
+  });
+}
 
 AudioOutput::~AudioOutput() = default;
 
@@ -34,6 +44,7 @@ void AudioOutput::SetMixer(std::unique_ptr<AudioMixer> mixer) {
     }
   }
   mixer_ = std::move(next);
+  mixer_->SetSilenced(silenced_);
   handedOver_ = std::move(handedOver);
   idBase_ = lastVoice_;
 }
@@ -57,10 +68,9 @@ VoiceId AudioOutput::Play(std::shared_ptr<const AudioClip> clip, float volume, b
   ++clipsPlayed_;
   lastClip_ = clip->name();
   lastVolume_ = volume;
-  const VoiceId played = mixer_->Play(std::move(clip), Heard(volume), loop);
+  const VoiceId played = mixer_->Play(std::move(clip), volume, loop);
   if (played == 0) return 0;
   lastVoice_ = std::max(lastVoice_, played + idBase_);
-  volumes_[played + idBase_] = volume;
   return played + idBase_;
 }
 
@@ -69,18 +79,7 @@ void AudioOutput::Stop(VoiceId voice) {
 }
 
 void AudioOutput::SetVolume(VoiceId voice, float volume) {
-  const VoiceId its = MixerVoice(voice);
-  if (its == 0) return;
-  volumes_[voice] = Audible(volume);
-  mixer_->SetVolume(its, Heard(Audible(volume)));
-}
-
-void AudioOutput::SetHushed(Hush reason, bool on) {
-  const bool was = hushed();
-  hushes_ = on ? hushes_ | Bit(reason) : hushes_ & ~Bit(reason);
-  if (was == hushed()) return;
-  for (const auto& [voice, volume] : volumes_)
-    if (const VoiceId its = MixerVoice(voice)) mixer_->SetVolume(its, Heard(volume));
+  if (const VoiceId its = MixerVoice(voice)) mixer_->SetVolume(its, Audible(volume));
 }
 
 bool AudioOutput::IsPlaying(VoiceId voice) const {
@@ -90,7 +89,6 @@ bool AudioOutput::IsPlaying(VoiceId voice) const {
 
 void AudioOutput::OnFrameEnd() {
   mixer_->Advance(world().time().realDeltaTime);
-  std::erase_if(volumes_, [this](const auto& entry) { return !IsPlaying(entry.first); });
 }
 
 }  // namespace sky

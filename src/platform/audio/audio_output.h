@@ -13,7 +13,8 @@ class RecordingMixer;
 
 // The world's way to the speakers: world.System<AudioOutput>(). It hands every sound to the current
 // mixer (a RecordingMixer until the backend sets its device mixer) and counts what was played,
-// whichever mixer plays it.
+// whichever mixer plays it. While the player is away (AwayState) the mixer is silenced, every voice
+// at once, effects and music alike, and takes up again where it was when the player is back.
 class AudioOutput : public WorldSystem {
  public:
   explicit AudioOutput(World& world);
@@ -34,25 +35,16 @@ class AudioOutput : public WorldSystem {
   void SetVolume(VoiceId voice, float volume);
   bool IsPlaying(VoiceId voice) const;
 
-  // Why every sound, effects and music alike, is silenced for a while: the game is out of sight, or a
-  // full-screen advertisement is on. Voices keep playing unheard and come back at their own volumes
-  // once no reason is left; sounds started meanwhile start silent.
-  enum class Hush { Away, Advertisement };
-  void SetHushed(Hush reason, bool on);
-  bool hushed() const { return hushes_ != 0; }
-  bool hushedFor(Hush reason) const { return (hushes_ & Bit(reason)) != 0; }
-
   int clipsPlayed() const { return clipsPlayed_; }
   const std::string& lastClip() const { return lastClip_; }
   float lastVolume() const { return lastVolume_; }
+  bool silenced() const { return silenced_; }
 
   void OnFrameEnd() override;
 
  private:
   // The current mixer's id of one of ours; 0 when it has none.
   VoiceId MixerVoice(VoiceId voice) const;
-  static unsigned Bit(Hush reason) { return 1u << static_cast<unsigned>(reason); }
-  float Heard(float volume) const { return hushed() ? 0.0f : volume; }
 
   std::unique_ptr<AudioMixer> mixer_;
   // Every mixer counts its ids from 1, and an id a source keeps must never name another voice: ours
@@ -61,12 +53,10 @@ class AudioOutput : public WorldSystem {
   VoiceId idBase_ = 0;
   VoiceId lastVoice_ = 0;
   std::map<VoiceId, VoiceId> handedOver_;
-  // The volume each of our voices was asked for, kept while it plays so a hush can end.
-  std::map<VoiceId, float> volumes_;
-  unsigned hushes_ = 0;
   int clipsPlayed_ = 0;
   std::string lastClip_;
   float lastVolume_ = 0.0f;
+  bool silenced_ = false;
 };
 
 }  // namespace sky

@@ -9,14 +9,6 @@
 
 namespace sky {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf<AudioSource>(other),
-      clip(other.clip),
-      loop(other.loop),
-      playOnEnable(other.playOnEnable),
-      volume_(other.volume_),
-      mix_(other.mix_) {}
-
 AudioOutput* AudioSource::output() const {
   return world().FindSystem<AudioOutput>();
 }
@@ -34,14 +26,14 @@ void AudioSource::SetMixLevel(float level) {
 void AudioSource::ApplyVolumes() {
   AudioOutput* out = output();
   if (!out) return;
-  out->SetVolume(main_.id, Heard());
-  for (const Voice& v : oneShots_) out->SetVolume(v.id, Heard() * v.scale);
+  out->SetVolume(main_->id, Heard());
+  for (const Voice& v : *oneShots_) out->SetVolume(v.id, Heard() * v.scale);
 }
 
 void AudioSource::Forget() {
   // Ended one-shots need no volume updates.
   AudioOutput* out = output();
-  std::erase_if(oneShots_, [out](const Voice& v) { return !out || !out->IsPlaying(v.id); });
+  std::erase_if(*oneShots_, [out](const Voice& v) { return !out || !out->IsPlaying(v.id); });
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
@@ -53,7 +45,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
   const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
   Forget();
   AudioOutput& out = world().System<AudioOutput>();
-  oneShots_.push_back(Voice{out.Play(std::move(oneShot), Heard() * scale, false), scale});
+  oneShots_->push_back(Voice{out.Play(std::move(oneShot), Heard() * scale, false), scale});
 }
 
 void AudioSource::Play() {
@@ -63,22 +55,22 @@ void AudioSource::Play() {
     return;
   }
   AudioOutput& out = world().System<AudioOutput>();
-  out.Stop(main_.id);
+  out.Stop(main_->id);
   main_ = Voice{out.Play(clip, Heard(), loop), 1.0f};
 }
 
 void AudioSource::Stop() {
   if (AudioOutput* out = output()) {
-    out->Stop(main_.id);
-    for (const Voice& v : oneShots_) out->Stop(v.id);
+    out->Stop(main_->id);
+    for (const Voice& v : *oneShots_) out->Stop(v.id);
   }
   main_ = Voice{};
-  oneShots_.clear();
+  oneShots_->clear();
 }
 
 bool AudioSource::isPlaying() const {
   const AudioOutput* out = output();
-  return out && out->IsPlaying(main_.id);
+  return out && out->IsPlaying(main_->id);
 }
 
 void AudioSource::OnStartRunning() {

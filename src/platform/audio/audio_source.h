@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 
 namespace sky {
 
@@ -18,10 +19,6 @@ class AudioOutput;
 // silent: it plays nothing new, and disabling it stops what it plays.
 class AudioSource : public ComponentOf<AudioSource> {
  public:
-  AudioSource() = default;
-  // Copies the settings; a copy plays nothing yet.
-  AudioSource(const AudioSource& other);
-
   std::shared_ptr<const AudioClip> clip;
   bool loop = false;
   bool playOnEnable = false;  // start `clip` each time the source becomes enabled
@@ -56,8 +53,8 @@ class AudioSource : public ComponentOf<AudioSource> {
 
   float volume_ = 1.0f;
   float mix_ = 1.0f;
-  Voice main_;
-  std::vector<Voice> oneShots_;
+  NotCopied<Voice> main_;
+  NotCopied<std::vector<Voice>> oneShots_;
 };
 
 }  // namespace sky

@@ -43,6 +43,7 @@ float RecordingMixer::VolumeOf(VoiceId voice) const {
 }
 
 void RecordingMixer::Advance(float seconds) {
+  if (silenced_) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& v = it->second;
     v.remaining -= seconds;

@@ -32,6 +32,9 @@ class RecordingMixer : public AudioMixer {
   void SetVolume(VoiceId voice, float volume) override;
   bool IsPlaying(VoiceId voice) const override;
   void Advance(float seconds) override;
+  // A silenced mixer's voices hold: they neither sound nor run down.
+  void SetSilenced(bool silenced) override { silenced_ = silenced; }
+  bool silenced() const { return silenced_; }
 
   int playCount() const { return playCount_; }
   const std::string& lastClipName() const { return lastClipName_; }
@@ -57,6 +60,7 @@ class RecordingMixer : public AudioMixer {
   std::string lastClipName_;
   float lastVolume_ = 0.0f;
   std::deque<PlayRecord> history_;
+  bool silenced_ = false;
 };
 
 }  // namespace sky

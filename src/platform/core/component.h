@@ -24,6 +24,7 @@ class World;
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
+  // A copy is enabled as the original is; all that the world keeps of a component starts afresh.
   Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/away_state.h"
 #include "platform/core/copy_links.h"
 #include "platform/core/log.h"
 
@@ -359,6 +360,8 @@ void World::Step(float dt, float unscaledDt) {
     dt = 0.0f;
   }
   if (!(unscaledDt >= 0.0f) || !std::isfinite(unscaledDt)) unscaledDt = dt;
+  // Out of sight the game waits: no physics, no drone, no play time, whatever the real clock did.
+  if (const AwayState* away = FindSystem<AwayState>(); away && away->hidden()) dt = unscaledDt = 0.0f;
   ForEachSystem([&](WorldSystem& s) { s.OnFrameBegin(); });
   ForEachSystem([&](WorldSystem& s) { s.OnInput(); });
   time_.deltaTime = dt;

@@ -17,26 +17,11 @@ Color LerpColor(const Color& a, const Color& b, float t) {
 
 }  // namespace
 
-ParticleEffect::ParticleEffect(const ParticleEffect& other)
-    : ComponentOf<ParticleEffect>(other),
-      burstCount(other.burstCount),
-      minSpeed(other.minSpeed),
-      maxSpeed(other.maxSpeed),
-      minLifetime(other.minLifetime),
-      maxLifetime(other.maxLifetime),
-      startSize(other.startSize),
-      endSize(other.endSize),
-      startColor(other.startColor),
-      endColor(other.endColor),
-      gravity(other.gravity),
-      spreadAngle(other.spreadAngle),
-      maxParticles(other.maxParticles) {}
-
 void ParticleEffect::Play() {
-  random_.Seed(static_cast<uint64_t>(world().random().Range(0, INT32_MAX)));
-  ++playCount_;
+  random_->Seed(static_cast<uint64_t>(world().random().Range(0, INT32_MAX)));
+  ++*playCount_;
   const glm::vec3 origin = transform().position();
-  const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
+  const int room = std::max(0, maxParticles - static_cast<int>(particles_->size()));
   const int count = std::min(std::max(burstCount, 0), room);
   for (int i = 0; i < count; ++i) Emit(origin);
 }
@@ -44,22 +29,22 @@ void ParticleEffect::Play() {
 void ParticleEffect::Emit(glm::vec3 origin) {
   // A direction uniform over the cap of the cone around local +Y, then turned with the object.
   const float cosSpread = std::cos(Clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad);
-  const float y = random_.Range(cosSpread, 1.0f);
-  const float phi = random_.Range(0.0f, 6.2831853f);
+  const float y = random_->Range(cosSpread, 1.0f);
+  const float phi = random_->Range(0.0f, 6.2831853f);
   const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
   const glm::vec3 local(ring * std::cos(phi), y, ring * std::sin(phi));
   Particle p;
   p.position = origin;
-  p.velocity = transform().rotation() * local * random_.Range(minSpeed, maxSpeed);
-  p.lifetime = random_.Range(minLifetime, maxLifetime);
+  p.velocity = transform().rotation() * local * random_->Range(minSpeed, maxSpeed);
+  p.lifetime = random_->Range(minLifetime, maxLifetime);
   p.size = startSize;
   p.color = startColor;
-  if (p.lifetime > 0.0f) particles_.push_back(p);
+  if (p.lifetime > 0.0f) particles_->push_back(p);
 }
 
 void ParticleEffect::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
-  for (Particle& p : particles_) {
+  for (Particle& p : *particles_) {
     p.age += dt;
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
@@ -67,7 +52,7 @@ void ParticleEffect::Simulate(float dt) {
     p.size = LerpUnclamped(startSize, endSize, t);
     p.color = LerpColor(startColor, endColor, t);
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  std::erase_if(*particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
 void ParticleEffect::OnFrame() {

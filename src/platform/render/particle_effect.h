@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/random.h"
 #include "platform/render/color.h"
 
@@ -38,14 +39,10 @@ class ParticleEffect : public ComponentOf<ParticleEffect> {
   float spreadAngle = 180.0f;  // half angle of the emission cone, degrees; 180 sends them every way
   int maxParticles = 1000;
 
-  ParticleEffect() = default;
-  // Copies the settings; a copy starts with no particles.
-  ParticleEffect(const ParticleEffect& other);
-
   void Play();
   // Removes every live particle at once.
-  void Clear() { particles_.clear(); }
-  bool isPlaying() const { return !particles_.empty(); }
+  void Clear() { particles_->clear(); }
+  bool isPlaying() const { return !particles_->empty(); }
   int playCount() const { return playCount_; }
 
   // Advances the particles by dt seconds (the per-frame step does it with the frame's game time).
@@ -57,9 +54,9 @@ class ParticleEffect : public ComponentOf<ParticleEffect> {
  private:
   void Emit(glm::vec3 origin);
 
-  std::vector<Particle> particles_;
-  Random random_;
-  int playCount_ = 0;
+  NotCopied<std::vector<Particle>> particles_;
+  NotCopied<Random> random_;
+  NotCopied<int> playCount_;
 };
 
 }  // namespace sky

@@ -6,6 +6,7 @@ void FaultyFileSystem::SetPlan(Plan plan) {
   std::lock_guard lock(mutex_);
   plan_ = plan;
   matching_ = 0;
+  refused_ = 0;
 }
 
 void FaultyFileSystem::SetOnlyPath(std::string text) {
@@ -17,6 +18,11 @@ void FaultyFileSystem::SetOnlyPath(std::string text) {
 void FaultyFileSystem::Heal() {
   std::lock_guard lock(mutex_);
   plan_ = Plan{};
+}
+
+void FaultyFileSystem::GiveIn() {
+  plan_ = Plan{};
+  stopped_ = false;
 }
 
 bool FaultyFileSystem::stopped() const {
@@ -36,7 +42,10 @@ std::vector<FaultyFileSystem::Call> FaultyFileSystem::trace() const {
 
 std::error_code FaultyFileSystem::Admit(FileOperation operation, const std::filesystem::path& path) {
   std::lock_guard lock(mutex_);
-  if (stopped_) return std::make_error_code(std::errc::io_error);
+  if (stopped_) {
+    if (++refused_ <= kPatience) return std::make_error_code(std::errc::io_error);
+    GiveIn();
+  }
   if (!ChangesDisk(operation)) return {};
   trace_.push_back(Call{operation, path.string()});
   ++changes_;
@@ -49,10 +58,14 @@ std::error_code FaultyFileSystem::Admit(FileOperation operation, const std::file
     case Fault::FailOnce:
       return number == plan_.at ? std::make_error_code(plan_.error) : std::error_code();
     case Fault::FailFromThen:
-      return number >= plan_.at ? std::make_error_code(plan_.error) : std::error_code();
+      if (number < plan_.at) return {};
+      if (++refused_ <= kPatience) return std::make_error_code(plan_.error);
+      GiveIn();
+      return {};
     case Fault::Stop:
       if (number < plan_.at) return {};
       stopped_ = true;
+      ++refused_;
       return std::make_error_code(std::errc::io_error);
   }
   return {};

@@ -14,9 +14,13 @@ namespace sky {
 // full disk, a broken one, one that turned read-only), or stop there as a killed process does, after
 // which nothing reaches the disk any more (every call fails and does nothing). After a stop the test
 // crashes the disk underneath (MemoryFileSystem::Crash) and starts the game again on it.
+// A disk that fails from then on, or a stopped one, gives in after refusing kPatience calls (it is
+// healed): code that tries again and again without waiting for a reason would otherwise never
+// return, and its test must fail rather than hang. No test that keeps to the rules comes near it.
 class FaultyFileSystem : public FileSystem {
  public:
   enum class Fault { None, FailOnce, FailFromThen, Stop };
+  static constexpr int64_t kPatience = 10000;
   struct Plan {
     Fault fault = Fault::None;
     int64_t at = 0;  // the number of the call that goes wrong
@@ -58,6 +62,8 @@ class FaultyFileSystem : public FileSystem {
  private:
   // Numbers the call and says how it goes: an error to return instead of making it, or none.
   std::error_code Admit(FileOperation operation, const std::filesystem::path& path);
+  // Past its patience: the plan is dropped, a stop included.
+  void GiveIn();
 
   FileSystem& inner_;
   mutable std::mutex mutex_;
@@ -65,6 +71,7 @@ class FaultyFileSystem : public FileSystem {
   std::string onlyPath_;
   int64_t changes_ = 0;
   int64_t matching_ = 0;  // calls on the plan's path since the plan was set
+  int64_t refused_ = 0;   // calls the plan failed since it was set
   bool stopped_ = false;
   std::vector<Call> trace_;
 };

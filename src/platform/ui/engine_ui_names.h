@@ -18,6 +18,13 @@ struct EngineUiNames {
   static constexpr const char* kAdBannerCanvas = "AdBannerCanvas";
   static constexpr const char* kAdBanner = "AdBanner";
   static constexpr const char* kAdBannerText = "AdBannerText";
+  // The ring round the control the keyboard's focus is on (KeyboardFocus): its canvas and its four
+  // sides, each with its shadow ("FocusRingLeftShadow" and so on).
+  static constexpr const char* kFocusRing = "FocusRing";
+  static constexpr const char* kFocusRingLeft = "FocusRingLeft";
+  static constexpr const char* kFocusRingBottom = "FocusRingBottom";
+  static constexpr const char* kFocusRingRight = "FocusRingRight";
+  static constexpr const char* kFocusRingTop = "FocusRingTop";
   // The game's debug console, which the desktop's console key shows and hides by this name.
   static constexpr const char* kDebugConsole = "DebugConsole";
 };

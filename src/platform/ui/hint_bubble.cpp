@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/access/announcer.h"
+#include "platform/access/reduced_motion.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
@@ -22,7 +24,11 @@ int LineCount(const std::string& s) {
 }  // namespace
 
 void HintBubble::PointAt(glm::vec2 screenPoint, Side side, std::string_view line, std::string_view name) {
-  if (name != name_) time_ = 0.0f;
+  if (name != name_) {
+    time_ = 0.0f;
+    // A new hint is said once, as it appears; following its point says nothing.
+    world().System<Announcer>().Say(line);
+  }
   point_ = screenPoint;
   side_ = side;
   name_ = name;
@@ -59,7 +65,9 @@ void HintBubble::Place() {
   const glm::vec2 at = (point_ - self->ScreenRect().min) / scale;
   const float sign = side_ == Side::Above ? 1.0f : -1.0f;
   // A gentle bob toward the point, twice a second.
-  const float bob = 14.0f * (0.5f + 0.5f * std::sin(time_ * 2.0f * 3.14159265f * 2.0f));
+  const float bob = ReducedMotion::IsCalm(world())
+                        ? 0.0f
+                        : 14.0f * (0.5f + 0.5f * std::sin(time_ * 2.0f * 3.14159265f * 2.0f));
 
   float fontSize = 48.0f;
   if (const UIText* t = text.get()) fontSize = t->fontSize;

@@ -1,19 +1,13 @@
 #include "platform/ui/ui_button.h"
 
+#include "platform/core/copy_links.h"
 #include "platform/core/entity.h"
 #include "platform/ui/ui_image.h"
 
 namespace sky {
 
-UIButton::UIButton(const UIButton& other)
-    : ComponentOf<UIButton>(other),
-      clicked(other.clicked),
-      pressedTint(other.pressedTint),
-      disabledTint(other.disabledTint),
-      interactable_(other.interactable_) {
-  // A copy has a fresh object; only a link to an image elsewhere carries over.
-  const UIImage* linked = other.targetImage_.get();
-  if (linked && &linked->entity() != &other.entity()) targetImage_ = other.targetImage_;
+void UIButton::RemapLinks(const CopyLinks& links) {
+  links.Remap(targetImage_);
 }
 
 void UIButton::SetInteractable(bool interactable) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 #include "platform/ui/ui_event.h"
@@ -16,12 +19,9 @@ class UIImage;
 // only changes the colour drawn (UIImage::shownColor()).
 class UIButton : public ComponentOf<UIButton> {
  public:
-  UIButton() = default;
-  // Copies the settings and listeners; a link to an image on the original's own object becomes the
-  // copy's own image, and the copy starts released.
-  UIButton(const UIButton& other);
-
   UIEvent<> clicked;
+  // What a screen reader and the keyboard's focus call it; empty: the text of its caption.
+  std::string accessibleName;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -48,12 +48,14 @@ class UIButton : public ComponentOf<UIButton> {
   void SetPressed(bool pressed);
 
   void OnStartRunning() override { ApplyTint(); }
+  // A copy's link to an image of the copied tree (its own, say) becomes the copy's own image there.
+  void RemapLinks(const CopyLinks& links) override;
 
  private:
   void ApplyTint();
 
   bool interactable_ = true;
-  bool pressed_ = false;
+  NotCopied<bool> pressed_;
   Ref<UIImage> targetImage_;  // empty: the image on this object
 };
 

@@ -2,17 +2,6 @@
 
 namespace sky {
 
-UIInputField::UIInputField(const UIInputField& other)
-    : ComponentOf<UIInputField>(other),
-      onValueChanged(other.onValueChanged),
-      onEndEdit(other.onEndEdit),
-      contentType(other.contentType),
-      fontSize(other.fontSize),
-      alignment(other.alignment),
-      textColor(other.textColor),
-      text_(other.text_),
-      interactable_(other.interactable_) {}
-
 void UIInputField::AppendFiltered(std::string& text, std::string_view typed) const {
   for (const char c : typed) {
     const auto byte = static_cast<unsigned char>(c);

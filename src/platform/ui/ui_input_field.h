@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/render/color.h"
 #include "platform/ui/text_alignment.h"
 #include "platform/ui/ui_event.h"
@@ -26,14 +27,12 @@ enum class InputContentType {
 // DeleteBackward: a key, or a pasted or scripted string) is one change.
 class UIInputField : public ComponentOf<UIInputField> {
  public:
-  UIInputField() = default;
-  // Copies the settings, text and listeners; a copy starts unfocused.
-  UIInputField(const UIInputField& other);
-
   UIEvent<const std::string&> onValueChanged;
   // Runs with the text when the field loses the focus it had (a press elsewhere, the enter key, the
   // field hidden): the player's edit is over.
   UIEvent<const std::string&> onEndEdit;
+  // What a screen reader and the keyboard's focus call it (the text it holds is said after it).
+  std::string accessibleName;
   InputContentType contentType = InputContentType::Standard;
   float fontSize = 48.0f;  // canvas units
   TextAlignment alignment = TextAlignment::MiddleCenter;
@@ -68,8 +67,8 @@ class UIInputField : public ComponentOf<UIInputField> {
 
   std::string text_;
   bool interactable_ = true;
-  bool focused_ = false;
-  bool allSelected_ = false;
+  NotCopied<bool> focused_;
+  NotCopied<bool> allSelected_;
 };
 
 }  // namespace sky

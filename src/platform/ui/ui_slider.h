@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/render/color.h"
 #include "platform/ui/ui_event.h"
@@ -13,6 +15,8 @@ namespace sky {
 class UISlider : public ComponentOf<UISlider> {
  public:
   UIEvent<float> onValueChanged;
+  // What a screen reader and the keyboard's focus call it; empty: the text of its caption.
+  std::string accessibleName;
   Color fillColor{0.3f, 0.75f, 0.35f, 1.0f};
   Color backgroundColor{0.2f, 0.2f, 0.22f, 0.6f};
 

@@ -234,10 +234,10 @@ TEST(FullScreenAd, EverySoundIsHushedWhileTheAdIsOnTheScreen) {
   auto ad = LoadAd<InterstitialAd>(ads);
   ASSERT_NE(ad, nullptr);
   ad->Show();
-  EXPECT_TRUE(audio.hushedFor(AudioOutput::Hush::Advertisement));
+  EXPECT_TRUE(audio.silenced());
   ads.Step();
   ASSERT_TRUE(ads.Tap(EngineUiNames::kAdCloseButton));
-  EXPECT_FALSE(audio.hushed());
+  EXPECT_FALSE(audio.silenced());
 }
 
 }  // namespace

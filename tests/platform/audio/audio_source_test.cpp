@@ -142,6 +142,7 @@ class CountingMixer : public AudioMixer {
   void Stop(VoiceId) override {}
   void SetVolume(VoiceId, float) override {}
   bool IsPlaying(VoiceId) const override { return false; }
+  void SetSilenced(bool) override {}
 
  private:
   int* plays_;

@@ -34,6 +34,21 @@ TEST(FaultyFileSystem, APlanDecidesWhichCallsGoWrong) {
   }
 }
 
+TEST(FaultyFileSystem, ADiskFailingFromThenOrStoppedGivesInAfterItsPatience) {
+  for (const auto fault : {FaultyFileSystem::Fault::FailFromThen, FaultyFileSystem::Fault::Stop}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    MemoryFileSystem memory;
+    FaultyFileSystem fs(memory);
+    fs.SetPlan({fault, 1, std::errc::io_error});
+    int64_t refused = 0;
+    while (fs.CreateFolders("/f") && refused <= FaultyFileSystem::kPatience) ++refused;
+    EXPECT_EQ(refused, FaultyFileSystem::kPatience);
+    EXPECT_FALSE(fs.stopped());
+    EXPECT_FALSE(fs.CreateFolders("/g"));
+    EXPECT_TRUE(memory.EntryExists("/g"));
+  }
+}
+
 TEST(FaultyFileSystem, OnlyCallsThatChangeTheDiskAreNumbered) {
   MemoryFileSystem memory;
   memory.Put("/d/file", "x");

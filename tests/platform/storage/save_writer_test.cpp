@@ -94,6 +94,10 @@ TEST_P(SaveWriterModes, AFailingWriteHoldsBackWhatFollowsIsLoggedOnceAndAgainWhe
     writer.Poll();
     writer.Flush();
   }
+  // One try for each write asked for and each flush at most, never more: a writer that tried again
+  // and again would wear the disk out (here it gives in after FaultyFileSystem::kPatience tries).
+  EXPECT_GE(writer.failures(), 6u);
+  EXPECT_LE(writer.failures(), 12u);
   EXPECT_EQ(log.Count(LogLevel::Error, "Cannot write \"/data/buildings.json\""), 1);
   EXPECT_EQ(log.Count(LogLevel::Error, "No space left on device"), 1);
   EXPECT_EQ(log.ErrorCount(), 1) << "the coins wait behind the city and fail with it, quietly";

@@ -1,0 +1,168 @@
+// The game for a screen reader and the keys in a real browser (Debian's chromium, headless, phone
+// size): the polite status region, the controls mirrored as buttons over the canvas, Tab and Enter,
+// a hidden page's silence, and the browser's reduced-motion wish.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, tempProfile, removeProfile, startServer, openGame } from './browser.mjs';
+import { startConstruction } from './scripts.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let server;
+let browser;
+let profile;
+before(async () => {
+  server = await startServer();
+  profile = tempProfile();
+  browser = await launch({ profile });
+});
+after(async () => {
+  await browser.close().catch(() => {});
+  removeProfile(profile);
+  await server.close();
+});
+
+const state = (tab) => tab.evaluate(() => window.skylift.state());
+const spoken = (tab) => tab.evaluate(() => document.getElementById('live').textContent);
+const mirror = (tab) =>
+  tab.evaluate(() =>
+    [...document.querySelectorAll('#controls button')].map((b) => ({
+      id: b.dataset.control,
+      label: b.textContent,
+      box: b.getBoundingClientRect().toJSON(),
+    })),
+  );
+const focusedControl = (tab) => tab.evaluate(() => document.activeElement?.dataset?.control ?? null);
+
+async function play(tab, script) {
+  const result = await tab.evaluate((s) => window.skylift.run(s), script);
+  assert.equal(result.status, 0, result.output);
+}
+
+// Polls the page until `check` gives a truthy value (the game runs between polls).
+async function until(tab, check, what, seconds = 15) {
+  for (let i = 0; i < seconds * 10; ++i) {
+    const value = await check(tab);
+    if (value) return value;
+    await sleep(100);
+  }
+  assert.fail(`timed out waiting for ${what}`);
+}
+
+describe('a screen reader', () => {
+  test('hears the hint, finds the buttons over their pictures, and presses them', async () => {
+    const tab = await openGame(browser, server.url, { args: ['--seed', '5'] });
+    await until(tab, async (t) => (await spoken(t)).includes('Choose a building'), 'the first hint said');
+    const live = await tab.evaluate(() => {
+      const region = document.getElementById('live');
+      return { role: region.getAttribute('role'), polite: region.getAttribute('aria-live') };
+    });
+    assert.deepEqual(live, { role: 'status', polite: 'polite' });
+
+    const controls = await until(
+      tab,
+      async (t) => {
+        const list = await mirror(t);
+        return list.some((c) => c.id === 'BuildingButton_0') && list;
+      },
+      'the mirrored buttons',
+    );
+    const labels = controls.map((c) => c.label);
+    for (const name of ['Next stage', 'Settings', 'Building type 1'])
+      assert.ok(labels.includes(name), `${name} among ${labels}`);
+    // Each lies over the game's own picture of it.
+    const type1 = controls.find((c) => c.id === 'BuildingButton_0');
+    const drawn = await tab.evaluate(() => window.skylift.locate('BuildingButton_0'));
+    assert.ok(Math.abs(type1.box.x + type1.box.width / 2 - drawn.x) < 2, 'centred on the type button');
+    assert.ok(Math.abs(type1.box.y + type1.box.height / 2 - drawn.y) < 2);
+    // Pressing it as a screen reader does (a click on the element) chooses the type; the lit cells
+    // become buttons too, and pressing one opens the parameters window, which says what it shows.
+    await tab.evaluate(() => document.querySelector('#controls [data-control="BuildingButton_0"]').click());
+    const cell = await until(
+      tab,
+      async (t) => (await mirror(t)).find((c) => c.id.startsWith('cell ')),
+      'a cell',
+    );
+    assert.match(cell.label, /^Cell \d+, \d+$/);
+    await tab.evaluate((id) => document.querySelector(`#controls [data-control="${id}"]`).click(), cell.id);
+    await until(tab, async (t) => (await state(t)).windows.ParametersWindow, 'the parameters window');
+    await until(
+      tab,
+      async (t) => /Buttons: .*Build/.test(await spoken(t)),
+      'the window said with its buttons',
+    );
+    await tab.close();
+  });
+});
+
+describe('the keys', () => {
+  test('Tab moves the focus over the buttons, Enter presses, Escape closes, Space drops', async () => {
+    const tab = await openGame(browser, server.url, { args: ['--seed', '6'] });
+    await until(tab, async (t) => (await mirror(t)).length > 0, 'the mirrored buttons');
+    await tab.keyboard.press('Tab');
+    const first = await until(tab, (t) => focusedControl(t), 'the page focus on a control');
+    assert.equal((await state(tab)).access.focused, first, 'the game and the page agree');
+    assert.equal(first, 'AdvanceButton', 'the first control of the top row');
+    await tab.keyboard.press('Enter');
+    await until(tab, async (t) => (await state(t)).windows.StageWindow, 'the stage window');
+    await until(tab, async (t) => (await spoken(t)).includes('Go to stage 2?'), 'the stage window said');
+    await tab.keyboard.press('Escape');
+    await until(tab, async (t) => !(await state(t)).windows.StageWindow, 'the stage window closed');
+
+    await play(tab, startConstruction());
+    await play(tab, 'wait-until construction.droneState == "MovingBetween2And3" 20\nwait 1\n');
+    await tab.keyboard.press('Space');
+    await until(
+      tab,
+      async (t) => (await state(t)).construction.placedBlocks >= 1,
+      'a block dropped by Space',
+    );
+    await until(tab, async (t) => /Block 1 of \d+/.test(await spoken(t)), 'the drop said');
+    await tab.close();
+  });
+});
+
+describe('a hidden page', () => {
+  test('is silent and holds its clock, and takes up again when shown', async () => {
+    const tab = await openGame(browser, server.url, { args: ['--seed', '7'] });
+    await play(tab, startConstruction());
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const away = await until(
+      tab,
+      async (t) => {
+        const s = await state(t);
+        return s.access.hidden && s;
+      },
+      'the game out of sight',
+    );
+    assert.equal(away.sound.silenced, true);
+    await tab.bringToFront();
+    const back = await until(
+      tab,
+      async (t) => {
+        const s = await state(t);
+        return !s.access.away && s.frame > away.frame + 30 && s;
+      },
+      'the game back',
+    );
+    assert.equal(back.sound.silenced, false);
+    await other.close();
+    await tab.close();
+  });
+});
+
+describe('a browser that asks for reduced motion', () => {
+  test('calms the game until the player chooses otherwise', async () => {
+    const tab = await openGame(browser, server.url, {
+      args: ['--seed', '8'],
+      beforeLoad: (t) => t.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
+    });
+    await until(tab, async (t) => (await state(t)).access.calmMotion, 'calm motion');
+    await play(
+      tab,
+      'click SettingsButton\nclick CalmMotionButton\nclick SettingsCloseButton\nexpect access.calmMotion == false\n',
+    );
+    await tab.close();
+  });
+});
