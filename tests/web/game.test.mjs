@@ -743,6 +743,8 @@ describe('the same game as on a desktop', () => {
         'KeepReminderDay',
         'UndoImportButton',
         'UndoImportButtonLabel',
+        // What the headless mixer plays; the page plays through the device's.
+        'playing',
       ]);
       for (let i = 0; i < here.length; ++i) same(here[i], there[i], `dump ${i + 1}`, skip);
     },
