@@ -300,14 +300,17 @@ console.log(
   `Browser frames at ${width * 2}x${height * 2} (${width}x${height} at pixel ratio 3, canvas at 2), median of ${runs} rounds (load average ${loadAverage()}):`,
 );
 console.log(
-  `  ${'scene'.padEnd(28)} ${'fps'.padStart(7)} ${'wall_p50_ms'.padStart(12)} ${'wall_p99_ms'.padStart(12)} ${'ratio'.padStart(6)}   rounds' ratios`,
+  `  ${'scene'.padEnd(28)} ${'fps'.padStart(7)} ${'wall_p50_ms'.padStart(12)} ${'wall_p99_ms'.padStart(12)} ${'wall_max_ms'.padStart(12)} ${'ratio'.padStart(6)}   rounds' ratios`,
 );
 const of = (list, name) => median(list.map((l) => field(l, name)));
 const floorMs = of(floorLines, 'wall_p50_ms');
 const row = (label, list, ratio, own) =>
   console.log(
     `  ${label.padEnd(28)} ${of(list, 'fps').toFixed(1).padStart(7)} ` +
-      `${of(list, 'wall_p50_ms').toFixed(2).padStart(12)} ${of(list, 'wall_p99_ms').toFixed(2).padStart(12)} ${ratio.toFixed(2).padStart(6)}   ${own}`,
+      `${of(list, 'wall_p50_ms').toFixed(2).padStart(12)} ${of(list, 'wall_p99_ms').toFixed(2).padStart(12)} ` +
+      `${Math.max(...list.map((l) => field(l, 'wall_max_ms')))
+        .toFixed(2)
+        .padStart(12)} ${ratio.toFixed(2).padStart(6)}   ${own}`,
   );
 row('floor (one lit quad)', floorLines, 1, '');
 for (const s of scenes) {

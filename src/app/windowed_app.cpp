@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/exit_status.h"
@@ -21,6 +23,7 @@
 #include "backend/page_bridge.h"
 #include "backend/window_frame_system.h"
 #include "backend/windowed_host.h"
+#include "platform/core/ambient_motion.h"
 #include "platform/core/away_state.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -85,6 +88,8 @@ class Session {
   }
 
   bool captureFailed() const { return failed_; }
+  // The game time at which the run stops, when only --after ends it.
+  std::optional<double> stopAt() const { return goals_.stopAt; }
 
  private:
   const CommandLineOptions& options_;
@@ -277,21 +282,46 @@ class InteractiveLoop {
     last_ = now;
     if (player_ && !player_->BeforeFrame(game.world())) player_.reset();
     game.world().System<WindowFrameSystem>().SetFeedPointer(!player_);
+    if (paceIdle_) game.world().System<AmbientMotion>().SetUnattended(pacer_.unattended());
     game.Step(dt);
-    if (game.running() && run_->session->Done(game.world())) return false;
+    NoteDrawnFrames(game.world().time().time);
+    if (game.running() && run_->session->Done(game.world())) {
+      ReportDrawnFrames(game.world().time().time);
+      return false;
+    }
     // A still picture with nobody at the controls is drawn at the idle rate; the built-in player
     // counts as someone at the controls.
     const bool input = host.TakeInput() || player_ != nullptr;
     if (!paceIdle_) return game.running();
     pacer_.Record(dt, host.lastFrameChanged(), input);
     const double busy = std::chrono::duration<double>(Clock::now() - now).count();
-    const double wait = pacer_.WaitSeconds(busy);
-    if (wait > 0.0) host.WaitForEvents(static_cast<int>(wait * 1000.0));
+    const double wait = pacer_.WaitSeconds(busy, game.world().System<AmbientMotion>().SecondsToNextStep());
+    if (wait > 0.0) host.WaitForEvents(static_cast<int>(std::ceil(wait * 1000.0)));
     return game.running();
   }
 
  private:
+  // A run that --after ends tells how many frames it drew a second over its second half, once the
+  // start and the first frames are behind it: what a player's machine pays for the screen at rest.
+  void NoteDrawnFrames(double time) {
+    const std::optional<double> stop = run_->session->stopAt();
+    if (!stop || halfway_ || time < *stop / 2.0) return;
+    halfway_ = std::make_pair(time, run_->host->framesPresented());
+  }
+  void ReportDrawnFrames(double time) const {
+    if (!run_->session->stopAt() || !halfway_) return;
+    const int64_t drawn = run_->host->framesPresented();
+    const double seconds = std::max(time - halfway_->first, 1e-6);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Frames drawn: %lld in %.1f s of play, %.1f a second over the last %.1f s",
+                  static_cast<long long>(drawn), time,
+                  static_cast<double>(drawn - halfway_->second) / seconds, seconds);
+    Log::Info(line);
+  }
+
   std::shared_ptr<WindowedRun> run_;
+  std::optional<std::pair<double, int64_t>> halfway_;  // game time and frames drawn, halfway through
   bool paceIdle_;
   PageScript page_;
   std::unique_ptr<Autoplay> player_;

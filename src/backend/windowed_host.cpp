@@ -12,6 +12,7 @@
 #include "backend/sdl_input.h"
 #include "backend/window.h"
 #include "platform/audio/audio_output.h"
+#include "platform/core/ambient_motion.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/exchange/picture_share.h"
@@ -33,6 +34,13 @@ namespace sky {
 namespace {
 
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+
+// While nobody is at the controls the picture changes seldom, and often only in a small part: the
+// frames are then kept and drawn in parts.
+bool Unattended(const World& world) {
+  const AmbientMotion* motion = world.FindSystem<AmbientMotion>();
+  return motion && motion->unattended();
+}
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowser = true;
 #else
@@ -235,7 +243,7 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   PictureShare* pictures = world.FindSystem<PictureShare>();
   const bool picture = pictures && pictures->pending();
   const bool keep = !capture && !shot && !picture && !redraw && !m.config.measureFrames;
-  const bool painted = m.renderer->Draw(world, size, keep);
+  const bool painted = m.renderer->Draw(world, size, keep, Unattended(world));
   if (m.config.measureFrames) WaitUntilDrawn();
   const auto drawn = FrameStats::Clock::now();
   bool ok = true;
@@ -274,8 +282,20 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
 
 Image WindowedHost::Render(const World& world) {
   const glm::ivec2 size = drawableSize();
-  impl_->renderer->Draw(world, size);
+  impl_->renderer->Draw(world, size, false, Unattended(world));
   return Screenshot::Capture(size);
+}
+
+Image WindowedHost::RenderPaced(const World& world) {
+  const glm::ivec2 size = drawableSize();
+  impl_->renderer->Draw(world, size, true, Unattended(world));
+  Image picture = Screenshot::Capture(size);
+  impl_->window->Swap();
+  return picture;
+}
+
+bool WindowedHost::lastFrameInPart() const {
+  return impl_->renderer->lastFrameInPart();
 }
 
 FrameStats& WindowedHost::stats() {

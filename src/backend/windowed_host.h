@@ -74,6 +74,11 @@ class WindowedHost {
 
   // Draws the world and reads the picture back without showing it (for tests and tools).
   Image Render(const World& world);
+  // Draws the world as a paced frame does (kept when unchanged; in part, while unattended, where only a
+  // part changed), reads the picture back and shows it (for tests).
+  Image RenderPaced(const World& world);
+  // Whether the last frame drawn was drawn in part (see Renderer::Draw).
+  bool lastFrameInPart() const;
 
   FrameStats& stats();
   // Frames drawn and swapped (still frames that were kept do not count).
