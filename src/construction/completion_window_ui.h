@@ -11,6 +11,8 @@
 
 namespace sky {
 
+class BuildingData;
+class PreferenceStore;
 class UIButton;
 class UIText;
 
@@ -51,6 +53,9 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   // Income per second of the shown record.
   float CalculateProfit() const;
   void BindButtons();
+  // One more building in the records, and the city's population with it, written before the
+  // confirmation's one flush of the store.
+  void CountBuilding(PreferenceStore& prefs, const BuildingData& data) const;
 
   NotCopied<PlacedBuildingRecordPtr> buildingRecord_;
   NotCopied<bool> bound_;

@@ -7,10 +7,13 @@
 #include "city_data/game_data_manager.h"
 #include "city_data/placed_building_record.h"
 #include "city_data/preference_keys.h"
+#include "city_data/tower_of_the_day.h"
 #include "construction/completion_window_ui.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
+#include "construction/perfect_streak.h"
 #include "construction/tower_manager.h"
+#include "construction/tower_records.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -45,6 +48,7 @@ void ConstructionManager::OnSetUp() {
       s->middleBlockCount = std::max(0, Numbers::SaturatingSubtract(data->blockCount, 2));
     }
   }
+  SeedPracticeDrone();
   if (TowerManager* tower = towerManager.get()) tower->placedBlocks.clear();
   ClearTower();
   if (UISlider* slider = progressSlider.get()) {
@@ -115,11 +119,14 @@ float ConstructionManager::AverageQuality() const {
 Routine ConstructionManager::FinishBuilding() {
   co_await WaitSeconds(kFinishDelaySeconds);
 
-  // From here on the construction no longer counts as interrupted.
-  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
-  prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
-  prefs.Save();
+  // From here on the construction no longer counts as interrupted. A practice tower is no purchase:
+  // the marks of a construction on credit left before it stay for the next start's refund.
+  if (!TowerOfTheDay::Practising()) {
+    PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+    prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
+    prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
+    prefs.Save();
+  }
 
   BuildingData* data = PendingConstruction();
   if (!data) co_return;
@@ -132,7 +139,10 @@ Routine ConstructionManager::FinishBuilding() {
   record->quality = Numbers::RoundToInt(average * 100.0f);
   record->expectedPopulation = data->expectedPopulation;
   record->actualPopulation = Numbers::RoundToInt(average * static_cast<float>(data->expectedPopulation));
-  if (CompletionWindowUI* window = completionWindowUI.get()) window->Show(record);
+  if (CompletionWindowUI* window = completionWindowUI.get()) {
+    if (!window->isOpen()) onFinished.Invoke(record);
+    window->Show(record);
+  }
 
   if (CameraAndDroneMover* rig = world().FindFirst<CameraAndDroneMover>()) rig->ShowFullTower();
 }
@@ -179,6 +189,9 @@ void ConstructionManager::StartNewBuilding() {
     tower->blockQualities.clear();
   }
   ClearTower();
+  SeedPracticeDrone();
+  if (PerfectStreak* streak = PerfectStreak::Instance()) streak->Reset();
+  if (TowerRecords* records = TowerRecords::Instance()) records->Reset();
   if (DroneMovementController* drone = droneMovementController.get()) drone->SetState(DroneState::MovingTo2);
   if (DroneBlockSpawner* s = spawner.get()) {
     // A block still hanging from the old tower would stay under the drone beside the new first block.
@@ -190,6 +203,12 @@ void ConstructionManager::StartNewBuilding() {
   missCount = 0;
   if (UISlider* slider = progressSlider.get()) slider->SetValue(0.0f);
   UpdateLifeUI();
+}
+
+void ConstructionManager::SeedPracticeDrone() {
+  const TowerOfTheDay* day = TowerOfTheDay::Instance();
+  DroneMovementController* drone = droneMovementController.get();
+  if (day && day->practising() && drone) drone->UseOwnDraws(day->plan().droneSeed);
 }
 
 void ConstructionManager::ClearTower() {

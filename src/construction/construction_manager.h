@@ -4,6 +4,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -45,6 +46,9 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   int32_t missCount = 0;
   // Runs on every miss, once the lives show it: the player's feedback listens here.
   Signal<> onMiss;
+  // Runs when a finished construction's record is about to open the result window (not for a pause,
+  // and not while the window is already open): the records listen here.
+  Signal<const PlacedBuildingRecordPtr&> onFinished;
 
   void OnCreate() override;
   void OnSetUp() override;
@@ -63,6 +67,8 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   void UpdateLifeUI();
   void ClearTower();
   float AverageQuality() const;
+  // A tower of the day's drone flies the day's draws from its first block, again on every rebuild.
+  void SeedPracticeDrone();
 };
 
 }  // namespace sky

@@ -19,7 +19,7 @@ void ResultConfirmLock::OnFrame() {
   if (UIButton* button = confirmButton.get(); button && button->interactable() != stands)
     button->SetInteractable(stands);
   if (UIText* text = caption.get()) {
-    const char* wanted = stands ? kConfirmCaption : kLockedCaption;
+    const char* wanted = stands ? confirmCaption : kLockedCaption;
     if (text->text() != wanted) text->SetText(wanted);
   }
 }

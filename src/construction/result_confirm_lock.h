@@ -16,6 +16,8 @@ class ResultConfirmLock : public ComponentOf<ResultConfirmLock> {
   static constexpr const char* kConfirmCaption = "Confirm";
   static constexpr const char* kLockedCaption = "No block to confirm";
 
+  // What the confirm says while a block stands (a tower of the day's builds nothing: "Done").
+  const char* confirmCaption = kConfirmCaption;
   Ref<UIButton> confirmButton;
   Ref<UIText> caption;
 

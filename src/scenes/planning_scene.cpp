@@ -6,6 +6,7 @@
 
 #include "ads/ads_timer.h"
 #include "ads/sticky_banner_ads.h"
+#include "city_data/record_book.h"
 #include "economy/advance_button.h"
 #include "economy/coins_manager.h"
 #include "economy/credit_details_ui.h"
@@ -25,6 +26,7 @@
 #include "planning/input_adjust_button.h"
 #include "planning/no_cell_notice.h"
 #include "planning/planning_hints.h"
+#include "planning/records_window_ui.h"
 #include "planning/type_slot_locks.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -51,6 +53,7 @@
 #include "scenes/banner_clearance.h"
 #include "scenes/hint_bubble_builder.h"
 #include "scenes/island_shore.h"
+#include "scenes/music_cue_builder.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
@@ -212,6 +215,8 @@ struct PlanningScene::Parts {
   UIButton* creditCancel = nullptr;
   Entity* debugConsole = nullptr;
   UIButton* gear = nullptr;
+  UIButton* recordsButton = nullptr;
+  Entity* recordsMark = nullptr;
   NoCellNotice* noCell = nullptr;
   PlanningHints* hints = nullptr;
   WelcomeBackUI* welcome = nullptr;
@@ -231,7 +236,12 @@ void PlanningScene::Build(World& world) {
   BuildStageWindow(world, p);
   BuildCreditWindow(world, p);
   BuildWelcomeWindow(world, p);
+  BuildRecordsWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
+  MusicCueBuilder::Build(world, MusicCue::Track::Island,
+                         {SceneNames::kParametersWindow, SceneNames::kInfoWindow, SceneNames::kStageWindow,
+                          SceneNames::kCreditWindow, SceneNames::kWelcomeWindow, SceneNames::kRecordsWindow,
+                          SceneNames::kSettingsWindow});
   // Over the windows it may point into, under the debug console.
   p.hints = &world.Create("PlanningHints").Add<PlanningHints>();
   p.hints->bubble = Ref<HintBubble>(&HintBubbleBuilder::Build(world, *p.canvas));
@@ -342,6 +352,25 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
       world, root, TopRight({-(kInset + kMinTouch + 24.0f), secondRow}, {kMinTouch + 40.0f, kMinTouch}));
   p.gear = &SettingsWindowBuilder::Gear(world, root, TopRight({-kInset, secondRow}, {kMinTouch, kMinTouch}));
   advance.entity().Add<AdvanceButton>();
+
+  // The records, left of the stage's star: a little tower of three blocks, the top one gold, with a
+  // mark while today's tower waits.
+  p.recordsButton = &UiBuilder::Button(
+      world, SceneNames::kRecordsButton, root,
+      TopRight({-(kInset + 230.0f + 16.0f), -kInset}, {kMinTouch, kMinTouch}), kPlate, "", 56.0f);
+  constexpr float kBlock = 30.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float width = 70.0f - 12.0f * static_cast<float>(i);
+    UIImage& block =
+        UiBuilder::Image(world, "RecordsIconBlock_" + std::to_string(i), p.recordsButton->transform(),
+                         Centre({0.0f, -36.0f + (kBlock + 6.0f) * static_cast<float>(i)}, {width, kBlock}),
+                         i == 2 ? kGold : kWhite, false, 6.0f);
+    block.takesPointer = false;
+  }
+  p.recordsMark = &UiBuilder::Image(world, SceneNames::kRecordsTodayMark, p.recordsButton->transform(),
+                                    TopRight({-10, -10}, {36, 36}), kRed, false, 18.0f)
+                       .entity();
+  p.recordsMark->Get<UIImage>()->takesPointer = false;
 
   // Back to the whole island after a drag or a zoom, beside the sound switch: four corners of a frame.
   p.frameAll =
@@ -609,6 +638,55 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   window.SetActive(false);
 }
 
+void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
+  Transform& card =
+      Window(world, SceneNames::kRecordsWindow, "RecordsCard", *p.canvas, Centre({0, 0}, {940, 1500}));
+  Entity& window = card.parent()->entity();
+  UiBuilder::Label(world, "RecordsTitle", card, TopLeft({60, -40}, {600, 110}), "Records", 64.0f, kInk,
+                   TextAlignment::MiddleLeft);
+  UIButton& close = CloseButton(world, SceneNames::kRecordsCloseButton, card);
+  // On an object of its own that stays active: it binds the button that opens the window.
+  RecordsWindowUI& ui = world.Create("Records").Add<RecordsWindowUI>();
+  float y = -180.0f;
+  for (RecordBook::Record record : RecordBook::kAll) {
+    const std::string key = RecordBook::KeyOf(record);
+    UiBuilder::Label(world, key + "Caption", card, TopLeft({60.0f, y}, {520.0f, 90.0f}),
+                     RecordBook::CaptionOf(record), 46.0f, kMutedInk, TextAlignment::MiddleLeft);
+    ui.values.emplace_back(&UiBuilder::Label(world, key + "Text", card,
+                                             TopRight({-60.0f, y}, {320.0f, 90.0f}), "", 54.0f, kInk,
+                                             TextAlignment::MiddleRight));
+    y -= 100.0f;
+  }
+  // The tower of the day, under a rule.
+  UiBuilder::Image(world, "RecordsRule", card, Top({0, y - 20.0f}, {820, 4}), kMutedInk);
+  UiBuilder::Label(world, "DailyTitle", card, TopLeft({60.0f, y - 50.0f}, {520, 90}), "Tower of the day",
+                   54.0f, kInk, TextAlignment::MiddleLeft);
+  UIText& date =
+      UiBuilder::Label(world, SceneNames::kDailyDateText, card, TopRight({-60.0f, y - 50.0f}, {320, 90}), "",
+                       46.0f, kMutedInk, TextAlignment::MiddleRight);
+  UIText& best =
+      UiBuilder::Label(world, SceneNames::kDailyBestText, card, TopLeft({60.0f, y - 150.0f}, {820, 80}), "",
+                       46.0f, kInk, TextAlignment::MiddleLeft);
+  UIText& streak =
+      UiBuilder::Label(world, SceneNames::kDailyStreakText, card, TopLeft({60.0f, y - 230.0f}, {820, 80}), "",
+                       46.0f, kInk, TextAlignment::MiddleLeft);
+  UIButton& play =
+      UiBuilder::Button(world, SceneNames::kDailyPlayButton, card, Bottom({0, 60}, {820, kMinTouch + 20}),
+                        kGreen, "\u25B6 Play today's tower", 60.0f);
+  UiBuilder::Label(world, "DailyNote", card, Bottom({0, 250}, {820, 70}),
+                   "Free practice: no coins, no building", 40.0f, kMutedInk);
+  ui.panel = Ref<Entity>(&window);
+  ui.openButton = Ref<UIButton>(p.recordsButton);
+  ui.closeButton = Ref<UIButton>(&close);
+  ui.playButton = Ref<UIButton>(&play);
+  ui.todayMark = Ref<Entity>(p.recordsMark);
+  ui.dateText = Ref<UIText>(&date);
+  ui.bestText = Ref<UIText>(&best);
+  ui.streakText = Ref<UIText>(&streak);
+  AskForPlayTimeAd(close);
+  window.SetActive(false);
+}
+
 void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
   Entity& console =
@@ -632,9 +710,9 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
 void PlanningScene::LinkCamera(World& world, Parts& p) {
   // The grid is framed between the HUD's rows; the type bar stands above the banner's strip.
   CameraDragController& drag = *p.drag;
-  for (const char* name :
-       {SceneNames::kCoinsPanel, SceneNames::kPopsPanel, SceneNames::kAdvanceButton, SceneNames::kSoundButton,
-        SceneNames::kSettingsButton, SceneNames::kFrameAllButton})
+  for (const char* name : {SceneNames::kCoinsPanel, SceneNames::kPopsPanel, SceneNames::kAdvanceButton,
+                           SceneNames::kRecordsButton, SceneNames::kSoundButton, SceneNames::kSettingsButton,
+                           SceneNames::kFrameAllButton})
     if (Entity* hud = world.FindByName(name)) drag.topControls.emplace_back(hud->Get<UIRect>());
   if (Entity* bar = world.FindByName(SceneNames::kTypeBar))
     drag.bottomControls.emplace_back(bar->Get<UIRect>());
@@ -703,10 +781,11 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   // The back key closes the topmost open window the way its own cancel or close button does, and
   // last of all drops a chosen building type.
-  std::vector<std::string> order = {
-      SceneNames::kCityNoticeButton,   SceneNames::kCityCancelButton,   SceneNames::kSettingsCloseButton,
-      SceneNames::kWelcomeCloseButton, SceneNames::kCreditCancelButton, SceneNames::kStageCancelButton,
-      SceneNames::kDeleteCancelButton, SceneNames::kInfoCloseButton,    SceneNames::kParamsCloseButton};
+  std::vector<std::string> order = {SceneNames::kCityNoticeButton,    SceneNames::kCityCancelButton,
+                                    SceneNames::kSettingsCloseButton, SceneNames::kWelcomeCloseButton,
+                                    SceneNames::kRecordsCloseButton,  SceneNames::kCreditCancelButton,
+                                    SceneNames::kStageCancelButton,   SceneNames::kDeleteCancelButton,
+                                    SceneNames::kInfoCloseButton,     SceneNames::kParamsCloseButton};
   Ref<BuildingSelectionUI> row(p.selection);
   Ref<GridCellSelector> grid(p.selector);
   Ref<Entity> console(p.debugConsole);

@@ -36,6 +36,7 @@ class PlanningScene {
   static void BuildCreditWindow(World& world, Parts& p);
   static void BuildWelcomeWindow(World& world, Parts& p);
   static void BuildKeepReminder(World& world, Parts& p);
+  static void BuildRecordsWindow(World& world, Parts& p);
   static void BuildDebugConsole(World& world, Parts& p);
   static void Link(World& world, Parts& p);
   static void LinkCamera(World& world, Parts& p);

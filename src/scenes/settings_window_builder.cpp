@@ -7,6 +7,7 @@
 #include "platform/exchange/safekeeping.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
 #include "scenes/persistent_objects.h"
@@ -15,6 +16,7 @@
 #include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
+#include "sound/volume_slider_ui.h"
 
 namespace sky {
 namespace {
@@ -82,7 +84,8 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   calmSwitch.button = Ref<UIButton>(&calm);
   calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  CityRows(world, window, card, gear, undo);
+  VolumeRows(world, card, 2);
+  CityRows(world, window, card, gear, undo, 4);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();
@@ -93,17 +96,41 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   return Parts{&ui, &card};
 }
 
-void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear,
-                                     bool undo) {
-  // Rows 2 and 3: the city file.
-  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(2),
-                                             UiPalette::kBlue, "Export city", 56.0f);
-  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card, RowButton(3),
-                                             UiPalette::kBlue, "Import city", 56.0f);
+void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstRow) {
+  struct Row {
+    const char* name;
+    const char* caption;
+    VolumeSliderUI::Kind kind;
+  };
+  const Row rows[] = {{kMusicName, "Music", VolumeSliderUI::Kind::Music},
+                      {kEffectsName, "Effects", VolumeSliderUI::Kind::Effects}};
+  int index = firstRow;
+  for (const Row& row : rows) {
+    UiBuilder::Label(world, std::string(row.name) + "Caption", card, RowCaption(index), row.caption, 56.0f,
+                     kInk, TextAlignment::MiddleLeft);
+    // As wide as a finger can steer it, and as tall as it can catch it.
+    UiPlacement at = RowControl(index);
+    at.size = {440.0f, kTouch * 0.6f};
+    Entity& object = UiBuilder::Element(world, row.name, card, at);
+    UISlider& slider = object.Add<UISlider>();
+    slider.fillColor = UiPalette::kBlue;
+    slider.backgroundColor = UiPalette::kGrey;
+    object.Add<VolumeSliderUI>().kind = row.kind;
+    ++index;
+  }
+}
 
-  UIButton* undoButton = undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(4),
-                                                   UiPalette::kGrey, "Undo import", 56.0f)
-                              : nullptr;
+void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo,
+                                     int firstRow) {
+  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(firstRow),
+                                             UiPalette::kBlue, "Export city", 56.0f);
+  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card,
+                                             RowButton(firstRow + 1), UiPalette::kBlue, "Import city", 56.0f);
+
+  UIButton* undoButton =
+      undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(firstRow + 2),
+                                UiPalette::kGrey, "Undo import", 56.0f)
+           : nullptr;
 
   const Popup question = MakePopup(world, window, SceneNames::kCityQuestionWindow, "CityQuestionCard",
                                    SceneNames::kCityQuestionText, 56.0f);

@@ -1,0 +1,26 @@
+#include "construction/practice_cues.h"
+
+#include "city_data/tower_of_the_day.h"
+#include "construction/result_confirm_lock.h"
+#include "platform/ui/ui_text.h"
+
+namespace sky {
+
+PracticeCues::PracticeCues(const PracticeCues& other)
+    : ComponentOf<PracticeCues>(other),
+      plate(other.plate),
+      plateText(other.plateText),
+      resultTitle(other.resultTitle),
+      confirmLock(other.confirmLock) {}
+
+void PracticeCues::OnSetUp() {
+  const TowerOfTheDay* daily = TowerOfTheDay::Instance();
+  const bool practice = daily && daily->practising();
+  if (Entity* p = plate.get()) p->SetActive(practice);
+  if (!practice) return;
+  UIText::SetText(plateText, "Tower of the day \u00B7 " + TowerOfTheDay::DateText(daily->plan().day));
+  UIText::SetText(resultTitle, "Tower of the day");
+  if (ResultConfirmLock* lock = confirmLock.get()) lock->confirmCaption = kDoneCaption;
+}
+
+}  // namespace sky
