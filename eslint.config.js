@@ -38,6 +38,7 @@ export default [
         _malloc: 'readonly',
         _free: 'readonly',
         ENV: 'readonly',
+        EGL: 'readonly',
       },
     },
   },

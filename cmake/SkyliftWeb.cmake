@@ -8,6 +8,11 @@ set(SKYLIFT_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps" CACHE PATH
 # The canvas draws at most this many pixels per CSS pixel: software WebGL (and a slow phone) cannot
 # fill 1170x2532 at 60 frames a second.
 set(SKYLIFT_WEB_SCENE_RATIO 2 CACHE STRING "Largest pixel ratio of the canvas in the browser")
+# How the game's code is optimised, compiled and linked. -Oz makes the wasm 12% smaller gzipped and
+# draws the same frames, but its start blocks the page about twice as long (docs/figures.md, "Browser
+# figures", compares them): speed it is. scripts/web passes it: SKYLIFT_WEB_OPTIMIZE=-Oz scripts/web.
+set(SKYLIFT_WEB_OPTIMIZE -O3 CACHE STRING "Optimisation flag of the browser build (-O3, -Os or -Oz)")
+add_compile_options(${SKYLIFT_WEB_OPTIMIZE})
 
 set(deps ${SKYLIFT_WEB_DEPS})
 foreach(required ${deps}/prefix/lib/libSDL2.a ${deps}/bullet-build/src/BulletDynamics/libBulletDynamics.a)
@@ -64,39 +69,32 @@ foreach(face DejaVuSans DejaVuSans-Bold)
 endforeach()
 add_custom_target(skylift_web_fonts DEPENDS ${SKYLIFT_WEB_FONTS})
 
-# The page: the game as skylift.js/.wasm/.data beside web/'s page, glue, manifest, service worker and
-# icons, all in the build folder, which is what a web server serves.
+# The game as skylift.js/.wasm/.data in the build folder. The site that is served (the page, its glue,
+# the manifest, the worker and the icons beside the game under names that carry their content's hash)
+# is written from them by scripts/web-site.mjs into build/web/site: the build folder itself is never
+# served.
 function(skylift_web_page target)
   set(web ${PROJECT_SOURCE_DIR}/web)
-  file(GLOB page_files CONFIGURE_DEPENDS ${web}/*.js ${web}/*.css ${web}/*.webmanifest)
-  list(REMOVE_ITEM page_files ${web}/pre.js ${web}/library.js)
   add_dependencies(${target} skylift_web_fonts)
-  set_target_properties(${target} PROPERTIES SUFFIX ".html" LINK_DEPENDS
-                                             "${web}/index.html;${web}/pre.js;${web}/library.js;${SKYLIFT_WEB_FONTS}")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS
+                                             "${web}/pre.js;${web}/library.js;${SKYLIFT_WEB_FONTS}")
   # Written to a file: the dollar signs would not survive ninja's shell.
   file(WRITE ${CMAKE_BINARY_DIR}/library_functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]")
   set(dejavu /usr/share/fonts/truetype/dejavu)
   target_link_options(${target} PRIVATE
+    ${SKYLIFT_WEB_OPTIMIZE}
     -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sFORCE_FILESYSTEM=1 -lidbfs.js
+    # The page's Content-Security-Policy allows no eval of text.
+    -sDYNAMIC_EXECUTION=0
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,HEAPF32,FS
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library_functions.json"
-    -sMINIFY_HTML=0
-    "SHELL:--shell-file ${web}/index.html"
     "SHELL:--pre-js ${web}/pre.js"
     "SHELL:--js-library ${web}/library.js"
     # The fonts where the font atlas looks for them on a desktop.
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf")
-  # The page's own files beside the game; index.html is the page the game writes.
-  set(out $<TARGET_FILE_DIR:${target}>)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${out}
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${web}/icons ${out}/icons
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${out}/skylift.html ${out}/index.html
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-cache-list ${out}
-    VERBATIM)
 endfunction()

@@ -30,6 +30,9 @@ mergeInto(LibraryManager.library, {
   skylift_page_answer: function (output, status) {
     Module.skyliftPage.answer(UTF8ToString(output), status);
   },
+  skylift_page_start_failed: function () {
+    Module.skyliftPage.startFailed();
+  },
   skylift_page_vibrate: function (milliseconds) {
     Module.skyliftPage.vibrate(milliseconds);
   },
@@ -65,6 +68,16 @@ mergeInto(LibraryManager.library, {
   skylift_files_offer__deps: ['free'],
   skylift_files_offer: function (id, name, text) {
     Module.skyliftPage.offerFile(UTF8ToString(name), UTF8ToString(text), function (ok, where) {
+      var at = allocateUTF8(where);
+      Module._skylift_files_offered(id, ok ? 1 : 0, at);
+      _free(at);
+    });
+  },
+  // A picture to share: its bytes are copied out of the module's memory before the call returns.
+  skylift_files_share__deps: ['free'],
+  skylift_files_share: function (id, name, bytes, length, caption) {
+    var picture = HEAPU8.slice(bytes, bytes + length);
+    Module.skyliftPage.sharePicture(UTF8ToString(name), picture, UTF8ToString(caption), function (ok, where) {
       var at = allocateUTF8(where);
       Module._skylift_files_offered(id, ok ? 1 : 0, at);
       _free(at);

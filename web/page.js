@@ -1,17 +1,20 @@
-// The page around the game: loading bar, the check for WebGL2, the canvas at the right pixel ratio,
-// safe-area insets, the text box that brings up the phone's keyboard, the back gesture, sound unlocked
-// by the first touch, the storage notice, the service worker, and with ?test in the address the test
-// bridge window.skylift. The game (skylift.js) calls in through Module.skyliftPage (web/library.js).
+// The page around the game: the download of the game's files with a bar over all their bytes, the
+// check for WebGL2, the canvas at the right pixel ratio, safe-area insets, the text box that brings up
+// the phone's keyboard, the back gesture, sound unlocked by the first touch, the storage notice, the
+// announcements for screen readers, the game's log, the service worker, and with ?test in the address
+// the test bridge window.skylift. The game (skylift.js) calls in through Module.skyliftPage
+// (web/library.js). The names and sizes of the game's files come from the page's own script tag:
+// scripts/web-site.mjs writes them there.
 (function () {
   'use strict';
   var params = new URLSearchParams(location.search);
   var testing = params.has('test');
-  var canvas = document.getElementById('canvas');
-  var loading = document.getElementById('loading');
-  var fill = loading.querySelector('.fill');
-  var message = document.getElementById('message');
-  var notice = document.getElementById('notice');
-  var probe = document.getElementById('safe-probe');
+  // The game's log lines go to the browser's console only when the address asks for them (?log); the
+  // last of them are kept here for the test bridge either way.
+  var logToConsole = params.has('log');
+  var game = JSON.parse(document.currentScript.getAttribute('data-game') || '{}');
+  // The page's elements, from its DOMContentLoaded on (this script runs in the head).
+  var canvas, loading, bar, fill, loadingState, message, notice, probe;
   var textBox = null;
   var shownText = null;
   var pendingRun = null;
@@ -22,6 +25,14 @@
     firstFrameReached = resolve;
   });
   var storageOk = true;
+  var LOG_KEPT = 2000;
+  var logLines = [];
+
+  function log(text) {
+    logLines.push(String(text));
+    if (logLines.length > LOG_KEPT) logLines.splice(0, logLines.length - LOG_KEPT);
+    if (logToConsole) console.log(text);
+  }
 
   function show(element, text) {
     element.textContent = text;
@@ -36,13 +47,124 @@
     }
   }
 
-  function progress(fraction) {
-    fill.style.width = Math.round(5 + 95 * Math.max(0, Math.min(1, fraction))) + '%';
-  }
-
   // The game's command line from the address: ?arg=--seed&arg=5 (for tests and tools).
   function commandLine() {
     return params.getAll('arg');
+  }
+
+  // --- Loading: a bar over every byte of the game's files, then "Starting" while the game starts --
+  var parts = ['skylift.js', 'skylift.wasm', 'skylift.data'];
+  var arrived = {};
+  var starting = false;
+
+  function expectedBytes(name) {
+    return (game[name] && game[name].bytes) || 1;
+  }
+
+  function showProgress() {
+    if (starting) return;
+    var total = 0;
+    var got = 0;
+    parts.forEach(function (name) {
+      total += expectedBytes(name);
+      got += Math.min(arrived[name] || 0, expectedBytes(name));
+    });
+    var percent = Math.floor((100 * got) / total);
+    fill.style.width = percent + '%';
+    bar.setAttribute('aria-valuenow', String(percent));
+    if (got < total) return;
+    starting = true;
+    loadingState.textContent = 'Starting';
+    bar.setAttribute('aria-valuetext', 'Starting');
+  }
+
+  function arrive(name, bytes) {
+    arrived[name] = Math.max(arrived[name] || 0, bytes);
+    showProgress();
+  }
+
+  // Where a file of the game is: under its hashed name beside the page.
+  function urlOf(name) {
+    return game[name] ? game[name].url : name;
+  }
+
+  // The response's body passed on as it comes, its bytes counted into the bar.
+  function counted(response, name) {
+    if (!response.body || typeof ReadableStream !== 'function') return response;
+    var reader = response.body.getReader();
+    var count = 0;
+    var stream = new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) {
+            arrive(name, expectedBytes(name));
+            controller.close();
+            return;
+          }
+          count += chunk.value.byteLength;
+          arrive(name, count);
+          controller.enqueue(chunk.value);
+        });
+      },
+      cancel: function (why) {
+        return reader.cancel(why);
+      },
+    });
+    return new Response(stream, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+
+  // The game cannot start: the message alone, read out at once.
+  function stopLoading(text) {
+    if (loading) loading.remove();
+    show(message, text);
+  }
+
+  // The last error line of the game's log, which says why it stopped.
+  function lastError() {
+    for (var i = logLines.length - 1; i >= 0; --i) {
+      if (logLines[i].indexOf('E ') === 0) return logLines[i].slice(2);
+    }
+    return '';
+  }
+
+  // The wasm is asked for at once, beside skylift.js, and compiled while it arrives.
+  function fetchWasm() {
+    return fetch(urlOf('skylift.wasm'), { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('skylift.wasm: ' + response.status);
+      return response;
+    });
+  }
+
+  function instantiateWasm(download, imports, receive) {
+    download
+      .then(function (response) {
+        var body = counted(response, 'skylift.wasm');
+        if (typeof WebAssembly.instantiateStreaming !== 'function') {
+          return body.arrayBuffer().then(function (bytes) {
+            return WebAssembly.instantiate(bytes, imports);
+          });
+        }
+        return WebAssembly.instantiateStreaming(body, imports).catch(function (error) {
+          // A server that names the file's type wrongly: once more, from the bytes.
+          log('E The game compiles from its bytes: ' + error);
+          return fetchWasm()
+            .then(function (again) {
+              return again.arrayBuffer();
+            })
+            .then(function (bytes) {
+              return WebAssembly.instantiate(bytes, imports);
+            });
+        });
+      })
+      .then(
+        function (result) {
+          receive(result.instance, result.module);
+        },
+        function (error) {
+          stopLoading('Skylift could not load: ' + (error && error.message ? error.message : error));
+        },
+      );
+    return {};
   }
 
   // --- The text box over a focused field of the game ---------------------------------------------
@@ -54,6 +176,7 @@
     box.setAttribute('autocorrect', 'off');
     box.setAttribute('autocapitalize', 'off');
     box.spellcheck = false;
+    box.setAttribute('aria-label', 'Text of the game');
     box.addEventListener('input', function () {
       if (Module._skylift_page_typed) Module.ccall('skylift_page_typed', null, ['string'], [box.value]);
     });
@@ -143,12 +266,13 @@
       ++framesDrawn;
       if (firstFrame !== null) return;
       firstFrame = performance.now();
-      progress(1);
       loading.classList.add('done');
+      // Gone after its fade: nothing of it stays in the page.
       setTimeout(function () {
-        loading.hidden = true;
+        loading.remove();
       }, 250);
       firstFrameReached(firstFrame);
+      registerWorker();
     },
     answer: function (output, status) {
       var run = pendingRun;
@@ -157,21 +281,32 @@
     },
     storageFailed: function (why) {
       storageOk = false;
-      console.error('Skylift: the city cannot be saved in this browser: ' + why);
+      log('E The city cannot be saved in this browser: ' + why);
       show(notice, 'This browser does not let Skylift save: your city lasts until the page is closed.');
       page.announce(notice.textContent);
+      // It fades, then is hidden; from the start of the fade the taps go through to the game.
       setTimeout(function () {
         notice.classList.add('gone');
+        setTimeout(function () {
+          notice.hidden = true;
+        }, 500);
       }, 6000);
+    },
+    // The game could not start: why, from its log.
+    startFailed: function () {
+      stopLoading('Skylift could not start. ' + lastError());
     },
     vibrate: function (milliseconds) {
       if (navigator.vibrate) navigator.vibrate(milliseconds);
-    }, // --- Keeping the city: persistent storage, the home screen, the city file ----------------------
-    // Whether the page runs as an installed app: from the home screen (Safari's flag) or in a window
-    // of its own.
+    },
+    // --- Keeping the city: persistent storage, the home screen, the city file ----------------------
+    // Whether the page runs as an installed app: from the home screen (Safari's flag) or in a display
+    // mode of the manifest's (full screen, a window of its own).
     installed: function () {
-      var standalone = window.matchMedia && window.matchMedia('(display-mode: standalone)').matches;
-      return !!(standalone || navigator.standalone === true);
+      var app = ['fullscreen', 'standalone', 'minimal-ui'].some(function (mode) {
+        return window.matchMedia && window.matchMedia('(display-mode: ' + mode + ')').matches;
+      });
+      return app || navigator.standalone === true;
     },
     queryStorage: function (answer) {
       keptAnswer(
@@ -185,10 +320,10 @@
       keptAnswer(navigator.storage && navigator.storage.persist ? navigator.storage.persist() : null, answer);
     },
     // The city file as a download: the browser keeps it among its downloads.
-    offerFile: function (name, text, answer) {
+    offerFile: function (name, text, answer, type) {
       var where;
       try {
-        var url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+        var url = URL.createObjectURL(new Blob([text], { type: type || 'application/json' }));
         var link = document.createElement('a');
         link.href = url;
         link.download = name;
@@ -208,6 +343,33 @@
       later(function () {
         answer(true, where);
       });
+    },
+    // A picture through the phone's share sheet (the Web Share API) where it takes files; else, or
+    // when sharing fails for another reason than the player closing the sheet, a download.
+    sharePicture: function (name, bytes, caption, answer) {
+      var page = this;
+      var file = null;
+      try {
+        file = new File([bytes], name, { type: 'image/png' });
+      } catch {
+        file = null;
+      }
+      var data = file ? { files: [file], title: 'Skylift', text: caption } : null;
+      if (!data || !navigator.share || !navigator.canShare || !navigator.canShare(data)) {
+        return page.offerFile(name, bytes, answer, 'image/png');
+      }
+      navigator.share(data).then(
+        function () {
+          answer(true, 'Shared');
+        },
+        function (error) {
+          if (error && error.name === 'AbortError') {
+            answer(false, 'Not shared');
+          } else {
+            page.offerFile(name, bytes, answer, 'image/png');
+          }
+        },
+      );
     },
     // The browser's file picker; the answer: 0 picked (the name and the bytes), 1 cancelled, 2 unreadable.
     pickFile: function (maxBytes, answer) {
@@ -249,8 +411,8 @@
   // controls it shows (label, place) each time they change: each becomes a button laid over its
   // picture, in the game's order, so a screen reader finds and presses them and Tab follows them.
   // The game keeps the keyboard's focus and draws its ring; the page's focus goes along both ways.
-  var live = document.getElementById('live');
-  var controlsLayer = document.getElementById('controls');
+  // Both found once the page is parsed (DOMContentLoaded below).
+  var live, controlsLayer;
   var mirrored = new Map();
   var followingGame = false;
   var gameAsked = false;
@@ -337,36 +499,112 @@
 
   // --- The game's module ---------------------------------------------------------------------------
   var Module = (window.Module = {
-    canvas: canvas,
     arguments: commandLine(),
     skyliftPage: page,
-    setStatus: function (text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) progress(Number(m[1]) / Number(m[2]));
+    print: log,
+    printErr: log,
+    locateFile: function (path) {
+      return urlOf(path);
     },
-    monitorRunDependencies: function () {},
+    setStatus: function (text) {
+      // The data file's download: "Downloading data... (loaded/total)".
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) arrive('skylift.data', (Number(m[1]) / Number(m[2])) * expectedBytes('skylift.data'));
+    },
+    monitorRunDependencies: function (left) {
+      // Everything has arrived (and compiled) once nothing is left to wait for.
+      if (left !== 0) return;
+      parts.forEach(function (name) {
+        arrive(name, expectedBytes(name));
+      });
+    },
     onAbort: function (what) {
-      loading.hidden = true;
-      show(message, 'Skylift stopped: ' + what);
+      stopLoading('Skylift stopped: ' + what);
+    },
+    // main() hands the frames to the browser and returns 0; anything else is a start that failed.
+    onRuntimeInitialized: function () {
+      var main = Module._main;
+      Module._main = function (argc, argv) {
+        var status = main(argc, argv);
+        if (status !== 0) stopLoading('Skylift could not start. ' + lastError());
+        return status;
+      };
     },
   });
 
-  if (!hasWebGl2()) {
-    Module.noInitialRun = true;
-    Module.preRun = [
-      function () {
-        throw 'no WebGL2';
-      },
-    ];
-    loading.hidden = true;
-    show(
-      message,
-      'Skylift needs WebGL 2, which this browser does not offer or has switched off. ' +
-        'Try a current Chrome, Firefox, Safari or Edge.',
-    );
+  // Runs `then` once the loading screen is on the screen (its first paint waits for nothing of the
+  // game), or after half a second where the browser does not tell when it painted.
+  function afterFirstPaint(then) {
+    var done = false;
+    function once() {
+      if (done) return;
+      done = true;
+      setTimeout(then, 0);
+    }
+    setTimeout(once, 500);
+    try {
+      var observer = new PerformanceObserver(function (list) {
+        if (list.getEntriesByName('first-contentful-paint').length === 0) return;
+        observer.disconnect();
+        once();
+      });
+      observer.observe({ type: 'paint', buffered: true });
+    } catch {
+      // no paint timing: the half second it is
+    }
   }
 
-  // --- The page never zooms, scrolls, selects or opens a long-press menu ----------------------------
+  function loadGame() {
+    var wasm = fetchWasm();
+    Module.instantiateWasm = function (imports, receive) {
+      return instantiateWasm(wasm, imports, receive);
+    };
+    var script = document.createElement('script');
+    script.src = urlOf('skylift.js');
+    script.onload = function () {
+      arrive('skylift.js', expectedBytes('skylift.js'));
+    };
+    script.onerror = function () {
+      stopLoading('Skylift could not load: skylift.js did not arrive.');
+    };
+    document.body.appendChild(script);
+  }
+
+  // Checked before the page is first drawn: creating the context is the slow part of a start's first
+  // moments, and the answer decides what the page shows.
+  var webGl2 = hasWebGl2();
+  if (!webGl2) document.documentElement.classList.add('no-webgl2');
+
+  document.addEventListener('DOMContentLoaded', function () {
+    canvas = document.getElementById('canvas');
+    loading = document.getElementById('loading');
+    bar = loading.querySelector('.bar');
+    fill = loading.querySelector('.fill');
+    loadingState = loading.querySelector('.state');
+    message = document.getElementById('message');
+    notice = document.getElementById('notice');
+    live = document.getElementById('live');
+    controlsLayer = document.getElementById('controls');
+    probe = document.getElementById('safe-probe');
+    Module.canvas = canvas;
+    // The canvas opens no long-press menu either.
+    canvas.addEventListener('contextmenu', function (event) {
+      event.preventDefault();
+    });
+    if (webGl2) {
+      showProgress();
+      afterFirstPaint(loadGame);
+    } else {
+      stopLoading(
+        'Skylift needs WebGL 2, which this browser does not offer or has switched off. ' +
+          'Try a current Chrome, Firefox, Safari or Edge.',
+      );
+    }
+  });
+
+  // --- The page never scrolls, selects or opens a long-press menu, and its gestures are the game's -
+  // The viewport allows zoom (for those who need it elsewhere), but a pinch over the game zooms the
+  // island: touch-action in page.css, and these for the browsers that go by events.
   ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart'].forEach(function (type) {
     document.addEventListener(
       type,
@@ -425,9 +663,12 @@
   window.addEventListener('pagehide', persist);
 
   // --- Installable and offline ----------------------------------------------------------------------
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  // Once the game draws, so that the worker's copy of the files takes them from the browser's cache
+  // rather than downloading them a second time beside the page.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     navigator.serviceWorker.register('sw.js').catch(function (error) {
-      console.warn('Skylift: no offline copy: ' + error);
+      log('E No offline copy: ' + error);
     });
   }
 
@@ -482,6 +723,10 @@
       },
       storage: function () {
         return { ok: storageOk, copies: Module.skyliftSyncs || 0 };
+      },
+      // The game's log lines so far (the last few thousand).
+      log: function () {
+        return logLines.slice();
       },
       firstFrameMs: function () {
         return firstFrame;

@@ -1,6 +1,7 @@
-// Runs inside the game's module, before main(). The data directory (/skylift) is an IndexedDB file
-// system: loaded before the game starts, and copied back after each file the game replaces
-// (skyliftSync, which the game calls), once at a time, with one more when more came meanwhile. The page
+// Runs inside the game's module, before main(). The GL context takes no extensions. The data
+// directory (/skylift) is an IndexedDB file system: loaded before the game starts, and copied back
+// after each file the game replaces (skyliftSync, which the game calls), once at a time, with one
+// more when more came meanwhile. The page
 // calls skyliftSync again when it is hidden or closed. Without IndexedDB (private mode, storage denied,
 // quota) the directory stays in memory: the game plays on and the page says so once.
 (function () {
@@ -56,6 +57,9 @@
 
   Module.preRun = [].concat(Module.preRun || [], [
     function () {
+      // The game draws with WebGL2 alone: turning on every extension the browser offers, one call
+      // each, is most of the time the context takes to make.
+      EGL.contextAttributes.enableExtensionsByDefault = false;
       ENV.SKYLIFT_DATA_DIR = dir;
       FS.mkdir(dir);
       try {

@@ -165,7 +165,9 @@
         ' wall_p99_ms=' +
         floor.wallP99Ms.toFixed(3) +
         ' first_frame_ms=' +
-        floor.firstFrameMs.toFixed(1);
+        floor.firstFrameMs.toFixed(1) +
+        ' wall_max_ms=' +
+        percentile(wall, 100).toFixed(3);
       console.log(floor.line);
     }
     next(frame);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/exit_status.h"
@@ -21,6 +23,7 @@
 #include "backend/page_bridge.h"
 #include "backend/window_frame_system.h"
 #include "backend/windowed_host.h"
+#include "platform/core/ambient_motion.h"
 #include "platform/core/away_state.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -85,6 +88,8 @@ class Session {
   }
 
   bool captureFailed() const { return failed_; }
+  // The game time at which the run stops, when only --after ends it.
+  std::optional<double> stopAt() const { return goals_.stopAt; }
 
  private:
   const CommandLineOptions& options_;
@@ -277,21 +282,46 @@ class InteractiveLoop {
     last_ = now;
     if (player_ && !player_->BeforeFrame(game.world())) player_.reset();
     game.world().System<WindowFrameSystem>().SetFeedPointer(!player_);
+    if (paceIdle_) game.world().System<AmbientMotion>().SetUnattended(pacer_.unattended());
     game.Step(dt);
-    if (game.running() && run_->session->Done(game.world())) return false;
+    NoteDrawnFrames(game.world().time().time);
+    if (game.running() && run_->session->Done(game.world())) {
+      ReportDrawnFrames(game.world().time().time);
+      return false;
+    }
     // A still picture with nobody at the controls is drawn at the idle rate; the built-in player
     // counts as someone at the controls.
     const bool input = host.TakeInput() || player_ != nullptr;
     if (!paceIdle_) return game.running();
     pacer_.Record(dt, host.lastFrameChanged(), input);
     const double busy = std::chrono::duration<double>(Clock::now() - now).count();
-    const double wait = pacer_.WaitSeconds(busy);
-    if (wait > 0.0) host.WaitForEvents(static_cast<int>(wait * 1000.0));
+    const double wait = pacer_.WaitSeconds(busy, game.world().System<AmbientMotion>().SecondsToNextStep());
+    if (wait > 0.0) host.WaitForEvents(static_cast<int>(std::ceil(wait * 1000.0)));
     return game.running();
   }
 
  private:
+  // A run that --after ends tells how many frames it drew a second over its second half, once the
+  // start and the first frames are behind it: what a player's machine pays for the screen at rest.
+  void NoteDrawnFrames(double time) {
+    const std::optional<double> stop = run_->session->stopAt();
+    if (!stop || halfway_ || time < *stop / 2.0) return;
+    halfway_ = std::make_pair(time, run_->host->framesPresented());
+  }
+  void ReportDrawnFrames(double time) const {
+    if (!run_->session->stopAt() || !halfway_) return;
+    const int64_t drawn = run_->host->framesPresented();
+    const double seconds = std::max(time - halfway_->first, 1e-6);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Frames drawn: %lld in %.1f s of play, %.1f a second over the last %.1f s",
+                  static_cast<long long>(drawn), time,
+                  static_cast<double>(drawn - halfway_->second) / seconds, seconds);
+    Log::Info(line);
+  }
+
   std::shared_ptr<WindowedRun> run_;
+  std::optional<std::pair<double, int64_t>> halfway_;  // game time and frames drawn, halfway through
   bool paceIdle_;
   PageScript page_;
   std::unique_ptr<Autoplay> player_;
@@ -367,6 +397,32 @@ bool StartBeside(GameApp& game, const std::function<void()>& meanwhile) {
 
 }  // namespace
 
+void WindowCannotOpen(const std::string& error) {
+  Log::Error("The window cannot open: " + error +
+             ". To play without a display, run: skylift --headless --autoplay 1");
+}
+
+// Without threads (the browser) the start runs in steps, each a task of its own so that the page
+// goes on answering between them: the window, the font, the renderer (WindowedHost::OpenInSteps);
+// then the game's world and first scene, and the frames. main() returns after the first step.
+int StartInSteps(const std::shared_ptr<WindowedRun>& run, const WindowedHostConfig& config) {
+  WindowedHost::OpenInSteps(config, [run](std::unique_ptr<WindowedHost> host, const std::string& error) {
+    if (!host) {
+      WindowCannotOpen(error);
+      return WindowedHost::StartFailed();
+    }
+    run->host = std::move(host);
+    run->session = std::make_unique<Session>(run->options, *run->host);
+    WindowedHost::Then([run] {
+      run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), false);
+      if (!run->game->Start()) return WindowedHost::StartFailed();
+      // The frame figures measure what the machine can draw: no idle pacing then.
+      RunInteractive(run, !run->options.frameReportSeconds.has_value());
+    });
+  });
+  return kExitOk;
+}
+
 int WindowedApp::Run(const CommandLineOptions& options, const GameContent& content) {
   std::optional<Script> script;
   if (options.script) {
@@ -378,6 +434,7 @@ int WindowedApp::Run(const CommandLineOptions& options, const GameContent& conte
   config.measureFrames = options.frameReportSeconds.has_value();
   auto run = std::make_shared<WindowedRun>(options, content);
   const bool scripted = script.has_value();
+  if (!WindowedHost::HasThreads() && !scripted) return StartInSteps(run, config);
   std::string error;
   std::optional<bool> started;
   if (WindowedHost::HasThreads()) {
@@ -391,8 +448,7 @@ int WindowedApp::Run(const CommandLineOptions& options, const GameContent& conte
     run->host = WindowedHost::Open(config, &error);
   }
   if (!run->host) {
-    Log::Error("The window cannot open: " + error +
-               ". To play without a display, run: skylift --headless --autoplay 1");
+    WindowCannotOpen(error);
     return kExitUsage;
   }
   run->session = std::make_unique<Session>(run->options, *run->host);

@@ -26,6 +26,14 @@ void FrameSignature::Add(const void* data, size_t bytes) {
 uint64_t FrameSignature::Of(const Camera* camera, const SceneDrawList* scene, const UiDrawList& ui,
                             const std::vector<ParticleBatch::Vertex>* particles) {
   FrameSignature s;
+  s.AddValue(OfScene(camera, scene, particles));
+  s.AddValue(OfUi(ui));
+  return s.value();
+}
+
+uint64_t FrameSignature::OfScene(const Camera* camera, const SceneDrawList* scene,
+                                 const std::vector<ParticleBatch::Vertex>* particles) {
+  FrameSignature s;
   if (camera) {
     s.AddValue(camera->viewMatrix());
     s.AddValue(camera->projectionMatrix());
@@ -41,13 +49,19 @@ uint64_t FrameSignature::Of(const Camera* camera, const SceneDrawList* scene, co
       s.AddValue(item.shading);
     }
   }
-  const auto& vertices = ui.vertices();
-  s.AddValue(vertices.size());
-  if (!vertices.empty()) s.Add(vertices.data(), vertices.size() * sizeof(vertices.front()));
   if (particles) {
     s.AddValue(particles->size());
     if (!particles->empty()) s.Add(particles->data(), particles->size() * sizeof(particles->front()));
   }
+  return s.value();
+}
+
+uint64_t FrameSignature::OfUi(const UiDrawList& ui) {
+  FrameSignature s;
+  const auto& vertices = ui.vertices();
+  s.AddValue(vertices.size());
+  s.AddValue(ui.backdropCount());
+  if (!vertices.empty()) s.Add(vertices.data(), vertices.size() * sizeof(vertices.front()));
   return s.value();
 }
 

@@ -28,6 +28,10 @@ class FrameSignature {
   // The signature of a frame: `camera` and `scene` may be null (no camera: only the UI is drawn).
   static uint64_t Of(const Camera* camera, const SceneDrawList* scene, const UiDrawList& ui,
                      const std::vector<ParticleBatch::Vertex>* particles);
+  // Its two halves: the view, the meshes and the particles; and the UI.
+  static uint64_t OfScene(const Camera* camera, const SceneDrawList* scene,
+                          const std::vector<ParticleBatch::Vertex>* particles);
+  static uint64_t OfUi(const UiDrawList& ui);
 
  private:
   uint64_t hash_ = 1469598103934665603ull;  // FNV-1a offset basis

@@ -72,9 +72,10 @@ std::string FrameStats::Line(double peakRssMb) const {
   char text[320];
   std::snprintf(text, sizeof text,
                 "FRAMES n=%lld fps=%.1f wall_p50_ms=%.2f wall_p99_ms=%.2f process_cpu_p50_ms=%.2f "
-                "process_cpu_p99_ms=%.2f first_frame_ms=%.0f peak_rss_mb=%.1f",
+                "process_cpu_p99_ms=%.2f first_frame_ms=%.0f peak_rss_mb=%.1f wall_max_ms=%.2f",
                 static_cast<long long>(frames()), fps(), WallPercentileMs(50.0), WallPercentileMs(99.0),
-                CpuPercentileMs(50.0), CpuPercentileMs(99.0), firstFrameMs_, peakRssMb);
+                CpuPercentileMs(50.0), CpuPercentileMs(99.0), firstFrameMs_, peakRssMb,
+                WallPercentileMs(100.0));
   return text;
 }
 

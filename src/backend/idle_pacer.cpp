@@ -5,37 +5,51 @@
 namespace sky {
 
 void IdlePacer::Record(double frameSeconds, bool pictureChanged, bool input) {
+  frameSeconds = std::max(frameSeconds, 0.0);
   if (input) {
     Wake();
+    quietSeconds_ = 0.0;
+    sinceChange_ = pictureChanged ? 0.0 : 1e9;
     return;
   }
+  quietSeconds_ += frameSeconds;
+  sinceChange_ += frameSeconds;
+  // A change much sooner after the last one than the idle rate would draw it is motion to show in
+  // full; steps of the idle period, seen by frames of 1/60 s, come 0.083 s apart at the closest.
+  const bool fast = pictureChanged && sinceChange_ < kFastChangeSeconds;
+  if (pictureChanged) sinceChange_ = 0.0;
   if (idle_) {
-    changedWhileIdle_ = pictureChanged ? changedWhileIdle_ + 1 : 0;
-    if (changedWhileIdle_ >= kChangedFramesToWake) Wake();
+    if (fast) {
+      Wake();
+      return;
+    }
+    probe_ = pictureChanged;
     return;
   }
-  if (pictureChanged) {
+  if (fast) {
     stillSeconds_ = 0.0;
     return;
   }
-  stillSeconds_ += std::max(frameSeconds, 0.0);
-  // Thirty frames of 1/60 s are half a second, whatever the rounding of their sum says.
-  constexpr double kSlack = 1e-9;
-  if (stillSeconds_ >= kIdleAfterSeconds - kSlack) {
+  stillSeconds_ += frameSeconds;
+  if (unattended() && stillSeconds_ >= kIdleAfterSeconds - kSlack) {
     idle_ = true;
-    changedWhileIdle_ = 0;
+    probe_ = false;
   }
 }
 
-double IdlePacer::WaitSeconds(double busySeconds) const {
+double IdlePacer::WaitSeconds(double busySeconds, double toNextStep) const {
   if (!idle_) return 0.0;
-  return std::max(kIdleFrameSeconds - std::max(busySeconds, 0.0), 0.0);
+  busySeconds = std::max(busySeconds, 0.0);
+  if (probe_) return std::max(kProbeSeconds - busySeconds, 0.0);
+  double wait = kIdleFrameSeconds;
+  if (toNextStep > 0.0) wait = std::min(wait, toNextStep + kAfterStepSeconds);
+  return std::max(wait - busySeconds, 0.0);
 }
 
 void IdlePacer::Wake() {
   idle_ = false;
+  probe_ = false;
   stillSeconds_ = 0.0;
-  changedWhileIdle_ = 0;
 }
 
 }  // namespace sky

@@ -1,9 +1,9 @@
 #include "backend/lit_quad_floor.h"
 
-#include <chrono>
+#include <memory>
 
+#include "backend/floor_window.h"
 #include "backend/gl_shader.h"
-#include "backend/window.h"
 
 namespace sky {
 namespace {
@@ -68,53 +68,28 @@ void MakeQuad(Gl& gl) {
 }  // namespace
 
 std::optional<FrameStats> LitQuadFloor::Run(glm::ivec2 windowSize, double seconds, std::string* error) {
-  using Clock = FrameStats::Clock;
-  WindowConfig config;
-  config.size = windowSize;
-  config.title = "Skylift floor";
-  config.vsync = false;
-  std::unique_ptr<Window> window = Window::Open(config, error);
-  if (!window) return std::nullopt;
-  GlShader shader;
-  if (!shader.Build(window->shaderHeader(), kVertex, kFragment, error)) return std::nullopt;
-  Gl gl;
-  MakeQuad(gl);
-  shader.Use();
-  glUniform1i(shader.Uniform("uShadowMap"), 0);
-  glUniform3f(shader.Uniform("uLightDirection"), -0.35f, -0.85f, -0.4f);
-  FrameStats stats;
-  stats.Reserve(size_t{1} << 16);
-  const Clock::time_point end =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  Clock::time_point last{};
-  double lastCpu = 0.0;
-  bool first = true;
-  while (Clock::now() < end) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-    const Clock::time_point began = Clock::now();
-    const glm::ivec2 size = window->drawableSize();
-    glViewport(0, 0, size.x, size.y);
+  auto shader = std::make_unique<GlShader>();
+  auto gl = std::make_unique<Gl>();
+  FloorWindow::Floor floor;
+  floor.setUp = [&](const char* header, std::string* why) {
+    if (!shader->Build(header, kVertex, kFragment, why)) return false;
+    MakeQuad(*gl);
+    shader->Use();
+    glUniform1i(shader->Uniform("uShadowMap"), 0);
+    glUniform3f(shader->Uniform("uLightDirection"), -0.35f, -0.85f, -0.4f);
+    return true;
+  };
+  floor.draw = [] {
     glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLES, 0, 6);
-    glFinish();
-    const Clock::time_point drawn = Clock::now();
-    window->Swap();
-    const Clock::time_point now = Clock::now();
-    const double cpu = FrameStats::ProcessCpuSeconds();
-    if (!first) {
-      stats.Record(std::chrono::duration<double, std::milli>(drawn - began).count(), (cpu - lastCpu) * 1000.0,
-                   std::chrono::duration<double>(now - last).count());
-    }
-    stats.MarkFirstFrame(now);
-    first = false;
-    last = now;
-    lastCpu = cpu;
-  }
-  return stats;
+  };
+  floor.tearDown = [&] {
+    gl.reset();
+    shader.reset();
+  };
+  return FloorWindow::Run(windowSize, seconds, floor, error);
 }
 
 }  // namespace sky

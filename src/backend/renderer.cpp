@@ -21,16 +21,24 @@ std::unique_ptr<Renderer> Renderer::Create(const char* header, FontAtlas::Baked 
   return renderer;
 }
 
-bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged) {
+bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged, bool inParts) {
   const Camera* camera = Camera::Main(world);
   if (camera) scene_.Prepare(world, *camera, size);
   ui_.Prepare(world, size, world.time().realSecondsSinceStart);
   NoteSignature(
-      camera ? FrameSignature::Of(camera, &scene_.drawList(), ui_.drawList(), &scene_.particles().vertices())
-             : FrameSignature::Of(nullptr, nullptr, ui_.drawList(), nullptr),
-      size);
+      camera ? FrameSignature::OfScene(camera, &scene_.drawList(), &scene_.particles().vertices()) : 0,
+      FrameSignature::OfUi(ui_.drawList()), size);
   if (keepUnchanged && !changed_) return false;
+  // A frame asked for whole (a picture, a window that lost its own) is drawn whole, and kept.
+  part_ = inParts && keepUnchanged ? partial_.Find(camera, scene_, ui_.drawList(), sceneChanged_, size)
+                                   : std::nullopt;
+  if (part_) partial_.Begin(*part_, scene_);
+  DrawLayers(camera, size);
+  partial_.End(part_, camera, scene_, ui_.drawList(), size, inParts);
+  return true;
+}
 
+void Renderer::DrawLayers(const Camera* camera, glm::ivec2 size) {
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   if (!camera) {
@@ -38,7 +46,7 @@ bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ui_.DrawBackdrop(false);
     ui_.DrawOverlay();
-    return true;
+    return;
   }
   // Every pixel gets the scene, the sky or an opaque backdrop: only depth needs clearing.
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -50,12 +58,13 @@ bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged) {
   scene_.DrawTransparent(*camera);
   scene_.DrawParticles(*camera);
   ui_.DrawOverlay();
-  return true;
 }
 
-void Renderer::NoteSignature(uint64_t signature, glm::ivec2 size) {
-  changed_ = !drawnBefore_ || signature != signature_ || size != size_;
-  signature_ = signature;
+void Renderer::NoteSignature(uint64_t scene, uint64_t ui, glm::ivec2 size) {
+  sceneChanged_ = !drawnBefore_ || scene != sceneSignature_ || size != size_;
+  changed_ = sceneChanged_ || ui != uiSignature_;
+  sceneSignature_ = scene;
+  uiSignature_ = ui;
   size_ = size;
   drawnBefore_ = true;
 }

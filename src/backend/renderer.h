@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "backend/partial_redraw.h"
 #include "backend/scene_renderer.h"
 #include "backend/ui_renderer.h"
 
@@ -24,8 +27,14 @@ class Renderer {
                                           std::string* error);
 
   // Draws the frame; true when it did. With keepUnchanged a frame that would show exactly what the
-  // last one showed is not drawn at all (false): what is on screen already is that frame.
-  bool Draw(const World& world, glm::ivec2 drawableSize, bool keepUnchanged = false);
+  // last one showed is not drawn at all (false): what is on screen already is that frame. With
+  // `inParts` as well (while the picture changes seldom), each frame drawn is kept in a copy, and a
+  // frame whose scene is the same as the last one's and whose UI changed only in a small part (a
+  // hint's bob) draws only that part over the copy.
+  bool Draw(const World& world, glm::ivec2 drawableSize, bool keepUnchanged = false, bool inParts = false);
+
+  // Whether the last frame drawn was drawn in part.
+  bool lastFrameInPart() const { return part_.has_value(); }
 
   const SceneRenderer& scene() const { return scene_; }
   SceneRenderer& scene() { return scene_; }
@@ -38,9 +47,13 @@ class Renderer {
 
  private:
   Renderer() = default;
-  void NoteSignature(uint64_t signature, glm::ivec2 size);
+  void NoteSignature(uint64_t scene, uint64_t ui, glm::ivec2 size);
+  void DrawLayers(const Camera* camera, glm::ivec2 size);
 
-  uint64_t signature_ = 0;
+  uint64_t sceneSignature_ = 0, uiSignature_ = 0;
+  bool sceneChanged_ = true;
+  PartialRedraw partial_;
+  std::optional<PartialRedraw::Part> part_;
   glm::ivec2 size_{0};
   bool drawnBefore_ = false;
   bool changed_ = true;

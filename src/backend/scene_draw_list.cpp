@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/entity.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
@@ -23,6 +26,15 @@ void Grow(Bounds& bounds, bool& empty, const Bounds& box) {
   } else {
     bounds.Encapsulate(box);
   }
+}
+
+// The drawn lead of the body that carries the object (its own, or its parent's), as a translation.
+glm::mat4 LeadOf(const Entity& object, const std::vector<PhysicsWorld::DrawnLead>& leads) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    for (const PhysicsWorld::DrawnLead& lead : leads)
+      if (lead.object == &t->entity()) return glm::translate(glm::mat4(1.0f), lead.offset);
+  }
+  return glm::mat4(1.0f);
 }
 
 }  // namespace
@@ -55,6 +67,8 @@ void SceneDrawList::Collect(const World& world, const Camera& camera) {
   bool sceneEmpty = true, visibleEmpty = true;
   sceneBounds_ = Bounds();
   visibleBounds_ = Bounds();
+  const PhysicsWorld* physics = world.FindSystem<PhysicsWorld>();
+  const std::vector<PhysicsWorld::DrawnLead>* leads = physics ? &physics->drawnLeads() : nullptr;
   for (const auto& object : world.objects()) {
     if (object->destroyed() || !object->activeInTree()) continue;
     const MeshDrawer* drawer = object->Get<MeshDrawer>();
@@ -67,6 +81,7 @@ void SceneDrawList::Collect(const World& world, const Camera& camera) {
     item.mesh = &holder->mesh;
     item.owner = object.get();
     item.model = object->transform().localToWorld();
+    if (leads && !leads->empty()) item.model = LeadOf(*object, *leads) * item.model;
     item.color = color;
     item.shading = drawer->shading;
     item.worldBounds = holder->mesh->bounds().Transformed(item.model);

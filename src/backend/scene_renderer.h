@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
-#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,11 +10,15 @@
 #include "backend/draw_counts.h"
 #include "backend/gl.h"
 #include "backend/gl_shader.h"
+#include "backend/lit_programs.h"
 #include "backend/mesh_cache.h"
 #include "backend/particle_batch.h"
-#include "backend/receiver_parts.h"
+#include "backend/receiver_painter.h"
 #include "backend/scene_draw_list.h"
+#include "backend/scene_unit.h"
+#include "backend/shadow_pass.h"
 #include "backend/still_batches.h"
+#include "backend/still_layer.h"
 #include "platform/render/color.h"
 
 namespace sky {
@@ -40,9 +43,6 @@ class World;
 //   drawn on the far plane only where they left it uncovered.
 class SceneRenderer {
  public:
-  static constexpr int kShadowResolution = 1024;
-  static constexpr float kShadowDistance = 40.0f;  // world units of the view that get shadows
-
   SceneRenderer() = default;
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -80,85 +80,30 @@ class SceneRenderer {
   // Whether a lit mesh of flat faces is lit at its triangles' corners rather than at each pixel; on
   // by default. Either way the picture is the same but for the rounding of a channel here and there.
   void SetCornerLighting(bool on) { cornerLighting_ = on; }
+  // Draws the next passes only inside `clip` (null: the whole window), as the frame's scissor does.
+  void SetClip(const ReceiverParts::Rect* clip) { clip_ = clip ? std::optional(*clip) : std::nullopt; }
 
  private:
-  struct LitUniforms {
-    GLint model, viewProjection, normalMatrix, lightViewProjection, color, lightDirection, lightColor,
-        ambient, ground, shadowMap, shadowOn, eye, fogColor, fog;
-  };
-  struct Program {
-    GlShader shader;
-    LitUniforms u{};
-    bool tried = false;  // built, or found not to build
-    bool built = false;
-    uint64_t litStamp = 0;  // the frame values it holds (litStamp_)
-  };
-  // What every lit program reads the same through a pass.
-  struct LitFrame {
-    glm::mat4 viewProjection{1.0f};
-    glm::vec3 eye{0.0f}, fogColor{0.0f}, ground{0.0f};
-  };
-  // One draw: a mesh of an item, or a batch (world space, white).
-  struct Unit {
-    const MeshCache::GpuMesh* gpu = nullptr;
-    glm::mat4 model{1.0f};
-    Color color{1.0f};
-    MeshShading shading = MeshShading::Lit;
-    Bounds bounds;
-    float depth = 0.0f;
-    bool large = false;
-    uint64_t state = 0;  // what it shows, for the shadow map's key
-    bool still = false;  // settled: may go in the still layer
-    // The indices the eye's passes draw and those the shadow map draws, from the first.
-    GLsizei count = 0, shadowCount = 0;
-  };
-  struct StillLayer {
-    GLuint fbo = 0, color = 0, depth = 0;
-    glm::ivec2 size{0};
-    uint64_t key = 0;
-    bool valid = false;
-  };
-  uint64_t StillKey(const Camera& camera, bool sky) const;
-  bool PrepareStillLayer(glm::ivec2 size);
-  void RenderStillLayer(const Camera& camera, bool sky);
-  void RestoreStillLayer();
-  void CopyStillColor();
-  bool DrawsOverStillLayer() const;
-  bool InitShadowMap(std::string* error);
   void SyncBatches();
   void GatherUnits(const Camera& camera);
-  void FitShadow(const Camera& camera);
-  uint64_t ShadowKey() const;
-  void RenderShadowMap();
-  void UseLit(const Camera& camera);
-  void FindReceiverParts(const Camera& camera);
-  void DrawOpaqueUnit(const Camera& camera, const Unit& unit);
-  void DrawReceiver(const Camera& camera, const Unit& unit);
-  void DrawUnit(const Unit& unit, bool fog, bool shadowed);
-  void DrawIndices(GLsizei count);
   void FindSun(const World& world);
-  bool BuildProgram(Program& program, std::string* error) const;
-  // The program for the unit, in use with this pass's values; null when it cannot be built.
-  const Program* Select(const Unit& unit, bool fog, bool shadowed);
-  void SetLitUniforms(const LitUniforms& u) const;
+  uint64_t StillKey(const Camera& camera, bool sky) const;
+  void RenderStillLayer(const Camera& camera, bool sky, uint64_t key);
+  bool DrawsOverStillLayer() const;
+  void UseLit(const Camera& camera);
+  void DrawOpaqueUnit(const Camera& camera, const SceneUnit& unit);
+  void DrawUnit(const SceneUnit& unit, bool fog, bool shadowed);
 
-  // The kinds of lit program: one per MeshShading, and the lit one for meshes of flat faces.
-  static constexpr size_t kKinds = 4, kFlatLit = 3;
-  // By kind, then without and with haze, then with and without the shadow lookup.
-  std::array<Program, 4 * kKinds> programs_;
-  std::string header_;
-  LitFrame litFrame_;
-  uint64_t litStamp_ = 0;
+  LitPrograms lit_;
   bool fog_ = false;
-  const Program* current_ = nullptr;
-  GlShader depth_, sky_, particles_, restore_;
-  GLint restoreColor_ = -1, restoreDepth_ = -1;
+  GlShader sky_, particles_;
+  GLint skyTop_ = -1, skyBottom_ = -1, particleViewProjection_ = -1;
   bool windowMultisampled_ = false;  // a blit cannot then write the window
   StillLayer still_;
   uint64_t lastStillKey_ = 0;
-  GLint depthMvp_ = -1, skyTop_ = -1, skyBottom_ = -1, particleViewProjection_ = -1;
+  ShadowPass shadow_;
+  ReceiverPainter receivers_;
   GLuint emptyVao_ = 0;
-  GLuint shadowTexture_ = 0, shadowFbo_ = 0;
   GLuint particleVao_ = 0, particleBuffer_ = 0;
   size_t particleCapacity_ = 0;
 
@@ -166,26 +111,15 @@ class SceneRenderer {
   SceneDrawList drawList_;
   StillBatches stillBatches_;
   std::unordered_map<uint64_t, MeshCache::GpuMesh> batchMeshes_;
-  std::vector<Unit> opaque_, transparent_, casters_;
-  struct Clumps {
-    std::weak_ptr<const Mesh> mesh;
-    std::vector<Bounds> boxes;
-  };
-  const std::vector<Bounds>& ClumpsOf(const std::shared_ptr<const Mesh>& mesh);
-  std::unordered_map<const Mesh*, Clumps> clumps_;
-  std::vector<Bounds> casterBoxes_;  // this frame's casters, for where their shadows may fall
-  float casterMargin_ = 0.0f;
-  glm::mat4 viewProjection_{1.0f};
+  std::vector<SceneUnit> opaque_, transparent_, casters_;
+  std::optional<ReceiverParts::Rect> clip_;
   bool receiversInParts_ = true;
   bool cornerLighting_ = true;
   ParticleBatch particleBatch_;
-  glm::mat4 lightViewProjection_{1.0f};
   glm::vec3 lightDirection_{0.0f, -1.0f, 0.0f};
   Color lightColor_{1.0f};
   Color ambient_{0.4f, 0.4f, 0.45f, 1.0f};
   bool shadows_ = false;
-  bool shadowMapValid_ = false;
-  uint64_t shadowKey_ = 0;
   glm::ivec2 viewport_{1, 1};
   int64_t frames_ = 0;
   DrawCounts counts_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
+#include <limits>
 
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
@@ -313,6 +315,23 @@ float UiDrawList::AddText(const Rect& rect, std::string_view text, float pixelSi
     start = end + 1;
   }
   return lineEnd;
+}
+
+std::optional<Rect> UiDrawList::ChangedArea(const std::vector<Vertex>& before,
+                                            const std::vector<Vertex>& after) {
+  if (before.size() != after.size()) return std::nullopt;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  bool any = false;
+  for (size_t t = 0; t + 3 <= after.size(); t += 3) {
+    if (before[t] == after[t] && before[t + 1] == after[t + 1] && before[t + 2] == after[t + 2]) continue;
+    any = true;
+    for (size_t i = t; i < t + 3; ++i) {
+      lo = glm::min(lo, glm::min(before[i].position, after[i].position));
+      hi = glm::max(hi, glm::max(before[i].position, after[i].position));
+    }
+  }
+  if (!any) return Rect{};
+  return Rect{lo, hi - lo};
 }
 
 }  // namespace sky

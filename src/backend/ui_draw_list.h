@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,7 @@ class UiDrawList {
     glm::vec4 color;
     glm::vec2 local;
     glm::vec3 shape;
+    bool operator==(const Vertex&) const = default;
   };
   static constexpr float kGlyphShape = -1.0f;
   static constexpr float kBoldFontSize = 72.0f;  // canvas units from which a label is bold
@@ -67,6 +69,11 @@ class UiDrawList {
   // corners and the soft border left out): the renderer marks them in the depth buffer before the
   // scene, so no pixel of the scene or the backdrop under them is shaded.
   const std::vector<Vertex>& occluders() const { return occluders_; }
+  // The screen area in which the triangles of `after` differ from those of `before` (both places of
+  // a triangle that moved); nullopt when the lists differ in length (the whole screen may change).
+  // An empty rectangle: nothing changed.
+  static std::optional<Rect> ChangedArea(const std::vector<Vertex>& before, const std::vector<Vertex>& after);
+
   // Adds one rectangle (exposed for the renderer's own shapes).
   void AddRect(const Rect& rect, Color color, float radius);
   // Adds a text laid out in a rectangle, `pixelSize` the height of a line; returns the right end

@@ -12,8 +12,10 @@
 #include "backend/sdl_input.h"
 #include "backend/window.h"
 #include "platform/audio/audio_output.h"
+#include "platform/core/ambient_motion.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/exchange/picture_share.h"
 #include "platform/input/pointer_input.h"
 #include "platform/storage/file_io.h"
 
@@ -32,6 +34,13 @@ namespace sky {
 namespace {
 
 constexpr double kPacedFrameSeconds = 1.0 / 60.0;
+
+// While nobody is at the controls the picture changes seldom, and often only in a small part: the
+// frames are then kept and drawn in parts.
+bool Unattended(const World& world) {
+  const AmbientMotion* motion = world.FindSystem<AmbientMotion>();
+  return motion && motion->unattended();
+}
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowser = true;
 #else
@@ -63,6 +72,8 @@ void WaitUntilDrawn() {
 struct WindowedHost::Impl {
   WindowedHostConfig config;
   std::unique_ptr<Window> window;
+  // Baked while opening, until the renderer takes it.
+  FontAtlas::Baked font;
   std::unique_ptr<Renderer> renderer;
   SdlInput input;
   FrameStats stats;
@@ -80,20 +91,56 @@ struct WindowedHost::Impl {
 std::unique_ptr<WindowedHost> WindowedHost::Open(const WindowedHostConfig& config, std::string* error) {
   auto impl = std::make_unique<Impl>();
   impl->config = config;
-  // Some minutes of frames without growing the list mid-run.
-  if (config.measureFrames) impl->stats.Reserve(size_t{1} << 16);
   if (HasThreads()) ReachDisplay();
   // The font bakes on its own thread while the window and its GL context open (the browser has no
   // threads: there it bakes when the renderer takes it).
   std::future<FontAtlas::Baked> font =
       std::async(HasThreads() ? std::launch::async : std::launch::deferred, FontAtlas::BakeDefault);
+  if (!OpenWindow(*impl, error)) return nullptr;
+  impl->font = font.get();
+  return Finish(std::move(impl), error);
+}
+
+// By value: the browser's steps keep it after this returns.
+void WindowedHost::OpenInSteps(const WindowedHostConfig& config,
+                               Opened opened) {  // NOLINT(performance-unnecessary-value-param)
+  if (HasThreads()) {
+    std::string error;
+    std::unique_ptr<WindowedHost> host = Open(config, &error);
+    opened(std::move(host), error);
+    return;
+  }
+  // Shared by the steps; each one hands it on to the next.
+  auto impl = std::make_shared<std::unique_ptr<Impl>>(std::make_unique<Impl>());
+  (*impl)->config = config;
+  std::string error;
+  if (!OpenWindow(**impl, &error)) {
+    opened(nullptr, error);
+    return;
+  }
+  Then([impl, opened] {
+    (*impl)->font = FontAtlas::BakeDefault();
+    Then([impl, opened] {
+      std::string error;
+      std::unique_ptr<WindowedHost> host = Finish(std::move(*impl), &error);
+      opened(std::move(host), error);
+    });
+  });
+}
+
+bool WindowedHost::OpenWindow(Impl& impl, std::string* error) {
+  // Some minutes of frames without growing the list mid-run.
+  if (impl.config.measureFrames) impl.stats.Reserve(size_t{1} << 16);
   WindowConfig windowConfig;
-  windowConfig.size = config.windowSize;
-  windowConfig.vsync = !config.measureFrames;
-  impl->window = Window::Open(windowConfig, error);
-  if (!impl->window) return nullptr;
+  windowConfig.size = impl.config.windowSize;
+  windowConfig.vsync = !impl.config.measureFrames;
+  impl.window = Window::Open(windowConfig, error);
+  return impl.window != nullptr;
+}
+
+std::unique_ptr<WindowedHost> WindowedHost::Finish(std::unique_ptr<Impl> impl, std::string* error) {
   std::string renderError;
-  impl->renderer = Renderer::Create(impl->window->shaderHeader(), font.get(), &renderError);
+  impl->renderer = Renderer::Create(impl->window->shaderHeader(), std::move(impl->font), &renderError);
   if (!impl->renderer) {
     if (error) *error = "the renderer cannot start: " + renderError;
     return nullptr;
@@ -135,6 +182,8 @@ void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotD
   keeping.SetReplaced(Safekeeping::Replaced::OneUndo);
 #endif
   world.SetScreenSize(glm::vec2(drawableSize()));
+  // Pictures the game shares are read from the frames drawn here.
+  world.System<PictureShare>().SetPainted(true);
   // Without a device the world keeps its recording mixer and the game plays silent.
   if (auto mixer = SdlAudioMixer::Open()) world.System<AudioOutput>().SetMixer(std::move(mixer));
 }
@@ -142,6 +191,32 @@ void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotD
 bool WindowedHost::HasThreads() {
   // The browser build has none: it needs no special server headers that way.
   return !kBrowser;
+}
+
+// By value: the browser keeps it until the step runs.
+void WindowedHost::Then(std::function<void()> step) {  // NOLINT(performance-unnecessary-value-param)
+#ifdef __EMSCRIPTEN__
+  auto* held = new std::function<void()>(std::move(step));
+  emscripten_async_call(
+      [](void* arg) {
+        const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(arg));
+        try {
+          (*run)();
+        } catch (const std::exception& e) {
+          Log::Error(std::string("The start failed: ") + e.what());
+          StartFailed();
+        }
+      },
+      held, 0);
+#else
+  step();
+#endif
+}
+
+void WindowedHost::StartFailed() {
+#ifdef __EMSCRIPTEN__
+  WebPage::StartFailed();
+#endif
 }
 
 void WindowedHost::PollEvents(World* world) {
@@ -229,13 +304,19 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   // A frame that shows what the last one showed is already on screen. Software GL pays several cores
   // for every redraw of a still planning scene, so such a frame is neither drawn nor swapped, unless a
   // picture is asked for, frames are being measured, or the window lost its picture.
-  const bool keep = !capture && !shot && !redraw && !m.config.measureFrames;
-  const bool painted = m.renderer->Draw(world, size, keep);
+  PictureShare* pictures = world.FindSystem<PictureShare>();
+  const bool picture = pictures && pictures->pending();
+  const bool keep = !capture && !shot && !picture && !redraw && !m.config.measureFrames;
+  const bool painted = m.renderer->Draw(world, size, keep, Unattended(world));
   if (m.config.measureFrames) WaitUntilDrawn();
   const auto drawn = FrameStats::Clock::now();
   bool ok = true;
   if (capture) ok = Screenshot::Write(size, *capture);
   if (shot) Screenshot::Write(size, m.screenshotDirectory / ScreenshotName());
+  if (picture && painted) {
+    if (std::optional<PictureShare::Request> request = pictures->Take())
+      pictures->Deliver(std::move(*request), Screenshot::Capture(size).EncodePng());
+  }
   if (painted) m.window->Swap();
   const auto swapped = FrameStats::Clock::now();
   // The browser paces by its animation frames (and SDL_Delay would spin there).
@@ -265,8 +346,20 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
 
 Image WindowedHost::Render(const World& world) {
   const glm::ivec2 size = drawableSize();
-  impl_->renderer->Draw(world, size);
+  impl_->renderer->Draw(world, size, false, Unattended(world));
   return Screenshot::Capture(size);
+}
+
+Image WindowedHost::RenderPaced(const World& world) {
+  const glm::ivec2 size = drawableSize();
+  impl_->renderer->Draw(world, size, true, Unattended(world));
+  Image picture = Screenshot::Capture(size);
+  impl_->window->Swap();
+  return picture;
+}
+
+bool WindowedHost::lastFrameInPart() const {
+  return impl_->renderer->lastFrameInPart();
 }
 
 FrameStats& WindowedHost::stats() {

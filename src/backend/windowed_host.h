@@ -29,6 +29,10 @@ class WindowedHost {
  public:
   // Null, with the reason, when there is no display or no usable GL.
   static std::unique_ptr<WindowedHost> Open(const WindowedHostConfig& config, std::string* error);
+  // Open, in steps (see Then) where the platform has no threads: the window and its GL context, the
+  // font, the renderer. `opened` gets the host, or null and the reason.
+  using Opened = std::function<void(std::unique_ptr<WindowedHost> host, const std::string& error)>;
+  static void OpenInSteps(const WindowedHostConfig& config, Opened opened);
   // The first half of opening, done before the process starts any thread of its own: reaching the
   // display may fork a helper (the session bus launcher, where no bus is set), and a child forked
   // while another thread holds an allocator's lock can hang before it runs the helper (the
@@ -42,6 +46,12 @@ class WindowedHost {
   glm::ivec2 drawableSize() const;
   // Whether the platform runs threads beside the main one (the game then saves on one of them).
   static bool HasThreads();
+  // Runs `step` as a task of its own, once the page has had its turn (a frame drawn, a tap taken):
+  // without threads, the browser's start is cut into such steps so that none holds the page for
+  // long. A desktop runs it at once. A step that throws logs why; the start is then over.
+  static void Then(std::function<void()> step);
+  // A start that could not finish, after its first step: the page says so (its log has the E line).
+  static void StartFailed();
 
   // Hands the world the screen size and the sound device (again for each new world: a restart
   // makes one). F12 screenshots go to `screenshotDirectory`.
@@ -74,6 +84,11 @@ class WindowedHost {
 
   // Draws the world and reads the picture back without showing it (for tests and tools).
   Image Render(const World& world);
+  // Draws the world as a paced frame does (kept when unchanged; in part, while unattended, where only a
+  // part changed), reads the picture back and shows it (for tests).
+  Image RenderPaced(const World& world);
+  // Whether the last frame drawn was drawn in part (see Renderer::Draw).
+  bool lastFrameInPart() const;
 
   FrameStats& stats();
   // Frames drawn and swapped (still frames that were kept do not count).
@@ -94,6 +109,10 @@ class WindowedHost {
  private:
   struct Impl;
   explicit WindowedHost(std::unique_ptr<Impl> impl);
+  // The first part of opening: the window and its GL context into `impl`; false with the reason.
+  static bool OpenWindow(Impl& impl, std::string* error);
+  // The rest, once the font is baked: the renderer; null with the reason.
+  static std::unique_ptr<WindowedHost> Finish(std::unique_ptr<Impl> impl, std::string* error);
   std::unique_ptr<Impl> impl_;
 };
 

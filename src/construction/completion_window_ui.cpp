@@ -5,14 +5,18 @@
 #include "ads/rewarded_ads.h"
 #include "city_data/building_data.h"
 #include "city_data/preference_keys.h"
+#include "city_data/record_book.h"
+#include "city_data/tower_of_the_day.h"
 #include "construction/construction_manager.h"
 #include "construction/rebuild_offer.h"
 #include "construction/tower_manager.h"
+#include "construction/tower_records.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "economy/coin_gain_ui.h"
 #include "economy/economy_rules.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/math/numbers.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
@@ -83,7 +87,7 @@ void CompletionWindowUI::UpdateUI() {
   const BuildingData* pending = BuildingData::Instance();
   const int32_t planned = pending ? pending->blockCount : r.blockCount;
   const bool paused = kind_ == ResultKind::Paused;
-  UIText::SetText(titleText, paused ? Texts::kPausedTitle : Texts::kFinishedTitle);
+  UIText::SetText(titleText, paused ? std::string(Texts::kPausedTitle) : finishedTitle);
   UIText::SetText(blocksText, Texts::Blocks(r.blockCount, planned));
   UIText::SetText(qualityText, Culture::FormatInt(r.quality) + "%");
   UIText::SetText(populationText, Culture::FormatInt(r.actualPopulation));
@@ -124,9 +128,18 @@ float CompletionWindowUI::CalculateProfit() const {
 }
 
 void CompletionWindowUI::OnConfirm() {
-  // A result that houses nobody is not a building: its price would buy nothing.
-  if (!buildingRecord_ || confirmed_ || buildingRecord_->actualPopulation <= 0) return;
+  // A result that houses nobody is not a building: its price would buy nothing (a practice tower buys
+  // nothing and may always end).
+  if (!buildingRecord_ || confirmed_) return;
+  if (buildingRecord_->actualPopulation <= 0 && !TowerOfTheDay::Practising()) return;
   confirmed_ = true;  // one building per result, even if the button fires twice before the scene goes
+  // A paused result that is confirmed is as final as a finished one.
+  if (TowerRecords* records = TowerRecords::Instance()) records->Enter(**buildingRecord_);
+  // A practice tower builds nothing and pays nothing: it goes back to the island as it came.
+  if (TowerOfTheDay::Practising()) {
+    world().LoadScene("PlanningScene");
+    return;
+  }
   if (BuildingData* data = BuildingData::Instance()) {
     // A confirmed result is a finished purchase, also when it was confirmed from the pause: the credit
     // marks go, so the next start refunds nothing. They reach the disk with the confirmation coins, in
@@ -134,12 +147,21 @@ void CompletionWindowUI::OnConfirm() {
     PreferenceStore& prefs = world().System<StorageSystem>().prefs();
     prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
     prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
+    CountBuilding(prefs, *data);
     const int32_t coins = EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation);
     data->AddBuilding(buildingRecord_, coins);
     // The island that follows shows them arrive.
     CoinGainUI::Announce(world(), coins);
   }
   world().LoadScene(SceneNames::kPlanningScene);
+}
+
+void CompletionWindowUI::CountBuilding(PreferenceStore& prefs, const BuildingData& data) const {
+  RecordBook::CountBuilding(prefs);
+  int64_t citizens = buildingRecord_->actualPopulation;
+  for (const PlacedBuildingRecordPtr& record : data.placedBuildings)
+    if (record) citizens += record->actualPopulation;
+  RecordBook::Raise(prefs, RecordBook::Record::LargestPopulation, Numbers::ClampToInt32(citizens));
 }
 
 void CompletionWindowUI::OnContinue() {

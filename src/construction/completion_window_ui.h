@@ -13,6 +13,8 @@
 
 namespace sky {
 
+class BuildingData;
+class PreferenceStore;
 class Transform;
 class UIButton;
 class UIText;
@@ -49,6 +51,8 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   // The confirm button's colour as the main action, and beside going on in a pause.
   Color mainColor{0.27f, 0.68f, 0.35f, 1.0f};
   Color besideColor{0.55f, 0.57f, 0.60f, 1.0f};
+  // The title of a finished construction; a tower of the day names itself here instead.
+  std::string finishedTitle = Texts::kFinishedTitle;
 
   // Every text the window writes, in one place.
   struct Texts {
@@ -102,6 +106,9 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
   void BindButtons();
   // Puts the buttons into their slots for the kind shown.
   void ArrangeButtons();
+  // One more building in the records, and the city's population with it, written before the
+  // confirmation's one flush of the store.
+  void CountBuilding(PreferenceStore& prefs, const BuildingData& data) const;
 
   NotCopied<PlacedBuildingRecordPtr> buildingRecord_;
   NotCopied<ResultKind> kind_;

@@ -7,11 +7,14 @@
 #include "city_data/game_data_manager.h"
 #include "city_data/placed_building_record.h"
 #include "city_data/preference_keys.h"
+#include "city_data/tower_of_the_day.h"
 #include "construction/building_status_ui.h"
 #include "construction/completion_window_ui.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
+#include "construction/perfect_streak.h"
 #include "construction/tower_manager.h"
+#include "construction/tower_records.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -46,6 +49,7 @@ void ConstructionManager::OnSetUp() {
       s->middleBlockCount = std::max(0, Numbers::SaturatingSubtract(data->blockCount, 2));
     }
   }
+  SeedPracticeDrone();
   if (TowerManager* tower = towerManager.get()) tower->placedBlocks.clear();
   ClearTower();
   if (UISlider* slider = progressSlider.get()) {
@@ -116,16 +120,22 @@ float ConstructionManager::AverageQuality() const {
 Routine ConstructionManager::FinishBuilding() {
   co_await WaitSeconds(kFinishDelaySeconds);
 
-  // From here on the construction no longer counts as interrupted.
-  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
-  prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
-  prefs.Save();
+  // From here on the construction no longer counts as interrupted. A practice tower is no purchase:
+  // the marks of a construction on credit left before it stay for the next start's refund.
+  if (!TowerOfTheDay::Practising()) {
+    PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+    prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
+    prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
+    prefs.Save();
+  }
 
   BuildingData* data = PendingConstruction();
   if (!data) co_return;
   auto record = ScoreTower(*data, /*paused=*/false);
-  if (CompletionWindowUI* window = completionWindowUI.get()) window->Show(record);
+  if (CompletionWindowUI* window = completionWindowUI.get()) {
+    if (!window->isOpen()) onFinished.Invoke(record);
+    window->Show(record);
+  }
 
   if (CameraAndDroneMover* rig = world().FindFirst<CameraAndDroneMover>()) rig->ShowFullTower();
 }
@@ -190,6 +200,9 @@ void ConstructionManager::StartNewBuilding() {
     tower->blockQualities.clear();
   }
   ClearTower();
+  SeedPracticeDrone();
+  if (PerfectStreak* streak = PerfectStreak::Instance()) streak->Reset();
+  if (TowerRecords* records = TowerRecords::Instance()) records->Reset();
   if (DroneMovementController* drone = droneMovementController.get()) drone->SetState(DroneState::MovingTo2);
   if (DroneBlockSpawner* s = spawner.get()) {
     // A block still hanging from the old tower would stay under the drone beside the new first block.
@@ -204,6 +217,12 @@ void ConstructionManager::StartNewBuilding() {
   // The labels count the new, empty tower.
   if (TowerManager* tower = towerManager.get())
     if (BuildingStatusUI* status = tower->statusUI.get()) status->UpdateText();
+}
+
+void ConstructionManager::SeedPracticeDrone() {
+  const TowerOfTheDay* day = TowerOfTheDay::Instance();
+  DroneMovementController* drone = droneMovementController.get();
+  if (day && day->practising() && drone) drone->UseOwnDraws(day->plan().droneSeed);
 }
 
 void ConstructionManager::ClearTower() {

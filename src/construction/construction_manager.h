@@ -47,6 +47,9 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   int32_t missCount = 0;
   // Runs on every miss, once the lives show it: the player's feedback listens here.
   Signal<> onMiss;
+  // Runs when a finished construction's record is about to open the result window (not for a pause,
+  // and not while the window is already open): the records listen here.
+  Signal<const PlacedBuildingRecordPtr&> onFinished;
 
   void OnCreate() override;
   void OnSetUp() override;
@@ -80,6 +83,8 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   void UpdateLifeUI();
   void ClearTower();
   float AverageQuality() const;
+  // A tower of the day's drone flies the day's draws from its first block, again on every rebuild.
+  void SeedPracticeDrone();
 };
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include "construction/result_confirm_lock.h"
 
+#include "city_data/tower_of_the_day.h"
 #include "construction/completion_window_ui.h"
 #include "construction/tower_manager.h"
 #include "platform/core/entity.h"
@@ -17,7 +18,8 @@ void ResultConfirmLock::OnFrame() {
   const CompletionWindowUI* shown = window ? window.get() : entity().Get<CompletionWindowUI>();
   const PlacedBuildingRecord* record = shown ? shown->shownRecord().get() : nullptr;
   const bool stands = AnyBlockStands();
-  const bool housesAnyone = !record || record->actualPopulation > 0;
+  // A practice tower buys nothing: it may always end.
+  const bool housesAnyone = !record || record->actualPopulation > 0 || TowerOfTheDay::Practising();
   const bool open = stands && housesAnyone;
   if (UIButton* button = confirmButton.get(); button && button->interactable() != open)
     button->SetInteractable(open);
@@ -26,7 +28,7 @@ void ResultConfirmLock::OnFrame() {
     const char* wanted = !stands         ? kLockedCaption
                          : !housesAnyone ? kNoCitizensCaption
                          : paused        ? kFinishNowCaption
-                                         : kConfirmCaption;
+                                         : confirmCaption;
     if (text->text() != wanted) text->SetText(wanted);
   }
 }

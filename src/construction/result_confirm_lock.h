@@ -21,6 +21,8 @@ class ResultConfirmLock : public ComponentOf<ResultConfirmLock> {
   static constexpr const char* kLockedCaption = CompletionWindowUI::Texts::kNoBlockToConfirm;
   static constexpr const char* kNoCitizensCaption = CompletionWindowUI::Texts::kNoCitizensYet;
 
+  // What the confirm says for a finished construction (a tower of the day's builds nothing: "Done").
+  const char* confirmCaption = kConfirmCaption;
   Ref<UIButton> confirmButton;
   Ref<UIText> caption;
   // The window whose shown result decides; unset: the window on this object.

@@ -84,13 +84,15 @@ void TowerManager::AddBlockToTower(Transform& block) {
       lastOffset = dx;
       float x = position.x;
       float quality = 1.0f;
-      if (dx <= kSnapDistance) {
+      const bool perfect = dx <= kSnapDistance;
+      if (perfect) {
         x = last.x;
         PullIntoLine(last, position);
       } else {
         quality = 1.0f - 0.9f * std::min(dx / kWorstOffset, 1.0f);
       }
       blockQualities.push_back(quality);
+      onScored.Invoke(perfect);
       block.SetPosition(glm::vec3(x, position.y, position.z));
     }
   }

@@ -47,6 +47,9 @@ class TowerManager : public ComponentOf<TowerManager>, public SingleInstance<Tow
   // Runs when a landed block has been pulled into line (a perfect drop), after its life is given back:
   // the player's feedback listens here.
   Signal<> onPulledIntoLine;
+  // Runs for every block scored against the one below, once its quality is counted: true when it was
+  // pulled into line (after onPulledIntoLine), false when it landed off the line.
+  Signal<bool> onScored;
 
   void OnCreate() override;
   void OnFrame() override;

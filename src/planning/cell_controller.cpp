@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/ambient_motion.h"
 #include "platform/core/copy_links.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
@@ -27,7 +28,7 @@ void CellController::SetHighlight(Color color) {
   frame->SetColor(color);
   frame->entity().SetActive(true);
   isHighlighted = true;
-  pulseTimer = 0.0f;
+  pulseTimer = shownPulse_ = 0.0f;
 }
 
 void CellController::DisableHighlight() {
@@ -43,7 +44,10 @@ void CellController::OnFrame() {
   MeshDrawer* frame = frameMesh.get();
   if (!frame) return;
   pulseTimer += world().time().deltaTime * pulseSpeed;
-  const float s = 1.0f + std::sin(pulseTimer) * pulseScaleFactor;
+  // In steps while nobody is at the controls, so that a still island can idle: half a second each,
+  // since the lit cells cover much of the screen and the pulse is slow.
+  if (!world().System<AmbientMotion>().Holds(kUnattendedStepsEach)) shownPulse_ = pulseTimer;
+  const float s = 1.0f + std::sin(shownPulse_) * pulseScaleFactor;
   frame->transform().SetLocalScale(initialScale * s);
 }
 

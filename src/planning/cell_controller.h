@@ -35,6 +35,10 @@ class CellController : public ComponentOf<CellController> {
   void Init(int32_t x, int32_t y);
   void SetHighlight(Color color);
   void DisableHighlight();
+
+ private:
+  static constexpr int kUnattendedStepsEach = 5;
+  float shownPulse_ = 0.0f;  // the pulse's phase shown (AmbientMotion)
 };
 
 }  // namespace sky

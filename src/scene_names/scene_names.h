@@ -90,6 +90,16 @@ struct SceneNames {
   static constexpr const char* kWelcomeCoinsText = "WelcomeCoinsText";
   static constexpr const char* kWelcomeCloseButton = "WelcomeCloseButton";
 
+  // The island's records: the button that opens them (with its mark while today's tower waits), the
+  // window, and the tower of the day in it with its date, the day's best, the streak and its start.
+  static constexpr const char* kRecordsButton = "RecordsButton";
+  static constexpr const char* kRecordsTodayMark = "RecordsTodayMark";
+  static constexpr const char* kRecordsWindow = "RecordsWindow";
+  static constexpr const char* kRecordsCloseButton = "RecordsCloseButton";
+  static constexpr const char* kDailyDateText = "DailyDateText";
+  static constexpr const char* kDailyBestText = "DailyBestText";
+  static constexpr const char* kDailyStreakText = "DailyStreakText";
+  static constexpr const char* kDailyPlayButton = "DailyPlayButton";
   // A stage bought, celebrated for a few seconds; a building's confirmation coins flying to the
   // balance when the island opens after it.
   static constexpr const char* kStageCelebration = "StageCelebration";
@@ -114,6 +124,8 @@ struct SceneNames {
   static constexpr const char* kSettingsWindow = "SettingsWindow";
   static constexpr const char* kSettingsCloseButton = "SettingsCloseButton";
   static constexpr const char* kVibrationButton = "VibrationButton";
+  static constexpr const char* kMusicVolumeSlider = "MusicVolumeSlider";
+  static constexpr const char* kEffectsVolumeSlider = "EffectsVolumeSlider";
   static constexpr const char* kCalmMotionButton = "CalmMotionButton";
   static constexpr const char* kLandingGuideButton = "LandingGuideButton";
   static constexpr const char* kExportCityButton = "ExportCityButton";
@@ -140,6 +152,9 @@ struct SceneNames {
   static constexpr const char* kDropFlash = "DropFlash";
   static constexpr const char* kDropWordPlate = "DropWordPlate";
   static constexpr const char* kDropWordText = "DropWordText";
+  // The run of Perfect drops, while it lasts.
+  static constexpr const char* kStreakPlate = "StreakPlate";
+  static constexpr const char* kStreakText = "StreakText";
   // The drone that carries the blocks.
   static constexpr const char* kDrone = "Drone";
 
@@ -152,6 +167,16 @@ struct SceneNames {
   static constexpr const char* kResultConfirmButton = "ResultConfirmButton";
   static constexpr const char* kResultRebuildButton = "ResultRebuildButton";
   static constexpr const char* kResultContinueButton = "ResultContinueButton";
+  // Sharing the result: its button, the line of what came of it, and the strip the picture shows.
+  static constexpr const char* kResultShareButton = "ResultShareButton";
+  static constexpr const char* kShareStatusText = "ShareStatusText";
+  static constexpr const char* kShareStrip = "ShareStrip";
+  // A tower of the day's plate in the HUD, with its date.
+  static constexpr const char* kPracticePlate = "PracticePlate";
+  static constexpr const char* kPracticeText = "PracticeText";
+  // The "New record!" moment over the result window.
+  static constexpr const char* kRecordMoment = "RecordMoment";
+  static constexpr const char* kRecordMomentText = "RecordMomentText";
   // What the window is open for (a finished construction or a pause), and what finishing a pause means.
   static constexpr const char* kResultTitle = "ResultTitle";
   static constexpr const char* kResultNoteText = "ResultNoteText";

@@ -7,6 +7,7 @@
 
 #include "ads/sticky_banner_ads.h"
 #include "city_data/building_data.h"
+#include "city_data/tower_of_the_day.h"
 #include "construction/block_drop_controller.h"
 #include "construction/building_status_ui.h"
 #include "construction/completion_window_ui.h"
@@ -17,9 +18,14 @@
 #include "construction/drop_feedback.h"
 #include "construction/landing_guide.h"
 #include "construction/life_icons.h"
+#include "construction/perfect_streak.h"
+#include "construction/practice_cues.h"
 #include "construction/rebuild_offer.h"
+#include "construction/record_moment_ui.h"
 #include "construction/result_confirm_lock.h"
 #include "construction/tower_manager.h"
+#include "construction/tower_records.h"
+#include "construction/tower_share.h"
 #include "construction_view/back_image_mov.h"
 #include "construction_view/camera_and_drone_mover.h"
 #include "construction_view/camera_shake.h"
@@ -47,10 +53,12 @@
 #include "scene_names/scene_names.h"
 #include "scenes/art/building_art.h"
 #include "scenes/art/drone_art.h"
+#include "scenes/art/music_art.h"
 #include "scenes/art/scenery_art.h"
 #include "scenes/art/sound_art.h"
 #include "scenes/banner_clearance.h"
 #include "scenes/hint_bubble_builder.h"
+#include "scenes/music_cue_builder.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
@@ -116,6 +124,12 @@ struct ConstructionScene::Parts {
   UIButton* pauseButton = nullptr;
   CompletionWindowUI* window = nullptr;
   AudioSource* droneHum = nullptr;
+  PerfectStreak* streak = nullptr;
+  TowerRecords* records = nullptr;
+  RecordMomentUI* moment = nullptr;
+  PracticeCues* practice = nullptr;
+  Entity* practicePlate = nullptr;
+  UIText* practiceText = nullptr;
   CameraShake* shake = nullptr;
   UIButton* gear = nullptr;
   SettingsWindowUI* settings = nullptr;
@@ -139,6 +153,8 @@ void ConstructionScene::Build(World& world) {
   BuildHud(world, p);
   BuildResultWindow(world, p);
   BuildSettingsWindow(world, p);
+  MusicCueBuilder::Build(world, MusicCue::Track::Construction,
+                         {SceneNames::kResultWindow, SceneNames::kSettingsWindow});
   // The banner at the bottom of the screen, requested before the scene's first frame.
   world.Create("StickyBannerADS").Add<StickyBannerADS>();
   Link(p);
@@ -344,6 +360,83 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
                             {Ref<AudioSource>(p.droneHum)});
   p.gear = &SettingsWindowBuilder::Gear(world, corner.transform(),
                                         {{0.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {kMinTouch, kMinTouch}});
+  BuildPerfectStreak(world, p);
+  // Bottom left, across from the gear: which tower of the day this is.
+  UIImage& plate = UiBuilder::Image(world, SceneNames::kPracticePlate, root,
+                                    {{0.0f, 0.0f}, {0.0f, 0.0f}, {kHudInset, kHudInset}, {560, 100}},
+                                    Color(0.05f, 0.07f, 0.12f, 0.7f), false, 50.0f);
+  plate.entity().Add<BannerClearance>().baseY = kHudInset;
+  p.practicePlate = &plate.entity();
+  p.practiceText = &UiBuilder::Label(world, SceneNames::kPracticeText, plate.transform(),
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 90}}, "", 40.0f, kWhite);
+  plate.entity().SetActive(false);
+}
+
+void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, Transform& card) {
+  // On the card, the share button in the title's row; the line of what came of it under the title.
+  UIButton& share =
+      UiBuilder::Button(world, SceneNames::kResultShareButton, card,
+                        TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue, "Share", 48.0f);
+  UiBuilder::InLandscape(share, TopRight({-30.0f, -30.0f}, {210.0f, kMinTouch}));
+  // Under the title, clear of the share button.
+  UIText& status =
+      UiBuilder::Label(world, SceneNames::kShareStatusText, card, TopLeft({70.0f, -158.0f}, {560, 56}), "",
+                       38.0f, kMutedInk, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(status, TopLeft({70.0f, -140.0f}, {560, 56}));
+  // The picture's strip: across the top, over the HUD's bar, the game's name, the figures, the date.
+  UIImage& strip =
+      UiBuilder::Image(world, SceneNames::kShareStrip, *p.hud,
+                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {8000, 420}}, Color(0.05f, 0.07f, 0.12f, 1.0f));
+  UIText& title =
+      UiBuilder::Label(world, "ShareTitle", strip.transform(),
+                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {960, 120}}, "", 96.0f, UiPalette::kGold);
+  UIText& figures = UiBuilder::Label(world, "ShareFiguresText", strip.transform(),
+                                     {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -180}, {960, 90}}, "", 56.0f, kWhite);
+  UIText& date = UiBuilder::Label(world, "ShareDateText", strip.transform(),
+                                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -280}, {960, 80}}, "", 46.0f, kWhite);
+  // Over the window, above its card: the moment of a record beaten.
+  UIImage& moment =
+      UiBuilder::Image(world, SceneNames::kRecordMoment, panel.transform(),
+                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {960, 250}}, UiPalette::kGold, false, 40.0f);
+  // Sideways the card leaves no room above it: the moment stands over the card's top edge.
+  UiBuilder::InLandscape(moment, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -20}, {960, 200}});
+  UIText& momentText = UiBuilder::Label(world, SceneNames::kRecordMomentText, moment.transform(),
+                                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, 230}}, "", 44.0f, kInk);
+  RecordMomentUI& record = world.Create("RecordMoment").Add<RecordMomentUI>();
+  record.window = Ref<CompletionWindowUI>(p.window);
+  record.panel = Ref<Entity>(&moment.entity());
+  record.text = Ref<UIText>(&momentText);
+  p.moment = &record;
+  TowerShare& ui = world.Create("TowerShare").Add<TowerShare>();
+  ui.window = Ref<CompletionWindowUI>(p.window);
+  ui.tower = Ref<TowerManager>(p.tower);
+  ui.shareButton = Ref<UIButton>(&share);
+  ui.resultCard = Ref<Entity>(&card.entity());
+  ui.dim = Ref<UIImage>(panel.Get<UIImage>());
+  ui.strip = Ref<Entity>(&strip.entity());
+  ui.moment = Ref<Entity>(&moment.entity());
+  record.share = Ref<TowerShare>(&ui);
+  ui.titleText = Ref<UIText>(&title);
+  ui.figuresText = Ref<UIText>(&figures);
+  ui.dateText = Ref<UIText>(&date);
+  ui.statusText = Ref<UIText>(&status);
+  strip.entity().SetActive(false);
+}
+
+void ConstructionScene::BuildPerfectStreak(World& world, Parts& p) {
+  // Under the lives, left of the drop's word: the run and the word show together.
+  UIImage& plate = UiBuilder::Image(world, SceneNames::kStreakPlate, *p.hud,
+                                    TopLeft({kHudInset, -300.0f}, {260, 84}), UiPalette::kGold, false, 42.0f);
+  UIText& label = UiBuilder::Label(world, SceneNames::kStreakText, plate.transform(),
+                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {250, 80}}, "", 40.0f, kInk);
+  p.streak = &world.Create("PerfectStreak").Add<PerfectStreak>();
+  p.streak->panel = Ref<Entity>(&plate.entity());
+  p.streak->label = Ref<UIText>(&label);
+  p.streak->chimes = MusicArt::StreakSounds();
+  plate.entity().SetActive(false);
+  TowerRecords& records = world.Create("TowerRecords").Add<TowerRecords>();
+  records.streak = Ref<PerfectStreak>(p.streak);
+  p.records = &records;
 }
 
 void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
@@ -404,10 +497,11 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
                         .transform();
   // Clear of the banner's strip at the bottom of a short screen.
   UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1700, 820}});
-  UIText& title = UiBuilder::Label(world, SceneNames::kResultTitle, card,
-                                   {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {800, 100}},
-                                   CompletionWindowUI::Texts::kFinishedTitle, 72.0f, kInk);
-  UiBuilder::InLandscape(title, {{0.25f, 1.0f}, {0.5f, 1.0f}, {0, -50}, {760, 100}});
+  // Left of the share button in the same row.
+  UIText& title = UiBuilder::Label(world, SceneNames::kResultTitle, card, TopLeft({70.0f, -50.0f}, {560, 100}),
+                                   CompletionWindowUI::Texts::kFinishedTitle, 64.0f, kInk,
+                                   TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(title, TopLeft({70.0f, -40.0f}, {560, 100}));
 
   struct Row {
     const char* caption;
@@ -425,8 +519,9 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
                                      SceneNames::kResultProfitText, "0.0 / min"}}};
   std::array<UIText*, 4> values{};
   for (size_t i = 0; i < rows.size(); ++i) {
-    const float y = -180.0f - 110.0f * static_cast<float>(i);
-    const float across = -170.0f - 120.0f * static_cast<float>(i);
+    // Under the title's row and the share's line.
+    const float y = -230.0f - 110.0f * static_cast<float>(i);
+    const float across = -200.0f - 115.0f * static_cast<float>(i);
     UiBuilder::InLandscape(UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}),
                                             rows[i].caption, 50.0f, kMutedInk, TextAlignment::MiddleLeft),
                            TopLeft({70.0f, across}, {400, 90}));
@@ -435,8 +530,8 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
     UiBuilder::InLandscape(*values[i], {{0.5f, 1.0f}, {1.0f, 1.0f}, {-40.0f, across}, {420, 90}});
   }
   UIText& note = UiBuilder::Label(world, SceneNames::kResultNoteText, card,
-                                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -630}, {800, 120}}, "", 40.0f, kMutedInk);
-  UiBuilder::InLandscape(note, {{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -70}, {760, 160}});
+                                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -670}, {800, 120}}, "", 40.0f, kMutedInk);
+  UiBuilder::InLandscape(note, {{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {760, 160}});
 
   // The slots the window puts its buttons in: the main action over a wide one or two halves.
   const auto slot = [&](const char* name, const UiPlacement& at) -> Transform& {
@@ -463,6 +558,10 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   // Closed from the start (its set-up closes it too), so nothing sees it open before the first frame.
   panel.SetActive(false);
   p.window = &world.Create("ResultWindowUI").Add<CompletionWindowUI>();
+  BuildTowerShare(world, p, panel, card);
+  PracticeCues& cues = world.Create("PracticeCues").Add<PracticeCues>();
+  cues.resultWindow = Ref<CompletionWindowUI>(p.window);
+  p.practice = &cues;
   CompletionWindowUI& w = *p.window;
   w.panel = Ref<Entity>(&panel);
   w.blocksText = Ref<UIText>(values[0]);
@@ -486,7 +585,8 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   confirm.clicked.Connect([window = Ref<CompletionWindowUI>(p.window), sounds = Ref<UiSounds>(&sounds)] {
     const CompletionWindowUI* w = window.get();
     UiSounds* s = sounds.get();
-    if (w && s && w->shownRecord() &&
+    // A tower of the day pays nothing.
+    if (w && s && w->shownRecord() && !TowerOfTheDay::Practising() &&
         EconomyRules::ConfirmationCoins(w->shownRecord()->actualPopulation) >= 1)
       s->PlayCoins();
   });
@@ -498,6 +598,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
 
   // With no block standing there is nothing to confirm: the button says so and waits.
   ResultConfirmLock& lock = p.window->entity().Add<ResultConfirmLock>();
+  cues.confirmLock = Ref<ResultConfirmLock>(&lock);
   lock.confirmButton = Ref<UIButton>(&confirm);
   lock.caption = Ref<UIText>(confirm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 }
@@ -541,6 +642,13 @@ void ConstructionScene::Link(Parts& p) {
   manager.maxMisses = 3;
   manager.progressSlider = Ref<UISlider>(p.slider);
   for (UIImage* life : p.lives) manager.lifeImages.emplace_back(life);
+  p.streak->tower = Ref<TowerManager>(p.tower);
+  p.streak->manager = Ref<ConstructionManager>(p.manager);
+  p.records->tower = Ref<TowerManager>(p.tower);
+  p.moment->records = Ref<TowerRecords>(p.records);
+  p.practice->plate = Ref<Entity>(p.practicePlate);
+  p.practice->plateText = Ref<UIText>(p.practiceText);
+  p.records->manager = Ref<ConstructionManager>(p.manager);
 }
 
 bool ConstructionScene::StartWithPending(World& world, int32_t typeIndex, int32_t blocks) {

@@ -6,6 +6,7 @@
 
 #include "ads/ads_timer.h"
 #include "ads/sticky_banner_ads.h"
+#include "city_data/record_book.h"
 #include "economy/advance_button.h"
 #include "economy/coin_gain_ui.h"
 #include "economy/coins_manager.h"
@@ -27,6 +28,7 @@
 #include "planning/input_adjust_button.h"
 #include "planning/no_cell_notice.h"
 #include "planning/planning_hints.h"
+#include "planning/records_window_ui.h"
 #include "planning/type_slot_locks.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -53,6 +55,7 @@
 #include "scenes/banner_clearance.h"
 #include "scenes/hint_bubble_builder.h"
 #include "scenes/island_shore.h"
+#include "scenes/music_cue_builder.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/settings_window_builder.h"
 #include "scenes/sound_button_builder.h"
@@ -260,6 +263,8 @@ struct PlanningScene::Parts {
   UIButton* creditCancel = nullptr;
   Entity* debugConsole = nullptr;
   UIButton* gear = nullptr;
+  UIButton* recordsButton = nullptr;
+  Entity* recordsMark = nullptr;
   NoCellNotice* noCell = nullptr;
   PlanningHints* hints = nullptr;
   WelcomeBackUI* welcome = nullptr;
@@ -280,7 +285,12 @@ void PlanningScene::Build(World& world) {
   BuildStageWindow(world, p);
   BuildCreditWindow(world, p);
   BuildWelcomeWindow(world, p);
+  BuildRecordsWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
+  MusicCueBuilder::Build(world, MusicCue::Track::Island,
+                         {SceneNames::kParametersWindow, SceneNames::kInfoWindow, SceneNames::kStageWindow,
+                          SceneNames::kCreditWindow, SceneNames::kWelcomeWindow, SceneNames::kRecordsWindow,
+                          SceneNames::kSettingsWindow});
   // Over the windows it may point into, under the debug console.
   p.hints = &world.Create("PlanningHints").Add<PlanningHints>();
   p.hints->bubble = Ref<HintBubble>(&HintBubbleBuilder::Build(world, *p.canvas));
@@ -363,6 +373,8 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   Transform& coins = UiBuilder::Image(world, SceneNames::kCoinsPanel, root,
                                       TopLeft({kInset, -kInset}, {600, 150}), kPlate, true, 65.0f)
                          .transform();
+  // Sideways the two panels share the top row with the buttons: each a little narrower.
+  UiBuilder::InLandscape(coins, TopLeft({kInset, -kInset}, {520, 150}));
   UiBuilder::Image(world, "CoinIcon", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {22, 0}, {88, 88}}, kGold, false,
                    44.0f);
   UiBuilder::Image(world, "CoinIconInner", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {52, 52}},
@@ -370,9 +382,11 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   p.coinsText = &UiBuilder::Label(world, SceneNames::kCoinsText, coins,
                                   {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 24}, {450, 70}}, "0", 60.0f, kWhite,
                                   TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(*p.coinsText, {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 24}, {370, 70}});
   p.incomeText = &UiBuilder::Label(world, SceneNames::kCoinsIncomeText, coins,
                                    {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, -36}, {450, 48}}, "", 40.0f,
                                    kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(*p.incomeText, {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, -36}, {370, 48}});
 
   // The population: a little person and the number.
   Transform& pops = UiBuilder::Image(world, SceneNames::kPopsPanel, root,
@@ -380,7 +394,7 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
                         .transform();
   // Sideways the HUD is one row along the top: the balance and the citizens on the left, the buttons
   // on the right.
-  UiBuilder::InLandscape(pops, TopLeft({kInset + 600.0f + 24.0f, -kInset}, {360, 150}));
+  UiBuilder::InLandscape(pops, TopLeft({kInset + 520.0f + 24.0f, -kInset}, {300, 150}));
   UiBuilder::Image(world, "PopsHead", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {48, 20}, {38, 38}}, kPeople, false,
                    19.0f);
   UiBuilder::Image(world, "PopsBody", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {36, -22}, {62, 40}}, kPeople, false,
@@ -388,6 +402,7 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   p.popsText =
       &UiBuilder::Label(world, SceneNames::kPopsText, pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {220, 90}},
                         "0", 54.0f, kWhite, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(*p.popsText, {{0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {160, 90}});
 
   // The next stage: a gold star with an arrow up, at the top right beside the balance.
   UIButton& advance =
@@ -399,13 +414,33 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   SoundButtonBuilder::Build(
       world, root, TopRight({-(kInset + kMinTouch + 24.0f), secondRow}, {kMinTouch + 40.0f, kMinTouch}));
   p.gear = &SettingsWindowBuilder::Gear(world, root, TopRight({-kInset, secondRow}, {kMinTouch, kMinTouch}));
-  const float gearAcross = -(kInset + 230.0f + 24.0f);
+  // Sideways, one row from the right: the star, the records, the gear, the sound, the framing.
+  const float gearAcross = -(kInset + 230.0f + 16.0f + kMinTouch + 24.0f);
   const float soundAcross = gearAcross - kMinTouch - 24.0f;
   const float frameAcross = soundAcross - (kMinTouch + 40.0f) - 24.0f;
   UiBuilder::InLandscape(*p.gear, TopRight({gearAcross, -kInset}, {kMinTouch, kMinTouch}));
   if (Entity* sound = world.FindByName(SceneNames::kSoundButton))
     UiBuilder::InLandscape(*sound, TopRight({soundAcross, -kInset}, {kMinTouch + 40.0f, kMinTouch}));
   advance.entity().Add<AdvanceButton>();
+
+  // The records, left of the stage's star: a little tower of three blocks, the top one gold, with a
+  // mark while today's tower waits.
+  p.recordsButton = &UiBuilder::Button(
+      world, SceneNames::kRecordsButton, root,
+      TopRight({-(kInset + 230.0f + 16.0f), -kInset}, {kMinTouch, kMinTouch}), kPlate, "", 56.0f);
+  constexpr float kBlock = 30.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float width = 70.0f - 12.0f * static_cast<float>(i);
+    UIImage& block =
+        UiBuilder::Image(world, "RecordsIconBlock_" + std::to_string(i), p.recordsButton->transform(),
+                         Centre({0.0f, -36.0f + (kBlock + 6.0f) * static_cast<float>(i)}, {width, kBlock}),
+                         i == 2 ? kGold : kWhite, false, 6.0f);
+    block.takesPointer = false;
+  }
+  p.recordsMark = &UiBuilder::Image(world, SceneNames::kRecordsTodayMark, p.recordsButton->transform(),
+                                    TopRight({-10, -10}, {36, 36}), kRed, false, 18.0f)
+                       .entity();
+  p.recordsMark->Get<UIImage>()->takesPointer = false;
 
   // Back to the whole island after a drag or a zoom, beside the sound switch: four corners of a frame.
   p.frameAll =
@@ -748,6 +783,72 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   window.SetActive(false);
 }
 
+void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
+  Transform& card =
+      Window(world, SceneNames::kRecordsWindow, "RecordsCard", *p.canvas, Centre({0, 0}, {940, 1500}),
+             WideCard({1700, 840}));
+  Entity& window = card.parent()->entity();
+  UiBuilder::Label(world, "RecordsTitle", card, TopLeft({60, -40}, {600, 110}), "Records", 64.0f, kInk,
+                   TextAlignment::MiddleLeft);
+  UIButton& close = CloseButton(world, SceneNames::kRecordsCloseButton, card);
+  // On an object of its own that stays active: it binds the button that opens the window.
+  RecordsWindowUI& ui = world.Create("Records").Add<RecordsWindowUI>();
+  // Sideways: the records on the left, the tower of the day on the right.
+  float y = -180.0f;
+  float across = -170.0f;
+  for (RecordBook::Record record : RecordBook::kAll) {
+    const std::string key = RecordBook::KeyOf(record);
+    UiBuilder::InLandscape(UiBuilder::Label(world, key + "Caption", card, TopLeft({60.0f, y}, {520.0f, 90.0f}),
+                                            RecordBook::CaptionOf(record), 46.0f, kMutedInk,
+                                            TextAlignment::MiddleLeft),
+                           TopLeft({60.0f, across}, {500.0f, 90.0f}));
+    ui.values.emplace_back(&UiBuilder::InLandscape(
+        UiBuilder::Label(world, key + "Text", card, TopRight({-60.0f, y}, {320.0f, 90.0f}), "", 54.0f, kInk,
+                         TextAlignment::MiddleRight),
+        {{0.5f, 1.0f}, {1.0f, 1.0f}, {-30.0f, across}, {280.0f, 90.0f}}));
+    y -= 100.0f;
+    across -= 100.0f;
+  }
+  // The tower of the day, under a rule.
+  UiBuilder::InLandscape(UiBuilder::Image(world, "RecordsRule", card, Top({0, y - 20.0f}, {820, 4}), kMutedInk),
+                         {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {4, 560}});
+  const auto right = [](float x, float rowY, glm::vec2 size) {
+    return UiPlacement{{0.5f, 1.0f}, {0.0f, 1.0f}, {x, rowY}, size};
+  };
+  UiBuilder::InLandscape(UiBuilder::Label(world, "DailyTitle", card, TopLeft({60.0f, y - 50.0f}, {520, 90}),
+                                          "Tower of the day", 54.0f, kInk, TextAlignment::MiddleLeft),
+                         right(60.0f, -170.0f, {460, 90}));
+  UIText& date =
+      UiBuilder::Label(world, SceneNames::kDailyDateText, card, TopRight({-60.0f, y - 50.0f}, {320, 90}), "",
+                       46.0f, kMutedInk, TextAlignment::MiddleRight);
+  UiBuilder::InLandscape(date, TopRight({-60.0f, -170.0f}, {300, 90}));
+  UIText& best =
+      UiBuilder::Label(world, SceneNames::kDailyBestText, card, TopLeft({60.0f, y - 150.0f}, {820, 80}), "",
+                       46.0f, kInk, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(best, right(60.0f, -270.0f, {760, 80}));
+  UIText& streak =
+      UiBuilder::Label(world, SceneNames::kDailyStreakText, card, TopLeft({60.0f, y - 230.0f}, {820, 80}), "",
+                       46.0f, kInk, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(streak, right(60.0f, -350.0f, {760, 80}));
+  UIButton& play =
+      UiBuilder::Button(world, SceneNames::kDailyPlayButton, card, Bottom({0, 60}, {820, kMinTouch + 20}),
+                        kGreen, "\u25B6 Play today's tower", 60.0f);
+  UiBuilder::InLandscape(play, InColumn(0.75f, {0, 60}, {760, kMinTouch + 20}, true));
+  UiBuilder::InLandscape(UiBuilder::Label(world, "DailyNote", card, Bottom({0, 250}, {820, 70}),
+                                          "Free practice: no coins, no building", 40.0f, kMutedInk),
+                         InColumn(0.75f, {0, 250}, {760, 70}, true));
+  ui.panel = Ref<Entity>(&window);
+  ui.openButton = Ref<UIButton>(p.recordsButton);
+  ui.closeButton = Ref<UIButton>(&close);
+  ui.playButton = Ref<UIButton>(&play);
+  ui.todayMark = Ref<Entity>(p.recordsMark);
+  ui.dateText = Ref<UIText>(&date);
+  ui.bestText = Ref<UIText>(&best);
+  ui.streakText = Ref<UIText>(&streak);
+  AskForPlayTimeAd(close);
+  window.SetActive(false);
+}
+
 void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
   Entity& console =
@@ -775,9 +876,9 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
 void PlanningScene::LinkCamera(World& world, Parts& p) {
   // The grid is framed between the HUD's rows; the type bar stands above the banner's strip.
   CameraDragController& drag = *p.drag;
-  for (const char* name :
-       {SceneNames::kCoinsPanel, SceneNames::kPopsPanel, SceneNames::kAdvanceButton, SceneNames::kSoundButton,
-        SceneNames::kSettingsButton, SceneNames::kFrameAllButton})
+  for (const char* name : {SceneNames::kCoinsPanel, SceneNames::kPopsPanel, SceneNames::kAdvanceButton,
+                           SceneNames::kRecordsButton, SceneNames::kSoundButton, SceneNames::kSettingsButton,
+                           SceneNames::kFrameAllButton})
     if (Entity* hud = world.FindByName(name)) drag.topControls.emplace_back(hud->Get<UIRect>());
   if (Entity* bar = world.FindByName(SceneNames::kTypeBar))
     drag.bottomControls.emplace_back(bar->Get<UIRect>());
@@ -847,10 +948,11 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   // The back key closes the topmost open window the way its own cancel or close button does, and
   // last of all drops a chosen building type.
-  std::vector<std::string> order = {
-      SceneNames::kCityNoticeButton,   SceneNames::kCityCancelButton,   SceneNames::kSettingsCloseButton,
-      SceneNames::kWelcomeCloseButton, SceneNames::kCreditCancelButton, SceneNames::kStageCancelButton,
-      SceneNames::kDeleteCancelButton, SceneNames::kInfoCloseButton,    SceneNames::kParamsCloseButton};
+  std::vector<std::string> order = {SceneNames::kCityNoticeButton,    SceneNames::kCityCancelButton,
+                                    SceneNames::kSettingsCloseButton, SceneNames::kWelcomeCloseButton,
+                                    SceneNames::kRecordsCloseButton,  SceneNames::kCreditCancelButton,
+                                    SceneNames::kStageCancelButton,   SceneNames::kDeleteCancelButton,
+                                    SceneNames::kInfoCloseButton,     SceneNames::kParamsCloseButton};
   Ref<BuildingSelectionUI> row(p.selection);
   Ref<GridCellSelector> grid(p.selector);
   Ref<Entity> console(p.debugConsole);

@@ -37,6 +37,7 @@ class PlanningScene {
   static void BuildWelcomeWindow(World& world, Parts& p);
   static void BuildMoments(World& world, Parts& p);
   static void BuildKeepReminder(World& world, Parts& p);
+  static void BuildRecordsWindow(World& world, Parts& p);
   static void BuildDebugConsole(World& world, Parts& p);
   static void Link(World& world, Parts& p);
   static void LinkCamera(World& world, Parts& p);

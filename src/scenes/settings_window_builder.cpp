@@ -8,6 +8,7 @@
 #include "platform/exchange/safekeeping.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
 #include "scenes/persistent_objects.h"
@@ -17,6 +18,7 @@
 #include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
+#include "sound/volume_slider_ui.h"
 
 namespace sky {
 namespace {
@@ -24,7 +26,7 @@ namespace {
 constexpr Color kInk = UiPalette::kInk;
 constexpr float kTouch = UiPalette::kMinTouch;
 constexpr float kTitleHeight = 230.0f;
-constexpr float kRowHeight = 190.0f;
+constexpr float kRowHeight = 170.0f;
 constexpr float kCardWidth = 860.0f;
 
 }  // namespace
@@ -33,13 +35,16 @@ namespace {
 
 // Sideways the rows stand in two columns: the switches on the left, the city file's buttons on the
 // right. The column and the row in it of row `index`.
-constexpr int kLeftRows = 3;
+constexpr int kLeftRows = 4;
+// Sideways the rows sit a little closer: the card must fit a screen 1080 units high.
+constexpr float kWideTitleHeight = 200.0f;
+constexpr float kWideRowHeight = 160.0f;
 int ColumnOf(int index) {
   return index < kLeftRows ? 0 : 1;
 }
 float AcrossY(int index) {
   const int row = index < kLeftRows ? index : index - kLeftRows;
-  return -kTitleHeight - kRowHeight * static_cast<float>(row) - kRowHeight * 0.5f;
+  return -kWideTitleHeight - kWideRowHeight * static_cast<float>(row) - kWideRowHeight * 0.5f;
 }
 
 }  // namespace
@@ -94,7 +99,7 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   const int rows = kRows + (undo ? 1 : 0);
   const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + 60.0f;
   const float wideHeight =
-      kTitleHeight + kRowHeight * static_cast<float>(std::max(kLeftRows, rows - kLeftRows)) + 60.0f;
+      kWideTitleHeight + kWideRowHeight * static_cast<float>(std::max(kLeftRows, rows - kLeftRows)) + 40.0f;
   Transform& card = UiBuilder::Image(world, "SettingsCard", window.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, height}},
                                      UiPalette::kCard, true, 48.0f)
@@ -139,7 +144,8 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   guideSwitch.button = Ref<UIButton>(&guide);
   guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  CityRows(world, window, card, gear, undo);
+  VolumeRows(world, card, 3);
+  CityRows(world, window, card, gear, undo, 5);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();
@@ -150,20 +156,47 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   return Parts{&ui, &card};
 }
 
-void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear,
-                                     bool undo) {
-  // Rows 3 and 4: the city file.
-  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(3),
-                                             UiPalette::kBlue, "Export city", 56.0f);
-  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card, RowButton(4),
-                                             UiPalette::kBlue, "Import city", 56.0f);
+void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstRow) {
+  struct Row {
+    const char* name;
+    const char* caption;
+    VolumeSliderUI::Kind kind;
+  };
+  const Row rows[] = {{kMusicName, "Music", VolumeSliderUI::Kind::Music},
+                      {kEffectsName, "Effects", VolumeSliderUI::Kind::Effects}};
+  int index = firstRow;
+  for (const Row& row : rows) {
+    UiBuilder::InLandscape(UiBuilder::Label(world, std::string(row.name) + "Caption", card, RowCaption(index),
+                                            row.caption, 56.0f, kInk, TextAlignment::MiddleLeft),
+                           LandscapeRowCaption(index));
+    // As wide as a finger can steer it, and as tall as it can catch it.
+    UiPlacement at = RowControl(index);
+    at.size = {440.0f, kTouch * 0.6f};
+    UiPlacement across = LandscapeRowControl(index);
+    across.size = at.size;
+    Entity& object = UiBuilder::InLandscape(UiBuilder::Element(world, row.name, card, at), across);
+    UISlider& slider = object.Add<UISlider>();
+    slider.fillColor = UiPalette::kBlue;
+    slider.backgroundColor = UiPalette::kGrey;
+    object.Add<VolumeSliderUI>().kind = row.kind;
+    ++index;
+  }
+}
 
-  UIButton* undoButton = undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(5),
-                                                   UiPalette::kGrey, "Undo import", 56.0f)
-                              : nullptr;
-  UiBuilder::InLandscape(exportButton, LandscapeRowButton(3));
-  UiBuilder::InLandscape(importButton, LandscapeRowButton(4));
-  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(5));
+void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo,
+                                     int firstRow) {
+  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(firstRow),
+                                             UiPalette::kBlue, "Export city", 56.0f);
+  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card,
+                                             RowButton(firstRow + 1), UiPalette::kBlue, "Import city", 56.0f);
+
+  UIButton* undoButton =
+      undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(firstRow + 2),
+                                UiPalette::kGrey, "Undo import", 56.0f)
+           : nullptr;
+  UiBuilder::InLandscape(exportButton, LandscapeRowButton(firstRow));
+  UiBuilder::InLandscape(importButton, LandscapeRowButton(firstRow + 1));
+  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(firstRow + 2));
 
   const Popup question = MakePopup(world, window, SceneNames::kCityQuestionWindow, "CityQuestionCard",
                                    SceneNames::kCityQuestionText, 56.0f);

@@ -45,7 +45,7 @@ TEST(FrameStats, LineHoldsEveryFigureInItsFormat) {
   const std::string line = stats.Line(87.25);
   EXPECT_EQ(line,
             "FRAMES n=2 fps=50.0 wall_p50_ms=4.00 wall_p99_ms=6.00 process_cpu_p50_ms=9.00 "
-            "process_cpu_p99_ms=13.00 first_frame_ms=250 peak_rss_mb=87.2");
+            "process_cpu_p99_ms=13.00 first_frame_ms=250 peak_rss_mb=87.2 wall_max_ms=6.00");
   EXPECT_GT(FrameStats::PeakResidentMegabytes(), 1.0);
 }
 

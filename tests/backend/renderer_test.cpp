@@ -15,6 +15,7 @@
 #include "backend/still_batches.h"
 #include "backend/windowed_host.h"
 #include "planning/building_clickable.h"
+#include "platform/core/ambient_motion.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
@@ -365,6 +366,33 @@ TEST_F(RendererScene, StillFrameIsKeptAndAnyChangeIsDrawnAgain) {
   const std::filesystem::path shot = dir.path() / "still.png";
   EXPECT_TRUE(host->Present(world, &shot));
   EXPECT_EQ(host->framesPresented(), first + 2);
+}
+
+// While nobody is at the controls, a frame whose UI changed in a small part, or whose unlit marker
+// moved, is drawn only there over the copy of the frame before: each picture is the one drawn whole.
+TEST_F(RendererScene, FramesDrawnInPartLookAsDrawnWhole) {
+  DriverAllocations driver;
+  // Without the cube's shadow: its filtered edge comes out a little otherwise through the still
+  // layer than drawn straight, and a frame in which the still meshes change is drawn straight.
+  cube->SetActive(false);
+  Entity& hand = Panel(ui, {0, -300}, {120, 120}, Color(0.1f, 0.1f, 0.2f, 1));
+  hand.Get<UIImage>()->cornerRadius = 60.0f;
+  // Clear of the ground, whose depth it would share along its lower edge.
+  Entity& marker = Add("Marker", Mesh::Box({0.6f, 0.1f, 0.6f}), {1.5f, 0.3f, -2.0f}, Color(1, 1, 0, 1));
+  marker.Get<MeshDrawer>()->shading = MeshShading::Unlit;
+  world.System<AmbientMotion>().SetUnattended(true);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    // The hand bobs by 7 canvas units; from the fourth frame on the marker pulses too.
+    hand.Get<UIRect>()->offsetFromAnchors = {0.0f, -293.0f + 7.0f * static_cast<float>(i % 4)};
+    marker.transform().SetLocalScale(glm::vec3(i < 3 ? 1.0f : 1.0f + 0.1f * static_cast<float>(i % 3)));
+    world.Step(1.0f / 60.0f);
+    const Image inPart = host->RenderPaced(world);
+    EXPECT_EQ(host->lastFrameInPart(), i > 0) << "the first frame is drawn whole and kept";
+    // The same frame drawn whole (and kept in its stead).
+    EXPECT_EQ(inPart.rgba, Draw().rgba);
+    EXPECT_FALSE(host->lastFrameInPart());
+  }
 }
 
 TEST_F(RendererScene, SkyIsAGradientBehindTheScene) {

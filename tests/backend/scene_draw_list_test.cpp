@@ -9,6 +9,8 @@
 #include "backend/particle_batch.h"
 #include "platform/core/world.h"
 #include "platform/math/motion.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_drawer.h"
@@ -146,6 +148,43 @@ TEST(ParticleBatch, EveryLiveParticleIsAQuadFacingTheCamera) {
     }
     EXPECT_LT(glm::length(sum / 6.0f - particle.position), 1e-4f) << "centred on the particle";
   }
+}
+
+// Lets its block go in the frame a test asks for, as a tap does: kinematic until then, thrown sideways.
+class LetGoInFrame : public ComponentOf<LetGoInFrame> {
+ public:
+  bool now = false;
+  void OnFrame() override {
+    if (!now) return;
+    now = false;
+    entity().Get<RigidBody>()->SetKinematic(false);
+    entity().Get<RigidBody>()->AddVelocityChange({3.0f, 0.0f, 0.0f});
+  }
+};
+
+// The frame that lets a block go already draws it on its way (a block with a child that shows a
+// mesh of its own too); once its first fixed step has run it is drawn where its body is.
+TEST_F(SceneDrawListWorld, ABlockLetGoIsDrawnAheadOfItsPoseUntilItsFirstStep) {
+  Entity& block = Box("Block", {0, 0, 10});
+  block.Add<RigidBody>(true);
+  block.Add<BoxCollider>(glm::vec3(1.0f));
+  Entity& decal = world.Create("Decal", &block.transform());
+  decal.Add<MeshHolder>(box);
+  decal.Add<MeshDrawer>(Color(1.0f));
+  LetGoInFrame& letGo = block.Add<LetGoInFrame>();
+  // Three frames of 1/60 s hold two steps of 0.02 s: the fourth has none.
+  for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);
+  letGo.now = true;
+  world.Step(1.0f / 60.0f);
+  list.Collect(world, *camera);
+  ASSERT_EQ(list.items().size(), 2u);
+  for (const SceneDrawList::Item& item : list.items())
+    EXPECT_NEAR(item.model[3].x, 3.0f / 60.0f, 1e-4f) << NameOf(item) << ": drawn a frame's throw ahead";
+  EXPECT_EQ(block.transform().position(), glm::vec3(0, 0, 10)) << "the block itself stays";
+  world.Step(1.0f / 60.0f);
+  list.Collect(world, *camera);
+  for (const SceneDrawList::Item& item : list.items())
+    EXPECT_EQ(glm::vec3(item.model[3]), block.transform().position()) << NameOf(item);
 }
 
 }  // namespace

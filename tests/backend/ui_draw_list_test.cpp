@@ -349,5 +349,33 @@ TEST_F(UiDrawListWorld, WithoutAFontRectanglesStillDraw) {
   EXPECT_EQ(Quads(list.vertices()).size(), 1u);
 }
 
+// The part of the screen a frame must draw again when only its UI changed: both places of each
+// triangle that differs, nothing when none does, and the whole screen when the lists differ in length.
+TEST(UiDrawListChangedArea, CoversBothPlacesOfEveryChangedTriangle) {
+  const auto triangle = [](glm::vec2 at, float size) {
+    std::vector<UiDrawList::Vertex> t(3);
+    t[0].position = at;
+    t[1].position = at + glm::vec2(size, 0.0f);
+    t[2].position = at + glm::vec2(0.0f, size);
+    return t;
+  };
+  std::vector<UiDrawList::Vertex> before = triangle({10, 10}, 5);
+  const std::vector<UiDrawList::Vertex> still = triangle({100, 100}, 20);
+  before.insert(before.end(), still.begin(), still.end());
+  std::vector<UiDrawList::Vertex> after = before;
+  EXPECT_EQ(UiDrawList::ChangedArea(before, after), Rect{}) << "nothing changed";
+
+  const std::vector<UiDrawList::Vertex> moved = triangle({30, 12}, 5);
+  std::copy(moved.begin(), moved.end(), after.begin());
+  EXPECT_EQ(UiDrawList::ChangedArea(before, after), (Rect{{10, 10}, {25, 7}})) << "from 10,10 to 35,17";
+
+  after = before;
+  after[4].color.a = 0.5f;
+  EXPECT_EQ(UiDrawList::ChangedArea(before, after), (Rect{{100, 100}, {20, 20}})) << "a colour alone";
+
+  after.resize(3);
+  EXPECT_EQ(UiDrawList::ChangedArea(before, after), std::nullopt);
+}
+
 }  // namespace
 }  // namespace sky

@@ -9,7 +9,8 @@ import puppeteer from 'puppeteer-core';
 import { serve } from '../../scripts/web-server.mjs';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const page = process.env.SKYLIFT_WEB_BUILD || join(root, 'build', 'web');
+// The site that scripts/web writes: what a server serves.
+export const page = process.env.SKYLIFT_WEB_SITE || join(root, 'build', 'web', 'site');
 
 // A phone: 390x844 CSS pixels at a pixel ratio of 3, touch, mobile.
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -72,6 +73,7 @@ export async function openGame(browser, url, { query = 'test', args = [], before
   const tab = await browser.newPage();
   if (beforeLoad) await beforeLoad(tab);
   await tab.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  // The game's log reaches the console only with ?log in the address.
   tab.on('console', (m) => process.env.SKYLIFT_WEB_LOG && console.log(`[page] ${m.text()}`));
   tab.on('pageerror', (e) => console.log(`[page error] ${e.stack || e.message}`));
   const search = new URLSearchParams(query);

@@ -137,8 +137,9 @@ async function waitFor(tab, holds, what, seconds = 20) {
 async function pixels(tab, png, { x = 0, y = 0, width = null, height = null, step = 1 } = {}) {
   return tab.evaluate(
     async (base64, region) => {
-      const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
-      const image = await createImageBitmap(blob);
+      // Decoded from the bytes: the page's policy lets it fetch nothing but its own files.
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const canvas = new OffscreenCanvas(image.width, image.height);
       const g = canvas.getContext('2d');
       g.drawImage(image, 0, 0);
@@ -371,6 +372,8 @@ describe('playing with the fingers', () => {
     assert.ok(Math.abs(back - whole) < 1e-3 * whole, `closed: ${back}, the whole grid is ${whole}`);
     const s = await state(tab);
     assert.equal(s.windows.ParametersWindow, false, 'a pinch chooses no cell');
+    // The page allows zoom, but a pinch over the game is the game's: the page itself stays at 1.
+    assert.equal(await tab.evaluate(() => window.visualViewport.scale), 1, 'the page did not zoom');
   });
 
   test('a first building is played to the end with taps on the canvas and confirmed', async () => {
@@ -461,6 +464,75 @@ describe('the city is kept in the browser', () => {
       Math.abs(earned - hour) <= hour * 0.03 + 12,
       `an hour's income: ${earned}, and ${fiveMinutes} in five minutes`,
     );
+    await tab.close();
+  });
+});
+
+describe('the tower of the day', () => {
+  const b = ownBrowser();
+
+  test('the date gives the same tower as on a desktop, and the next day another', async () => {
+    // The same figures as the native test of the plan for 2025-01-04 (type 1, 26 blocks).
+    const tab = await openGame(b.browser, server.url, { args: ['--utc-start', '2025-01-04T10:00:00Z'] });
+    const daily = (await state(tab)).bests.daily;
+    assert.equal(daily.date, '2025-01-04');
+    assert.equal(daily.typeIndex, 0);
+    assert.equal(daily.blocks, 26);
+    const next = (await play(tab, 'clock 86400\ndump\n'))[0].bests.daily;
+    assert.equal(next.date, '2025-01-05');
+    assert.notDeepEqual([next.typeIndex, next.blocks], [daily.typeIndex, daily.blocks]);
+    await tab.close();
+  });
+});
+
+describe('sharing the tower', () => {
+  const b = ownBrowser();
+  // Four blocks dropped at a steady pace, up to the result window.
+  const toResult =
+    'wait-until construction.droneState == "MovingBetween2And3" 20\nwait 1.5\ndrop\n'.repeat(4) +
+    'wait-until windows.ResultWindow == true 30\nwait 0.3\n';
+
+  test('without a share sheet for files the picture is downloaded as a PNG', async () => {
+    const downloads = mkdtempSync(join(tmpdir(), 'skylift-shares-'));
+    const session = await b.browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const tab = await openGame(b.browser, server.url, { args: ['--construct', '0', '4'] });
+    await play(tab, toResult);
+    await tapOn(tab, 'ResultShareButton');
+    const s = await waitFor(tab, (x) => x.labels.ShareStatusText, 'the outcome of the share');
+    assert.match(s.labels.ShareStatusText, /^Downloads: skylift-tower-.*\.png$/);
+    const end = Date.now() + 20000;
+    let names = [];
+    while (names.length === 0 && Date.now() < end) {
+      names = readdirSync(downloads).filter((n) => n.startsWith('skylift-tower-') && n.endsWith('.png'));
+      await sleep(100);
+    }
+    assert.equal(names.length, 1, 'one picture downloaded');
+    const png = readFileSync(join(downloads, names[0]));
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.ok(png.length > 10000, 'a real picture of the tower');
+    await tab.close();
+  });
+
+  test("where the browser shares files, the picture goes to the phone's share sheet", async () => {
+    const tab = await openGame(b.browser, server.url, {
+      args: ['--construct', '0', '4'],
+      beforeLoad: (page) =>
+        page.evaluateOnNewDocument(() => {
+          navigator.canShare = (data) => Boolean(data && data.files && data.files.length === 1);
+          navigator.share = (data) => {
+            window.sharedPicture = { name: data.files[0].name, type: data.files[0].type, text: data.text };
+            return Promise.resolve();
+          };
+        }),
+    });
+    await play(tab, toResult);
+    await tapOn(tab, 'ResultShareButton');
+    await waitFor(tab, (x) => x.labels.ShareStatusText === 'Shared', 'the share sheet used');
+    const shared = await tab.evaluate(() => window.sharedPicture);
+    assert.match(shared.name, /^skylift-tower-.*\.png$/);
+    assert.equal(shared.type, 'image/png');
+    assert.match(shared.text, /blocks standing/);
     await tab.close();
   });
 });
@@ -711,6 +783,8 @@ describe('the same game as on a desktop', () => {
         'KeepReminderDay',
         'UndoImportButton',
         'UndoImportButtonLabel',
+        // What the headless mixer plays; the page plays through the device's.
+        'playing',
       ]);
       for (let i = 0; i < here.length; ++i) same(here[i], there[i], `dump ${i + 1}`, skip);
     },

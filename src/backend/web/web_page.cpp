@@ -24,6 +24,7 @@ void skylift_page_edit_text(const char* text, int numeric, double x, double y, d
 void skylift_page_end_text();
 void skylift_page_frame_drawn();
 void skylift_page_persist();
+void skylift_page_start_failed();
 }
 
 #ifndef SKYLIFT_WEB_SCENE_RATIO
@@ -98,6 +99,10 @@ void WebPage::FrameDrawn() {
 
 void WebPage::Persist() {
   skylift_page_persist();
+}
+
+void WebPage::StartFailed() {
+  skylift_page_start_failed();
 }
 
 }  // namespace sky

@@ -24,6 +24,8 @@ class WebPage {
   static void FrameDrawn();
   // A file of the data directory was replaced: copy the directory to IndexedDB soon.
   static void Persist();
+  // The game could not start (after main() returned): the page shows why, from the log's last E line.
+  static void StartFailed();
 };
 
 }  // namespace sky

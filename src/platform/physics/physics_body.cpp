@@ -136,6 +136,11 @@ void PhysicsBody::Configure(const WorldPose& pose) {
   rotation_ = start.rotation;
   body_->setCenterOfMassTransform(BodyTransform(start));
   const bool keepMotion = wasDynamic && dynamic();
+  if (!dynamic()) {
+    unsteppedSeconds = -1.0f;
+  } else if (!wasDynamic) {
+    unsteppedSeconds = 0.0f;
+  }
   body_->setLinearVelocity(keepMotion ? linear : btVector3(0, 0, 0));
   body_->setAngularVelocity(keepMotion ? angular : btVector3(0, 0, 0));
   body_->setInterpolationLinearVelocity(body_->getLinearVelocity());
@@ -268,6 +273,10 @@ glm::vec3 PhysicsBody::angularVelocity() const {
 
 void PhysicsBody::SetAngularVelocity(glm::vec3 angularVelocity) {
   if (dynamic()) body_->setAngularVelocity(ToBt(angularVelocity));
+}
+
+glm::vec3 PhysicsBody::gravity() const {
+  return ToGlm(body_->getGravity());
 }
 
 void PhysicsBody::ApplyWorldGravity(glm::vec3 gravity) {

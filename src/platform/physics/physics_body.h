@@ -68,7 +68,12 @@ struct PhysicsBody {
   // Step 3: a dynamic body's pose goes back to its transform.
   void WriteBack();
 
+  // Frame seconds since the body turned dynamic, while it has had no fixed step since; else below 0.
+  float unsteppedSeconds = -1.0f;
+
   glm::vec3 velocity() const;
+  // The gravity the body falls by (none for a body that does not use it).
+  glm::vec3 gravity() const;
   void SetVelocity(glm::vec3 velocity);
   glm::vec3 angularVelocity() const;
   void SetAngularVelocity(glm::vec3 angularVelocity);

@@ -8,6 +8,7 @@
 
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/rigid_body.h"
@@ -282,10 +283,23 @@ void PhysicsWorld::OnFixedStep(float dt) {
   m.syncPending = false;
   // One call, one step of exactly dt.
   m.dynamics.stepSimulation(dt, 1, dt);
-  for (const auto& body : m.bodies)
+  for (const auto& body : m.bodies) {
+    body->unsteppedSeconds = -1.0f;
     if (body->dynamic()) body->WriteBack();
+  }
   m.CollectContacts();
   m.DeliverContacts();
+}
+
+void PhysicsWorld::OnFrameEnd() {
+  drawnLeads_.clear();
+  const float dt = world().time().deltaTime;
+  for (const auto& body : impl_->bodies) {
+    if (body->unsteppedSeconds < 0.0f || !body->dynamic() || !body->object) continue;
+    body->unsteppedSeconds = std::min(body->unsteppedSeconds + dt, World::kFixedStep);
+    const float t = body->unsteppedSeconds;
+    drawnLeads_.push_back({body->object, body->velocity() * t + 0.5f * body->gravity() * t * t});
+  }
 }
 
 // ---------------------------------------------------------------- contacts

@@ -68,6 +68,17 @@ class PhysicsWorld : public WorldSystem {
   void SyncTransforms(const Entity& root);
 
   void OnFixedStep(float dt) override;
+  void OnFrameEnd() override;
+
+  // Where to draw a body that turned dynamic (a block let go) and has had no fixed step since: its
+  // pose carried ahead by its velocity and gravity over the frame time since then, at most one
+  // fixed step, so the frame that lets it go already shows it on its way. Only the picture leads:
+  // the body, its transform and every step stay as they are. Set at the end of each frame.
+  struct DrawnLead {
+    const Entity* object = nullptr;
+    glm::vec3 offset{0.0f};
+  };
+  const std::vector<DrawnLead>& drawnLeads() const { return drawnLeads_; }
 
   // For diagnostics and tests: bodies in the world, and pairs that touched in the last step.
   size_t bodyCount() const;
@@ -84,6 +95,7 @@ class PhysicsWorld : public WorldSystem {
   void Detach(BoxCollider& collider);
 
   glm::vec3 gravity_ = kDefaultGravity;
+  std::vector<DrawnLead> drawnLeads_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/access/announcer.h"
 #include "platform/access/reduced_motion.h"
+#include "platform/core/ambient_motion.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
@@ -25,7 +26,7 @@ int LineCount(const std::string& s) {
 
 void HintBubble::PointAt(glm::vec2 screenPoint, Side side, std::string_view line, std::string_view name) {
   if (name != name_) {
-    time_ = 0.0f;
+    time_ = shownTime_ = 0.0f;
     // A new hint is said once, as it appears; following its point says nothing.
     world().System<Announcer>().Say(line);
   }
@@ -52,6 +53,8 @@ bool HintBubble::shown() const {
 void HintBubble::OnFrame() {
   if (!shown()) return;
   time_ += world().time().realDeltaTime;
+  // In steps while nobody is at the controls.
+  if (!world().System<AmbientMotion>().Holds()) shownTime_ = time_;
   Place();
 }
 
@@ -67,7 +70,7 @@ void HintBubble::Place() {
   // A gentle bob toward the point, twice a second.
   const float bob = ReducedMotion::IsCalm(world())
                         ? 0.0f
-                        : 14.0f * (0.5f + 0.5f * std::sin(time_ * 2.0f * 3.14159265f * 2.0f));
+                        : 14.0f * (0.5f + 0.5f * std::sin(shownTime_ * 2.0f * 3.14159265f * 2.0f));
 
   float fontSize = 48.0f;
   if (const UIText* t = text.get()) fontSize = t->fontSize;

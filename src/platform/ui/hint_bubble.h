@@ -48,6 +48,7 @@ class HintBubble : public ComponentOf<HintBubble> {
   Side side_ = Side::Above;
   std::string name_;
   float time_ = 0.0f;
+  float shownTime_ = 0.0f;  // the time of the bob shown (AmbientMotion)
 };
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "physics_scene.h"
 #include "platform/core/layers.h"
@@ -27,6 +28,46 @@ struct TowerScene : PhysicsScene {
   Entity& middle = Block("Middle", glm::vec3(0.0f, 1.5f, 0.0f), true, &root.transform());
   Entity& top = Block("Top", glm::vec3(0.0f, 2.5f, 0.0f), true, &root.transform());
 };
+
+// Lets its kinematic block go, thrown, in the frame a test asks for: as a tap does.
+class LetGo : public ComponentOf<LetGo> {
+ public:
+  bool now = false;
+  glm::vec3 throwVelocity{2.0f, -1.0f, 0.0f};
+  void OnFrame() override {
+    if (!std::exchange(now, false)) return;
+    RigidBody& body = *entity().Get<RigidBody>();
+    body.SetKinematic(false);
+    body.AddVelocityChange(throwVelocity);
+  }
+};
+
+// ---------------------------------------------------------------- the drawn lead
+
+TEST(PhysicsWorld, ABlockLetGoIsDrawnAheadUntilItsFirstStepWhileItsPoseStays) {
+  PhysicsScene s;
+  Entity& block = s.Block("Hanging", glm::vec3(0.0f, 5.0f, 0.0f), true);
+  LetGo& letGo = block.Add<LetGo>();
+  s.world.Step(PhysicsScene::kFrame);
+  s.world.Step(PhysicsScene::kFrame);
+  s.world.Step(PhysicsScene::kFrame);
+  EXPECT_TRUE(s.physics.drawnLeads().empty()) << "a kinematic body leads nothing";
+  // Three frames of 1/60 s held two steps of 0.02 s: the next frame has none.
+  letGo.now = true;
+  s.world.Step(PhysicsScene::kFrame);
+  ASSERT_EQ(s.physics.drawnLeads().size(), 1u);
+  const PhysicsWorld::DrawnLead& lead = s.physics.drawnLeads().front();
+  EXPECT_EQ(lead.object, &block);
+  const float t = PhysicsScene::kFrame;
+  const glm::vec3 expected = letGo.throwVelocity * t + 0.5f * PhysicsWorld::kDefaultGravity * t * t;
+  EXPECT_NEAR(lead.offset.x, expected.x, 1e-5f);
+  EXPECT_NEAR(lead.offset.y, expected.y, 1e-5f);
+  EXPECT_EQ(block.transform().position(), glm::vec3(0.0f, 5.0f, 0.0f)) << "only the picture leads";
+  // Its first step moves the body itself, and the lead ends.
+  s.world.Step(PhysicsScene::kFrame);
+  EXPECT_TRUE(s.physics.drawnLeads().empty());
+  EXPECT_GT(block.transform().position().x, 0.0f);
+}
 
 // ---------------------------------------------------------------- contacts
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sky {
+
+class UISlider;
+
+// A settings slider for one of the player's two volumes, the music's or the effects': it shows the
+// volume when its window opens, applies every move at once (so the player hears the change), and keeps
+// the value in the preference store when the window closes ("MusicVolume", "EffectsVolume").
+class VolumeSliderUI : public ComponentOf<VolumeSliderUI> {
+ public:
+  enum class Kind { Music, Effects };
+
+  Kind kind = Kind::Music;
+  // Unset: the slider on this object.
+  Ref<UISlider> slider;
+
+  VolumeSliderUI() = default;
+  // A copy binds its own slider when it first runs.
+  VolumeSliderUI(const VolumeSliderUI& other);
+
+  void OnStartRunning() override;
+  void OnStopRunning() override;
+
+  // The volume as the sound components hold it now.
+  float Current() const;
+  void Apply(float value);
+
+ private:
+  UISlider* Slider() const;
+
+  bool bound_ = false;
+  bool changed_ = false;
+};
+
+}  // namespace sky
