@@ -6,13 +6,6 @@
 
 namespace sky {
 
-PracticeCues::PracticeCues(const PracticeCues& other)
-    : ComponentOf<PracticeCues>(other),
-      plate(other.plate),
-      plateText(other.plateText),
-      resultTitle(other.resultTitle),
-      confirmLock(other.confirmLock) {}
-
 void PracticeCues::OnSetUp() {
   const TowerOfTheDay* daily = TowerOfTheDay::Instance();
   const bool practice = daily && daily->practising();

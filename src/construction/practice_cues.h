@@ -22,7 +22,6 @@ class PracticeCues : public ComponentOf<PracticeCues> {
   Ref<ResultConfirmLock> confirmLock;
 
   PracticeCues() = default;
-  PracticeCues(const PracticeCues& other);
 
   void OnSetUp() override;
 };
