@@ -12,16 +12,6 @@
 
 namespace sky {
 
-PerfectStreak::PerfectStreak(const PerfectStreak& other)
-    : ComponentOf<PerfectStreak>(other),
-      SingleInstance<PerfectStreak>(),
-      tower(other.tower),
-      manager(other.manager),
-      panel(other.panel),
-      label(other.label),
-      chimes(other.chimes),
-      chimeVolume(other.chimeVolume) {}
-
 void PerfectStreak::OnCreate() {
   ClaimInstanceReplacing(*this);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 
@@ -35,8 +36,6 @@ class PerfectStreak : public ComponentOf<PerfectStreak>, public SingleInstance<P
   float chimeVolume = 0.6f;
 
   PerfectStreak() = default;
-  // Copies the links; the subscriptions and the count belong to the original.
-  PerfectStreak(const PerfectStreak& other);
 
   void OnCreate() override;
   void OnSetUp() override;
@@ -55,7 +54,7 @@ class PerfectStreak : public ComponentOf<PerfectStreak>, public SingleInstance<P
 
   int32_t current_ = 0;
   int32_t longest_ = 0;
-  bool subscribed_ = false;
+  NotCopied<bool> subscribed_;
 };
 
 }  // namespace sky

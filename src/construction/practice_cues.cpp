@@ -7,13 +7,6 @@
 
 namespace sky {
 
-PracticeCues::PracticeCues(const PracticeCues& other)
-    : ComponentOf<PracticeCues>(other),
-      plate(other.plate),
-      plateText(other.plateText),
-      resultWindow(other.resultWindow),
-      confirmLock(other.confirmLock) {}
-
 void PracticeCues::OnSetUp() {
   const TowerOfTheDay* daily = TowerOfTheDay::Instance();
   const bool practice = daily && daily->practising();

@@ -23,7 +23,6 @@ class PracticeCues : public ComponentOf<PracticeCues> {
   Ref<ResultConfirmLock> confirmLock;
 
   PracticeCues() = default;
-  PracticeCues(const PracticeCues& other);
 
   void OnSetUp() override;
 };

@@ -8,14 +8,6 @@
 
 namespace sky {
 
-RecordMomentUI::RecordMomentUI(const RecordMomentUI& other)
-    : ComponentOf<RecordMomentUI>(other),
-      window(other.window),
-      records(other.records),
-      share(other.share),
-      panel(other.panel),
-      text(other.text) {}
-
 void RecordMomentUI::OnSetUp() {
   if (Entity* p = panel.get()) p->SetActive(false);
 }

@@ -28,7 +28,6 @@ class RecordMomentUI : public ComponentOf<RecordMomentUI> {
   Ref<UIText> text;
 
   RecordMomentUI() = default;
-  RecordMomentUI(const RecordMomentUI& other);
 
   void OnSetUp() override;
   void OnFrame() override;

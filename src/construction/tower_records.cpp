@@ -9,13 +9,6 @@
 
 namespace sky {
 
-TowerRecords::TowerRecords(const TowerRecords& other)
-    : ComponentOf<TowerRecords>(other),
-      SingleInstance<TowerRecords>(),
-      manager(other.manager),
-      tower(other.tower),
-      streak(other.streak) {}
-
 void TowerRecords::OnCreate() {
   ClaimInstanceReplacing(*this);
 }
@@ -53,8 +46,8 @@ void TowerRecords::Enter(const PlacedBuildingRecord& record) {
 
 void TowerRecords::Reset() {
   entered_ = false;
-  beaten_.clear();
-  day_.reset();
+  (*beaten_).clear();
+  (*day_).reset();
 }
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include "city_data/record_book.h"
 #include "city_data/tower_of_the_day.h"
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 
@@ -27,8 +28,6 @@ class TowerRecords : public ComponentOf<TowerRecords>, public SingleInstance<Tow
   Ref<PerfectStreak> streak;
 
   TowerRecords() = default;
-  // Copies the links; the subscription and what was entered belong to the original.
-  TowerRecords(const TowerRecords& other);
 
   void OnCreate() override;
   void OnSetUp() override;
@@ -47,10 +46,10 @@ class TowerRecords : public ComponentOf<TowerRecords>, public SingleInstance<Tow
   RecordBook::TowerFigures Figures(const PlacedBuildingRecord& record) const;
 
  private:
-  bool subscribed_ = false;
-  bool entered_ = false;
-  std::vector<RecordBook::Beaten> beaten_;
-  std::optional<TowerOfTheDay::DayResult> day_;
+  NotCopied<bool> subscribed_;
+  NotCopied<bool> entered_;
+  NotCopied<std::vector<RecordBook::Beaten>> beaten_;
+  NotCopied<std::optional<TowerOfTheDay::DayResult>> day_;
 };
 
 }  // namespace sky

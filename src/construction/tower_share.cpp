@@ -17,20 +17,6 @@
 
 namespace sky {
 
-TowerShare::TowerShare(const TowerShare& other)
-    : ComponentOf<TowerShare>(other),
-      window(other.window),
-      tower(other.tower),
-      shareButton(other.shareButton),
-      resultCard(other.resultCard),
-      dim(other.dim),
-      moment(other.moment),
-      strip(other.strip),
-      titleText(other.titleText),
-      figuresText(other.figuresText),
-      dateText(other.dateText),
-      statusText(other.statusText) {}
-
 namespace {
 
 // A line the card has room for: a file kept in a folder by its name alone.

@@ -4,6 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
 
@@ -39,8 +40,6 @@ class TowerShare : public ComponentOf<TowerShare> {
   Ref<UIText> statusText;  // what came of the last share
 
   TowerShare() = default;
-  // Copies the links; the binding and a share on its way belong to the original.
-  TowerShare(const TowerShare& other);
 
   void OnSetUp() override;
   void OnFrame() override;
@@ -56,8 +55,8 @@ class TowerShare : public ComponentOf<TowerShare> {
  private:
   void StepAside(bool aside);
 
-  bool bound_ = false;
-  bool capturing_ = false;
+  NotCopied<bool> bound_;
+  NotCopied<bool> capturing_;
   Color dimColor_{0.0f, 0.0f, 0.0f, 0.55f};
 };
 

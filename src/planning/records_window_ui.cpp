@@ -45,18 +45,6 @@ void FloorByTheCity(PreferenceStore& prefs) {
 
 }  // namespace
 
-RecordsWindowUI::RecordsWindowUI(const RecordsWindowUI& other)
-    : ComponentOf<RecordsWindowUI>(other),
-      panel(other.panel),
-      openButton(other.openButton),
-      closeButton(other.closeButton),
-      playButton(other.playButton),
-      todayMark(other.todayMark),
-      values(other.values),
-      dateText(other.dateText),
-      bestText(other.bestText),
-      streakText(other.streakText) {}
-
 void RecordsWindowUI::OnSetUp() {
   // Back on the island, whatever the practice was doing is over.
   if (TowerOfTheDay* daily = TowerOfTheDay::Instance()) daily->End();

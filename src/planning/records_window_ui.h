@@ -5,6 +5,7 @@
 #include "city_data/record_book.h"
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -31,8 +32,6 @@ class RecordsWindowUI : public ComponentOf<RecordsWindowUI> {
   Ref<UIText> streakText;
 
   RecordsWindowUI() = default;
-  // Copies the links; the bindings belong to the original.
-  RecordsWindowUI(const RecordsWindowUI& other);
 
   void OnSetUp() override;
   void OnFrame() override;
@@ -47,7 +46,7 @@ class RecordsWindowUI : public ComponentOf<RecordsWindowUI> {
  private:
   int32_t Today() const;
 
-  bool bound_ = false;
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

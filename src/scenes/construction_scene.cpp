@@ -498,9 +498,9 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   // Clear of the banner's strip at the bottom of a short screen.
   UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1700, 820}});
   // Left of the share button in the same row.
-  UIText& title = UiBuilder::Label(world, SceneNames::kResultTitle, card, TopLeft({70.0f, -50.0f}, {560, 100}),
-                                   CompletionWindowUI::Texts::kFinishedTitle, 64.0f, kInk,
-                                   TextAlignment::MiddleLeft);
+  UIText& title =
+      UiBuilder::Label(world, SceneNames::kResultTitle, card, TopLeft({70.0f, -50.0f}, {560, 100}),
+                       CompletionWindowUI::Texts::kFinishedTitle, 64.0f, kInk, TextAlignment::MiddleLeft);
   UiBuilder::InLandscape(title, TopLeft({70.0f, -40.0f}, {560, 100}));
 
   struct Row {

@@ -784,9 +784,8 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
-  Transform& card =
-      Window(world, SceneNames::kRecordsWindow, "RecordsCard", *p.canvas, Centre({0, 0}, {940, 1500}),
-             WideCard({1700, 840}));
+  Transform& card = Window(world, SceneNames::kRecordsWindow, "RecordsCard", *p.canvas,
+                           Centre({0, 0}, {940, 1500}), WideCard({1700, 840}));
   Entity& window = card.parent()->entity();
   UiBuilder::Label(world, "RecordsTitle", card, TopLeft({60, -40}, {600, 110}), "Records", 64.0f, kInk,
                    TextAlignment::MiddleLeft);
@@ -798,10 +797,10 @@ void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
   float across = -170.0f;
   for (RecordBook::Record record : RecordBook::kAll) {
     const std::string key = RecordBook::KeyOf(record);
-    UiBuilder::InLandscape(UiBuilder::Label(world, key + "Caption", card, TopLeft({60.0f, y}, {520.0f, 90.0f}),
-                                            RecordBook::CaptionOf(record), 46.0f, kMutedInk,
-                                            TextAlignment::MiddleLeft),
-                           TopLeft({60.0f, across}, {500.0f, 90.0f}));
+    UiBuilder::InLandscape(
+        UiBuilder::Label(world, key + "Caption", card, TopLeft({60.0f, y}, {520.0f, 90.0f}),
+                         RecordBook::CaptionOf(record), 46.0f, kMutedInk, TextAlignment::MiddleLeft),
+        TopLeft({60.0f, across}, {500.0f, 90.0f}));
     ui.values.emplace_back(&UiBuilder::InLandscape(
         UiBuilder::Label(world, key + "Text", card, TopRight({-60.0f, y}, {320.0f, 90.0f}), "", 54.0f, kInk,
                          TextAlignment::MiddleRight),
@@ -810,8 +809,9 @@ void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
     across -= 100.0f;
   }
   // The tower of the day, under a rule.
-  UiBuilder::InLandscape(UiBuilder::Image(world, "RecordsRule", card, Top({0, y - 20.0f}, {820, 4}), kMutedInk),
-                         {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {4, 560}});
+  UiBuilder::InLandscape(
+      UiBuilder::Image(world, "RecordsRule", card, Top({0, y - 20.0f}, {820, 4}), kMutedInk),
+      {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {4, 560}});
   const auto right = [](float x, float rowY, glm::vec2 size) {
     return UiPlacement{{0.5f, 1.0f}, {0.0f, 1.0f}, {x, rowY}, size};
   };

@@ -11,9 +11,6 @@
 
 namespace sky {
 
-VolumeSliderUI::VolumeSliderUI(const VolumeSliderUI& other)
-    : ComponentOf<VolumeSliderUI>(other), kind(other.kind), slider(other.slider) {}
-
 UISlider* VolumeSliderUI::Slider() const {
   if (UISlider* linked = slider.get()) return linked;
   return entity().Get<UISlider>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -19,8 +20,6 @@ class VolumeSliderUI : public ComponentOf<VolumeSliderUI> {
   Ref<UISlider> slider;
 
   VolumeSliderUI() = default;
-  // A copy binds its own slider when it first runs.
-  VolumeSliderUI(const VolumeSliderUI& other);
 
   void OnStartRunning() override;
   void OnStopRunning() override;
@@ -32,8 +31,8 @@ class VolumeSliderUI : public ComponentOf<VolumeSliderUI> {
  private:
   UISlider* Slider() const;
 
-  bool bound_ = false;
-  bool changed_ = false;
+  NotCopied<bool> bound_;
+  NotCopied<bool> changed_;
 };
 
 }  // namespace sky
