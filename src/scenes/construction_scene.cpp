@@ -644,7 +644,6 @@ void ConstructionScene::Link(Parts& p) {
   for (UIImage* life : p.lives) manager.lifeImages.emplace_back(life);
   p.streak->tower = Ref<TowerManager>(p.tower);
   p.streak->manager = Ref<ConstructionManager>(p.manager);
-  p.records->tower = Ref<TowerManager>(p.tower);
   p.moment->records = Ref<TowerRecords>(p.records);
   p.practice->plate = Ref<Entity>(p.practicePlate);
   p.practice->plateText = Ref<UIText>(p.practiceText);
