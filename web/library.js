@@ -73,6 +73,16 @@ mergeInto(LibraryManager.library, {
       _free(at);
     });
   },
+  // A picture to share: its bytes are copied out of the module's memory before the call returns.
+  skylift_files_share__deps: ['free'],
+  skylift_files_share: function (id, name, bytes, length, caption) {
+    var picture = HEAPU8.slice(bytes, bytes + length);
+    Module.skyliftPage.sharePicture(UTF8ToString(name), picture, UTF8ToString(caption), function (ok, where) {
+      var at = allocateUTF8(where);
+      Module._skylift_files_offered(id, ok ? 1 : 0, at);
+      _free(at);
+    });
+  },
   // The picked file's bytes go into the module's memory as they are: a file with a zero byte in it
   // arrives whole (and is refused as the damaged file it is).
   skylift_files_pick__deps: ['malloc', 'free'],

@@ -320,10 +320,10 @@
       keptAnswer(navigator.storage && navigator.storage.persist ? navigator.storage.persist() : null, answer);
     },
     // The city file as a download: the browser keeps it among its downloads.
-    offerFile: function (name, text, answer) {
+    offerFile: function (name, text, answer, type) {
       var where;
       try {
-        var url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+        var url = URL.createObjectURL(new Blob([text], { type: type || 'application/json' }));
         var link = document.createElement('a');
         link.href = url;
         link.download = name;
@@ -343,6 +343,33 @@
       later(function () {
         answer(true, where);
       });
+    },
+    // A picture through the phone's share sheet (the Web Share API) where it takes files; else, or
+    // when sharing fails for another reason than the player closing the sheet, a download.
+    sharePicture: function (name, bytes, caption, answer) {
+      var page = this;
+      var file = null;
+      try {
+        file = new File([bytes], name, { type: 'image/png' });
+      } catch {
+        file = null;
+      }
+      var data = file ? { files: [file], title: 'Skylift', text: caption } : null;
+      if (!data || !navigator.share || !navigator.canShare || !navigator.canShare(data)) {
+        return page.offerFile(name, bytes, answer, 'image/png');
+      }
+      navigator.share(data).then(
+        function () {
+          answer(true, 'Shared');
+        },
+        function (error) {
+          if (error && error.name === 'AbortError') {
+            answer(false, 'Not shared');
+          } else {
+            page.offerFile(name, bytes, answer, 'image/png');
+          }
+        },
+      );
     },
     // The browser's file picker; the answer: 0 picked (the name and the bytes), 1 cancelled, 2 unreadable.
     pickFile: function (maxBytes, answer) {

@@ -9,6 +9,7 @@
 #include "app/guidance_dump_members.h"
 #include "app/planning_dump_members.h"
 #include "app/planning_view.h"
+#include "app/records_dump_members.h"
 #include "app/sound_dump_members.h"
 #include "app/storage_dump_members.h"
 #include "app/ui_dump_members.h"
@@ -55,6 +56,7 @@ GameContent GameContent::Default() {
     PlanningDumpMembers::Add(dump);
     GuidanceDumpMembers::Add(dump);
     StorageDumpMembers::Add(dump);
+    RecordsDumpMembers::Add(dump);
     AccessDumpMembers::Add(dump);
   };
   content.addScriptServices = [scriptAds](ScriptServices& services) {

@@ -38,6 +38,22 @@ bool Image::WritePng(const std::filesystem::path& path) const {
   return true;
 }
 
+std::string Image::EncodePng() const {
+  std::string png;
+  if (empty() || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    Log::Error("A picture to share is empty.");
+    return png;
+  }
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    Log::Error("A picture to share cannot be made.");
+    png.clear();
+  }
+  return png;
+}
+
 std::optional<Image> Image::ReadPng(const std::filesystem::path& path) {
   int w = 0, h = 0, channels = 0;
   unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);

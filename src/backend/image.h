@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sky {
@@ -24,6 +25,8 @@ struct Image {
 
   // False, with an error line, when the file cannot be written.
   bool WritePng(const std::filesystem::path& path) const;
+  // The PNG file's bytes; empty, with an error line, when there is no picture.
+  std::string EncodePng() const;
   // Nothing, with an error line, when the file is missing or no picture.
   static std::optional<Image> ReadPng(const std::filesystem::path& path);
 };

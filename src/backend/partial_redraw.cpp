@@ -38,6 +38,13 @@ PartialRedraw::Shown PartialRedraw::ShownOf(const SceneDrawList::Item& item) {
 std::optional<PartialRedraw::Part> PartialRedraw::Find(const Camera* camera, const SceneRenderer& scene,
                                                        const UiDrawList& ui, bool sceneChanged,
                                                        glm::ivec2 size) const {
+#ifdef __EMSCRIPTEN__
+  // A page's canvas is not kept after it is shown, and in WebKit putting the kept copy back does not
+  // bring the last frame back either: a part drawn there stands alone on black. In a browser every
+  // drawn frame is drawn whole.
+  (void)camera, (void)scene, (void)ui, (void)sceneChanged, (void)size;
+  return std::nullopt;
+#else
   if (!copy_.Holds(size)) return std::nullopt;
   const std::optional<Rect> uiArea = UiDrawList::ChangedArea(lastUi_, ui.vertices());
   const std::optional<Rect> sceneArea = SceneChangedArea(camera, scene, sceneChanged, size);
@@ -59,6 +66,7 @@ std::optional<PartialRedraw::Part> PartialRedraw::Find(const Camera* camera, con
   if (static_cast<int64_t>(x1 - x0) * (y1 - y0) * 2 > static_cast<int64_t>(size.x) * size.y)
     return std::nullopt;
   return Part{x0, y0, x1 - x0, y1 - y0};
+#endif
 }
 
 std::optional<Rect> PartialRedraw::SceneChangedArea(const Camera* camera, const SceneRenderer& scene,

@@ -15,6 +15,7 @@
 #include "platform/core/ambient_motion.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/exchange/picture_share.h"
 #include "platform/input/pointer_input.h"
 #include "platform/storage/file_io.h"
 
@@ -181,6 +182,8 @@ void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotD
   keeping.SetReplaced(Safekeeping::Replaced::OneUndo);
 #endif
   world.SetScreenSize(glm::vec2(drawableSize()));
+  // Pictures the game shares are read from the frames drawn here.
+  world.System<PictureShare>().SetPainted(true);
   // Without a device the world keeps its recording mixer and the game plays silent.
   if (auto mixer = SdlAudioMixer::Open()) world.System<AudioOutput>().SetMixer(std::move(mixer));
 }
@@ -301,13 +304,19 @@ bool WindowedHost::Present(const World& world, const std::filesystem::path* capt
   // A frame that shows what the last one showed is already on screen. Software GL pays several cores
   // for every redraw of a still planning scene, so such a frame is neither drawn nor swapped, unless a
   // picture is asked for, frames are being measured, or the window lost its picture.
-  const bool keep = !capture && !shot && !redraw && !m.config.measureFrames;
+  PictureShare* pictures = world.FindSystem<PictureShare>();
+  const bool picture = pictures && pictures->pending();
+  const bool keep = !capture && !shot && !picture && !redraw && !m.config.measureFrames;
   const bool painted = m.renderer->Draw(world, size, keep, Unattended(world));
   if (m.config.measureFrames) WaitUntilDrawn();
   const auto drawn = FrameStats::Clock::now();
   bool ok = true;
   if (capture) ok = Screenshot::Write(size, *capture);
   if (shot) Screenshot::Write(size, m.screenshotDirectory / ScreenshotName());
+  if (picture && painted) {
+    if (std::optional<PictureShare::Request> request = pictures->Take())
+      pictures->Deliver(std::move(*request), Screenshot::Capture(size).EncodePng());
+  }
   if (painted) m.window->Swap();
   const auto swapped = FrameStats::Clock::now();
   // The browser paces by its animation frames (and SDL_Delay would spin there).

@@ -50,6 +50,40 @@ struct PreferenceKeys {
   // int: the UTC day (since 1970-01-01) the line about keeping the city last showed on the island
   // (KeepCityReminder). Absent: never.
   static constexpr const char* kKeepReminderDay = "KeepReminderDay";
+  // int: constructions this player has played, one for each time a construction began (LandingGuide);
+  // the first few show where a drop would land. Absent: 0.
+  static constexpr const char* kConstructionsPlayed = "ConstructionsPlayed";
+  // int: 1 when the player switched the landing guide on in the settings window. Absent: off.
+  static constexpr const char* kLandingGuide = "LandingGuide";
+
+  // The city's records (RecordBook), ints. Absent: 0, nothing set yet.
+  // Blocks standing in the tallest finished tower.
+  static constexpr const char* kRecordTallestTower = "RecordTallestTower";
+  // The best quality, in percent, of a finished tower of at least RecordBook::kQualityMinBlocks blocks.
+  static constexpr const char* kRecordBestQuality = "RecordBestQuality";
+  // The most Perfect drops in a row in one construction.
+  static constexpr const char* kRecordPerfectRun = "RecordPerfectRun";
+  // Buildings confirmed into the city, demolished ones included.
+  static constexpr const char* kRecordBuildingsBuilt = "RecordBuildingsBuilt";
+  // The most citizens the city has held at once.
+  static constexpr const char* kRecordLargestPopulation = "RecordLargestPopulation";
+  // UTC days on which the game was played (PlayDays).
+  static constexpr const char* kRecordDaysPlayed = "RecordDaysPlayed";
+  // int: the UTC day (since 1970-01-01) last counted in "RecordDaysPlayed". Absent: none.
+  static constexpr const char* kLastDayPlayed = "LastDayPlayed";
+  // int: the latest UTC day the device's clock has shown the game. Absent: none.
+  static constexpr const char* kLatestDaySeen = "LatestDaySeen";
+  // The tower of the day (TowerOfTheDay), ints: the last UTC day whose tower counted, the streak of
+  // days in a row ending there, and the best tower of the day "DailyBestDay" (blocks standing, then
+  // quality). Absent: none, 0.
+  static constexpr const char* kDailyLastDay = "DailyLastDay";
+  static constexpr const char* kDailyStreak = "DailyStreak";
+  static constexpr const char* kDailyBestDay = "DailyBestDay";
+  static constexpr const char* kDailyBestBlocks = "DailyBestBlocks";
+  static constexpr const char* kDailyBestQuality = "DailyBestQuality";
+  // float 0 to 1: the player's music and sound-effect volumes. Absent: the defaults below.
+  static constexpr const char* kMusicVolume = "MusicVolume";
+  static constexpr const char* kEffectsVolume = "EffectsVolume";
 
   static constexpr int32_t kDefaultCoins = 0;
   static constexpr int32_t kDefaultUnderConstruction = 0;
@@ -59,6 +93,10 @@ struct PreferenceKeys {
   static constexpr float kDefaultAdsTotalTime = 0.0f;
   static constexpr int32_t kDefaultHintsSeen = 0;
   static constexpr int32_t kDefaultVibration = 1;
+  static constexpr float kDefaultMusicVolume = 0.6f;
+  static constexpr float kDefaultEffectsVolume = 1.0f;
+  static constexpr int32_t kDefaultConstructionsPlayed = 0;
+  static constexpr int32_t kDefaultLandingGuide = 0;
 
   enum class Type { Int, Float, Text };
   struct Entry {
@@ -67,7 +105,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 19> kAll = {{
+  static constexpr std::array<Entry, 36> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -87,6 +125,23 @@ struct PreferenceKeys {
       {kKeepReminderDay, Type::Int},
       {kCityImported, Type::Int},
       {kCalmMotion, Type::Int},
+      {kRecordTallestTower, Type::Int},
+      {kRecordBestQuality, Type::Int},
+      {kRecordPerfectRun, Type::Int},
+      {kRecordBuildingsBuilt, Type::Int},
+      {kRecordLargestPopulation, Type::Int},
+      {kRecordDaysPlayed, Type::Int},
+      {kLastDayPlayed, Type::Int},
+      {kLatestDaySeen, Type::Int},
+      {kDailyLastDay, Type::Int},
+      {kDailyStreak, Type::Int},
+      {kDailyBestDay, Type::Int},
+      {kDailyBestBlocks, Type::Int},
+      {kDailyBestQuality, Type::Int},
+      {kMusicVolume, Type::Float},
+      {kEffectsVolume, Type::Float},
+      {kConstructionsPlayed, Type::Int},
+      {kLandingGuide, Type::Int},
   }};
 };
 

@@ -4,6 +4,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "city_data/placed_building_record.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -12,6 +13,7 @@
 
 namespace sky {
 
+class BuildingData;
 class CompletionWindowUI;
 class DroneBlockSpawner;
 class DroneMovementController;
@@ -45,6 +47,9 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   int32_t missCount = 0;
   // Runs on every miss, once the lives show it: the player's feedback listens here.
   Signal<> onMiss;
+  // Runs when a finished construction's record is about to open the result window (not for a pause,
+  // and not while the window is already open): the records listen here.
+  Signal<const PlacedBuildingRecordPtr&> onFinished;
 
   void OnCreate() override;
   void OnSetUp() override;
@@ -58,11 +63,28 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   void ResumeBuilding();
   void StartNewBuilding();
 
+  // The landed blocks that still stand.
+  int32_t StandingBlocks() const;
+
+  // What a tower is worth: the blocks that stand (never more than planned), the average quality of the
+  // landed blocks in percent, and the citizens = quality x (standing / planned) x expected population,
+  // each rounded half to even. A pause halves the quality while blocks of the plan are still to come.
+  struct Score {
+    int32_t blocks = 0;
+    int32_t quality = 0;
+    int32_t population = 0;
+  };
+  static Score ScoreOf(int32_t planned, int32_t standing, float average, int32_t expectedPopulation,
+                       bool paused);
+
  private:
+  PlacedBuildingRecordPtr ScoreTower(const BuildingData& data, bool paused) const;
   Routine FinishBuilding();
   void UpdateLifeUI();
   void ClearTower();
   float AverageQuality() const;
+  // A tower of the day's drone flies the day's draws from its first block, again on every rebuild.
+  void SeedPracticeDrone();
 };
 
 }  // namespace sky

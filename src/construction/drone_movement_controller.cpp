@@ -44,6 +44,14 @@ void DroneMovementController::SetState(DroneState newState) {
   CheckState();
 }
 
+void DroneMovementController::UseOwnDraws(uint64_t seed) {
+  ownDraws_.emplace(seed);
+}
+
+Random& DroneMovementController::Draws() {
+  return ownDraws_ ? *ownDraws_ : world().random();
+}
+
 void DroneMovementController::OnBlockDropped() {
   if (currentState != DroneState::MovingBetween2And3) return;
   currentState = DroneState::MovingTo4;
@@ -80,7 +88,7 @@ void DroneMovementController::OnArrived() {
       CheckState();
       break;
     case DroneState::ReturningTo1: {
-      const float offset = world().random().Range(-kReturnOffsetRange, kReturnOffsetRange);
+      const float offset = Draws().Range(-kReturnOffsetRange, kReturnOffsetRange);
       transform().SetLocalPosition(point1->localPosition() + glm::vec3(offset, 0.0f, 0.0f));
       SpawnBlock();
       currentState = DroneState::MovingTo2;
@@ -97,7 +105,7 @@ void DroneMovementController::CheckState() {
     case DroneState::MovingTo2:
       if (!point2 || !point3) return;
       // Either end of the sweep with equal chance; a draw of exactly 0.5 picks point 3.
-      if (world().random().Value() > 0.5f) {
+      if (Draws().Value() > 0.5f) {
         currentTarget = point2->localPosition();
         startFromPoint3 = false;
       } else {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "platform/core/component.h"
+#include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
@@ -54,15 +56,21 @@ class DroneMovementController : public ComponentOf<DroneMovementController> {
   void SetState(DroneState newState);
   // Ends the sweep after a release; ignored in any other state.
   void OnBlockDropped();
+  // The drone's draws (its return offset, the end it sweeps from first) come from a generator of its
+  // own from here on, seeded with `seed`: a tower of the day flies the same for everyone. Until then
+  // they come from the game's generator.
+  void UseOwnDraws(uint64_t seed);
   glm::vec3 GetMovementDirection() const { return movementDirection; }
 
  private:
+  Random& Draws();
   void MoveToTarget(float speed);
   void MoveBetweenPoints(glm::vec3 from, glm::vec3 to, float speed);
   void OnArrived();
   void CheckState();
   void SpawnBlock();
   Routine CalculateMovementDirection();
+  std::optional<Random> ownDraws_;
 };
 
 }  // namespace sky

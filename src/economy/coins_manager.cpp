@@ -190,8 +190,23 @@ void CoinsManager::ReplaceBalance(int32_t coins) {
   UpdateUI();
 }
 
+float CoinsManager::IncomePerMinute() const {
+  float sum = 0.0f;
+  if (const BuildingData* city = City())
+    for (const PlacedBuildingRecordPtr& record : city->placedBuildings)
+      if (record) sum += EconomyRules::IncomePerMinute(*record);
+  return Coins < 0 ? sum * (1.0f - debtPenaltyPercent) : sum;
+}
+
+std::string CoinsManager::IncomeLabel(float perMinute) {
+  return "+" + EconomyRules::PerMinuteText(perMinute);
+}
+
 void CoinsManager::UpdateUI() {
-  UIText::SetText(coinsText, Culture::FormatInt(Coins) + "   + " + Culture::FormatNumber(lastIncome, "0"));
+  // The balance, and beside it the city's income in the unit and format of every window: the last
+  // update's own amount is a second's worth, too small to read.
+  UIText::SetText(coinsText, Culture::FormatInt(Coins));
+  UIText::SetText(incomeText, IncomeLabel(IncomePerMinute()));
   CalculateTotalPopulation();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "city_data/coin_balance.h"
 #include "city_data/preference_keys.h"
@@ -35,9 +36,10 @@ class CoinsManager : public ComponentOf<CoinsManager>,
 
   // The balance; negative after a credit. Writing it neither stores nor shows it (SaveCoins, UpdateUI).
   int32_t Coins = 0;
-  Ref<UIText> coinsText;  // balance and last income
-  Ref<UIText> priceText;  // optional: price of the building being planned
-  Ref<UIText> popsText;   // population of the city
+  Ref<UIText> coinsText;   // the balance
+  Ref<UIText> incomeText;  // optional: the city's income, per minute as every window shows an income
+  Ref<UIText> priceText;   // optional: price of the building being planned
+  Ref<UIText> popsText;    // population of the city
   // Share of the income withheld while the balance is negative, as a fraction (0.2 is 20%).
   float debtPenaltyPercent = 0.2f;
   float incomeTimer = 0.0f;  // seconds since the last per-frame income update
@@ -52,6 +54,11 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   void UpdateIncome();
   // The city's population; also shown in popsText.
   int32_t CalculateTotalPopulation();
+  // What the city earns in a minute as the balance stands: the sum of its buildings' incomes, less
+  // the debt penalty while the balance is negative.
+  float IncomePerMinute() const;
+  // "+12.5 / min", as incomeText shows it.
+  static std::string IncomeLabel(float perMinute);
   static int32_t CalculateExpectedPopulation(int32_t blocks) {
     return EconomyRules::ExpectedPopulation(blocks);
   }

@@ -144,9 +144,18 @@ void BuildingParametersUI::Recalc() {
   UIText::SetText(populationText, Culture::FormatInt(expectedPopulation));
   // A planned building is counted at full quality.
   const float perMinute = EconomyRules::IncomePerMinute(kFullQuality, expectedPopulation, buildingTypeIndex);
-  UIText::SetText(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
+  UIText::SetText(profitText, EconomyRules::PerMinuteText(perMinute));
 
   if (coins) coins->UpdatePriceUI(price);
+  UIText::SetText(durationText, DurationLine(blocks));
+}
+
+std::string BuildingParametersUI::DurationLine(int32_t blocks) {
+  const double minutes = static_cast<double>(blocks) * kSecondsPerBlock / 60.0;
+  if (!(minutes >= kLongMinutes)) return {};
+  if (minutes >= 120.0)
+    return "This takes about " + Culture::FormatInt(static_cast<int64_t>(minutes / 60.0)) + " hours to build";
+  return "This takes about " + Culture::FormatInt(Numbers::RoundToInt(minutes)) + " minutes to build";
 }
 
 void BuildingParametersUI::UpdateCoinsUI() {

@@ -8,6 +8,8 @@
 
 namespace sky {
 
+class Entity;
+class Transform;
 class World;
 
 // "ConstructionScene", built in code: the persistent objects, the construction flow, the tower on
@@ -59,6 +61,8 @@ class ConstructionScene {
   static void BuildHud(World& world, Parts& p);
   static void BuildResultWindow(World& world, Parts& p);
   static void BuildDropFeedback(World& world, Parts& p);
+  static void BuildPerfectStreak(World& world, Parts& p);
+  static void BuildTowerShare(World& world, Parts& p, Entity& panel, Transform& card);
   static void BuildSettingsWindow(World& world, Parts& p);
   static void Link(Parts& p);
 };

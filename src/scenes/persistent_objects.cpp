@@ -6,13 +6,16 @@
 #include "city_data/building_data.h"
 #include "city_data/building_type_library.h"
 #include "city_data/game_data_manager.h"
+#include "city_data/tower_of_the_day.h"
 #include "economy/economy_rules.h"
 #include "economy/progression_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "scenes/art/building_art.h"
+#include "scenes/art/music_art.h"
 #include "scenes/art/sound_art.h"
 #include "scenes/building_templates.h"
+#include "sound/music_player.h"
 #include "sound/sound_manager.h"
 
 namespace sky {
@@ -53,6 +56,14 @@ void PersistentObjects::Create(World& world) {
   manager.mergeSounds = SoundArt::MergeSounds();
   manager.playsound = SoundArt::TouchSounds();
   manager.audioSource = Ref<AudioSource>(&effects);
+  // The music keeps its own source, with the player's music volume, apart from the effects'.
+  Entity& musicObject = world.Create("MusicPlayer");
+  AudioSource& musicSource = musicObject.Add<AudioSource>();
+  MusicPlayer& music = musicObject.Add<MusicPlayer>();
+  music.islandTrack = MusicArt::Island();
+  music.constructionTrack = MusicArt::Construction();
+  music.source = Ref<AudioSource>(&musicSource);
+  world.Create("TowerOfTheDay").Add<TowerOfTheDay>().typeCount = BuildingArt::kTypeCount;
   // The ad placements and the play-time counter run from the first scene to the end of the game.
   world.Create("ADSTimer").Add<ADSTimer>();
   world.Create("InterstitialAds").Add<InterstitialAds>();

@@ -38,6 +38,8 @@ class PlanningScene {
   static void BuildInterruptedWindow(World& world, Parts& p);
   static void BuildKeepReminder(World& world, Parts& p);
   static void BuildSavingNotice(World& world, Parts& p);
+  static void BuildMoments(World& world, Parts& p);
+  static void BuildRecordsWindow(World& world, Parts& p);
   static void BuildDebugConsole(World& world, Parts& p);
   static void Link(World& world, Parts& p);
   static void LinkCamera(World& world, Parts& p);

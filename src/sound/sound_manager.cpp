@@ -1,9 +1,15 @@
 #include "sound/sound_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "city_data/preference_keys.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/storage/preference_store.h"
+#include "platform/storage/storage_system.h"
 
 namespace sky {
 namespace {
@@ -19,6 +25,18 @@ AudioSource* Present(const Ref<AudioSource>& link) {
 
 void SoundManager::OnCreate() {
   ClaimInstance(*this, /*persistent=*/true);
+}
+
+void SoundManager::OnSetUp() {
+  const PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  SetEffectsVolume(prefs.GetFloat(PreferenceKeys::kEffectsVolume, PreferenceKeys::kDefaultEffectsVolume));
+}
+
+void SoundManager::SetEffectsVolume(float volume) {
+  effectsVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  if (AudioSource* source = Present(audioSource)) source->SetMixLevel(effectsVolume);
+  for (const Ref<AudioSource>& link : additionalAudioSources)
+    if (AudioSource* source = Present(link)) source->SetMixLevel(effectsVolume);
 }
 
 void SoundManager::PlayRandomMergeSound() {
@@ -56,8 +74,12 @@ void SoundManager::SetAdditionalSoundsEnabled(bool enabled) {
 }
 
 void SoundManager::ApplyAdditionalSounds() {
-  for (const Ref<AudioSource>& link : additionalAudioSources)
-    if (AudioSource* source = Present(link)) source->SetEnabled(isAdditionalSoundsEnabled);
+  for (const Ref<AudioSource>& link : additionalAudioSources) {
+    if (AudioSource* source = Present(link)) {
+      source->SetMixLevel(effectsVolume);
+      source->SetEnabled(isAdditionalSoundsEnabled);
+    }
+  }
 }
 
 }  // namespace sky

@@ -31,8 +31,12 @@ class SoundManager : public ComponentOf<SoundManager>, public SingleInstance<Sou
   // Further sources the switch turns on and off.
   std::vector<Ref<AudioSource>> additionalAudioSources;
   bool isAdditionalSoundsEnabled = true;
+  // The player's volume of the effects, 0 to 1 (the settings' slider; "EffectsVolume"): the level of
+  // the manager's source and of every additional source.
+  float effectsVolume = 1.0f;
 
   void OnCreate() override;
+  void OnSetUp() override;
 
   void PlayRandomMergeSound();
   void PlayRandomPlaySound();
@@ -41,6 +45,7 @@ class SoundManager : public ComponentOf<SoundManager>, public SingleInstance<Sou
   void ToggleAdditionalSounds();
   // Sets the switch and applies it, silently.
   void SetAdditionalSoundsEnabled(bool enabled);
+  void SetEffectsVolume(float volume);
 
  private:
   void PlayRandomFrom(const std::vector<Clip>& clips);

@@ -653,7 +653,7 @@ TEST(BuildingData, SetUpRefundReachesACoinManagerThatStartedFirst) {
   EXPECT_TRUE(log.ContainsInfo("Возвращено 300 монет"));
   EXPECT_EQ(coins.Coins, -200 + 28800 + 300)
       << "what the credit took is added to what the coin manager holds";
-  EXPECT_EQ(label.text().substr(0, 7), "28900  ");
+  EXPECT_EQ(label.text(), "28900");
   EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), 28900);
 
   // Its next income update builds on that balance, not on the one it read at its start.

@@ -83,7 +83,10 @@ TEST_F(ReturningPlayer, SeesTheTimeAwayAndTheCoinsCreditedForIt) {
   ASSERT_EQ(s["windows"][SceneNames::kWelcomeWindow], true);
   EXPECT_EQ(s["labels"][SceneNames::kWelcomeTimeText], "You were away for 1 h");
   EXPECT_EQ(s["labels"][SceneNames::kWelcomeCoinsText], "+ 600");
-  EXPECT_EQ(s["sound"]["lastClip"], "coins");
+  // The coins ring as the window opens (the island's music starts beside them).
+  bool ringing = false;
+  for (const nlohmann::json& voice : s["sound"]["playing"]) ringing = ringing || voice["clip"] == "coins";
+  EXPECT_TRUE(ringing) << s["sound"].dump();
   // The window shows what the coin manager credited; it credits nothing itself.
   EXPECT_EQ(s["coins"].get<int32_t>(), game.world().System<StorageSystem>().prefs().GetInt("Coins", 0));
   EXPECT_GE(s["coins"].get<int32_t>(), coinsBefore + 600);

@@ -242,13 +242,30 @@ TEST(BuildingParametersUI, LabelsShowPopulationPriceAndIncomeOfTheType) {
   }
 }
 
-TEST(BuildingParametersUI, ShowWritesThePlainBalanceIntoTheCoinsLabel) {
+TEST(BuildingParametersUI, TheCoinsLabelShowsThePlainBalanceWhileTheWindowIsOpen) {
   PlanningUiTestScene scene;
   scene.SetBalance(1234);
   scene.coins->UpdateUI();
-  EXPECT_NE(scene.coinsText->text(), "1234");
   scene.parameters->Show(0);
   EXPECT_EQ(scene.coinsText->text(), "1234");
+}
+
+// A count that would take long to build says so: a block takes about 3.5 s.
+TEST(BuildingParametersUI, ALargeCountSaysHowLongItTakes) {
+  struct Case {
+    int32_t blocks;
+    const char* line;
+  };
+  const Case cases[] = {
+      {8, ""},
+      {51, ""},  // just under three minutes
+      {52, "This takes about 3 minutes to build"},
+      {100, "This takes about 6 minutes to build"},
+      {2000, "This takes about 117 minutes to build"},
+      {3000, "This takes about 2 hours to build"},
+      {INT32_MAX, "This takes about 2087831 hours to build"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildingParametersUI::DurationLine(c.blocks), c.line) << c.blocks;
 }
 
 TEST(BuildingParametersUI, ConfirmWithExactlyThePricePaysAndLoadsTheConstruction) {

@@ -266,3 +266,36 @@ TEST_F(CityArchiveUITest, ADesktopHasNoUndoRow) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+// The records, the tower of the day's streak and the volumes live in the preferences, so the city
+// file carries them to the next device with the city.
+TEST_F(CityArchiveUITest, AnImportedCityBringsItsRecordsItsStreakAndItsVolumes) {
+  WriteFile(Home() / "preferences.json", R"({"Coins": 18240, "CurrentStage": 3, "FirstLaunch": 1,
+      "HintsSeen": 127, "LastIncomeTime": "2026-12-30 09:00:00", "RecordTallestTower": 27,
+      "RecordBestQuality": 96, "RecordPerfectRun": 11, "RecordBuildingsBuilt": 9,
+      "RecordLargestPopulation": 1450, "RecordDaysPlayed": 12, "DailyLastDay": 20817,
+      "DailyStreak": 4, "MusicVolume": 0.25, "EffectsVolume": 0.5})");
+  const std::string file = Exported();
+  Game away(Away());
+  away.files().QueuePick("skylift-city-2026-12-30.json", file);
+  away.Click(SceneNames::kSettingsButton);
+  away.Click(SceneNames::kImportCityButton);
+  away.Click(SceneNames::kCityReplaceButton);
+  ASSERT_EQ(away.app().launches(), 2);
+  const PreferenceStore& prefs = away.world().System<StorageSystem>().prefs();
+  const std::pair<const char*, int32_t> kept[] = {
+      {"RecordTallestTower", 27},  {"RecordBestQuality", 96}, {"RecordPerfectRun", 11},
+      {"RecordBuildingsBuilt", 9}, {"DailyLastDay", 20817},   {"RecordLargestPopulation", 1450},
+      {"DailyStreak", 4}};
+  for (const auto& [key, value] : kept) EXPECT_EQ(prefs.GetInt(key, -1), value) << key;
+  // The day of the import's start may count once more.
+  EXPECT_GE(prefs.GetInt("RecordDaysPlayed", -1), 12);
+  EXPECT_FLOAT_EQ(prefs.GetFloat("MusicVolume", -1.0f), 0.25f);
+  EXPECT_FLOAT_EQ(prefs.GetFloat("EffectsVolume", -1.0f), 0.5f);
+}
+
+}  // namespace
+}  // namespace sky

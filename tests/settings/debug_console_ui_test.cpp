@@ -41,6 +41,18 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetInt(PreferenceKeys::kKeepReminderDay, 20452);
   prefs.SetInt(PreferenceKeys::kCityImported, 1);
   prefs.SetInt(PreferenceKeys::kCalmMotion, 1);
+  for (const char* key :
+       {PreferenceKeys::kRecordTallestTower, PreferenceKeys::kRecordBestQuality,
+        PreferenceKeys::kRecordPerfectRun, PreferenceKeys::kRecordBuildingsBuilt,
+        PreferenceKeys::kRecordLargestPopulation, PreferenceKeys::kRecordDaysPlayed,
+        PreferenceKeys::kLastDayPlayed, PreferenceKeys::kLatestDaySeen, PreferenceKeys::kDailyLastDay,
+        PreferenceKeys::kDailyStreak, PreferenceKeys::kDailyBestDay, PreferenceKeys::kDailyBestBlocks,
+        PreferenceKeys::kDailyBestQuality})
+    prefs.SetInt(key, 1);
+  prefs.SetFloat(PreferenceKeys::kMusicVolume, 0.5f);
+  prefs.SetFloat(PreferenceKeys::kEffectsVolume, 0.5f);
+  prefs.SetInt(PreferenceKeys::kConstructionsPlayed, 4);
+  prefs.SetInt(PreferenceKeys::kLandingGuide, 1);
   prefs.Save();
 }
 

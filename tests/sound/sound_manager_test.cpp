@@ -336,7 +336,8 @@ TEST(SoundManagerInConstructionScene, DroppedBlocksPlayTouchClipsAndTheDumpCount
   EXPECT_GE(CountPrefixed(mixer, "touch_"), placed);
   EXPECT_EQ(CountPrefixed(mixer, "merge_"), log.Count(LogLevel::Info, "CORRECTEDX"));
   for (const RecordingMixer::PlayRecord& r : mixer.history())
-    EXPECT_TRUE(r.clip.rfind("touch_", 0) == 0 || r.clip.rfind("merge_", 0) == 0 || r.clip == "drone_hum")
+    EXPECT_TRUE(r.clip.rfind("touch_", 0) == 0 || r.clip.rfind("merge_", 0) == 0 || r.clip == "drone_hum" ||
+                r.clip.rfind("streak_", 0) == 0 || r.clip == "music_construction")
         << r.clip;
   const AudioOutput& output = game.world().System<AudioOutput>();
   EXPECT_EQ(state["sound"]["clipsPlayed"], output.clipsPlayed());

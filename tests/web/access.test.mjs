@@ -102,7 +102,9 @@ describe('the keys', () => {
     await tab.keyboard.press('Tab');
     const first = await until(tab, (t) => focusedControl(t), 'the page focus on a control');
     assert.equal((await state(tab)).access.focused, first, 'the game and the page agree');
-    assert.equal(first, 'AdvanceButton', 'the first control of the top row');
+    assert.equal(first, 'RecordsButton', 'the first control of the top row');
+    await tab.keyboard.press('Tab');
+    await until(tab, async (t) => (await focusedControl(t)) === 'AdvanceButton', 'the stage button next');
     await tab.keyboard.press('Enter');
     await until(tab, async (t) => (await state(t)).windows.StageWindow, 'the stage window');
     await until(tab, async (t) => (await spoken(t)).includes('Go to stage 2?'), 'the stage window said');

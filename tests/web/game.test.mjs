@@ -209,6 +209,43 @@ describe('the page at phone size', () => {
     assert.deepEqual(await size(), [PHONE.width * 2, PHONE.height * 2]);
   });
 
+  // Sideways the page lays the game out for a wide, short screen: a finger 23 CSS pixels off a
+  // button's middle, toward its corner, still presses it, so every target is at least 46 CSS pixels
+  // across each way (the game's own tests hold it to 48).
+  test('held sideways, the buttons are still a finger wide', async () => {
+    const { tab } = game;
+    await tab.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    await tab.waitForFunction(
+      (w) => document.getElementById('canvas').width === w,
+      { timeout: 10000 },
+      PHONE.height * 2,
+    );
+    const offCentre = async (what) => {
+      const point = await settledPlace(tab, what);
+      assert.ok(point, `${what} is shown sideways`);
+      await tab.touchscreen.tap(point.x - 23, point.y + 23);
+    };
+    await offCentre('BuildingButton_0');
+    await waitFor(
+      tab,
+      (s) => s.pending.selectedBuildingTypeIndex === 0,
+      'type 1 chosen by a tap near its corner',
+    );
+    await offCentre('BuildingButton_0');
+    await waitFor(tab, (s) => s.pending.selectedBuildingTypeIndex === -1, 'the choice dropped again');
+    await offCentre('SettingsButton');
+    await waitFor(tab, (s) => s.windows.SettingsWindow === true, 'the settings open');
+    await tab.screenshot({ path: join(shots, 'landscape-settings.png') });
+    await offCentre('SettingsCloseButton');
+    await waitFor(tab, (s) => s.windows.SettingsWindow === false, 'the settings closed');
+    await tab.setViewport(PHONE);
+    await tab.waitForFunction(
+      (w) => document.getElementById('canvas').width === w,
+      { timeout: 10000 },
+      PHONE.width * 2,
+    );
+  });
+
   test('typing on the numeric keyboard reaches the block field', async () => {
     const { tab } = game;
     await tapOn(tab, 'BuildingButton_0');
@@ -427,6 +464,75 @@ describe('the city is kept in the browser', () => {
       Math.abs(earned - hour) <= hour * 0.03 + 12,
       `an hour's income: ${earned}, and ${fiveMinutes} in five minutes`,
     );
+    await tab.close();
+  });
+});
+
+describe('the tower of the day', () => {
+  const b = ownBrowser();
+
+  test('the date gives the same tower as on a desktop, and the next day another', async () => {
+    // The same figures as the native test of the plan for 2025-01-04 (type 1, 26 blocks).
+    const tab = await openGame(b.browser, server.url, { args: ['--utc-start', '2025-01-04T10:00:00Z'] });
+    const daily = (await state(tab)).bests.daily;
+    assert.equal(daily.date, '2025-01-04');
+    assert.equal(daily.typeIndex, 0);
+    assert.equal(daily.blocks, 26);
+    const next = (await play(tab, 'clock 86400\ndump\n'))[0].bests.daily;
+    assert.equal(next.date, '2025-01-05');
+    assert.notDeepEqual([next.typeIndex, next.blocks], [daily.typeIndex, daily.blocks]);
+    await tab.close();
+  });
+});
+
+describe('sharing the tower', () => {
+  const b = ownBrowser();
+  // Four blocks dropped at a steady pace, up to the result window.
+  const toResult =
+    'wait-until construction.droneState == "MovingBetween2And3" 20\nwait 1.5\ndrop\n'.repeat(4) +
+    'wait-until windows.ResultWindow == true 30\nwait 0.3\n';
+
+  test('without a share sheet for files the picture is downloaded as a PNG', async () => {
+    const downloads = mkdtempSync(join(tmpdir(), 'skylift-shares-'));
+    const session = await b.browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const tab = await openGame(b.browser, server.url, { args: ['--construct', '0', '4'] });
+    await play(tab, toResult);
+    await tapOn(tab, 'ResultShareButton');
+    const s = await waitFor(tab, (x) => x.labels.ShareStatusText, 'the outcome of the share');
+    assert.match(s.labels.ShareStatusText, /^Downloads: skylift-tower-.*\.png$/);
+    const end = Date.now() + 20000;
+    let names = [];
+    while (names.length === 0 && Date.now() < end) {
+      names = readdirSync(downloads).filter((n) => n.startsWith('skylift-tower-') && n.endsWith('.png'));
+      await sleep(100);
+    }
+    assert.equal(names.length, 1, 'one picture downloaded');
+    const png = readFileSync(join(downloads, names[0]));
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.ok(png.length > 10000, 'a real picture of the tower');
+    await tab.close();
+  });
+
+  test("where the browser shares files, the picture goes to the phone's share sheet", async () => {
+    const tab = await openGame(b.browser, server.url, {
+      args: ['--construct', '0', '4'],
+      beforeLoad: (page) =>
+        page.evaluateOnNewDocument(() => {
+          navigator.canShare = (data) => Boolean(data && data.files && data.files.length === 1);
+          navigator.share = (data) => {
+            window.sharedPicture = { name: data.files[0].name, type: data.files[0].type, text: data.text };
+            return Promise.resolve();
+          };
+        }),
+    });
+    await play(tab, toResult);
+    await tapOn(tab, 'ResultShareButton');
+    await waitFor(tab, (x) => x.labels.ShareStatusText === 'Shared', 'the share sheet used');
+    const shared = await tab.evaluate(() => window.sharedPicture);
+    assert.match(shared.name, /^skylift-tower-.*\.png$/);
+    assert.equal(shared.type, 'image/png');
+    assert.match(shared.text, /blocks standing/);
     await tab.close();
   });
 });
@@ -677,6 +783,8 @@ describe('the same game as on a desktop', () => {
         'KeepReminderDay',
         'UndoImportButton',
         'UndoImportButtonLabel',
+        // What the headless mixer plays; the page plays through the device's.
+        'playing',
       ]);
       for (let i = 0; i < here.length; ++i) same(here[i], there[i], `dump ${i + 1}`, skip);
     },
@@ -753,16 +861,10 @@ describe('the city kept outside the browser', () => {
     );
     assert.equal(typeof s.storage.persisted, 'boolean');
     assert.equal(s.storage.installed, false);
-    // While the browser keeps the storage only as it pleases, the island says how to keep the city
-    // (from the frame after the answer), and a tap on the line dismisses it.
-    if (!s.storage.persisted) {
-      await waitFor(tab, (x) => x.buttons.KeepReminder.shown, 'the line about keeping the city');
-      await tab.screenshot({ path: join(shots, 'keep-reminder.png') });
-      await tapOn(tab, 'KeepReminder');
-      await waitFor(tab, (x) => !x.buttons.KeepReminder.shown, 'the line dismissed');
-    } else {
-      assert.equal((await state(tab)).buttons.KeepReminder.shown, false);
-    }
+    // The first screen stays calm: with no building yet there is no city to keep, and the line
+    // waits (the next test builds one and sees it).
+    await nextFrames(tab);
+    assert.equal((await state(tab)).buttons.KeepReminder.shown, false, 'nothing to keep yet');
     await tab.close();
   });
 
@@ -770,6 +872,14 @@ describe('the city kept outside the browser', () => {
     let tab = await openGame(own.browser, server.url);
     const built = (await play(tab, buildFirstBuilding())).at(-1);
     assert.equal(built.records.length, 1);
+    // While the browser keeps the storage only as it pleases, the island says how to keep the city
+    // now that there is one, and a tap on the line dismisses it.
+    if (!built.storage.persisted) {
+      await waitFor(tab, (x) => x.buttons.KeepReminder.shown, 'the line about keeping the city');
+      await tab.screenshot({ path: join(shots, 'keep-reminder.png') });
+      await tapOn(tab, 'KeepReminder');
+      await waitFor(tab, (x) => !x.buttons.KeepReminder.shown, 'the line dismissed');
+    }
     const browserSession = await own.browser.target().createCDPSession();
     await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await tapOn(tab, 'SettingsButton');

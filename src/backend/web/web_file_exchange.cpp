@@ -8,6 +8,7 @@
 extern "C" {
 void skylift_files_offer(int id, const char* name, const char* text);
 void skylift_files_pick(int id, double maxBytes);
+void skylift_files_share(int id, const char* name, const char* bytes, int length, const char* caption);
 }
 
 namespace {
@@ -31,6 +32,13 @@ void WebFileExchange::Offer(const std::string& name, std::string text, OfferDone
   const int id = next_++;
   offers_[id] = std::move(done);
   skylift_files_offer(id, name.c_str(), text.c_str());
+}
+
+void WebFileExchange::SharePicture(const std::string& name, std::string png, const std::string& caption,
+                                   OfferDone done) {
+  const int id = next_++;
+  offers_[id] = std::move(done);
+  skylift_files_share(id, name.c_str(), png.data(), static_cast<int>(png.size()), caption.c_str());
 }
 
 void WebFileExchange::Pick(PickDone done) {

@@ -10,14 +10,17 @@ namespace sky {
 
 // The browser's way for a file to leave the game and come back (web/page.js): an offer is a download
 // of the text under the name (the browser keeps it among its downloads), a pick is the browser's file
-// picker. The page answers between frames; Poll hands the answers on. An exchange that goes (a world
-// that ends) drops the answers still on their way.
+// picker, and a shared picture goes to the browser's share sheet where it has one that takes files
+// (else it is a download too). The page answers between frames; Poll hands the answers on. An exchange that
+// goes (a world that ends) drops the answers still on their way.
 class WebFileExchange : public FileExchange {
  public:
   WebFileExchange();
   ~WebFileExchange() override;
 
   void Offer(const std::string& name, std::string text, OfferDone done) override;
+  void SharePicture(const std::string& name, std::string png, const std::string& caption,
+                    OfferDone done) override;
   void Pick(PickDone done) override;
   void Poll() override;
 

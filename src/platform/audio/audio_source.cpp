@@ -15,10 +15,19 @@ AudioOutput* AudioSource::output() const {
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  ApplyVolumes();
+}
+
+void AudioSource::SetMixLevel(float level) {
+  mix_ = std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f);
+  ApplyVolumes();
+}
+
+void AudioSource::ApplyVolumes() {
   AudioOutput* out = output();
   if (!out) return;
-  out->SetVolume(main_->id, volume_);
-  for (const Voice& v : *oneShots_) out->SetVolume(v.id, volume_ * v.scale);
+  out->SetVolume(main_->id, Heard());
+  for (const Voice& v : *oneShots_) out->SetVolume(v.id, Heard() * v.scale);
 }
 
 void AudioSource::Forget() {
@@ -36,7 +45,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
   const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
   Forget();
   AudioOutput& out = world().System<AudioOutput>();
-  oneShots_->push_back(Voice{out.Play(std::move(oneShot), volume_ * scale, false), scale});
+  oneShots_->push_back(Voice{out.Play(std::move(oneShot), Heard() * scale, false), scale});
 }
 
 void AudioSource::Play() {
@@ -47,7 +56,7 @@ void AudioSource::Play() {
   }
   AudioOutput& out = world().System<AudioOutput>();
   out.Stop(main_->id);
-  main_ = Voice{out.Play(clip, volume_, loop), 1.0f};
+  main_ = Voice{out.Play(clip, Heard(), loop), 1.0f};
 }
 
 void AudioSource::Stop() {

@@ -26,6 +26,10 @@ class AudioSource : public ComponentOf<AudioSource> {
   float volume() const { return volume_; }
   // Held in [0, 1].
   void SetVolume(float volume);
+  // The player's level for this kind of sound (the settings' volumes), a factor over the source's own
+  // volume: the scene sets how loud the source is, the player how loud its kind is. Held in [0, 1].
+  float mixLevel() const { return mix_; }
+  void SetMixLevel(float level);
 
   void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1.0f);
   void Play();
@@ -44,8 +48,11 @@ class AudioSource : public ComponentOf<AudioSource> {
   };
   AudioOutput* output() const;
   void Forget();
+  void ApplyVolumes();
+  float Heard() const { return volume_ * mix_; }
 
   float volume_ = 1.0f;
+  float mix_ = 1.0f;
   NotCopied<Voice> main_;
   NotCopied<std::vector<Voice>> oneShots_;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace sky {
 
@@ -34,6 +35,12 @@ class FileExchange {
   // Hands `text` to the player as a file called `name` (the platform may change the name to keep an
   // older file of that name).
   virtual void Offer(const std::string& name, std::string text, OfferDone done) = 0;
+  // Hands a picture (the bytes of a PNG) to the player with a line about it: through the platform's
+  // share sheet where it has one (a browser's), else kept as a file as Offer keeps one.
+  virtual void SharePicture(const std::string& name, std::string png, const std::string& /*caption*/,
+                            OfferDone done) {
+    Offer(name, std::move(png), std::move(done));
+  }
   // Lets the player choose a file to bring in.
   virtual void Pick(PickDone done) = 0;
   // Main thread, once a frame: delivers the answers that have come.

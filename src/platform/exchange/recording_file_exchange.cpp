@@ -7,7 +7,7 @@ namespace sky {
 void RecordingFileExchange::Offer(const std::string& name, std::string text, OfferDone done) {
   Offered answer;
   if (offerFailure_.empty()) {
-    offered_.push_back({name, std::move(text)});
+    offered_.push_back({name, std::move(text), {}});
     answer.ok = true;
     answer.where = name;
   } else {
@@ -16,6 +16,13 @@ void RecordingFileExchange::Offer(const std::string& name, std::string text, Off
   answers_.push_back([done = std::move(done), answer = std::move(answer)] {
     if (done) done(answer);
   });
+}
+
+void RecordingFileExchange::SharePicture(const std::string& name, std::string png, const std::string& caption,
+                                         OfferDone done) {
+  const size_t before = offered_.size();
+  Offer(name, std::move(png), std::move(done));
+  if (offered_.size() > before) offered_.back().caption = caption;
 }
 
 void RecordingFileExchange::Pick(PickDone done) {

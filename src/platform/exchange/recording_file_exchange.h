@@ -16,9 +16,12 @@ class RecordingFileExchange : public FileExchange {
   struct File {
     std::string name;
     std::string text;
+    std::string caption;  // a shared picture's line
   };
 
   void Offer(const std::string& name, std::string text, OfferDone done) override;
+  void SharePicture(const std::string& name, std::string png, const std::string& caption,
+                    OfferDone done) override;
   void Pick(PickDone done) override;
   void Poll() override;
 

@@ -8,6 +8,7 @@
 
 #include "platform/ads/ads_test_world.h"
 #include "platform/ads/full_screen_ad_loader.h"
+#include "platform/audio/audio_output.h"
 #include "platform/core/entity.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/canvas.h"
@@ -219,6 +220,24 @@ TEST(FullScreenAd, DestroyedAdLeavesTheScreenWithoutAWord) {
   ad->Show();
   ads.Step();
   EXPECT_TRUE(journal.events.empty()) << "a destroyed ad raises nothing";
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+TEST(FullScreenAd, EverySoundIsHushedWhileTheAdIsOnTheScreen) {
+  AdsTestWorld ads;
+  AudioOutput& audio = ads.world().System<AudioOutput>();
+  auto ad = LoadAd<InterstitialAd>(ads);
+  ASSERT_NE(ad, nullptr);
+  ad->Show();
+  EXPECT_TRUE(audio.silenced());
+  ads.Step();
+  ASSERT_TRUE(ads.Tap(EngineUiNames::kAdCloseButton));
+  EXPECT_FALSE(audio.silenced());
 }
 
 }  // namespace

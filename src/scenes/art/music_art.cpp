@@ -1,0 +1,181 @@
+#include "scenes/art/music_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+
+#include "platform/audio/audio_clip.h"
+
+namespace sky {
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// The frequency of a note, in semitones from the A below middle C.
+float Note(int semitones) {
+  return 220.0f * std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
+}
+
+// A buffer of whole bars that notes are added into; what rings on past its end wraps to its start.
+class Loop {
+ public:
+  Loop(int rate, float beatSeconds, int beats)
+      : rate_(static_cast<float>(rate)),
+        beat_(beatSeconds),
+        samples_(static_cast<size_t>(static_cast<float>(beats) * beatSeconds * static_cast<float>(rate))) {}
+
+  float beat() const { return beat_; }
+
+  // A tone from `startBeat` for `seconds`, shaped by attack and an exponential decay, its partials
+  // given as amplitudes of the 1st, 2nd, ... harmonics.
+  void AddTone(float startBeat, float seconds, float hz, float gain, float attack, float decay,
+               std::initializer_list<float> partials) {
+    const size_t first = static_cast<size_t>(startBeat * beat_ * rate_);
+    const size_t count = static_cast<size_t>(seconds * rate_);
+    const size_t release = std::max<size_t>(1, static_cast<size_t>(0.05f * rate_));
+    for (size_t i = 0; i < count; ++i) {
+      const float t = static_cast<float>(i) / rate_;
+      float envelope = std::min(1.0f, t / attack) * std::exp(-decay * t);
+      if (count - i < release) envelope *= static_cast<float>(count - i) / static_cast<float>(release);
+      float s = 0.0f;
+      float harmonic = 1.0f;
+      for (float a : partials) {
+        s += a * std::sin(kTwoPi * std::fmod(hz * harmonic * t, 1.0f));
+        harmonic += 1.0f;
+      }
+      samples_[(first + i) % samples_.size()] += gain * envelope * s;
+    }
+  }
+
+  // A short drum: a sine whose pitch falls fast.
+  void AddKick(float startBeat, float gain) {
+    const size_t first = static_cast<size_t>(startBeat * beat_ * rate_);
+    const size_t count = static_cast<size_t>(0.25f * rate_);
+    float phase = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+      const float t = static_cast<float>(i) / rate_;
+      phase += kTwoPi * (45.0f + 90.0f * std::exp(-t / 0.03f)) / rate_;
+      samples_[(first + i) % samples_.size()] += gain * std::exp(-14.0f * t) * std::sin(phase);
+    }
+  }
+
+  // A soft tick of noise, high-passed by taking the difference of two draws.
+  void AddTick(float startBeat, float gain, uint32_t seed) {
+    const size_t first = static_cast<size_t>(startBeat * beat_ * rate_);
+    const size_t count = static_cast<size_t>(0.05f * rate_);
+    uint32_t state = seed ? seed : 1u;
+    float previous = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      const float noise = static_cast<float>(state) / 2147483648.0f - 1.0f;
+      const float t = static_cast<float>(i) / rate_;
+      samples_[(first + i) % samples_.size()] += gain * std::exp(-90.0f * t) * (noise - previous);
+      previous = noise;
+    }
+  }
+
+  std::shared_ptr<const AudioClip> Finish(const char* name, float peak, int rate) {
+    float loudest = 0.0f;
+    for (float s : samples_) loudest = std::max(loudest, std::fabs(s));
+    if (loudest > 0.0f)
+      for (float& s : samples_) s *= peak / loudest;
+    return std::make_shared<const AudioClip>(name, std::move(samples_), rate);
+  }
+
+ private:
+  float rate_;
+  float beat_;
+  std::vector<float> samples_;
+};
+
+// Four chords of a bar each, as semitones from A220: C major 7, A minor 7, F major 7, G with a sixth.
+constexpr int kChords[4][4] = {{3, 7, 10, 14}, {0, 3, 7, 10}, {-4, 0, 3, 7}, {-2, 2, 5, 9}};
+
+std::shared_ptr<const AudioClip> MakeIsland() {
+  constexpr int kBeats = 16;
+  Loop loop(MusicArt::kSampleRate, 60.0f / 66.0f, kBeats);
+  const float bar = 4.0f * loop.beat();
+  for (int b = 0; b < 4; ++b) {
+    // The pad: each chord swells in and dies away over a little more than its bar.
+    for (int note : kChords[b])
+      loop.AddTone(4.0f * static_cast<float>(b), bar * 1.25f, Note(note), 0.16f, 0.6f, 0.7f,
+                   {1.0f, 0.25f, 0.08f});
+    loop.AddTone(4.0f * static_cast<float>(b), bar, Note(kChords[b][0] - 12), 0.22f, 0.2f, 0.6f,
+                 {1.0f, 0.3f});
+  }
+  // Plucked notes of the pentatonic scale over the chords, sparse enough to stay out of the way.
+  struct Pluck {
+    float beat;
+    int note;
+  };
+  constexpr Pluck kMelody[] = {{0.0f, 15}, {1.5f, 19},  {3.0f, 22},  {4.5f, 19},  {6.0f, 15},  {8.0f, 12},
+                               {9.5f, 15}, {11.0f, 10}, {12.0f, 14}, {13.5f, 17}, {14.5f, 19}, {15.25f, 22}};
+  for (const Pluck& p : kMelody)
+    loop.AddTone(p.beat, 1.8f, Note(p.note), 0.2f, 0.005f, 2.6f, {1.0f, 0.4f, 0.15f, 0.05f});
+  return loop.Finish("music_island", MusicArt::kPeak, MusicArt::kSampleRate);
+}
+
+std::shared_ptr<const AudioClip> MakeConstruction() {
+  constexpr int kBeats = 16;
+  Loop loop(MusicArt::kSampleRate, 60.0f / 116.0f, kBeats);
+  constexpr int kProgression[4] = {1, 2, 0, 3};  // A minor, F major, C major, G: onward, upward
+  for (int b = 0; b < 4; ++b) {
+    const int* chord = kChords[kProgression[b]];
+    const float start = 4.0f * static_cast<float>(b);
+    // The bass walks in eighths between the chord's root and fifth.
+    for (int e = 0; e < 8; ++e) {
+      const int note = (e % 4 == 2 ? chord[2] : chord[0]) - 24;
+      loop.AddTone(start + 0.5f * static_cast<float>(e), 0.3f, Note(note), 0.3f, 0.005f, 7.0f,
+                   {1.0f, 0.5f, 0.25f});
+    }
+    // The arpeggio climbs the chord in sixteenths, an octave up on the way back.
+    constexpr int kOrder[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+    for (int s = 0; s < 16; ++s) {
+      const int note = chord[kOrder[s % 8]] + (s >= 8 ? 12 : 0);
+      loop.AddTone(start + 0.25f * static_cast<float>(s), 0.22f, Note(note), 0.1f, 0.003f, 12.0f,
+                   {1.0f, 0.0f, 0.33f, 0.0f, 0.2f});
+    }
+    for (int k = 0; k < 4; ++k) {
+      if (k % 2 == 0) loop.AddKick(start + static_cast<float>(k), 0.55f);
+      loop.AddTick(start + static_cast<float>(k) + 0.5f, 0.12f, 0x7A11u + static_cast<uint32_t>(b * 4 + k));
+    }
+  }
+  return loop.Finish("music_construction", MusicArt::kPeak, MusicArt::kSampleRate);
+}
+
+std::shared_ptr<const AudioClip> MakeStreak(int step) {
+  // A major scale upward from C6: each Perfect in a row one step higher.
+  constexpr int kScale[8] = {27, 29, 31, 32, 34, 36, 38, 39};
+  Loop loop(44100, 0.5f, 1);
+  loop.AddTone(0.0f, 0.45f, Note(kScale[step]), 0.6f, 0.003f, 7.0f, {1.0f, 0.35f, 0.12f});
+  loop.AddTone(0.1f, 0.35f, Note(kScale[step] + 7), 0.3f, 0.003f, 9.0f, {1.0f, 0.2f});
+  return loop.Finish(("streak_" + std::to_string(step)).c_str(), 0.7f, 44100);
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> MusicArt::Island() {
+  static const std::shared_ptr<const AudioClip> clip = MakeIsland();
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> MusicArt::Construction() {
+  static const std::shared_ptr<const AudioClip> clip = MakeConstruction();
+  return clip;
+}
+
+const std::vector<std::shared_ptr<const AudioClip>>& MusicArt::StreakSounds() {
+  static const std::vector<std::shared_ptr<const AudioClip>> clips = [] {
+    std::vector<std::shared_ptr<const AudioClip>> out;
+    out.reserve(8);
+    for (int i = 0; i < 8; ++i) out.push_back(MakeStreak(i));
+    return out;
+  }();
+  return clips;
+}
+
+}  // namespace sky
