@@ -17,14 +17,6 @@
 
 namespace sky {
 
-InterruptedConstructionUI::InterruptedConstructionUI(const InterruptedConstructionUI& other)
-    : ComponentOf<InterruptedConstructionUI>(other),
-      panel(other.panel),
-      messageText(other.messageText),
-      rebuildButton(other.rebuildButton),
-      refundButton(other.refundButton),
-      lineWidth(other.lineWidth) {}
-
 std::string InterruptedConstructionUI::Message(const PaidConstruction& c, bool canRebuild) {
   std::string text = "The game stopped before your type " + Culture::FormatInt(int64_t{c.type} + 1) +
                      " building of " + Culture::FormatInt(c.blocks) + (c.blocks == 1 ? " block" : " blocks") +

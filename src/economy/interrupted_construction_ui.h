@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -21,8 +22,6 @@ struct PaidConstruction;
 class InterruptedConstructionUI : public ComponentOf<InterruptedConstructionUI> {
  public:
   InterruptedConstructionUI() = default;
-  // Copies the links; the bindings belong to the original.
-  InterruptedConstructionUI(const InterruptedConstructionUI& other);
 
   Ref<Entity> panel;  // open exactly while active
   Ref<UIText> messageText;
@@ -48,7 +47,8 @@ class InterruptedConstructionUI : public ComponentOf<InterruptedConstructionUI> 
   bool CanRebuild(const PaidConstruction& construction) const;
   void Close();
 
-  bool bound_ = false;
+  // The bindings belong to the original.
+  NotCopied<bool> bound_;
 };
 
 }  // namespace sky

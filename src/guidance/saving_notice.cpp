@@ -7,9 +7,6 @@
 
 namespace sky {
 
-SavingNotice::SavingNotice(const SavingNotice& other)
-    : ComponentOf<SavingNotice>(other), panel(other.panel), text(other.text), lineWidth(other.lineWidth) {}
-
 std::string SavingNotice::Describe(const std::vector<SaveWriter::Unwritten>& files) {
   if (files.empty()) return {};
   std::string names;
@@ -29,7 +26,7 @@ void SavingNotice::OnFrame() {
 void SavingNotice::Refresh() {
   const std::string wanted = Describe(world().System<StorageSystem>().UnwrittenFiles());
   Entity* p = panel.get();
-  if (wanted == shownText_ && p && p->active() == !wanted.empty()) return;
+  if (wanted == *shownText_ && p && p->active() == !wanted.empty()) return;
   shownText_ = wanted;
   UIText::SetText(text, TextLines::Wrap(wanted, lineWidth));
   if (p) p->SetActive(!wanted.empty());

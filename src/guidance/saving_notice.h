@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
+#include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/storage/save_writer.h"
 
@@ -21,7 +22,6 @@ class SavingNotice : public ComponentOf<SavingNotice> {
  public:
   SavingNotice() = default;
   // Copies the links; what it last showed belongs to the original.
-  SavingNotice(const SavingNotice& other);
 
   Ref<Entity> panel;  // shown exactly while a save waits
   Ref<UIText> text;
@@ -39,7 +39,7 @@ class SavingNotice : public ComponentOf<SavingNotice> {
  private:
   void Refresh();
 
-  std::string shownText_;
+  NotCopied<std::string> shownText_;
 };
 
 }  // namespace sky

@@ -728,6 +728,7 @@ void PlanningScene::BuildSavingNotice(World& world, Parts& p) {
   // Under the HUD's rows, over the island and under every window; taps go through to the island.
   UIImage& plate = UiBuilder::Image(world, SceneNames::kSavingNotice, *p.canvas, Top({0, -372}, {1008, 190}),
                                     kNotice, false, 32.0f);
+  UiBuilder::InLandscape(plate, Top({0, -200}, {1008, 170}));
   UIText& text = UiBuilder::Label(world, SceneNames::kSavingNoticeText, plate.transform(),
                                   Centre({0, 0}, {960, 170}), "", 40.0f, kWhite);
   SavingNotice& notice = world.Create("Saving").Add<SavingNotice>();
@@ -808,15 +809,21 @@ void PlanningScene::BuildInterruptedWindow(World& world, Parts& p) {
   Transform& card = UiBuilder::Image(world, "InterruptedCard", window.transform(),
                                      Centre({0, 0}, {880, 1060}), kCard, true, 48.0f)
                         .transform();
-  UiBuilder::Label(world, "InterruptedTitle", card, Top({0, -50}, {800, 160}),
-                   "Your last building\nwas not finished", 60.0f, kInk);
+  // Sideways: what happened on the left, the two answers on the right.
+  UiBuilder::InLandscape(card, WideCard({1500, 760}));
+  UiBuilder::InLandscape(UiBuilder::Label(world, "InterruptedTitle", card, Top({0, -50}, {800, 160}),
+                                          "Your last building\nwas not finished", 60.0f, kInk),
+                         InColumn(0.25f, {0, -70}, {680, 160}));
   UIText& message = UiBuilder::Label(world, SceneNames::kInterruptedText, card, Top({0, -240}, {800, 400}),
                                      "", 46.0f, kMutedInk);
+  UiBuilder::InLandscape(message, InColumn(0.25f, {0, -260}, {680, 420}));
   UIButton& rebuild =
       UiBuilder::Button(world, SceneNames::kInterruptedRebuildButton, card,
                         Bottom({0, 250}, {720, kMinTouch + 20}), kGreen, "Build it again", 60.0f);
   UIButton& refund = UiBuilder::Button(world, SceneNames::kInterruptedRefundButton, card,
                                        Bottom({0, 60}, {720, kMinTouch + 20}), kBlue, "Take back", 56.0f);
+  UiBuilder::InLandscape(rebuild, InColumn(0.75f, {0, 250}, {640, kMinTouch + 20}, true));
+  UiBuilder::InLandscape(refund, InColumn(0.75f, {0, 60}, {640, kMinTouch + 20}, true));
   p.interrupted = &world.Create("InterruptedConstruction").Add<InterruptedConstructionUI>();
   p.interrupted->panel = Ref<Entity>(&window);
   p.interrupted->messageText = Ref<UIText>(&message);

@@ -16,14 +16,17 @@
 
 #include "backend/font_atlas.h"
 #include "backend/ui_draw_list.h"
+#include "city_data/paid_construction.h"
 #include "city_data/placed_building_record.h"
 #include "construction/completion_window_ui.h"
+#include "economy/interrupted_construction_ui.h"
 #include "economy/progression_manager.h"
 #include "economy/ui_credit_manager.h"
 #include "planning/building_info_ui.h"
 #include "planning/building_parameters_ui.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/world.h"
+#include "platform/text/text_lines.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -135,6 +138,17 @@ class ScreenLayout : public ::testing::TestWithParam<Screen> {
     if (BuildingInfoUI* info = world().FindFirst<BuildingInfoUI>()) info->ShowInfo(record);
     if (UICreditManager* credit = UICreditManager::Instance()) credit->ShowCreditWindow(300);
     if (ProgressionManager* stage = ProgressionManager::Instance()) stage->CheckProgression();
+    // The longest message a stopped construction gives: a type of two digits, a block count of four.
+    if (InterruptedConstructionUI* stopped = world().FindFirst<InterruptedConstructionUI>()) {
+      PaidConstruction c;
+      c.type = 10;
+      c.blocks = 1000;
+      c.paid = 1234567;
+      UIText::SetText(stopped->messageText,
+                      TextLines::Wrap(InterruptedConstructionUI::Message(c, true), stopped->lineWidth));
+      if (UIButton* refund = stopped->refundButton.get())
+        refund->entity().GetInChildren<UIText>()->SetText(InterruptedConstructionUI::RefundLabel(c.paid));
+    }
     for (const char* open : {SceneNames::kParametersWindow, SceneNames::kInfoWindow,
                              SceneNames::kCreditWindow, SceneNames::kStageWindow})
       if (Entity* w = world().FindByName(open)) w->SetActive(false);
