@@ -49,6 +49,9 @@ mergeInto(LibraryManager.library, {
   skylift_page_calm_motion: function () {
     return Module.skyliftPage.calmMotion() ? 1 : 0;
   },
+  skylift_page_text_scale: function (scale) {
+    Module.skyliftPage.textScale(scale);
+  },
   skylift_page_visible: function () {
     return Module.skyliftPage.visible() ? 1 : 0;
   },

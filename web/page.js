@@ -28,6 +28,17 @@
   var LOG_KEPT = 2000;
   var logLines = [];
 
+  // The text size the game last chose (its settings), for the page's own texts: a CSS scale.
+  var textScaleKey = 'skyliftTextScale';
+  function showTextScale(scale) {
+    if (scale > 0 && scale <= 3) document.documentElement.style.setProperty('--text-scale', String(scale));
+  }
+  try {
+    showTextScale(Number(localStorage.getItem(textScaleKey)));
+  } catch (e) {
+    // No storage: the normal size until the game tells.
+  }
+
   function log(text) {
     logLines.push(String(text));
     if (logLines.length > LOG_KEPT) logLines.splice(0, logLines.length - LOG_KEPT);
@@ -487,6 +498,15 @@
   };
   page.calmMotion = function () {
     return !!(calmQuery && calmQuery.matches);
+  };
+  // The game's text size: the page's own texts follow it, and the next visit's loading screen too.
+  page.textScale = function (scale) {
+    showTextScale(scale);
+    try {
+      localStorage.setItem(textScaleKey, String(scale));
+    } catch (e) {
+      // No storage (private mode): this visit follows all the same.
+    }
   };
   // Out of sight, the game is silent and waits; it takes up again when shown.
   function tellVisibility() {

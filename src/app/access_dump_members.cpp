@@ -3,6 +3,7 @@
 #include "app/state_dump.h"
 #include "platform/access/announcer.h"
 #include "platform/access/reduced_motion.h"
+#include "platform/access/text_size.h"
 #include "platform/core/away_state.h"
 #include "platform/core/world.h"
 #include "platform/ui/accessible_controls.h"
@@ -39,6 +40,7 @@ nlohmann::json Access(World& world) {
     controls.push_back({{"id", c.id}, {"label", c.label}, {"role", RoleName(c.role)}});
   const KeyboardFocus* focus = world.FindSystem<KeyboardFocus>();
   const ReducedMotion* motion = world.FindSystem<ReducedMotion>();
+  const TextSize* text = world.FindSystem<TextSize>();
   const AwayState* away = world.FindSystem<AwayState>();
   return {
       {"announcements", said},
@@ -47,6 +49,8 @@ nlohmann::json Access(World& world) {
       {"focused", focus && !focus->focusedId().empty() ? nlohmann::json(focus->focusedId()) : nullptr},
       {"controls", controls},
       {"calmMotion", motion && motion->calm()},
+      {"textSize", TextSize::StepOf(text ? text->size() : TextSize::Size::Normal).name},
+      {"textScale", TextSize::ScaleOf(world)},
       {"away", away && away->away()},
       {"hidden", away && away->hidden()},
   };

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <limits>
+#include <string>
 
+#include "platform/access/text_size.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
@@ -66,7 +68,46 @@ FontAtlas::Face FaceFor(const Entity& object, float fontSize) {
   return FontAtlas::Face::Regular;
 }
 
+int LineCountOf(std::string_view text) {
+  int lines = 0;
+  for (size_t start = 0; start <= text.size(); ++lines) start = std::min(text.find('\n', start), text.size()) + 1;
+  return lines;
+}
+
 }  // namespace
+
+std::string UiDrawList::Reflowed(const FontAtlas& atlas, FontAtlas::Face face, std::string_view text,
+                                 float pixelSize, const Rect& room, float textScale) {
+  std::string out(text);
+  if (!(textScale > 1.0f) || FittedSize(atlas, face, text, pixelSize, room.size.x) >= pixelSize) return out;
+  // Greedily at spaces, each line as long as the room takes at the chosen size.
+  const float widthUnits = room.size.x * FontAtlas::kBakeSize / pixelSize;
+  out.clear();
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view rest = text.substr(start, end - start);
+    if (!out.empty()) out += '\n';
+    std::string line;
+    while (!rest.empty()) {
+      const size_t space = rest.find(' ');
+      const std::string_view word = rest.substr(0, space);
+      const std::string tried = line.empty() ? std::string(word) : line + " " + std::string(word);
+      if (!line.empty() && atlas.Width(face, tried) > widthUnits) {
+        out += line + '\n';
+        line = std::string(word);
+      } else {
+        line = tried;
+      }
+      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    }
+    out += line;
+    start = end + 1;
+  }
+  // Only while the lines still fit the label's height (or the height the text took before).
+  const float height = std::max(room.size.y, pixelSize * static_cast<float>(LineCountOf(text)));
+  if (pixelSize * static_cast<float>(LineCountOf(out)) > height + 0.5f) return std::string(text);
+  return out;
+}
 
 void UiDrawList::Build(const World& world, const FontAtlas* atlas, double seconds) {
   vertices_.clear();
@@ -76,6 +117,7 @@ void UiDrawList::Build(const World& world, const FontAtlas* atlas, double second
   screen_ = world.screenSize();
   atlas_ = atlas && atlas->loaded() ? atlas : nullptr;
   seconds_ = seconds;
+  textScale_ = TextSize::ScaleOf(world);
   for (const auto& object : world.objects()) {
     if (object->destroyed() || !object->activeInTree()) continue;
     if (Canvas* canvas = object->Get<Canvas>(); canvas && !UnderAnotherCanvas(*canvas))
@@ -205,14 +247,20 @@ void UiDrawList::AddElement(Transform& transform, float scale) {
     if (filled > 0.0f) AddRect(Rect{rect.min, glm::vec2(filled, rect.size.y)}, slider->fillColor, radius);
   }
   if (const UIText* text = Enabled<UIText>(object)) {
-    AddText(rect, text->text(), text->fontSize * scale, text->alignment, text->color(),
-            FaceFor(object, text->fontSize));
+    const Rect room = TextRoom(object, rect, textScale_);
+    const float pixelSize = text->fontSize * scale * textScale_;
+    const FontAtlas::Face face = FaceFor(object, text->fontSize);
+    if (atlas_ && textScale_ > 1.0f)
+      AddText(room, Reflowed(*atlas_, face, text->text(), pixelSize, room, textScale_), pixelSize,
+              text->alignment, text->color(), face);
+    else
+      AddText(room, text->text(), pixelSize, text->alignment, text->color(), face);
   }
   if (const UIInputField* field = Enabled<UIInputField>(object)) AddInputField(rect, scale, *field);
 }
 
 void UiDrawList::AddInputField(const Rect& rect, float scale, const UIInputField& field) {
-  const float pixelSize = field.fontSize * scale;
+  const float pixelSize = field.fontSize * scale * textScale_;
   const FontAtlas::Face face = FaceFor(field.entity(), field.fontSize);
   if (field.focused() && field.allSelected() && !field.text().empty() && atlas_) {
     const float width =
@@ -272,13 +320,65 @@ float UiDrawList::FittedSize(const FontAtlas& atlas, FontAtlas::Face face, std::
   return pixelSize;
 }
 
+Rect UiDrawList::TextRoom(const Entity& object, const Rect& rect, float textScale) {
+  const UIText* text = object.Get<UIText>();
+  const Transform* parent = object.transform().parent();
+  const UIRect* outer = parent ? parent->entity().Get<UIRect>() : nullptr;
+  if (!text || !outer || !(textScale > 1.0f)) return rect;
+  const Rect p = outer->ScreenRect();
+  const float wanted = rect.size.x * textScale;
+  const float align = AlignmentFactors(text->alignment).x;
+  // Grows away from the side the text keeps to (both ways when centred), never past the parent.
+  float left = rect.min.x, right = rect.max().x;
+  if (align < 0.25f) {
+    right = std::max(right, std::min(rect.min.x + wanted, p.max().x));
+  } else if (align > 0.75f) {
+    left = std::min(left, std::max(rect.max().x - wanted, p.min.x));
+  } else {
+    const float centre = rect.center().x;
+    const float half = std::max(rect.size.x * 0.5f,
+                                std::min({wanted * 0.5f, centre - p.min.x, p.max().x - centre}));
+    left = centre - half;
+    right = centre + half;
+  }
+  return Rect{glm::vec2(left, rect.min.y), glm::vec2(right - left, rect.size.y)};
+}
+
 float UiDrawList::DrawnTextSize(const FontAtlas& atlas, const Entity& object) {
   const UIText* text = object.Get<UIText>();
   const UIRect* rect = object.Get<UIRect>();
   const Canvas* canvas = rect ? rect->canvas() : nullptr;
   if (!text || !rect || !canvas || text->text().empty()) return 0.0f;
-  return FittedSize(atlas, FaceFor(object, text->fontSize), text->text(),
-                    text->fontSize * canvas->scaleFactor(), rect->ScreenRect().size.x);
+  const float textScale = TextSize::ScaleOf(object.world());
+  const float pixelSize = text->fontSize * canvas->scaleFactor() * textScale;
+  const FontAtlas::Face face = FaceFor(object, text->fontSize);
+  const Rect room = TextRoom(object, rect->ScreenRect(), textScale);
+  return FittedSize(atlas, face, Reflowed(atlas, face, text->text(), pixelSize, room, textScale), pixelSize,
+                    room.size.x);
+}
+
+Rect UiDrawList::DrawnTextRect(const FontAtlas& atlas, const Entity& object) {
+  const UIText* text = object.Get<UIText>();
+  const UIRect* rect = object.Get<UIRect>();
+  const float size = DrawnTextSize(atlas, object);
+  if (!(size > 0.0f)) return Rect{};
+  const float textScale = TextSize::ScaleOf(object.world());
+  const Rect room = TextRoom(object, rect->ScreenRect(), textScale);
+  const FontAtlas::Face face = FaceFor(object, text->fontSize);
+  const float pixelSize = text->fontSize * rect->canvas()->scaleFactor() * textScale;
+  const std::string shown = Reflowed(atlas, face, text->text(), pixelSize, room, textScale);
+  float widest = 0.0f;
+  int lines = 0;
+  for (size_t start = 0; start <= shown.size(); ++lines) {
+    const size_t end = std::min(shown.find('\n', start), shown.size());
+    widest = std::max(widest, atlas.Width(face, std::string_view(shown).substr(start, end - start)));
+    start = end + 1;
+  }
+  const glm::vec2 box(widest * size / FontAtlas::kBakeSize, pixelSize * static_cast<float>(lines));
+  const glm::vec2 align = AlignmentFactors(text->alignment);
+  const float x = room.min.x + (room.size.x - box.x) * align.x;
+  const float top = room.max().y - (room.size.y - box.y) * align.y;
+  return Rect{glm::vec2(x, top - box.y), box};
 }
 
 float UiDrawList::AddText(const Rect& rect, std::string_view text, float pixelSize, TextAlignment alignment,

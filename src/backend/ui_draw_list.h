@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,7 @@ class World;
 // hierarchy: a parent before its children, earlier siblings first), and adds, in this order:
 //   UIImage       a rectangle in its shown colour, corners rounded by cornerRadius;
 //   UISlider      its track, then the fill up to its value;
-//   UIText        its lines, shrunk to fit the rectangle's width when too long;
+//   UIText        its lines at the world's TextSize, shrunk to fit the rectangle's width when too long;
 //   UIInputField  a selection band while its whole text is selected, the text, a blinking caret.
 // Canvases with a negative sortingOrder are the backdrop: they go behind the 3D scene, the others
 // over it. Labels on buttons and large headings use the bold face.
@@ -55,9 +56,22 @@ class UiDrawList {
   // `atlas` may be null or not loaded: texts are then left out. `seconds` drives the caret's blink.
   void Build(const World& world, const FontAtlas* atlas, double seconds);
 
-  // The height, in pixels, the label on `object` is drawn at: its font size at the canvas's scale, or
+  // The height, in pixels, the label on `object` is drawn at: its font size at the canvas's scale
+  // times the world's TextSize, or
   // less where its widest line is shrunk to fit the rectangle's width. 0 without a label or text.
   static float DrawnTextSize(const FontAtlas& atlas, const Entity& object);
+  // Where, in screen pixels, the lines of the label on `object` are drawn: its widest line across, its
+  // lines' slots down. Empty without a label or text.
+  static Rect DrawnTextRect(const FontAtlas& atlas, const Entity& object);
+  // The rectangle a label `rect` draws its text in. Larger text than normal (`textScale` above 1) may
+  // need more room than the layout gave its label: the label then grows sideways, away from the side
+  // its text keeps to, by as much as the text grew and as far as its parent reaches, so that the
+  // chosen size is not shrunk away.
+  static Rect TextRoom(const Entity& object, const Rect& rect, float textScale);
+  // A label's text as drawn in `room`: at a larger text size than normal, a line too long for the room
+  // breaks at its spaces while the lines still fit the label's height; otherwise the text as it is.
+  static std::string Reflowed(const FontAtlas& atlas, FontAtlas::Face face, std::string_view text,
+                              float pixelSize, const Rect& room, float textScale);
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
   // Vertices [0, backdropCount) belong behind the scene, the rest in front of it.
@@ -102,6 +116,7 @@ class UiDrawList {
   glm::vec2 screen_{0.0f};
   const FontAtlas* atlas_ = nullptr;
   double seconds_ = 0.0;
+  float textScale_ = 1.0f;
 };
 
 }  // namespace sky

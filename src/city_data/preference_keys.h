@@ -55,6 +55,9 @@ struct PreferenceKeys {
   static constexpr const char* kConstructionsPlayed = "ConstructionsPlayed";
   // int: 1 when the player switched the landing guide on in the settings window. Absent: off.
   static constexpr const char* kLandingGuide = "LandingGuide";
+  // int: the text size the player chose in the settings window, in percent of the normal size (100 or
+  // 130; TextSize). Absent, or any other figure: normal.
+  static constexpr const char* kTextSize = "TextSize";
 
   // The city's records (RecordBook), ints. Absent: 0, nothing set yet.
   // Blocks standing in the tallest finished tower.
@@ -97,6 +100,7 @@ struct PreferenceKeys {
   static constexpr float kDefaultEffectsVolume = 1.0f;
   static constexpr int32_t kDefaultConstructionsPlayed = 0;
   static constexpr int32_t kDefaultLandingGuide = 0;
+  static constexpr int32_t kDefaultTextSize = 100;
 
   enum class Type { Int, Float, Text };
   struct Entry {
@@ -105,7 +109,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 36> kAll = {{
+  static constexpr std::array<Entry, 37> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -142,6 +146,7 @@ struct PreferenceKeys {
       {kEffectsVolume, Type::Float},
       {kConstructionsPlayed, Type::Int},
       {kLandingGuide, Type::Int},
+      {kTextSize, Type::Int},
   }};
 };
 

@@ -5,6 +5,7 @@
 
 #include "city_data/building_data.h"
 #include "city_data/preference_keys.h"
+#include "platform/access/text_size.h"
 #include "platform/core/world.h"
 #include "platform/exchange/safekeeping.h"
 #include "platform/exchange/site_storage.h"
@@ -12,7 +13,9 @@
 #include "platform/storage/storage_system.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/hint_bubble.h"
+#include "platform/text/text_lines.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 
 namespace sky {
 
@@ -37,6 +40,16 @@ void KeepCityReminder::OnFrame() {
   for (const HintBubble* bubble : world().FindAll<HintBubble>()) hint = hint || bubble->shown();
   const bool show = wanted_ && !hint;
   if (Entity* p = panel.get(); p && p->active() != show) p->SetActive(show);
+  Rewrap();
+}
+
+void KeepCityReminder::Rewrap() {
+  const size_t width = TextSize::LineWidth(world(), lineWidth);
+  UIButton* b = line.get();
+  UIText* text = b ? b->entity().GetInChildren<UIText>(/*includeInactive=*/true) : nullptr;
+  if (!text || width == *wrappedAt_) return;
+  wrappedAt_ = width;
+  text->SetText(TextLines::Rewrap(text->text(), width));
 }
 
 void KeepCityReminder::Decide() {

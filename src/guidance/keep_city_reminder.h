@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 
 #include "platform/core/component.h"
@@ -29,12 +31,16 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
 
   Ref<Entity> panel;   // shown exactly while the line is
   Ref<UIButton> line;  // the whole line: a tap dismisses it
+  // The characters a line of its text holds at the normal text size; larger text breaks it shorter.
+  size_t lineWidth = 44;
 
   void OnSetUp() override;
   void OnFrame() override;
 
   void Dismiss();
   bool shown() const;
+  // Breaks the line's text for the text size in use, when that changed.
+  void Rewrap();
 
   // The UTC day of `time`, counted from 1970-01-01.
   static int32_t DayOf(UtcTime time);
@@ -43,6 +49,7 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
   // Whether the line is due today (the day is marked when it first shows).
   void Decide();
   NotCopied<bool> bound_;
+  NotCopied<size_t> wrappedAt_;
   NotCopied<bool> decided_;
   NotCopied<bool> wanted_;
 };

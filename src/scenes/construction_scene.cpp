@@ -326,6 +326,9 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
       UiBuilder::Image(world, "LastChancePlate", root, TopLeft({kHudInset - 8.0f, -290.0f}, {640, 64}),
                        UiPalette::kRed, false, 32.0f);
   UiBuilder::InLandscape(lastChance, TopLeft({kHudInset + kMinTouch + 22.0f, -166.0f}, {640, 64}));
+  // Larger text, a longer plate.
+  UiBuilder::InLargeText(lastChance, TopLeft({kHudInset - 8.0f, -290.0f}, {840, 70}),
+                         TopLeft({kHudInset + kMinTouch + 22.0f, -166.0f}, {840, 70}));
   UiBuilder::Label(world, SceneNames::kLastChanceText, lastChance.transform(),
                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 60}}, LifeIcons::kLastChanceText, 40.0f,
                    kWhite);
@@ -383,6 +386,7 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
       UiBuilder::Label(world, SceneNames::kShareStatusText, card, TopLeft({70.0f, -158.0f}, {560, 56}), "",
                        38.0f, kMutedInk, TextAlignment::MiddleLeft);
   UiBuilder::InLandscape(status, TopLeft({70.0f, -140.0f}, {560, 56}));
+  UiBuilder::InLargeText(status, TopLeft({70.0f, -218.0f}, {560, 70}));
   // The picture's strip: across the top, over the HUD's bar, the game's name, the figures, the date.
   UIImage& strip =
       UiBuilder::Image(world, SceneNames::kShareStrip, *p.hud,
@@ -497,11 +501,18 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
                         .transform();
   // Clear of the banner's strip at the bottom of a short screen.
   UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1700, 820}});
+  // Larger text: a taller card, for two-line titles and buttons of up to three lines.
+  UiBuilder::InLargeText(card, UiPlacement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1440}},
+                         UiPlacement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1700, 940}});
   // Left of the share button in the same row.
   UIText& title =
       UiBuilder::Label(world, SceneNames::kResultTitle, card, TopLeft({70.0f, -50.0f}, {560, 100}),
                        CompletionWindowUI::Texts::kFinishedTitle, 64.0f, kInk, TextAlignment::MiddleLeft);
   UiBuilder::InLandscape(title, TopLeft({70.0f, -40.0f}, {560, 100}));
+  // Larger text, upright: the title takes two lines beside the share button, and what is under it
+  // moves down by as much.
+  UiBuilder::InLargeText(title, TopLeft({70.0f, -35.0f}, {440, 180}));
+  constexpr float kLargeDrop = 60.0f;
 
   struct Row {
     const char* caption;
@@ -522,16 +533,20 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
     // Under the title's row and the share's line.
     const float y = -230.0f - 110.0f * static_cast<float>(i);
     const float across = -200.0f - 115.0f * static_cast<float>(i);
-    UiBuilder::InLandscape(UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}),
-                                            rows[i].caption, 50.0f, kMutedInk, TextAlignment::MiddleLeft),
-                           TopLeft({70.0f, across}, {400, 90}));
+    UIText& caption =
+        UiBuilder::InLandscape(UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}),
+                                                rows[i].caption, 50.0f, kMutedInk, TextAlignment::MiddleLeft),
+                               TopLeft({70.0f, across}, {400, 90}));
+    UiBuilder::InLargeText(caption, TopLeft({70.0f, y - kLargeDrop}, {400, 90}));
     values[i] = &UiBuilder::Label(world, rows[i].valueName, card, TopRight({-70.0f, y}, {420, 90}),
                                   rows[i].initial, 60.0f, kInk, TextAlignment::MiddleRight);
     UiBuilder::InLandscape(*values[i], {{0.5f, 1.0f}, {1.0f, 1.0f}, {-40.0f, across}, {420, 90}});
+    UiBuilder::InLargeText(*values[i], TopRight({-70.0f, y - kLargeDrop}, {420, 90}));
   }
   UIText& note = UiBuilder::Label(world, SceneNames::kResultNoteText, card,
                                   {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -670}, {800, 120}}, "", 40.0f, kMutedInk);
   UiBuilder::InLandscape(note, {{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {760, 160}});
+  UiBuilder::InLargeText(note, UiPlacement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -670 - kLargeDrop}, {800, 120}});
 
   // The slots the window puts its buttons in: the main action over a wide one or two halves.
   const auto slot = [&](const char* name, const UiPlacement& at) -> Transform& {
@@ -545,6 +560,17 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   UiBuilder::InLandscape(wideSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 70}, {760, kMinTouch}});
   UiBuilder::InLandscape(leftSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {-195, 70}, {370, kMinTouch}});
   UiBuilder::InLandscape(rightSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {195, 70}, {370, kMinTouch}});
+  // Larger text: taller buttons, the halves for captions of three lines, the wide ones of two.
+  constexpr float kTall = kMinTouch + 12.0f;
+  constexpr float kHalfTall = 240.0f;
+  UiBuilder::InLargeText(mainSlot, UiPlacement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 312}, {760, kTall}},
+                         UiPlacement{{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 330}, {760, kTall}});
+  UiBuilder::InLargeText(wideSlot, UiPlacement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 56}, {760, kTall}},
+                         UiPlacement{{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 70}, {760, kTall}});
+  UiBuilder::InLargeText(leftSlot, UiPlacement{{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 56}, {370, kHalfTall}},
+                         UiPlacement{{0.75f, 0.0f}, {0.5f, 0.0f}, {-195, 70}, {370, kHalfTall}});
+  UiBuilder::InLargeText(rightSlot, UiPlacement{{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 56}, {370, kHalfTall}},
+                         UiPlacement{{0.75f, 0.0f}, {0.5f, 0.0f}, {195, 70}, {370, kHalfTall}});
   const UiPlacement fill{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
   UIButton& confirm = UiBuilder::Button(world, SceneNames::kResultConfirmButton, mainSlot, fill,
                                         UiPalette::kGreen, CompletionWindowUI::Texts::kConfirm, 60.0f);

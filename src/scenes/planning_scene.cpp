@@ -714,6 +714,9 @@ void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
                                      {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 200}}, kPlate, "", 44.0f);
   // Sideways, right of the bar's middle, beside the notice instead of over it.
   UiBuilder::InLandscape(line, {{0.5f, 1.0f}, {0.0f, 0.0f}, {36, 16}, {820, 180}});
+  // Larger text, a line more.
+  UiBuilder::InLargeText(line, UiPlacement{{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 250}},
+                         UiPlacement{{0.5f, 1.0f}, {0.0f, 0.0f}, {20, 16}, {916, 235}});
   if (UIText* text = line.entity().GetInChildren<UIText>()) {
     text->SetText(TextLines::Wrap(KeepCityReminder::kText, 44));
     text->SetColor(kWhite);

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
 #include "settings/motion_switch_ui.h"
+#include "settings/text_size_switch_ui.h"
 
 namespace sky {
 namespace {
@@ -71,6 +72,7 @@ void NameButtons(World& world) {
 
 void SceneAccess::Apply(World& world) {
   MotionSwitchUI::Apply(world);
+  TextSizeSwitchUI::Apply(world);
   NameButtons(world);
   for (const std::string_view name : kSpokenWindows)
     if (Entity* window = world.FindByName(name); window && !window->Get<SpokenWindow>())

@@ -17,6 +17,7 @@
 #include "settings/landing_guide_switch_ui.h"
 #include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
+#include "settings/text_size_switch_ui.h"
 #include "settings/vibration_switch_ui.h"
 #include "sound/volume_slider_ui.h"
 
@@ -144,8 +145,19 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   guideSwitch.button = Ref<UIButton>(&guide);
   guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  VolumeRows(world, card, 3);
-  CityRows(world, window, card, gear, undo, 5);
+  // Row 3: the text size.
+  UiBuilder::InLandscape(UiBuilder::Label(world, "TextSizeCaption", card, RowCaption(3), "Text size", 56.0f,
+                                          kInk, TextAlignment::MiddleLeft),
+                         LandscapeRowCaption(3));
+  UIButton& textSize = UiBuilder::Button(world, SceneNames::kTextSizeButton, card, RowControl(3),
+                                         UiPalette::kGrey, "Normal", 56.0f);
+  UiBuilder::InLandscape(textSize, LandscapeRowControl(3));
+  TextSizeSwitchUI& textSwitch = textSize.entity().Add<TextSizeSwitchUI>();
+  textSwitch.button = Ref<UIButton>(&textSize);
+  textSwitch.label = Ref<UIText>(textSize.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+
+  VolumeRows(world, card, 4);
+  CityRows(world, window, card, gear, undo, 6);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();

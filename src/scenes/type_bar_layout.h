@@ -12,8 +12,9 @@ class UIRect;
 // Lays out the planning scene's building type slots in as few rows as the canvas's width allows,
 // every slot a full touch target, the rows centred and the last one holding what is left; the bar
 // (this object's UIRect, pinned at its bottom) grows to hold the rows. A phone held upright gets two
-// rows of the nine types, a tablet or a landscape screen one. Laid out again whenever the canvas
-// changes its width.
+// rows of the nine types, a tablet or a landscape screen one. Larger text (TextSize) makes the slots
+// and their buttons wider by as much. Laid out again whenever the canvas changes its width or the
+// text its size.
 class TypeBarLayout : public ComponentOf<TypeBarLayout> {
  public:
   // The slots, in type order; each is pinned at the centre of the bar.
@@ -36,6 +37,7 @@ class TypeBarLayout : public ComponentOf<TypeBarLayout> {
   int rows_ = 0;
   int columns_ = 0;
   float placedWidth_ = -1.0f;
+  float placedWide_ = -1.0f;
 };
 
 }  // namespace sky

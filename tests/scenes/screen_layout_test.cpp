@@ -3,7 +3,7 @@
 // default and at one pixel a dp (a desktop at 160 dpi); and phones held sideways, 844x390 and 640x360
 // CSS pixels, as the browser draws them at two pixels a CSS pixel and as a window of that many
 // pixels shows them at one. Every window is opened, the result window both for a finished
-// construction and for a pause.
+// construction and for a pause. Each screen is laid out at every text size the settings offer.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "backend/font_atlas.h"
 #include "backend/ui_draw_list.h"
 #include "city_data/paid_construction.h"
+#include "city_data/preference_keys.h"
 #include "city_data/placed_building_record.h"
 #include "construction/completion_window_ui.h"
 #include "economy/interrupted_construction_ui.h"
@@ -24,8 +26,11 @@
 #include "economy/ui_credit_manager.h"
 #include "planning/building_info_ui.h"
 #include "planning/building_parameters_ui.h"
+#include "platform/access/text_size.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/world.h"
+#include "platform/storage/preference_store.h"
+#include "platform/storage/storage_system.h"
 #include "platform/text/text_lines.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
@@ -35,6 +40,7 @@
 #include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
 #include "scene_test_game.h"
+#include "settings/text_size_switch_ui.h"
 
 namespace sky {
 namespace {
@@ -101,14 +107,17 @@ std::vector<const Entity*> Controls(World& world) {
   return out;
 }
 
-class ScreenLayout : public ::testing::TestWithParam<Screen> {
+class ScreenLayout : public ::testing::TestWithParam<std::tuple<Screen, TextSize::Size>> {
  protected:
   void SetUp() override {
-    const Screen& s = GetParam();
+    const Screen& s = Shape();
     std::optional<ConstructRequest> construct;
     if (s.construction) construct = ConstructRequest{0, 8};
     game = std::make_unique<SceneTestGame>(41, construct, std::vector<AdsSetting>{{"density", s.density}});
     ASSERT_TRUE(game->started());
+    // As the settings keep the player's choice.
+    world().System<StorageSystem>().prefs().SetInt(PreferenceKeys::kTextSize, TextSize::StepOf(textSize()).percent);
+    TextSizeSwitchUI::Apply(world());
     game->world().SetScreenSize(s.size);
     game->Step(3);
     FillTheWindows(s);
@@ -154,13 +163,15 @@ class ScreenLayout : public ::testing::TestWithParam<Screen> {
       if (Entity* w = world().FindByName(open)) w->SetActive(false);
   }
   World& world() { return game->world(); }
+  static const Screen& Shape() { return std::get<0>(GetParam()); }
+  static TextSize::Size textSize() { return std::get<1>(GetParam()); }
 
   std::unique_ptr<SceneTestGame> game;
   float ppd = 1.0f;
 };
 
 TEST_P(ScreenLayout, EveryControlIsAFullTouchTargetOnTheScreen) {
-  const Rect screen{glm::vec2(0.0f), GetParam().size};
+  const Rect screen{glm::vec2(0.0f), Shape().size};
   for (const Entity* control : Controls(world())) {
     const Rect r = control->Get<UIRect>()->ScreenRect();
     EXPECT_GE(r.size.x, kTouchDp * ppd - 0.5f) << control->name();
@@ -171,7 +182,7 @@ TEST_P(ScreenLayout, EveryControlIsAFullTouchTargetOnTheScreen) {
 
 // Every window's card lies wholly on the screen, however short the screen.
 TEST_P(ScreenLayout, EveryCardFitsTheScreen) {
-  const Rect screen{glm::vec2(0.0f), GetParam().size};
+  const Rect screen{glm::vec2(0.0f), Shape().size};
   int cards = 0;
   for (const auto& o : world().objects()) {
     const std::string& name = o->name();
@@ -210,6 +221,61 @@ TEST_P(ScreenLayout, NoTextIsBelowAReadableSize) {
   }
 }
 
+// Where a label shows: its rectangle, and wherever its lines run past it (larger text grows a label).
+Rect TextArea(const Entity& label) {
+  const Rect r = label.Get<UIRect>()->ScreenRect();
+  if (!Font().loaded()) return r;
+  const Rect d = UiDrawList::DrawnTextRect(Font(), label);
+  if (!(d.size.x > 0.0f)) return r;
+  const glm::vec2 lo = glm::min(r.min, d.min), hi = glm::max(r.max(), d.max());
+  return Rect{lo, hi - lo};
+}
+
+// The card of the window a label is in, else the screen.
+Rect CardOf(const Entity& e, glm::vec2 screen) {
+  for (const Transform* t = e.transform().parent(); t; t = t->parent()) {
+    const std::string& name = t->entity().name();
+    if (name.size() >= 4 && name.rfind("Card") == name.size() - 4 && t->entity().Get<UIRect>())
+      return t->entity().Get<UIRect>()->ScreenRect();
+  }
+  return Rect{glm::vec2(0.0f), screen};
+}
+
+// Larger text is drawn larger everywhere: no label gives the chosen size back by shrinking to fit.
+TEST_P(ScreenLayout, EveryTextGrowsWithTheChosenSize) {
+  if (textSize() == TextSize::Size::Normal || !Font().loaded()) GTEST_SKIP() << "the normal size";
+  const float scale = TextSize::StepOf(textSize()).percent / 100.0f;
+  TextSize& text = world().System<TextSize>();
+  int measured = 0;
+  for (const auto& o : world().objects()) {
+    const UIText* label = o->Get<UIText>();
+    if (o->destroyed() || !label || label->text().empty() || !o->Get<UIRect>() || !o->Get<UIRect>()->canvas())
+      continue;
+    const float large = UiDrawList::DrawnTextSize(Font(), *o);
+    text.Set(TextSize::Size::Normal);
+    const float normal = UiDrawList::DrawnTextSize(Font(), *o);
+    text.Set(textSize());
+    EXPECT_GE(large, normal * scale - 0.5f) << o->name() << " \"" << label->text() << "\"";
+    ++measured;
+  }
+  EXPECT_GT(measured, 10);
+}
+
+// No text runs out of its window's card (or, on the HUD, off the screen), nor off the screen.
+TEST_P(ScreenLayout, EveryTextStaysInItsCard) {
+  if (!Font().loaded()) GTEST_SKIP() << "no font";
+  const Rect screenRect{glm::vec2(0.0f), Shape().size};
+  for (const auto& o : world().objects()) {
+    const UIText* label = o->Get<UIText>();
+    if (o->destroyed() || !label || label->text().empty() || !o->Get<UIRect>() || !o->Get<UIRect>()->canvas() ||
+        o->name().rfind("Ad", 0) == 0)
+      continue;
+    const Rect drawn = UiDrawList::DrawnTextRect(Font(), *o);
+    EXPECT_TRUE(Inside(drawn, CardOf(*o, Shape().size))) << o->name() << " \"" << label->text() << "\"";
+    EXPECT_TRUE(Inside(drawn, screenRect)) << o->name() << " \"" << label->text() << "\"";
+  }
+}
+
 // Within the HUD, and within each window, no control covers another, and no label runs under a
 // control it does not belong to.
 TEST_P(ScreenLayout, NothingOfOneGroupCoversAnother) {
@@ -231,7 +297,7 @@ TEST_P(ScreenLayout, NothingOfOneGroupCoversAnother) {
         // A locked slot's number and stage lie under its type's button, seen while it is hidden.
         o->name().rfind("TypeSlot", 0) == 0)
       continue;
-    const Rect t = o->Get<UIRect>()->ScreenRect();
+    const Rect t = TextArea(*o);
     for (const Entity* control : controls) {
       if (Group(*control) != Group(*o) || o->transform().IsChildOf(control->transform())) continue;
       EXPECT_FALSE(Overlap(t, control->Get<UIRect>()->ScreenRect()))
@@ -248,7 +314,7 @@ TEST_P(ScreenLayout, TheBannerIsSmallAndClearOfTheControls) {
   ASSERT_NE(banner, nullptr);
   ASSERT_TRUE(banner->activeInTree());
   const Rect b = banner->Get<UIRect>()->ScreenRect();
-  EXPECT_LE(b.size.y, GetParam().size.y * 0.1f + 0.5f);
+  EXPECT_LE(b.size.y, Shape().size.y * 0.1f + 0.5f);
   for (const Entity* control : Controls(world())) {
     if (!control->activeInTree()) continue;
     EXPECT_FALSE(Overlap(control->Get<UIRect>()->ScreenRect(), b)) << control->name();
@@ -282,28 +348,30 @@ TEST_P(ScreenLayout, HudControlsStandOnAnOpaqueGround) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenLayout,
-    ::testing::Values(Screen{{540, 960}, "auto", false}, Screen{{1080, 1920}, "auto", false},
-                      Screen{{1440, 3200}, "auto", false}, Screen{{1536, 2048}, "auto", false},
-                      Screen{{1920, 1080}, "auto", false}, Screen{{540, 960}, "1", false},
-                      Screen{{1920, 1080}, "1", false}, Screen{{540, 960}, "auto", true},
-                      Screen{{1440, 3200}, "auto", true}, Screen{{1536, 2048}, "auto", true},
-                      Screen{{1920, 1080}, "auto", true}, Screen{{1920, 1080}, "1", true},
-                      // Phones held sideways: in the browser, two pixels a CSS pixel; in a window, one.
-                      Screen{{1688, 780}, "2", false}, Screen{{1280, 720}, "2", false},
-                      Screen{{844, 390}, "1", false}, Screen{{640, 360}, "1", false},
-                      Screen{{1688, 780}, "2", true}, Screen{{1280, 720}, "2", true},
-                      Screen{{844, 390}, "1", true}, Screen{{640, 360}, "1", true},
-                      Screen{{844, 390}, "1", true, true}, Screen{{640, 360}, "1", true, true},
-                      Screen{{540, 960}, "auto", true, true}),
+    ::testing::Combine(
+        ::testing::Values(Screen{{540, 960}, "auto", false}, Screen{{1080, 1920}, "auto", false},
+                          Screen{{1440, 3200}, "auto", false}, Screen{{1536, 2048}, "auto", false},
+                          Screen{{1920, 1080}, "auto", false}, Screen{{540, 960}, "1", false},
+                          Screen{{1920, 1080}, "1", false}, Screen{{540, 960}, "auto", true},
+                          Screen{{1440, 3200}, "auto", true}, Screen{{1536, 2048}, "auto", true},
+                          Screen{{1920, 1080}, "auto", true}, Screen{{1920, 1080}, "1", true},
+                          // Phones held sideways: in the browser, two pixels a CSS pixel; in a window, one.
+                          Screen{{1688, 780}, "2", false}, Screen{{1280, 720}, "2", false},
+                          Screen{{844, 390}, "1", false}, Screen{{640, 360}, "1", false},
+                          Screen{{1688, 780}, "2", true}, Screen{{1280, 720}, "2", true},
+                          Screen{{844, 390}, "1", true}, Screen{{640, 360}, "1", true},
+                          Screen{{844, 390}, "1", true, true}, Screen{{640, 360}, "1", true, true},
+                          Screen{{540, 960}, "auto", true, true}),
+        ::testing::Values(TextSize::Size::Normal, TextSize::Size::Large)),
     [](const auto& info) {
-      const Screen& s = info.param;
+      const Screen& s = std::get<0>(info.param);
       const std::string density(s.density);
       return std::string(s.construction ? "Construction" : "Planning") +
              std::to_string(static_cast<int>(s.size.x)) + "x" + std::to_string(static_cast<int>(s.size.y)) +
              (density == "1"   ? "Desktop"
               : density == "2" ? "Browser"
                                : "") +
-             (s.paused ? "Paused" : "");
+             (s.paused ? "Paused" : "") + TextSize::StepOf(std::get<1>(info.param)).name + "Text";
     });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/access/announcer.h"
 #include "platform/access/live_region.h"
 #include "platform/access/reduced_motion.h"
+#include "platform/access/text_size.h"
 #include "platform/core/away_state.h"
 #include "platform/core/world.h"
 #include "platform/ui/accessible_controls.h"
@@ -20,6 +21,7 @@ void skylift_page_announce(const char* text);
 void skylift_page_controls(const char* json);
 void skylift_page_focus(const char* id);
 int skylift_page_calm_motion();
+void skylift_page_text_scale(float scale);
 int skylift_page_visible();
 }
 
@@ -40,6 +42,7 @@ struct Mirror {
   int64_t version = -1;
   std::string focused;
   double ratio = 0.0;
+  float textScale = 0.0f;
 };
 Mirror mirror;
 
@@ -84,6 +87,11 @@ void WebAccess::Attach(World& world) {
 
 void WebAccess::Sync(World& world, double ratio) {
   world.System<ReducedMotion>().SetSystemWish(skylift_page_calm_motion() != 0);
+  // The page's own texts (its notices, the next visit's loading screen) follow the game's size.
+  if (const float textScale = TextSize::ScaleOf(world); textScale != mirror.textScale) {
+    skylift_page_text_scale(textScale);
+    mirror.textScale = textScale;
+  }
   if (world.time().frameCount % kControlFrames == 0 || ratio != mirror.ratio) {
     const int64_t version = world.System<AccessibleControls>().version();
     if (version != mirror.version || ratio != mirror.ratio) SendControls(world, ratio);

@@ -1,5 +1,7 @@
 #include "platform/text/text_lines.h"
 
+#include <algorithm>
+
 #include <vector>
 
 namespace sky {
@@ -81,6 +83,12 @@ std::string TextLines::Wrap(std::string_view text, size_t width) {
     text.remove_prefix(end + 1);
   }
   return out;
+}
+
+std::string TextLines::Rewrap(std::string_view text, size_t width) {
+  std::string joined(text);
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
+  return Wrap(joined, width);
 }
 
 }  // namespace sky

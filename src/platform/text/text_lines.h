@@ -13,6 +13,8 @@ namespace sky {
 class TextLines {
  public:
   static std::string Wrap(std::string_view text, size_t width);
+  // A text wrapped before, its lines joined again and wrapped at `width`.
+  static std::string Rewrap(std::string_view text, size_t width);
 };
 
 }  // namespace sky

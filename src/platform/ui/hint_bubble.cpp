@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "platform/access/announcer.h"
 #include "platform/access/reduced_motion.h"
+#include "platform/access/text_size.h"
 #include "platform/core/ambient_motion.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
+#include "platform/text/text_lines.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -22,6 +26,20 @@ int LineCount(const std::string& s) {
   return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
 }
 
+// Larger text takes as many characters a line as the card holds at that size: the hint's lines break
+// again, shorter by the text's scale, and the card grows taller for them.
+std::string ShownLines(const std::string& line, float textScale) {
+  if (!(textScale > 1.0f)) return line;
+  size_t longest = 0;
+  for (size_t start = 0; start <= line.size();) {
+    const size_t end = std::min(line.find('\n', start), line.size());
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  const auto width = static_cast<size_t>(static_cast<float>(longest) / textScale);
+  return TextLines::Wrap(line, std::max<size_t>(width, 12));
+}
+
 }  // namespace
 
 void HintBubble::PointAt(glm::vec2 screenPoint, Side side, std::string_view line, std::string_view name) {
@@ -33,7 +51,7 @@ void HintBubble::PointAt(glm::vec2 screenPoint, Side side, std::string_view line
   point_ = screenPoint;
   side_ = side;
   name_ = name;
-  if (UIText* t = text.get(); t && t->text() != line) t->SetText(std::string(line));
+  line_ = std::string(line);
   if (UIText* g = handGlyph.get()) g->SetText(side == Side::Above ? kPointDown : kPointUp);
   for (Entity* part : {card ? &card->entity() : nullptr, hand ? &hand->entity() : nullptr})
     if (part && !part->active()) part->SetActive(true);
@@ -72,8 +90,12 @@ void HintBubble::Place() {
                         ? 0.0f
                         : 14.0f * (0.5f + 0.5f * std::sin(shownTime_ * 2.0f * 3.14159265f * 2.0f));
 
+  const float textScale = TextSize::ScaleOf(world());
   float fontSize = 48.0f;
-  if (const UIText* t = text.get()) fontSize = t->fontSize;
+  if (UIText* t = text.get()) {
+    fontSize = t->fontSize * textScale;
+    if (std::string shown = ShownLines(line_, textScale); t->text() != shown) t->SetText(std::move(shown));
+  }
   const float height =
       static_cast<float>(text ? LineCount(text->text()) : 1) * fontSize * lineHeight + 2.0f * padding;
   const float width = c->sizeBeyondAnchors.x;

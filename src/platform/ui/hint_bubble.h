@@ -47,6 +47,7 @@ class HintBubble : public ComponentOf<HintBubble> {
   glm::vec2 point_{0.0f};
   Side side_ = Side::Above;
   std::string name_;
+  std::string line_;  // the hint as given; shown in shorter lines at a larger text size
   float time_ = 0.0f;
   float shownTime_ = 0.0f;  // the time of the bob shown (AmbientMotion)
 };

@@ -13,13 +13,15 @@ namespace sky {
 class Transform;
 class UIRect;
 
-// The second layout of a canvas: where its elements go while the screen is wider than tall. A phone
-// on its side is short and wide, so a window laid out as a tall card becomes a wide one with two
-// columns, and the HUD's rows become one. Each element added takes its landscape placement while
-// the canvas is landscape and the placement it had when it was added otherwise; elements of closed
-// windows follow as well, so a window opens already in the screen's layout. Sits on the canvas's
-// object (For finds or makes it). Elements that another component places (a bar kept above the
-// banner, the slots of a row that lays itself out) are left to it.
+// The other layouts of a canvas: where its elements go while the screen is wider than tall, and
+// where larger text than normal (TextSize) needs more room. A phone on its side is short and wide,
+// so a window laid out as a tall card becomes a wide one with two columns, and the HUD's rows become
+// one. Each element added takes its landscape placement while the canvas is landscape and the
+// placement it had when it was added otherwise; one given a placement for larger text takes that
+// one (of its orientation) while the text is larger. Elements of closed windows follow as well, so a
+// window opens already in the screen's layout. Sits on the canvas's object (For finds or makes it).
+// Elements that another component places (a bar kept above the banner, the slots of a row that lays
+// itself out) are left to it.
 class LandscapePlacements : public ComponentOf<LandscapePlacements> {
  public:
   // The placements of the canvas above `element`, made on first use.
@@ -27,6 +29,10 @@ class LandscapePlacements : public ComponentOf<LandscapePlacements> {
 
   // `rect` takes `landscape` on a landscape screen, its present placement on a portrait one.
   void Add(UIRect& rect, const UiPlacement& landscape);
+  // While the text is larger than normal, `rect` takes `portrait` on a portrait screen and
+  // `landscape` on a landscape one; either left out keeps the normal text's placement there.
+  void AddLargeText(UIRect& rect, const std::optional<UiPlacement>& portrait,
+                    const std::optional<UiPlacement>& landscape);
 
   void OnSetUp() override { Apply(); }
   void OnFrame() override { Apply(); }
@@ -38,13 +44,23 @@ class LandscapePlacements : public ComponentOf<LandscapePlacements> {
     Ref<UIRect> rect;
     UiPlacement portrait;
     UiPlacement landscape;
+    std::optional<UiPlacement> largePortrait;
+    std::optional<UiPlacement> largeLandscape;
   };
+  // The layout applied: landscape or not, larger text or not.
+  struct Shape {
+    bool landscape = false;
+    bool large = false;
+    bool operator==(const Shape&) const = default;
+  };
+  static const UiPlacement& PlacementFor(const Entry& e, Shape shape);
+  Entry& EntryOf(UIRect& rect);
   static UiPlacement PlacementOf(const UIRect& rect);
   static void Place(UIRect& rect, const UiPlacement& at);
 
   // What a copy of the canvas would hold are links into the original's tree: it starts without.
   NotCopied<std::vector<Entry>> entries_;
-  NotCopied<std::optional<bool>> applied_;
+  NotCopied<std::optional<Shape>> applied_;
 };
 
 }  // namespace sky

@@ -70,6 +70,12 @@ void UiBuilder::AddLandscape(Transform& element, const UiPlacement& at) {
   if (UIRect* rect = element.entity().Get<UIRect>()) LandscapePlacements::For(element).Add(*rect, at);
 }
 
+void UiBuilder::AddLargeText(Transform& element, const std::optional<UiPlacement>& portrait,
+                             const std::optional<UiPlacement>& landscape) {
+  if (UIRect* rect = element.entity().Get<UIRect>())
+    LandscapePlacements::For(element).AddLargeText(*rect, portrait, landscape);
+}
+
 std::string UiBuilder::CaptionName(std::string_view button) {
   return std::string(button) + "Label";
 }

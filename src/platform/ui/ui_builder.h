@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,9 +57,24 @@ class UiBuilder {
     AddLandscape(element, at);
     return element;
   }
+  // Where the element goes while the text is larger than normal, upright and sideways (either left
+  // out keeps the normal text's placement there).
+  template <class Part>
+  static Part& InLargeText(Part& part, const std::optional<UiPlacement>& portrait,
+                           const std::optional<UiPlacement>& landscape = std::nullopt) {
+    AddLargeText(part.transform(), portrait, landscape);
+    return part;
+  }
+  static Transform& InLargeText(Transform& element, const std::optional<UiPlacement>& portrait,
+                                const std::optional<UiPlacement>& landscape = std::nullopt) {
+    AddLargeText(element, portrait, landscape);
+    return element;
+  }
 
  private:
   static void AddLandscape(Transform& element, const UiPlacement& at);
+  static void AddLargeText(Transform& element, const std::optional<UiPlacement>& portrait,
+                           const std::optional<UiPlacement>& landscape);
 };
 
 }  // namespace sky
