@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/access/text_size.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -312,6 +313,66 @@ TEST_F(UiDrawListWorld, LongTextShrinksIntoItsBoxAndLinesStackDownward) {
   ASSERT_EQ(glyphs.size(), 6u);
   EXPECT_GT(glyphs[0].min.y, glyphs[3].max.y) << "the second line lies below the first";
   EXPECT_NEAR(glyphs[0].min.y - glyphs[3].min.y, 60.0f, 1.0f) << "one line height apart";
+}
+
+// Larger text is drawn larger: a label that has the room keeps the larger size, one too narrow for it
+// grows into its parent by as much as the text grew, and one whose parent has no more room breaks
+// its line at the spaces while the lines fit its height; only then is it shrunk. The drawn rectangle
+// the layout tests read is where the glyphs are.
+TEST_F(UiDrawListWorld, LargerTextGrowsItsLabelOrBreaksItsLinesBeforeItShrinks) {
+  RequireFont();
+  struct Case {
+    const char* text;
+    glm::vec2 parentSize;
+    glm::vec2 labelSize;
+    TextAlignment alignment;
+    int lines;  // as drawn at the larger size
+  };
+  const Case cases[] = {
+      {"Short", {900, 200}, {400, 100}, TextAlignment::MiddleCenter, 1},             // room enough
+      {"A label as wide as its box", {900, 200}, {0, 100}, TextAlignment::MiddleLeft, 1},  // grows right
+      {"A label as wide as its box", {900, 200}, {0, 100}, TextAlignment::MiddleCenter, 1},
+      {"Two words only", {0, 200}, {0, 200}, TextAlignment::MiddleCenter, 2},  // no room around: two lines
+  };
+  for (const Case& c : cases) {
+    Entity& parent = Element("Parent", {0, 0}, c.parentSize);
+    UIText& label = Label(c.text, {0, 0}, c.labelSize, c.alignment, &parent.transform());
+    label.fontSize = 40.0f;
+    // A box exactly as wide as the text at the normal size.
+    const float width = font_->Width(FontAtlas::Face::Regular, c.text) * 40.0f / FontAtlas::kBakeSize;
+    UIRect& rect = *label.entity().Get<UIRect>();
+    if (c.labelSize.x == 0.0f) rect.sizeBeyondAnchors.x = width + 1.0f;
+    if (c.parentSize.x == 0.0f) parent.Get<UIRect>()->sizeBeyondAnchors.x = width + 1.0f;
+    world.System<TextSize>().Set(TextSize::Size::Normal);
+    Build();
+    const float normal = UiDrawList::DrawnTextSize(*font_, label.entity());
+    world.System<TextSize>().Set(TextSize::Size::Large);
+    Build();
+    const float large = UiDrawList::DrawnTextSize(*font_, label.entity());
+    EXPECT_GE(large, normal * 1.3f - 0.01f) << c.text;
+    const Rect drawn = UiDrawList::DrawnTextRect(*font_, label.entity());
+    EXPECT_NEAR(drawn.size.y, 40.0f * 1.3f * static_cast<float>(c.lines), 0.5f) << c.text;
+    const std::vector<Quad> glyphs = Glyphs(Quads(list.vertices()));
+    ASSERT_FALSE(glyphs.empty()) << c.text;
+    for (const Quad& g : glyphs) {
+      EXPECT_GE(g.min.x, drawn.min.x - 3.0f) << c.text;
+      EXPECT_LE(g.max.x, drawn.max().x + 3.0f) << c.text;
+      EXPECT_GE(g.min.y, drawn.min.y - 3.0f) << c.text;
+      EXPECT_LE(g.max.y, drawn.max().y + 3.0f) << c.text;
+      EXPECT_GE(g.min.x, parent.Get<UIRect>()->ScreenRect().min.x - 3.0f) << c.text << ": inside the parent";
+      EXPECT_LE(g.max.x, parent.Get<UIRect>()->ScreenRect().max().x + 3.0f) << c.text;
+    }
+    world.Destroy(parent);
+  }
+  // At the normal size nothing of it: a label too narrow shrinks, as it always did.
+  world.System<TextSize>().Set(TextSize::Size::Normal);
+  Entity& parent = Element("Parent", {0, 0}, {900, 200});
+  UIText& label = Label("A label far too long for its box", {0, 0}, {200, 100}, TextAlignment::MiddleLeft,
+                        &parent.transform());
+  label.fontSize = 40.0f;
+  Build();
+  EXPECT_LT(UiDrawList::DrawnTextSize(*font_, label.entity()), 40.0f);
+  EXPECT_LE(UiDrawList::DrawnTextRect(*font_, label.entity()).size.x, 200.5f);
 }
 
 TEST_F(UiDrawListWorld, FocusedInputFieldShowsSelectionAndBlinkingCaret) {
