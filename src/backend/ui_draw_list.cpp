@@ -70,7 +70,8 @@ FontAtlas::Face FaceFor(const Entity& object, float fontSize) {
 
 int LineCountOf(std::string_view text) {
   int lines = 0;
-  for (size_t start = 0; start <= text.size(); ++lines) start = std::min(text.find('\n', start), text.size()) + 1;
+  for (size_t start = 0; start <= text.size(); ++lines)
+    start = std::min(text.find('\n', start), text.size()) + 1;
   return lines;
 }
 
@@ -336,8 +337,8 @@ Rect UiDrawList::TextRoom(const Entity& object, const Rect& rect, float textScal
     left = std::min(left, std::max(rect.max().x - wanted, p.min.x));
   } else {
     const float centre = rect.center().x;
-    const float half = std::max(rect.size.x * 0.5f,
-                                std::min({wanted * 0.5f, centre - p.min.x, p.max().x - centre}));
+    const float half =
+        std::max(rect.size.x * 0.5f, std::min({wanted * 0.5f, centre - p.min.x, p.max().x - centre}));
     left = centre - half;
     right = centre + half;
   }

@@ -11,9 +11,9 @@
 #include "platform/exchange/site_storage.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
+#include "platform/text/text_lines.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/hint_bubble.h"
-#include "platform/text/text_lines.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 

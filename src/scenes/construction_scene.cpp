@@ -533,10 +533,10 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
     // Under the title's row and the share's line.
     const float y = -230.0f - 110.0f * static_cast<float>(i);
     const float across = -200.0f - 115.0f * static_cast<float>(i);
-    UIText& caption =
-        UiBuilder::InLandscape(UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}),
-                                                rows[i].caption, 50.0f, kMutedInk, TextAlignment::MiddleLeft),
-                               TopLeft({70.0f, across}, {400, 90}));
+    UIText& caption = UiBuilder::InLandscape(
+        UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}), rows[i].caption,
+                         50.0f, kMutedInk, TextAlignment::MiddleLeft),
+        TopLeft({70.0f, across}, {400, 90}));
     UiBuilder::InLargeText(caption, TopLeft({70.0f, y - kLargeDrop}, {400, 90}));
     values[i] = &UiBuilder::Label(world, rows[i].valueName, card, TopRight({-70.0f, y}, {420, 90}),
                                   rows[i].initial, 60.0f, kInk, TextAlignment::MiddleRight);

@@ -37,8 +37,9 @@ void TypeBarLayout::Place() {
     const int row = i / columns_;
     const int column = i % columns_;
     const int inRow = std::min(columns_, count - row * columns_);
-    slot->offsetFromAnchors = {(static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * step,
-                               (static_cast<float>(rows_ - 1) * 0.5f - static_cast<float>(row)) * (slotSize + gap)};
+    slot->offsetFromAnchors = {
+        (static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * step,
+        (static_cast<float>(rows_ - 1) * 0.5f - static_cast<float>(row)) * (slotSize + gap)};
     slot->sizeBeyondAnchors = {wide, slotSize};
     // The type's button fills its slot.
     for (Transform* child : slot->transform().children())

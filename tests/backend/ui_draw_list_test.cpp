@@ -329,7 +329,7 @@ TEST_F(UiDrawListWorld, LargerTextGrowsItsLabelOrBreaksItsLinesBeforeItShrinks) 
     int lines;  // as drawn at the larger size
   };
   const Case cases[] = {
-      {"Short", {900, 200}, {400, 100}, TextAlignment::MiddleCenter, 1},             // room enough
+      {"Short", {900, 200}, {400, 100}, TextAlignment::MiddleCenter, 1},                   // room enough
       {"A label as wide as its box", {900, 200}, {0, 100}, TextAlignment::MiddleLeft, 1},  // grows right
       {"A label as wide as its box", {900, 200}, {0, 100}, TextAlignment::MiddleCenter, 1},
       {"Two words only", {0, 200}, {0, 200}, TextAlignment::MiddleCenter, 2},  // no room around: two lines

@@ -18,8 +18,8 @@
 #include "backend/font_atlas.h"
 #include "backend/ui_draw_list.h"
 #include "city_data/paid_construction.h"
-#include "city_data/preference_keys.h"
 #include "city_data/placed_building_record.h"
+#include "city_data/preference_keys.h"
 #include "construction/completion_window_ui.h"
 #include "economy/interrupted_construction_ui.h"
 #include "economy/progression_manager.h"
@@ -116,7 +116,8 @@ class ScreenLayout : public ::testing::TestWithParam<std::tuple<Screen, TextSize
     game = std::make_unique<SceneTestGame>(41, construct, std::vector<AdsSetting>{{"density", s.density}});
     ASSERT_TRUE(game->started());
     // As the settings keep the player's choice.
-    world().System<StorageSystem>().prefs().SetInt(PreferenceKeys::kTextSize, TextSize::StepOf(textSize()).percent);
+    world().System<StorageSystem>().prefs().SetInt(PreferenceKeys::kTextSize,
+                                                   TextSize::StepOf(textSize()).percent);
     TextSizeSwitchUI::Apply(world());
     game->world().SetScreenSize(s.size);
     game->Step(3);
@@ -267,8 +268,8 @@ TEST_P(ScreenLayout, EveryTextStaysInItsCard) {
   const Rect screenRect{glm::vec2(0.0f), Shape().size};
   for (const auto& o : world().objects()) {
     const UIText* label = o->Get<UIText>();
-    if (o->destroyed() || !label || label->text().empty() || !o->Get<UIRect>() || !o->Get<UIRect>()->canvas() ||
-        o->name().rfind("Ad", 0) == 0)
+    if (o->destroyed() || !label || label->text().empty() || !o->Get<UIRect>() ||
+        !o->Get<UIRect>()->canvas() || o->name().rfind("Ad", 0) == 0)
       continue;
     const Rect drawn = UiDrawList::DrawnTextRect(Font(), *o);
     EXPECT_TRUE(Inside(drawn, CardOf(*o, Shape().size))) << o->name() << " \"" << label->text() << "\"";

@@ -32,9 +32,9 @@ TEST(TextSizeSwitchUI, ReadsOnlyTheSizesItOffersAndNormalForAnythingElse) {
     std::optional<int> kept;
     TextSize::Size size;
   };
-  const Case cases[] = {{std::nullopt, TextSize::Size::Normal}, {100, TextSize::Size::Normal},
-                        {130, TextSize::Size::Large},           {150, TextSize::Size::Normal},
-                        {0, TextSize::Size::Normal},            {-130, TextSize::Size::Normal}};
+  const Case cases[] = {
+      {std::nullopt, TextSize::Size::Normal}, {100, TextSize::Size::Normal}, {130, TextSize::Size::Large},
+      {150, TextSize::Size::Normal},          {0, TextSize::Size::Normal},   {-130, TextSize::Size::Normal}};
   SceneTestGame game(5);
   PreferenceStore& prefs = game.world().System<StorageSystem>().prefs();
   for (const Case& c : cases) {

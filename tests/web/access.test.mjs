@@ -154,6 +154,26 @@ describe('a hidden page', () => {
   });
 });
 
+describe('the text size', () => {
+  test('the page follows the game: its own notices now, its loading screen at the next visit', async () => {
+    const tab = await openGame(browser, server.url, { args: ['--seed', '8'] });
+    const pageScale = (t) =>
+      t.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--text-scale').trim());
+    await play(
+      tab,
+      'click SettingsButton\nclick TextSizeButton\nwait 0.2\nexpect access.textSize == "Large"\nclick SettingsCloseButton\n',
+    );
+    await until(tab, async (t) => (await pageScale(t)) === '1.3', 'the page at 1.3');
+    const notice = await tab.evaluate(() =>
+      parseFloat(getComputedStyle(document.getElementById('notice')).fontSize),
+    );
+    assert.ok(Math.abs(notice - 17 * 1.3) < 0.1, `the notice at ${notice}px`);
+    await tab.reload();
+    assert.equal(await pageScale(tab), '1.3', 'kept for the loading screen');
+    await tab.close();
+  });
+});
+
 describe('a browser that asks for reduced motion', () => {
   test('calms the game until the player chooses otherwise', async () => {
     const tab = await openGame(browser, server.url, {

@@ -1,7 +1,6 @@
 #include "platform/text/text_lines.h"
 
 #include <algorithm>
-
 #include <vector>
 
 namespace sky {

@@ -2,8 +2,8 @@
 
 #include "platform/access/text_size.h"
 #include "platform/core/entity.h"
-#include "platform/core/world.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 
