@@ -35,7 +35,7 @@
   }
   try {
     showTextScale(Number(localStorage.getItem(textScaleKey)));
-  } catch (e) {
+  } catch {
     // No storage: the normal size until the game tells.
   }
 
@@ -504,7 +504,7 @@
     showTextScale(scale);
     try {
       localStorage.setItem(textScaleKey, String(scale));
-    } catch (e) {
+    } catch {
       // No storage (private mode): this visit follows all the same.
     }
   };
