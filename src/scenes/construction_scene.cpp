@@ -385,8 +385,9 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
   UIText& status = UiBuilder::Label(world, SceneNames::kShareStatusText, card,
                                     {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -795}, {800, 60}}, "", 38.0f, kMutedInk);
   UiBuilder::InLandscape(status, {{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -360}, {760, 56}});
-  // Larger text, upright: under the note, which stands lower on the taller card.
-  UiBuilder::InLargeText(status, UiPlacement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -855}, {800, 66}});
+  // Larger text: two lines for a file's name; upright under the note, which stands lower there.
+  UiBuilder::InLargeText(status, UiPlacement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -850}, {800, 100}},
+                         UiPlacement{{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -355}, {760, 100}});
   // The picture's strip: across the top, over the HUD's bar, the game's name, the figures, the date.
   UIImage& strip =
       UiBuilder::Image(world, SceneNames::kShareStrip, *p.hud,
@@ -408,6 +409,11 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
   UIText& momentText = UiBuilder::Label(world, SceneNames::kRecordMomentText, moment.transform(),
                                         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, 210}}, "", 44.0f, kInk);
   UiBuilder::InLandscape(momentText, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {740, 150}});
+  // Larger text: a larger plate, above the taller card upright, in the foot of its left column sideways.
+  UiBuilder::InLargeText(moment, UiPlacement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -20}, {1040, 280}},
+                         UiPlacement{{0.5f, 0.5f}, {0.5f, 0.5f}, {-430, -256}, {800, 300}});
+  UiBuilder::InLargeText(momentText, UiPlacement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 260}},
+                         UiPlacement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {780, 292}});
   RecordMomentUI& record = world.Create("RecordMoment").Add<RecordMomentUI>();
   record.window = Ref<CompletionWindowUI>(p.window);
   record.panel = Ref<Entity>(&moment.entity());
@@ -505,7 +511,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1700, 820}});
   // Larger text: a taller card, for two-line titles and buttons of up to three lines.
   // Upright it stays under the moment of a record beaten, which stands above it.
-  UiBuilder::InLargeText(card, UiPlacement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {900, 1400}},
+  UiBuilder::InLargeText(card, UiPlacement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -54}, {900, 1428}},
                          UiPlacement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1700, 940}});
   // Left of the share button in the same row.
   UIText& title =
@@ -549,7 +555,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   UIText& note = UiBuilder::Label(world, SceneNames::kResultNoteText, card,
                                   {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -670}, {800, 120}}, "", 40.0f, kMutedInk);
   UiBuilder::InLandscape(note, {{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {760, 160}});
-  UiBuilder::InLargeText(note, UiPlacement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -670 - kLargeDrop}, {800, 120}});
+  UiBuilder::InLargeText(note, UiPlacement{{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -665 - kLargeDrop}, {800, 120}});
 
   // The slots the window puts its buttons in: the main action over a wide one or two halves.
   const auto slot = [&](const char* name, const UiPlacement& at) -> Transform& {
@@ -567,7 +573,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   constexpr float kTall = kMinTouch + 12.0f;
   constexpr float kHalfTall = 240.0f;
   UiBuilder::InLargeText(mainSlot, UiPlacement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 312}, {760, kTall}},
-                         UiPlacement{{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 330}, {760, kTall}});
+                         UiPlacement{{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 320}, {760, kTall}});
   UiBuilder::InLargeText(wideSlot, UiPlacement{{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 56}, {760, kTall}},
                          UiPlacement{{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 70}, {760, kTall}});
   UiBuilder::InLargeText(leftSlot, UiPlacement{{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 56}, {370, kHalfTall}},

@@ -317,7 +317,7 @@ TEST_P(ScreenLayout, NothingOfOneGroupCoversAnother) {
 // The moment of a record beaten stands over the result window: it hides none of the card's
 // figures, title or buttons.
 TEST_P(ScreenLayout, TheRecordMomentHidesNothingOfTheResult) {
-  if (!GetParam().construction) GTEST_SKIP() << "the result window is the construction's";
+  if (!Shape().construction) GTEST_SKIP() << "the result window is the construction's";
   const Entity* moment = world().FindByName(SceneNames::kRecordMoment);
   const Entity* card = world().FindByName("ResultCard");
   ASSERT_TRUE(moment && card);
