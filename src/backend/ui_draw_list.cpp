@@ -75,6 +75,17 @@ int LineCountOf(std::string_view text) {
   return lines;
 }
 
+// The width of a text's widest line, in the atlas's units.
+float WidestLine(const FontAtlas& atlas, FontAtlas::Face face, std::string_view text) {
+  float widest = 0.0f;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, atlas.Width(face, text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return widest;
+}
+
 }  // namespace
 
 std::string UiDrawList::Reflowed(const FontAtlas& atlas, FontAtlas::Face face, std::string_view text,
@@ -310,12 +321,7 @@ void UiDrawList::AddGlyph(const FontAtlas::Glyph& g, glm::vec2 pen, float scale,
 
 float UiDrawList::FittedSize(const FontAtlas& atlas, FontAtlas::Face face, std::string_view text,
                              float pixelSize, float width) {
-  float widest = 0.0f;
-  for (size_t start = 0; start <= text.size();) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    widest = std::max(widest, atlas.Width(face, text.substr(start, end - start)));
-    start = end + 1;
-  }
+  const float widest = WidestLine(atlas, face, text);
   if (widest * pixelSize / FontAtlas::kBakeSize > width && widest > 0.0f)
     return std::max(width, 1.0f) * FontAtlas::kBakeSize / widest;
   return pixelSize;
@@ -368,14 +374,8 @@ Rect UiDrawList::DrawnTextRect(const FontAtlas& atlas, const Entity& object) {
   const FontAtlas::Face face = FaceFor(object, text->fontSize);
   const float pixelSize = text->fontSize * rect->canvas()->scaleFactor() * textScale;
   const std::string shown = Reflowed(atlas, face, text->text(), pixelSize, room, textScale);
-  float widest = 0.0f;
-  int lines = 0;
-  for (size_t start = 0; start <= shown.size(); ++lines) {
-    const size_t end = std::min(shown.find('\n', start), shown.size());
-    widest = std::max(widest, atlas.Width(face, std::string_view(shown).substr(start, end - start)));
-    start = end + 1;
-  }
-  const glm::vec2 box(widest * size / FontAtlas::kBakeSize, pixelSize * static_cast<float>(lines));
+  const glm::vec2 box(WidestLine(atlas, face, shown) * size / FontAtlas::kBakeSize,
+                      pixelSize * static_cast<float>(LineCountOf(shown)));
   const glm::vec2 align = AlignmentFactors(text->alignment);
   const float x = room.min.x + (room.size.x - box.x) * align.x;
   const float top = room.max().y - (room.size.y - box.y) * align.y;
@@ -388,9 +388,7 @@ float UiDrawList::AddText(const Rect& rect, std::string_view text, float pixelSi
   if (!atlas_ || text.empty() || !(pixelSize > 0.0f) || !(color.a > 0.0f))
     return rect.min.x + rect.size.x * align.x;
   // The line count first, for the vertical place.
-  int lines = 0;
-  for (size_t start = 0; start <= text.size(); ++lines)
-    start = std::min(text.find('\n', start), text.size()) + 1;
+  const int lines = LineCountOf(text);
   const float scale = FittedSize(*atlas_, face, text, pixelSize, rect.size.x) / FontAtlas::kBakeSize;
   // A line is pixelSize high (the shrink keeps the spacing of the unshrunk text's lines).
   const float blockHeight = pixelSize * static_cast<float>(lines);
