@@ -501,6 +501,8 @@
   };
   // The game's text size: the page's own texts follow it, and the next visit's loading screen too.
   page.textScale = function (scale) {
+    // In hundredths: the game's float comes as 1.2999999523162842.
+    scale = Math.round(scale * 100) / 100;
     showTextScale(scale);
     try {
       localStorage.setItem(textScaleKey, String(scale));

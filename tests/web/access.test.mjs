@@ -169,7 +169,7 @@ describe('a hidden page', () => {
 
 describe('the text size', () => {
   test('the page follows the game: its own notices now, its loading screen at the next visit', async () => {
-    const tab = await openGame(browser, server.url, { args: ['--seed', '8'] });
+    const tab = await openNew({ args: ['--seed', '8'] });
     const pageScale = (t) =>
       t.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--text-scale').trim());
     await play(
