@@ -721,6 +721,10 @@
       synced: function () {
         return Module.skyliftSynced ? Module.skyliftSynced() : Promise.resolve(false);
       },
+      // Resolves to whether the storage works, once every file replaced so far is in IndexedDB.
+      stored: function () {
+        return Module.skyliftStored ? Module.skyliftStored() : Promise.resolve(false);
+      },
       storage: function () {
         return { ok: storageOk, copies: Module.skyliftSyncs || 0 };
       },
