@@ -26,7 +26,8 @@ class GlShader {
   enum Attribute : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kLocal = 4, kShape = 5 };
 
  private:
-  static GLuint Compile(GLenum type, const char* header, const char* source, std::string* error);
+  static GLuint Compile(GLenum type, const char* header, const char* source);
+  static std::string CompileError(GLuint shader, GLenum type);
 
   GLuint program_ = 0;
 };

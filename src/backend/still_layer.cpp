@@ -60,7 +60,7 @@ bool StillLayer::Prepare(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = RenderableFramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     glDeleteFramebuffers(1, &fbo_);

@@ -75,6 +75,10 @@ struct WindowedHost::Impl {
   // Baked while opening, until the renderer takes it.
   FontAtlas::Baked font;
   std::unique_ptr<Renderer> renderer;
+  // Opened in a start step of its own in the browser (making the page's audio context is a long
+  // call), until the first world takes it.
+  std::unique_ptr<SdlAudioMixer> mixer;
+  bool mixerOpened = false;
   SdlInput input;
   FrameStats stats;
   std::filesystem::path screenshotDirectory;
@@ -123,7 +127,17 @@ void WindowedHost::OpenInSteps(const WindowedHostConfig& config,
     Then([impl, opened] {
       std::string error;
       std::unique_ptr<WindowedHost> host = Finish(std::move(*impl), &error);
-      opened(std::move(host), error);
+      if (!host) {
+        opened(nullptr, error);
+        return;
+      }
+      auto held = std::make_shared<std::unique_ptr<WindowedHost>>(std::move(host));
+      Then([held, opened] {
+        Impl& ready = *(*held)->impl_;
+        ready.mixer = SdlAudioMixer::Open();
+        ready.mixerOpened = true;
+        opened(std::move(*held), std::string());
+      });
     });
   });
 }
@@ -184,8 +198,11 @@ void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotD
   world.SetScreenSize(glm::vec2(drawableSize()));
   // Pictures the game shares are read from the frames drawn here.
   world.System<PictureShare>().SetPainted(true);
-  // Without a device the world keeps its recording mixer and the game plays silent.
-  if (auto mixer = SdlAudioMixer::Open()) world.System<AudioOutput>().SetMixer(std::move(mixer));
+  // Without a device the world keeps its recording mixer and the game plays silent. The first world
+  // takes the one opened while the host opened, if it was.
+  std::unique_ptr<SdlAudioMixer> mixer = impl_->mixerOpened ? std::move(impl_->mixer) : SdlAudioMixer::Open();
+  impl_->mixerOpened = false;
+  if (mixer) world.System<AudioOutput>().SetMixer(std::move(mixer));
 }
 
 bool WindowedHost::HasThreads() {

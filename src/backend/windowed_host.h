@@ -30,7 +30,7 @@ class WindowedHost {
   // Null, with the reason, when there is no display or no usable GL.
   static std::unique_ptr<WindowedHost> Open(const WindowedHostConfig& config, std::string* error);
   // Open, in steps (see Then) where the platform has no threads: the window and its GL context, the
-  // font, the renderer. `opened` gets the host, or null and the reason.
+  // font, the renderer, the sound device. `opened` gets the host, or null and the reason.
   using Opened = std::function<void(std::unique_ptr<WindowedHost> host, const std::string& error)>;
   static void OpenInSteps(const WindowedHostConfig& config, Opened opened);
   // The first half of opening, done before the process starts any thread of its own: reaching the

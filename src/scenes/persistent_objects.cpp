@@ -36,6 +36,19 @@ CityLimits PersistentObjects::Limits() {
   return limits;
 }
 
+std::vector<std::function<void()>> PersistentObjects::SoundsAhead() {
+  return {[] { MusicArt::Island(); },
+          [] { MusicArt::Construction(); },
+          [] {
+            MusicArt::StreakSounds();
+            SoundArt::MergeSounds();
+            SoundArt::TouchSounds();
+            SoundArt::DroneHum();
+            SoundArt::Click();
+            SoundArt::Coins();
+          }};
+}
+
 void PersistentObjects::Create(World& world) {
   BuildingData& data = world.Create("BuildingData").Add<BuildingData>();
   data.recordLimits = CityRecordLimits();

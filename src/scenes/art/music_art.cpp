@@ -12,6 +12,7 @@ namespace sky {
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr double kTwoPiD = 2.0 * std::numbers::pi;
 
 // The frequency of a note, in semitones from the A below middle C.
 float Note(int semitones) {
@@ -29,23 +30,38 @@ class Loop {
   float beat() const { return beat_; }
 
   // A tone from `startBeat` for `seconds`, shaped by attack and an exponential decay, its partials
-  // given as amplitudes of the 1st, 2nd, ... harmonics.
+  // given as amplitudes of the 1st, 2nd, ... harmonics. Each partial turns a unit phasor by its step
+  // a sample and the decay is one factor a sample: no sine or exponential per sample, which made the
+  // two loops the slowest part of a start. In double precision the phasor keeps its length to within
+  // far less than a sample's least step over the longest tone.
   void AddTone(float startBeat, float seconds, float hz, float gain, float attack, float decay,
                std::initializer_list<float> partials) {
     const size_t first = static_cast<size_t>(startBeat * beat_ * rate_);
     const size_t count = static_cast<size_t>(seconds * rate_);
     const size_t release = std::max<size_t>(1, static_cast<size_t>(0.05f * rate_));
+    std::vector<double> tone(count, 0.0);
+    double harmonic = 0.0;
+    for (float amplitude : partials) {
+      harmonic += 1.0;
+      if (amplitude == 0.0f) continue;
+      const double step = kTwoPiD * static_cast<double>(hz) * harmonic / static_cast<double>(rate_);
+      const double c = std::cos(step), s = std::sin(step);
+      double re = 1.0, im = 0.0;  // the phasor at sample i: cos and sin of i * step
+      for (double& sample : tone) {
+        sample += static_cast<double>(amplitude) * im;
+        const double turned = re * c - im * s;
+        im = im * c + re * s;
+        re = turned;
+      }
+    }
+    const double fall = std::exp(-static_cast<double>(decay) / static_cast<double>(rate_));
+    double envelope = 1.0;
     for (size_t i = 0; i < count; ++i) {
       const float t = static_cast<float>(i) / rate_;
-      float envelope = std::min(1.0f, t / attack) * std::exp(-decay * t);
-      if (count - i < release) envelope *= static_cast<float>(count - i) / static_cast<float>(release);
-      float s = 0.0f;
-      float harmonic = 1.0f;
-      for (float a : partials) {
-        s += a * std::sin(kTwoPi * std::fmod(hz * harmonic * t, 1.0f));
-        harmonic += 1.0f;
-      }
-      samples_[(first + i) % samples_.size()] += gain * envelope * s;
+      float shape = std::min(1.0f, t / attack) * static_cast<float>(envelope);
+      if (count - i < release) shape *= static_cast<float>(count - i) / static_cast<float>(release);
+      samples_[(first + i) % samples_.size()] += gain * shape * static_cast<float>(tone[i]);
+      envelope *= fall;
     }
   }
 
