@@ -9,6 +9,12 @@
 namespace sky {
 
 std::unique_ptr<Renderer> Renderer::Create(const char* header, FontAtlas::Baked font, std::string* error) {
+  std::unique_ptr<Renderer> renderer = CreateScene(header, error);
+  if (!renderer || !renderer->AddUi(header, std::move(font), error)) return nullptr;
+  return renderer;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateScene(const char* header, std::string* error) {
   std::unique_ptr<Renderer> renderer(new Renderer());
   std::string sceneError;
   if (!renderer->scene_.Init(header, &sceneError)) {
@@ -16,9 +22,13 @@ std::unique_ptr<Renderer> Renderer::Create(const char* header, FontAtlas::Baked 
     return nullptr;
   }
   if (!sceneError.empty()) Log::Error("Renderer: " + sceneError + "; drawing without shadows.");
-  if (!renderer->ui_.Init(header, std::move(font.atlas), error)) return nullptr;
-  if (!font.error.empty()) Log::Error("Renderer: " + font.error + "; labels are not drawn.");
   return renderer;
+}
+
+bool Renderer::AddUi(const char* header, FontAtlas::Baked font, std::string* error) {
+  if (!ui_.Init(header, std::move(font.atlas), error)) return false;
+  if (!font.error.empty()) Log::Error("Renderer: " + font.error + "; labels are not drawn.");
+  return true;
 }
 
 bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged, bool inParts) {

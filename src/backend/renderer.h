@@ -25,6 +25,9 @@ class Renderer {
   // (FontAtlas::BakeDefault); one that failed leaves the labels out, with an error line.
   static std::unique_ptr<Renderer> Create(const char* shaderHeader, FontAtlas::Baked font,
                                           std::string* error);
+  // Create in two halves, for a start in steps: the scene's programs, then the UI's with the font.
+  static std::unique_ptr<Renderer> CreateScene(const char* shaderHeader, std::string* error);
+  bool AddUi(const char* shaderHeader, FontAtlas::Baked font, std::string* error);
 
   // Draws the frame; true when it did. With keepUnchanged a frame that would show exactly what the
   // last one showed is not drawn at all (false): what is on screen already is that frame. With

@@ -123,20 +123,30 @@ void WindowedHost::OpenInSteps(const WindowedHostConfig& config,
     return;
   }
   Then([impl, opened] {
-    (*impl)->font = FontAtlas::BakeDefault();
+    // The scene's programs first: the GPU compiles them while the font bakes.
+    Impl& open = **impl;
+    std::string error;
+    open.renderer = Renderer::CreateScene(open.window->shaderHeader(), &error);
+    if (!open.renderer) {
+      opened(nullptr, "the renderer cannot start: " + error);
+      return;
+    }
     Then([impl, opened] {
-      std::string error;
-      std::unique_ptr<WindowedHost> host = Finish(std::move(*impl), &error);
-      if (!host) {
-        opened(nullptr, error);
-        return;
-      }
-      auto held = std::make_shared<std::unique_ptr<WindowedHost>>(std::move(host));
-      Then([held, opened] {
-        Impl& ready = *(*held)->impl_;
-        ready.mixer = SdlAudioMixer::Open();
-        ready.mixerOpened = true;
-        opened(std::move(*held), std::string());
+      (*impl)->font = FontAtlas::BakeDefault();
+      Then([impl, opened] {
+        std::string error;
+        std::unique_ptr<WindowedHost> host = Finish(std::move(*impl), &error);
+        if (!host) {
+          opened(nullptr, error);
+          return;
+        }
+        auto held = std::make_shared<std::unique_ptr<WindowedHost>>(std::move(host));
+        Then([held, opened] {
+          Impl& ready = *(*held)->impl_;
+          ready.mixer = SdlAudioMixer::Open();
+          ready.mixerOpened = true;
+          opened(std::move(*held), std::string());
+        });
       });
     });
   });
@@ -154,7 +164,13 @@ bool WindowedHost::OpenWindow(Impl& impl, std::string* error) {
 
 std::unique_ptr<WindowedHost> WindowedHost::Finish(std::unique_ptr<Impl> impl, std::string* error) {
   std::string renderError;
-  impl->renderer = Renderer::Create(impl->window->shaderHeader(), std::move(impl->font), &renderError);
+  const char* header = impl->window->shaderHeader();
+  if (impl->renderer) {
+    // Its scene half was made in a step of its own.
+    if (!impl->renderer->AddUi(header, std::move(impl->font), &renderError)) impl->renderer.reset();
+  } else {
+    impl->renderer = Renderer::Create(header, std::move(impl->font), &renderError);
+  }
   if (!impl->renderer) {
     if (error) *error = "the renderer cannot start: " + renderError;
     return nullptr;

@@ -39,13 +39,13 @@ CityLimits PersistentObjects::Limits() {
 std::vector<std::function<void()>> PersistentObjects::SoundsAhead() {
   return {[] { MusicArt::Island(); },
           [] { MusicArt::Construction(); },
+          [] { MusicArt::StreakSounds(); },
+          [] { SoundArt::MergeSounds(); },
+          [] { SoundArt::DroneHum(); },
+          [] { SoundArt::Coins(); },
           [] {
-            MusicArt::StreakSounds();
-            SoundArt::MergeSounds();
             SoundArt::TouchSounds();
-            SoundArt::DroneHum();
             SoundArt::Click();
-            SoundArt::Coins();
           }};
 }
 
