@@ -595,16 +595,23 @@
     document.body.appendChild(script);
   }
 
-  var webGl2 = false;
+  // While the page's head runs, before anything is drawn: the answer decides what the page shows,
+  // and the two contexts are the slowest calls of a start (the first of each kind waits for a service
+  // of the browser), best made while nothing is on the screen to answer for yet. The game's canvas is
+  // made here with its context; it takes the place and the attributes of the page's own once the
+  // page is read.
+  var gameCanvas = document.createElement('canvas');
+  var webGl2 = makeGameContext(gameCanvas);
+  if (webGl2) makeAudioContext();
+  else document.documentElement.classList.add('no-webgl2');
 
   document.addEventListener('DOMContentLoaded', function () {
-    canvas = document.getElementById('canvas');
-    // Before the page is first drawn: the answer decides what the page shows, and the two contexts
-    // are the slowest calls of a start (the first of each kind waits for a service of the browser),
-    // best made while nothing is on the screen to answer for yet.
-    webGl2 = makeGameContext(canvas);
-    if (webGl2) makeAudioContext();
-    else document.documentElement.classList.add('no-webgl2');
+    var placed = document.getElementById('canvas');
+    Array.prototype.forEach.call(placed.attributes, function (attribute) {
+      gameCanvas.setAttribute(attribute.name, attribute.value);
+    });
+    placed.replaceWith(gameCanvas);
+    canvas = gameCanvas;
     loading = document.getElementById('loading');
     bar = loading.querySelector('.bar');
     fill = loading.querySelector('.fill');
