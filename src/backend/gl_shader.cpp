@@ -6,6 +6,11 @@ namespace sky {
 
 GlShader::~GlShader() {
   if (program_) glDeleteProgram(program_);
+  if (pending_) {
+    glDeleteProgram(pending_);
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+  }
 }
 
 // No status is asked for here: in a browser each question waits for the GPU process to answer, so
@@ -33,11 +38,21 @@ std::string GlShader::CompileError(GLuint shader, GLenum type) {
 
 bool GlShader::Build(const char* header, const char* vertexSource, const char* fragmentSource,
                      std::string* error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, header, vertexSource);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, header, fragmentSource);
+  Start(header, vertexSource, fragmentSource);
+  return Finish(error);
+}
+
+void GlShader::Start(const char* header, const char* vertexSource, const char* fragmentSource) {
+  if (pending_) {
+    glDeleteProgram(pending_);
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+  }
+  vertex_ = Compile(GL_VERTEX_SHADER, header, vertexSource);
+  fragment_ = Compile(GL_FRAGMENT_SHADER, header, fragmentSource);
   const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
+  glAttachShader(program, vertex_);
+  glAttachShader(program, fragment_);
   glBindAttribLocation(program, kPosition, "aPosition");
   glBindAttribLocation(program, kNormal, "aNormal");
   glBindAttribLocation(program, kColor, "aColor");
@@ -45,11 +60,18 @@ bool GlShader::Build(const char* header, const char* vertexSource, const char* f
   glBindAttribLocation(program, kLocal, "aLocal");
   glBindAttribLocation(program, kShape, "aShape");
   glLinkProgram(program);
+  pending_ = program;
+}
+
+bool GlShader::Finish(std::string* error) {
+  const GLuint program = pending_;
+  if (!program) return program_ != 0;
+  pending_ = 0;
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    std::string why = CompileError(vs, GL_VERTEX_SHADER);
-    if (why.empty()) why = CompileError(fs, GL_FRAGMENT_SHADER);
+    std::string why = CompileError(vertex_, GL_VERTEX_SHADER);
+    if (why.empty()) why = CompileError(fragment_, GL_FRAGMENT_SHADER);
     if (why.empty()) {
       GLint length = 0;
       glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
@@ -58,13 +80,14 @@ bool GlShader::Build(const char* header, const char* vertexSource, const char* f
       why = std::string("link: ") + log.data();
     }
     if (error) *error = why;
+  }
+  glDeleteShader(vertex_);
+  glDeleteShader(fragment_);
+  vertex_ = fragment_ = 0;
+  if (ok != GL_TRUE) {
     glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     return false;
   }
-  glDeleteShader(vs);
-  glDeleteShader(fs);
   if (program_) glDeleteProgram(program_);
   program_ = program;
   return true;

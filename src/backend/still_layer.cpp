@@ -32,7 +32,16 @@ StillLayer::~StillLayer() {
 }
 
 bool StillLayer::Init(const char* header, std::string* error) {
-  if (!restore_.Build(header, kScreenVertex, kRestoreFragment, error)) return false;
+  Start(header);
+  return Finish(error);
+}
+
+void StillLayer::Start(const char* header) {
+  restore_.Start(header, kScreenVertex, kRestoreFragment);
+}
+
+bool StillLayer::Finish(std::string* error) {
+  if (!restore_.Finish(error)) return false;
   colorUniform_ = restore_.Uniform("uColor");
   depthUniform_ = restore_.Uniform("uDepth");
   return true;

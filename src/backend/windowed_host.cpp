@@ -79,6 +79,8 @@ struct WindowedHost::Impl {
   // call), until the first world takes it.
   std::unique_ptr<SdlAudioMixer> mixer;
   bool mixerOpened = false;
+  // Opened in steps, the renderer's programs are asked whether they built only by CheckRenderer.
+  bool rendererChecked = false;
   SdlInput input;
   FrameStats stats;
   std::filesystem::path screenshotDirectory;
@@ -123,14 +125,10 @@ void WindowedHost::OpenInSteps(const WindowedHostConfig& config,
     return;
   }
   Then([impl, opened] {
-    // The scene's programs first: the GPU compiles them while the font bakes.
+    // The scene's programs first, all that the meshes may use: the GPU compiles them while the rest
+    // of the start goes on (CheckRenderer asks how that went).
     Impl& open = **impl;
-    std::string error;
-    open.renderer = Renderer::CreateScene(open.window->shaderHeader(), &error);
-    if (!open.renderer) {
-      opened(nullptr, "the renderer cannot start: " + error);
-      return;
-    }
+    open.renderer = Renderer::StartScene(open.window->shaderHeader(), true);
     Then([impl, opened] {
       (*impl)->font = FontAtlas::BakeDefault();
       Then([impl, opened] {
@@ -166,10 +164,11 @@ std::unique_ptr<WindowedHost> WindowedHost::Finish(std::unique_ptr<Impl> impl, s
   std::string renderError;
   const char* header = impl->window->shaderHeader();
   if (impl->renderer) {
-    // Its scene half was made in a step of its own.
-    if (!impl->renderer->AddUi(header, std::move(impl->font), &renderError)) impl->renderer.reset();
+    // Started in steps: CheckRenderer finishes it.
+    impl->renderer->StartUi(header, std::move(impl->font));
   } else {
     impl->renderer = Renderer::Create(header, std::move(impl->font), &renderError);
+    impl->rendererChecked = true;
   }
   if (!impl->renderer) {
     if (error) *error = "the renderer cannot start: " + renderError;
@@ -180,6 +179,15 @@ std::unique_ptr<WindowedHost> WindowedHost::Finish(std::unique_ptr<Impl> impl, s
   FileIo::SetReplacedListener([](const std::filesystem::path&) { WebPage::Persist(); });
 #endif
   return std::unique_ptr<WindowedHost>(new WindowedHost(std::move(impl)));
+}
+
+bool WindowedHost::CheckRenderer(std::string* error) {
+  if (impl_->rendererChecked) return true;
+  impl_->rendererChecked = true;
+  std::string renderError;
+  if (impl_->renderer->Finish(&renderError)) return true;
+  if (error) *error = "the renderer cannot start: " + renderError;
+  return false;
 }
 
 void WindowedHost::ReachDisplay() {

@@ -33,6 +33,10 @@ class WindowedHost {
   // font, the renderer, the sound device. `opened` gets the host, or null and the reason.
   using Opened = std::function<void(std::unique_ptr<WindowedHost> host, const std::string& error)>;
   static void OpenInSteps(const WindowedHostConfig& config, Opened opened);
+  // After OpenInSteps, before the first frame: whether the renderer's programs built (false, with the
+  // reason, when not). Their compiling runs on while the start's later steps do; asked at once, the
+  // start would wait for it. A host that Open made is checked already.
+  bool CheckRenderer(std::string* error);
   // The first half of opening, done before the process starts any thread of its own: reaching the
   // display may fork a helper (the session bus launcher, where no bus is set), and a child forked
   // while another thread holds an allocator's lock can hang before it runs the helper (the
