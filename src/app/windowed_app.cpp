@@ -417,8 +417,8 @@ void WorkAheadInSteps(const std::shared_ptr<WindowedRun>& run, size_t next, std:
 // Without threads (the browser) the start runs in steps, each a task of its own so that the page
 // goes on answering between them: the window, the renderer's programs started, the font, the UI's
 // programs, the sound device (WindowedHost::OpenInSteps); the content's work ahead (the game's sounds
-// and music), a piece a step, while the programs compile; then whether they built, the game's world
-// and first scene, and the frames. main() returns after the first step.
+// and music), a piece a step, while the programs compile; then whether they built; the game's world
+// and first scene; and the frames. main() returns after the first step.
 int StartInSteps(const std::shared_ptr<WindowedRun>& run, const WindowedHostConfig& config) {
   WindowedHost::OpenInSteps(config, [run](std::unique_ptr<WindowedHost> host, const std::string& error) {
     if (!host) {
@@ -434,10 +434,12 @@ int StartInSteps(const std::shared_ptr<WindowedRun>& run, const WindowedHostConf
           WindowCannotOpen(error);
           return WindowedHost::StartFailed();
         }
-        run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), false);
-        if (!run->game->Start()) return WindowedHost::StartFailed();
-        // The frame figures measure what the machine can draw: no idle pacing then.
-        RunInteractive(run, !run->options.frameReportSeconds.has_value());
+        WindowedHost::Then([run] {
+          run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), false);
+          if (!run->game->Start()) return WindowedHost::StartFailed();
+          // The frame figures measure what the machine can draw: no idle pacing then.
+          RunInteractive(run, !run->options.frameReportSeconds.has_value());
+        });
       });
     });
   });

@@ -37,16 +37,14 @@ CityLimits PersistentObjects::Limits() {
 }
 
 std::vector<std::function<void()>> PersistentObjects::SoundsAhead() {
-  return {[] { MusicArt::Island(); },
-          [] { MusicArt::Construction(); },
-          [] { MusicArt::StreakSounds(); },
-          [] { SoundArt::MergeSounds(); },
-          [] { SoundArt::DroneHum(); },
-          [] { SoundArt::Coins(); },
-          [] {
-            SoundArt::TouchSounds();
-            SoundArt::Click();
-          }};
+  std::vector<std::function<void()>> pieces = MusicArt::PiecesAhead();
+  pieces.insert(pieces.end(),
+                {[] { SoundArt::MergeSounds(); }, [] { SoundArt::DroneHum(); }, [] { SoundArt::Coins(); },
+                 [] {
+                   SoundArt::TouchSounds();
+                   SoundArt::Click();
+                 }});
+  return pieces;
 }
 
 void PersistentObjects::Create(World& world) {

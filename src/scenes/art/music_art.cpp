@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <numbers>
 #include <string>
 
@@ -111,19 +113,53 @@ class Loop {
 // Four chords of a bar each, as semitones from A220: C major 7, A minor 7, F major 7, G with a sixth.
 constexpr int kChords[4][4] = {{3, 7, 10, 14}, {0, 3, 7, 10}, {-4, 0, 3, 7}, {-2, 2, 5, 9}};
 
-std::shared_ptr<const AudioClip> MakeIsland() {
-  constexpr int kBeats = 16;
-  Loop loop(MusicArt::kSampleRate, 60.0f / 66.0f, kBeats);
+// A loop made in parts, each adding some of its notes in the order a single pass would; the clip is
+// the whole once every part has run. Parts may run ahead, one at a time (MusicArt::PiecesAhead).
+class Composition {
+ public:
+  using Part = std::function<void(Loop&)>;
+
+  Composition(const char* name, Loop loop, std::vector<Part> parts)
+      : name_(name), loop_(std::move(loop)), parts_(std::move(parts)) {}
+
+  void Step() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (next_ < parts_.size()) parts_[next_++](loop_);
+  }
+
+  std::shared_ptr<const AudioClip> Clip() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    while (next_ < parts_.size()) parts_[next_++](loop_);
+    if (!clip_) clip_ = loop_.Finish(name_, MusicArt::kPeak, MusicArt::kSampleRate);
+    return clip_;
+  }
+
+  size_t parts() const { return parts_.size(); }
+
+ private:
+  const char* name_;
+  Loop loop_;
+  std::vector<Part> parts_;
+  size_t next_ = 0;
+  std::shared_ptr<const AudioClip> clip_;
+  std::mutex mutex_;
+};
+
+// The pad: each chord swells in and dies away over a little more than its bar, over its root an
+// octave down.
+void AddIslandBars(Loop& loop, int firstBar, int bars) {
   const float bar = 4.0f * loop.beat();
-  for (int b = 0; b < 4; ++b) {
-    // The pad: each chord swells in and dies away over a little more than its bar.
+  for (int b = firstBar; b < firstBar + bars; ++b) {
     for (int note : kChords[b])
       loop.AddTone(4.0f * static_cast<float>(b), bar * 1.25f, Note(note), 0.16f, 0.6f, 0.7f,
                    {1.0f, 0.25f, 0.08f});
     loop.AddTone(4.0f * static_cast<float>(b), bar, Note(kChords[b][0] - 12), 0.22f, 0.2f, 0.6f,
                  {1.0f, 0.3f});
   }
-  // Plucked notes of the pentatonic scale over the chords, sparse enough to stay out of the way.
+}
+
+// Plucked notes of the pentatonic scale over the chords, sparse enough to stay out of the way.
+void AddIslandMelody(Loop& loop) {
   struct Pluck {
     float beat;
     int note;
@@ -132,7 +168,14 @@ std::shared_ptr<const AudioClip> MakeIsland() {
                                {9.5f, 15}, {11.0f, 10}, {12.0f, 14}, {13.5f, 17}, {14.5f, 19}, {15.25f, 22}};
   for (const Pluck& p : kMelody)
     loop.AddTone(p.beat, 1.8f, Note(p.note), 0.2f, 0.005f, 2.6f, {1.0f, 0.4f, 0.15f, 0.05f});
-  return loop.Finish("music_island", MusicArt::kPeak, MusicArt::kSampleRate);
+}
+
+// The island's loop in three parts of about the same work: two bars of the pad each, the melody.
+Composition& IslandComposition() {
+  static Composition island("music_island", Loop(MusicArt::kSampleRate, 60.0f / 66.0f, 16),
+                            {[](Loop& loop) { AddIslandBars(loop, 0, 2); },
+                             [](Loop& loop) { AddIslandBars(loop, 2, 2); }, AddIslandMelody});
+  return island;
 }
 
 std::shared_ptr<const AudioClip> MakeConstruction() {
@@ -175,8 +218,17 @@ std::shared_ptr<const AudioClip> MakeStreak(int step) {
 }  // namespace
 
 std::shared_ptr<const AudioClip> MusicArt::Island() {
-  static const std::shared_ptr<const AudioClip> clip = MakeIsland();
-  return clip;
+  return IslandComposition().Clip();
+}
+
+std::vector<std::function<void()>> MusicArt::PiecesAhead() {
+  std::vector<std::function<void()>> pieces;
+  for (size_t i = 1; i < IslandComposition().parts(); ++i)
+    pieces.emplace_back([] { IslandComposition().Step(); });
+  pieces.emplace_back([] { Island(); });
+  pieces.emplace_back([] { Construction(); });
+  pieces.emplace_back([] { StreakSounds(); });
+  return pieces;
 }
 
 std::shared_ptr<const AudioClip> MusicArt::Construction() {
