@@ -108,7 +108,14 @@ void UiDrawRuns::AddQuad(const Vertex* quad, bool plainInsides) {
     Extend(glyph ? Shading::Glyph : Shading::Rounded);
     return;
   }
-  for (const Piece& p : pieces) AddPiece(v, p);
+  // The pieces of one rectangle never overlap, so their order does not change a pixel: each kind
+  // goes in one run, the kind of the run before first, so that it carries on. Every run is a draw
+  // call, and software GL holds memory for each until the frame is drawn (about the size of the
+  // bound vertices).
+  const bool plainFirst = !runBreak_ && !runs_.empty() && runs_.back().shading == Shading::Plain;
+  for (bool plain : {plainFirst, !plainFirst})
+    for (const Piece& p : pieces)
+      if (p.plain == plain) AddPiece(v, p);
 }
 
 void UiDrawRuns::AddPiece(const Vertex& model, const Piece& piece) {

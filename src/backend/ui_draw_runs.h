@@ -15,7 +15,9 @@ namespace sky {
 // plain (its colour, nothing else), and only a frame along the edge and the corners' squares keep the
 // rounded shader. A plain pixel gets exactly what the rounded shader gives it there (coverage 1 times
 // the colour's alpha), so the picture does not change. The pieces of one rectangle never overlap, and
-// they follow one another in the list, so the order of drawing, and the blending, stays as it was.
+// they follow one another in the list (within a rectangle its rounded pieces together and its plain
+// ones together, two runs instead of one a piece), so the order of drawing, and the blending, stays
+// as it was.
 class UiDrawRuns {
  public:
   enum class Shading { Rounded, Plain, Glyph };
