@@ -159,6 +159,7 @@ void SceneRenderer::SyncBatches() {
     if (it != batchMeshes_.end() && !batch.changed) continue;
     if (it != batchMeshes_.end()) MeshCache::Free(it->second);
     batchMeshes_[key] = MeshCache::Upload(batch.vertices, batch.indices);
+    stillBatches_.ReleaseMerged(key);
   }
   counts_.batches = static_cast<int>(batches.size());
   counts_.items = static_cast<int>(drawList_.items().size());

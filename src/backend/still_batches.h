@@ -69,6 +69,9 @@ class StillBatches {
   // Batches by key; Update marks the ones merged anew as changed, and drops empty ones.
   const std::unordered_map<uint64_t, Batch>& batches() const { return batches_; }
   // Indices into the list's items that are drawn on their own this frame.
+  // The GPU holds the merged geometry of the batch `key` now: the copy here goes (a full city's
+  // batches hold ten megabytes). A batch that changes is merged whole again, so nothing reads it later.
+  void ReleaseMerged(uint64_t key);
   const std::vector<size_t>& loose() const { return loose_; }
   // Whether item i of the last Update went into a batch.
   bool Batched(size_t item) const { return item < batched_.size() && batched_[item]; }
