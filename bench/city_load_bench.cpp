@@ -49,9 +49,13 @@ double LoadAndPlace(const std::string& text) {
   storage.SetDataDirectory("/data");
   world.RegisterScene(SceneNames::kPlanningScene, [](World& w) {
     PlanningScene::Build(w);
-    // The scene's own limits stop at the last stage's 16 x 16 cells.
+    // The scene's own limits stop at the stored stage's cells (the last one has 16 x 16).
     if (Entity* holder = w.FindByName("BuildingData"))
-      if (BuildingData* data = holder->Get<BuildingData>()) data->recordLimits.gridSize = kSide;
+      if (BuildingData* data = holder->Get<BuildingData>()) {
+        data->cityLimits.records.gridSize = kSide;
+        data->cityLimits.firstGridSize = 0;
+        data->cityLimits.firstTypeCount = 0;
+      }
   });
   const auto begin = Clock::now();
   world.LoadSceneNow(SceneNames::kPlanningScene);

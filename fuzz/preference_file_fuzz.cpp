@@ -14,12 +14,12 @@
 
 namespace {
 
-// Bit-equal for floats, so a lost minus sign on zero counts as a difference.
+// Bit-equal for numbers, so a lost minus sign on zero counts as a difference.
 bool SameValue(const sky::PreferenceValue& a, const sky::PreferenceValue& b) {
   if (a.index() != b.index()) return false;
-  if (const float* fa = std::get_if<float>(&a)) {
-    const float fb = std::get<float>(b);
-    return std::memcmp(fa, &fb, sizeof(float)) == 0;
+  if (const double* da = std::get_if<double>(&a)) {
+    const double db = std::get<double>(b);
+    return std::memcmp(da, &db, sizeof(double)) == 0;
   }
   return a == b;
 }

@@ -40,7 +40,7 @@ Harness& TheHarness() {
     storage.SetFileSystem(h->disk);
     storage.SetDataDirectory(kDataDirectory);
     h->data = &h->world->Create("CityData").Add<sky::BuildingData>();
-    h->data->recordLimits = sky::PersistentObjects::CityRecordLimits();
+    h->data->cityLimits = sky::PersistentObjects::Limits();
     return h;
   }();
   return *harness;

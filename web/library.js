@@ -24,8 +24,8 @@ mergeInto(LibraryManager.library, {
   skylift_page_frame_drawn: function () {
     Module.skyliftPage.frameDrawn();
   },
-  skylift_page_persist: function () {
-    Module.skyliftSync();
+  skylift_page_persist: function (file) {
+    Module.skyliftSync(UTF8ToString(file));
   },
   skylift_page_answer: function (output, status) {
     Module.skyliftPage.answer(UTF8ToString(output), status);

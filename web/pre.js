@@ -1,9 +1,10 @@
 // Runs inside the game's module, before main(). The GL context takes no extensions. The data
 // directory (/skylift) is an IndexedDB file system: loaded before the game starts, and copied back
-// after each file the game replaces (skyliftSync, which the game calls), once at a time, with one
-// more when more came meanwhile. The page
-// calls skyliftSync again when it is hidden or closed. Without IndexedDB (private mode, storage denied,
-// quota) the directory stays in memory: the game plays on and the page says so once.
+// after each file the game replaces (skyliftSync, which the game calls with the file), once at a
+// time, with one more when more came meanwhile; the file itself goes to IndexedDB at once, before that
+// copy. The page calls skyliftSync again when it is hidden or closed. Without IndexedDB (private
+// mode, storage denied, quota) the directory stays in memory: the game plays on and the page says so
+// once.
 (function () {
   'use strict';
   var dir = '/skylift';
@@ -26,8 +27,33 @@
     });
   }
 
-  function sync() {
+  // The file just replaced, in a transaction of its own, started before this frame ends: the copy of
+  // the directory first reads what IndexedDB holds, a round trip that a tab closed or a browser
+  // killed the moment after a confirmation does not wait for. Transactions on the store run in the
+  // order they were made, so the files reach IndexedDB in the order the game wrote them.
+  function store(file) {
+    var db = IDBFS.dbs[dir];
+    if (!db) return;
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      transaction.onerror = function (event) {
+        failed(transaction.error);
+        event.preventDefault();
+      };
+      IDBFS.loadLocalEntry(file, function (error, entry) {
+        if (error) return;
+        IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), file, entry, function (stored) {
+          if (stored) failed(stored);
+        });
+      });
+    } catch (e) {
+      failed(e);
+    }
+  }
+
+  function sync(file) {
     if (!usable) return settle();
+    if (typeof file === 'string' && file) store(file);
     if (busy) {
       again = true;
       return;

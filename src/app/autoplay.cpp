@@ -135,7 +135,8 @@ bool Autoplay::Planning(World& world) {
   if (Stage(world)) return true;
   // The windows, topmost first: the credit is taken, the parameters confirmed, the rest closed.
   for (const char* button :
-       {SceneNames::kWelcomeCloseButton, SceneNames::kCreditConfirmButton, SceneNames::kParamsConfirmButton,
+       {SceneNames::kInterruptedRebuildButton, SceneNames::kInterruptedRefundButton,
+        SceneNames::kWelcomeCloseButton, SceneNames::kCreditConfirmButton, SceneNames::kParamsConfirmButton,
         SceneNames::kStageCancelButton, SceneNames::kDeleteCancelButton, SceneNames::kInfoCloseButton}) {
     if (Click(world, button)) return true;
   }

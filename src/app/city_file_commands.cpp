@@ -45,7 +45,7 @@ int CityFileCommands::Export(const CommandLineOptions& options, const GameConten
   CityTransfer::FinishInterrupted(io, game.dataDirectory(), content.cityLimits);
   const UtcTime now = Now(options);
   const CityArchive::Content city =
-      CityTransfer::FromFiles(io, game.dataDirectory(), content.cityLimits.records, now);
+      CityTransfer::FromFiles(io, game.dataDirectory(), content.cityLimits, now);
   const fs::path target = ExportTarget(*options.exportFile, game.fileSystem(), now);
   std::string failure;
   if (!io.Replace(target, CityArchive::Write(city), &failure)) {
@@ -59,13 +59,15 @@ int CityFileCommands::Export(const CommandLineOptions& options, const GameConten
 int CityFileCommands::Import(const CommandLineOptions& options, const GameContent& content,
                              std::istream& answers, std::ostream& out) {
   const fs::path& file = *options.importFile;
-  std::string failure;
-  const std::optional<std::string> text = FileIo::ReadInput(file, &failure);
-  if (!text) {
-    Log::Error("Import: cannot read \"" + file.string() + "\" (" + failure + ")");
+  // Only a regular file: a pipe or a device would keep the command waiting, or reading, for ever.
+  const FileIo::ReadResult read = FileIo(FileSystem::Disk()).Read(file);
+  if (read.outcome != FileIo::ReadResult::Outcome::Read) {
+    const std::string why =
+        read.outcome == FileIo::ReadResult::Outcome::Missing ? "there is no such file" : read.reason;
+    Log::Error("Import: cannot read \"" + file.string() + "\" (" + why + ")");
     return kExitFailed;
   }
-  CityArchive::Opened opened = CityArchive::Open(file.filename().string(), *text, content.cityLimits);
+  CityArchive::Opened opened = CityArchive::Open(file.filename().string(), read.text, content.cityLimits);
   if (opened.verdict != CityArchive::Opened::Verdict::Accepted) {
     Log::Error("Import: " + opened.message + " " + CityArchive::kUnchanged);
     return kExitFailed;
@@ -82,9 +84,8 @@ int CityFileCommands::Import(const CommandLineOptions& options, const GameConten
   }
   const FileIo io(game.fileSystem());
   CityTransfer::FinishInterrupted(io, game.dataDirectory(), content.cityLimits);
-  const bool replaced =
-      CityTransfer::Replace(io, game.dataDirectory(), std::move(opened.content), CityTransfer::Keep::Copies,
-                            content.cityLimits.records, Now(options));
+  const bool replaced = CityTransfer::Replace(io, game.dataDirectory(), std::move(opened.content),
+                                              CityTransfer::Keep::Copies, content.cityLimits, Now(options));
   return replaced ? kExitOk : kExitFailed;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/exchange/file_exchange.h"
 #include "platform/exchange/safekeeping.h"
 #include "platform/storage/data_directory.h"
+#include "platform/storage/directory_lock.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/storage_system.h"
@@ -108,7 +109,8 @@ bool GameApp::LoadFirstScene(bool construct) {
 }
 
 bool GameApp::TakeDataDirectory() {
-  const std::error_code error = fileSystem().LockFolder(dataDirectory_, &lock_);
+  lock_ = std::make_unique<DirectoryLock>(fileSystem(), dataDirectory_);
+  const std::error_code error = lock_->Take();
   if (error == std::errc::resource_unavailable_try_again) {
     // Two games writing one city would each save over the other's buildings.
     Log::Error("Another game is running on the data directory \"" + dataDirectory_.string() +
@@ -137,6 +139,7 @@ void GameApp::HandOverDataDirectory() {
   StorageSystem& storage = world_->System<StorageSystem>();
   storage.SetFileSystem(fileSystem());
   storage.SetWriterMode(settings_.saveWriting);
+  storage.SetDirectoryLock(lock_.get());
   storage.SetDataDirectory(dataDirectory_);
 }
 

@@ -15,8 +15,8 @@
 
 namespace sky {
 
+class DirectoryLock;
 class FileSystem;
-class FolderLock;
 class World;
 
 // How one game is launched; restart launches again with the same settings.
@@ -86,7 +86,7 @@ class GameApp {
   GameContent content_;
   std::filesystem::path dataDirectory_;
   // Held from the start to the end of the game, restarts included: one game per data directory.
-  std::unique_ptr<FolderLock> lock_;
+  std::unique_ptr<DirectoryLock> lock_;
   std::unique_ptr<World> world_;
   std::optional<FrameReport> frameReport_;
   int launches_ = 0;

@@ -14,13 +14,13 @@ namespace sky {
 namespace {
 
 // The windows and panels that scripts and testers open and close, in both scenes and the ads overlay.
-constexpr std::array<std::string_view, 16> kWindows = {
+constexpr std::array<std::string_view, 18> kWindows = {
     SceneNames::kParametersWindow, SceneNames::kCreditWindow,       SceneNames::kStageWindow,
     SceneNames::kInfoWindow,       SceneNames::kDeleteConfirmation, SceneNames::kDebugConsole,
     SceneNames::kResultWindow,     SceneNames::kAdOverlay,          SceneNames::kAdBanner,
     SceneNames::kSettingsWindow,   SceneNames::kWelcomeWindow,      SceneNames::kCityQuestionWindow,
-    SceneNames::kCityNoticeWindow, SceneNames::kRecordsWindow,      SceneNames::kRecordMoment,
-    SceneNames::kShareStrip,
+    SceneNames::kCityNoticeWindow, SceneNames::kInterruptedWindow,  SceneNames::kSavingNotice,
+    SceneNames::kRecordsWindow,    SceneNames::kRecordMoment,       SceneNames::kShareStrip,
 };
 
 nlohmann::json Labels(World& world) {

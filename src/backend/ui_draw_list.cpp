@@ -259,23 +259,38 @@ void UiDrawList::AddGlyph(const FontAtlas::Glyph& g, glm::vec2 pen, float scale,
   for (int i : {0, 1, 2, 2, 1, 3}) vertices_.push_back(corners[i]);
 }
 
+float UiDrawList::FittedSize(const FontAtlas& atlas, FontAtlas::Face face, std::string_view text,
+                             float pixelSize, float width) {
+  float widest = 0.0f;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    widest = std::max(widest, atlas.Width(face, text.substr(start, end - start)));
+    start = end + 1;
+  }
+  if (widest * pixelSize / FontAtlas::kBakeSize > width && widest > 0.0f)
+    return std::max(width, 1.0f) * FontAtlas::kBakeSize / widest;
+  return pixelSize;
+}
+
+float UiDrawList::DrawnTextSize(const FontAtlas& atlas, const Entity& object) {
+  const UIText* text = object.Get<UIText>();
+  const UIRect* rect = object.Get<UIRect>();
+  const Canvas* canvas = rect ? rect->canvas() : nullptr;
+  if (!text || !rect || !canvas || text->text().empty()) return 0.0f;
+  return FittedSize(atlas, FaceFor(object, text->fontSize), text->text(),
+                    text->fontSize * canvas->scaleFactor(), rect->ScreenRect().size.x);
+}
+
 float UiDrawList::AddText(const Rect& rect, std::string_view text, float pixelSize, TextAlignment alignment,
                           Color color, FontAtlas::Face face) {
   const glm::vec2 align = AlignmentFactors(alignment);
   if (!atlas_ || text.empty() || !(pixelSize > 0.0f) || !(color.a > 0.0f))
     return rect.min.x + rect.size.x * align.x;
-  // Widest line and line count first, for the shrink-to-fit and the vertical place.
-  float widest = 0.0f;
+  // The line count first, for the vertical place.
   int lines = 0;
-  for (size_t start = 0; start <= text.size(); ++lines) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    widest = std::max(widest, atlas_->Width(face, text.substr(start, end - start)));
-    start = end + 1;
-  }
-  float size = pixelSize;
-  if (widest * size / FontAtlas::kBakeSize > rect.size.x && widest > 0.0f)
-    size = std::max(rect.size.x, 1.0f) * FontAtlas::kBakeSize / widest;
-  const float scale = size / FontAtlas::kBakeSize;
+  for (size_t start = 0; start <= text.size(); ++lines)
+    start = std::min(text.find('\n', start), text.size()) + 1;
+  const float scale = FittedSize(*atlas_, face, text, pixelSize, rect.size.x) / FontAtlas::kBakeSize;
   // A line is pixelSize high (the shrink keeps the spacing of the unshrunk text's lines).
   const float blockHeight = pixelSize * static_cast<float>(lines);
   const float top = rect.max().y - (rect.size.y - blockHeight) * align.y;

@@ -36,6 +36,8 @@ class World;
 // Vertices are in screen pixels (origin bottom left). `local` is the offset from the rectangle's
 // centre and `shape` holds its half size and corner radius; a negative radius marks a glyph, whose
 // coverage comes from the atlas at `uv`.
+class Entity;
+
 class UiDrawList {
  public:
   struct Vertex {
@@ -52,6 +54,10 @@ class UiDrawList {
 
   // `atlas` may be null or not loaded: texts are then left out. `seconds` drives the caret's blink.
   void Build(const World& world, const FontAtlas* atlas, double seconds);
+
+  // The height, in pixels, the label on `object` is drawn at: its font size at the canvas's scale, or
+  // less where its widest line is shrunk to fit the rectangle's width. 0 without a label or text.
+  static float DrawnTextSize(const FontAtlas& atlas, const Entity& object);
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
   // Vertices [0, backdropCount) belong behind the scene, the rest in front of it.
@@ -72,6 +78,9 @@ class UiDrawList {
   void AddRect(const Rect& rect, Color color, float radius);
   // Adds a text laid out in a rectangle, `pixelSize` the height of a line; returns the right end
   // of its last line in pixels (where a caret goes).
+  // The pixel size a text is drawn at in a rectangle `width` wide: shrunk until its widest line fits.
+  static float FittedSize(const FontAtlas& atlas, FontAtlas::Face face, std::string_view text,
+                          float pixelSize, float width);
   float AddText(const Rect& rect, std::string_view text, float pixelSize, TextAlignment alignment,
                 Color color, FontAtlas::Face face);
 

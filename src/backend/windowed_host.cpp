@@ -147,7 +147,7 @@ std::unique_ptr<WindowedHost> WindowedHost::Finish(std::unique_ptr<Impl> impl, s
   }
 #ifdef __EMSCRIPTEN__
   // The data directory is in memory: each file written goes on to IndexedDB.
-  FileIo::SetReplacedListener([](const std::filesystem::path&) { WebPage::Persist(); });
+  FileIo::SetReplacedListener([](const std::filesystem::path& path) { WebPage::Persist(path); });
 #endif
   return std::unique_ptr<WindowedHost>(new WindowedHost(std::move(impl)));
 }

@@ -31,14 +31,16 @@ std::string Lines(size_t count, const char* one, const char* many) {
 void BuildingData::OnCreate() {
   if (!ClaimInstance(*this, /*persistent=*/true)) return;
   // Once per start, before any component reads a key: each key holds its own type from here on.
-  SavedPreferences::Check(world().System<StorageSystem>().prefs());
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  SavedPreferences::Check(prefs);
+  coinsAtStart_ = prefs.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
   // The city is in memory before any set-up step of the first scene.
   LoadFromJson();
 }
 
 void BuildingData::OnSetUp() {
   if (Instance() != this) return;
-  RecoverInterruptedConstruction();
+  RecoverPaidConstruction();
 }
 
 void BuildingData::AddBuilding(PlacedBuildingRecordPtr record, int32_t confirmationCoins) {
@@ -48,11 +50,18 @@ void BuildingData::AddBuilding(PlacedBuildingRecordPtr record, int32_t confirmat
   }
   // The city is written first and the coins after it: a game killed between the two writes keeps the
   // building and loses only its bonus, never the other way round.
+  // The marks of the construction leave in the same write as its coins: a start that finds them
+  // finds the building in the city too (it went to disk first) and pays the coins then.
+  const PlacedBuildingRecord& added = *record;
   placedBuildings.push_back(std::move(record));
   SaveToJson();
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   const int32_t stored = prefs.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
   prefs.SetInt(PreferenceKeys::kCoins, Numbers::SaturatingAdd(stored, confirmationCoins));
+  // Marks of an earlier version name no site: whatever they were for is over with this building.
+  if (const std::optional<PaidConstruction> paid = PaidConstruction::Read(prefs);
+      paid && (!paid->known || paid->Builds(added)))
+    PaidConstruction::Clear(prefs);
   prefs.Save();
 }
 
@@ -93,11 +102,17 @@ bool BuildingData::Reload() {
   // reading it would bring back an older city over the buildings just confirmed, and the next save
   // would write the city without them.
   if (IsNewerThanFile()) return false;
-  LoadFromJson();
+  LoadWithin(cityLimits.records);
   return true;
 }
 
 void BuildingData::LoadFromJson() {
+  const int32_t stage = world().System<StorageSystem>().prefs().GetInt(PreferenceKeys::kCurrentStage,
+                                                                       PreferenceKeys::kDefaultCurrentStage);
+  LoadWithin(cityLimits.AtStage(stage));
+}
+
+void BuildingData::LoadWithin(const RecordLimits& limits) {
   if (!HasDataDirectory()) return;
   const std::filesystem::path path = SavePath();
   const FileIo io = world().System<StorageSystem>().io();
@@ -108,7 +123,7 @@ void BuildingData::LoadFromJson() {
     JsonFile::MoveAsideUnreadable(io, path, file.reason);
     return;
   }
-  CityFile::Parsed city = CityFile::Parse(file.text, recordLimits);
+  CityFile::Parsed city = CityFile::Parse(file.text, limits);
   if (city.kind == CityFile::Parsed::Kind::NotJson) {
     JsonFile::MoveAsideUnreadable(io, path, city.reason);
     return;
@@ -145,26 +160,50 @@ void BuildingData::SetAsideDropped(const std::string& text, const std::vector<st
   if (copy) SaveToJson();
 }
 
-void BuildingData::RecoverInterruptedConstruction() {
-  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-  if (prefs.GetInt(PreferenceKeys::kUnderConstruction, PreferenceKeys::kDefaultUnderConstruction) != 1)
+void BuildingData::PayInto(int32_t coins) {
+  if (CoinBalance* balance = world().FindFirst<CoinBalance>()) {
+    // A coin manager that started before this step already holds (and shows) the balance it read:
+    // the coins must go to it, or its next income update would store the old balance again.
+    balance->AddToBalance(coins);
     return;
-  const int32_t restored =
-      prefs.GetInt(PreferenceKeys::kPreConstructionCoins, PreferenceKeys::kDefaultPreConstructionCoins);
-  if (CoinBalance* coins = world().FindFirst<CoinBalance>()) {
-    // A coin manager that started before this step already holds (and shows) the balance it read: the
-    // refund must replace that, or its next income update would store the old balance again.
-    coins->ReplaceBalance(restored);
-  } else {
-    // The balance as the coin manager stores it (SaveCoins: write and flush); a coin manager that
-    // starts after this step takes it from there.
-    prefs.SetInt(PreferenceKeys::kCoins, restored);
-    prefs.Save();
   }
-  Log::Info("Возвращено " + std::to_string(restored) + " монет");
-  prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
-  prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
+  // As the coin manager stores it (write and flush); one that starts after this step reads it there.
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  const int32_t stored = prefs.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
+  prefs.SetInt(PreferenceKeys::kCoins, Numbers::SaturatingAdd(stored, coins));
   prefs.Save();
+}
+
+void BuildingData::RecoverPaidConstruction() {
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  const std::optional<PaidConstruction> paid = PaidConstruction::Read(prefs);
+  if (!paid) return;
+  if (!paid->known) {
+    // An earlier version marked only a credit, with the balance before it: what the balance had lost
+    // by the stop is what the construction took (nothing when the credit was never taken).
+    const int64_t lost = int64_t{paid->balanceBefore} - coinsAtStart_;
+    const auto owed = static_cast<int32_t>(std::clamp<int64_t>(lost, 0, std::numeric_limits<int32_t>::max()));
+    PaidConstruction::Clear(prefs);
+    PayInto(owed);
+    Log::Info("Возвращено " + std::to_string(owed) + " монет");
+    return;
+  }
+  const auto built =
+      std::find_if(placedBuildings.begin(), placedBuildings.end(),
+                   [&paid](const PlacedBuildingRecordPtr& r) { return r && paid->Builds(*r); });
+  if (built != placedBuildings.end()) {
+    const int32_t coins = confirmationCoinsOf ? confirmationCoinsOf(**built) : 0;
+    PaidConstruction::Clear(prefs);
+    PayInto(coins);
+    Log::Info("The building on cell " + std::to_string(paid->gridX) + "," + std::to_string(paid->gridZ) +
+              " was confirmed just before the game stopped; its " + std::to_string(coins) +
+              " coins are paid now");
+    return;
+  }
+  interrupted_ = paid;
+  Log::Info("A construction paid with " + std::to_string(paid->paid) + " coins (type " +
+            std::to_string(paid->type + 1) + ", " + std::to_string(paid->blocks) + " blocks on cell " +
+            std::to_string(paid->gridX) + "," + std::to_string(paid->gridZ) + ") was stopped before its end");
 }
 
 }  // namespace sky

@@ -19,10 +19,6 @@ namespace {
 
 using Verdict = CityArchive::Opened::Verdict;
 
-// Deeper than anything the game writes (a record inside the list inside the city inside the file):
-// a hostile file of nested brackets is refused before anything walks it.
-constexpr int kMaxDepth = 16;
-
 std::string Compact(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -39,20 +35,6 @@ std::string Grouped(int64_t value) {
   return value < 0 ? "-" + digits : digits;
 }
 
-PreferenceStore StoreOf(const PreferenceMap& values) {
-  PreferenceStore store;
-  for (const auto& [key, value] : values) {
-    if (const auto* whole = std::get_if<int32_t>(&value)) {
-      store.SetInt(key, *whole);
-    } else if (const auto* real = std::get_if<float>(&value)) {
-      store.SetFloat(key, *real);
-    } else {
-      store.SetString(key, std::get<std::string>(value));
-    }
-  }
-  return store;
-}
-
 class Opener {
  public:
   Opener(std::string_view name, const CityLimits& limits) : name_(name), limits_(limits) {}
@@ -61,8 +43,9 @@ class Opener {
     std::optional<nlohmann::json> root = Parse(text);
     if (!root) return std::move(opened_);
     if (!IsCityFile(*root) || !IsWhole(*root)) return std::move(opened_);
-    const bool city = TakeCity((*root)["city"]);
+    // The preferences first: the stage they hold says which grid and types the records may use.
     const bool prefs = TakePreferences((*root)["preferences"]);
+    const bool city = TakeCity((*root)["city"]);
     if (!city || !prefs || problems_ > 0) {
       if (problems_ > 0)
         Log::Error("Import: " + name_ + " is refused: " + std::to_string(problems_) +
@@ -88,22 +71,14 @@ class Opener {
   }
 
   std::optional<nlohmann::json> Parse(std::string_view text) {
+    std::string error;
     bool tooDeep = false;
-    nlohmann::json root;
-    try {
-      root =
-          nlohmann::json::parse(text, [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > kMaxDepth) tooDeep = true;
-            return depth <= kMaxDepth;
-          });
-    } catch (const nlohmann::json::exception& error) {
-      Refuse(Verdict::Damaged, std::string("it is not JSON (") + error.what() + ")",
-             "This file is damaged or cut short.");
-      return std::nullopt;
-    }
+    std::optional<nlohmann::json> root = JsonFile::Parse(text, &error, &tooDeep);
     if (tooDeep) {
       Refuse(Verdict::Foreign, "it nests deeper than a city file", "This is not a Skylift city file.");
-      return std::nullopt;
+    } else if (!root) {
+      Refuse(Verdict::Damaged, std::string("it is not JSON (") + error + ")",
+             "This file is damaged or cut short.");
     }
     return root;
   }
@@ -126,8 +101,7 @@ class Opener {
       return false;
     }
     if (!version || *version < 1) {
-      Refuse(Verdict::Foreign,
-             "its version is " + Log::Clip(Compact(root.value("version", nlohmann::json()))),
+      Refuse(Verdict::Foreign, "its version is " + JsonFile::Excerpt(root.value("version", nlohmann::json())),
              "This is not a Skylift city file.");
       return false;
     }
@@ -151,7 +125,7 @@ class Opener {
     const std::optional<UtcTime> time =
         exported.is_string() ? Culture::ParseIso8601(exported.get_ref<const std::string&>()) : std::nullopt;
     if (!time) {
-      Refuse(Verdict::Damaged, "its export time " + Log::Clip(Compact(exported)) + " does not read",
+      Refuse(Verdict::Damaged, "its export time " + JsonFile::Excerpt(exported) + " does not read",
              "This file is damaged.");
       return false;
     }
@@ -162,7 +136,7 @@ class Opener {
 
   // The city as BuildingData reads the save file.
   bool TakeCity(const nlohmann::json& city) {
-    CityFile::Parsed parsed = CityFile::Parse(Compact(city), limits_.records);
+    CityFile::Parsed parsed = CityFile::Parse(Compact(city), limits_.AtStage(stage_));
     if (parsed.kind != CityFile::Parsed::Kind::City) {
       Log::Error(name_ + ": " + parsed.reason);
       ++problems_;
@@ -181,15 +155,16 @@ class Opener {
     const std::optional<PreferenceFile::Parsed> parsed =
         preferences.is_object() ? PreferenceFile::Parse(Compact(preferences), &error) : std::nullopt;
     if (!parsed) {
-      Log::Error(name_ + ": the preferences are " + Log::Clip(Compact(preferences)) + ", not an object");
+      Log::Error(name_ + ": the preferences are " + JsonFile::Excerpt(preferences) + ", not an object");
       ++problems_;
       return false;
     }
     for (const std::string& line : parsed->skipped) Log::Error(name_ + ": " + line);
     problems_ += static_cast<int>(parsed->skipped.size());
-    PreferenceStore store = StoreOf(parsed->values);
+    PreferenceStore store = PreferenceStore::InMemory(parsed->values);
     problems_ += SavedPreferences::Check(store);
     const int32_t stage = store.GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage);
+    stage_ = stage;
     if (const std::string refusal = limits_.StageRefusal(stage); !refusal.empty()) {
       Log::Error(name_ + ": " + refusal);
       ++problems_;
@@ -202,6 +177,7 @@ class Opener {
   const CityLimits& limits_;
   CityArchive::Opened opened_;
   int problems_ = 0;
+  int32_t stage_ = 0;
 };
 
 }  // namespace
@@ -233,7 +209,7 @@ CityArchive::Opened CityArchive::Open(std::string_view name, std::string_view te
 }
 
 std::string CityArchive::Summary(const Content& content) {
-  const PreferenceStore store = StoreOf(content.preferences);
+  const PreferenceStore store = PreferenceStore::InMemory(content.preferences);
   const int32_t stage = store.GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage);
   const int32_t coins = store.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
   const size_t buildings = content.records.size();

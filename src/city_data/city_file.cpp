@@ -31,7 +31,7 @@ constexpr RecordMember kRecordMembers[] = {
 
 // A value read from the file as a log line shows it.
 std::string Quote(const nlohmann::json& value) {
-  return Log::Clip(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return JsonFile::Excerpt(value);
 }
 
 std::string RecordName(size_t index, const PlacedBuildingRecord& r) {
@@ -76,12 +76,10 @@ CityFile::Parsed CityFile::Parse(std::string_view text, const RecordLimits& limi
     parsed.reason = std::move(reason);
     return parsed;
   };
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& error) {
-    return unreadable(Parsed::Kind::NotJson, error.what());
-  }
+  std::string error;
+  std::optional<nlohmann::json> parsedRoot = JsonFile::Parse(text, &error);
+  if (!parsedRoot) return unreadable(Parsed::Kind::NotJson, error);
+  const nlohmann::json& root = *parsedRoot;
   if (!root.is_object()) return unreadable(Parsed::Kind::NotACity, "the content is not a JSON object");
   const auto list = root.find("list");
   if (list != root.end() && !list->is_array())

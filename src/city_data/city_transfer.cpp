@@ -33,9 +33,11 @@ PreferenceMap ValuesOf(const PreferenceStore& store) {
   return values;
 }
 
-// The income clock of an imported city: paid up to the export at the latest.
+// The income clock of an imported city: paid up to the export at the latest. Its first start says
+// nothing of the time away: the player was not away from this city.
 void OweIncomeFromExport(CityArchive::Content& city) {
   PreferenceMap& prefs = city.preferences;
+  prefs[PreferenceKeys::kCityImported] = int32_t{1};
   if (!prefs.contains(PreferenceKeys::kFirstLaunch)) return;  // a first start sets the clock itself
   const auto it = prefs.find(PreferenceKeys::kLastIncomeTime);
   const auto* text = it == prefs.end() ? nullptr : std::get_if<std::string>(&it->second);
@@ -75,7 +77,7 @@ bool KeepCopies(const FileIo& io, const fs::path& directory, std::string* kept, 
   return true;
 }
 
-bool KeepUndo(const FileIo& io, const fs::path& directory, const RecordLimits& limits, UtcTime now,
+bool KeepUndo(const FileIo& io, const fs::path& directory, const CityLimits& limits, UtcTime now,
               std::string* failure) {
   const CityArchive::Content before = CityTransfer::FromFiles(io, directory, limits, now);
   return io.Replace(directory / CityTransfer::kUndoName, CityArchive::Write(before), failure);
@@ -96,7 +98,7 @@ CityArchive::Content CityTransfer::FromWorld(World& world) {
 }
 
 CityArchive::Content CityTransfer::FromFiles(const FileIo& io, const fs::path& directory,
-                                             const RecordLimits& limits, UtcTime now) {
+                                             const CityLimits& limits, UtcTime now) {
   CityArchive::Content city;
   city.exported = now;
   PreferenceStore prefs = PreferenceStore::ReadOnly(directory, io);
@@ -107,7 +109,8 @@ CityArchive::Content CityTransfer::FromFiles(const FileIo& io, const fs::path& d
     Log::Error(std::string(BuildingData::kSaveFileName) + " cannot be read (" + file.reason +
                "); the city is taken as empty");
   } else if (file.outcome == FileIo::ReadResult::Outcome::Read) {
-    CityFile::Parsed parsed = CityFile::Parse(file.text, limits);
+    const int32_t stage = prefs.GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage);
+    CityFile::Parsed parsed = CityFile::Parse(file.text, limits.AtStage(stage));
     if (parsed.kind != CityFile::Parsed::Kind::City)
       Log::Error(std::string(BuildingData::kSaveFileName) + ": " + parsed.reason +
                  "; the city is taken as empty");
@@ -120,7 +123,7 @@ CityArchive::Content CityTransfer::FromFiles(const FileIo& io, const fs::path& d
 }
 
 bool CityTransfer::Replace(const FileIo& io, const fs::path& directory, CityArchive::Content incoming,
-                           Keep keep, const RecordLimits& limits, UtcTime now) {
+                           Keep keep, const CityLimits& limits, UtcTime now) {
   OweIncomeFromExport(incoming);
   const std::string summary = CityArchive::Summary(incoming);
   std::string failure;
@@ -184,7 +187,7 @@ bool CityTransfer::Undo(const FileIo& io, const fs::path& directory, const CityL
   }
   CityArchive::Opened opened = CityArchive::Open(kUndoName, file.text, limits);
   if (opened.verdict != CityArchive::Opened::Verdict::Accepted) return false;
-  if (!Replace(io, directory, std::move(opened.content), Keep::Nothing, limits.records, now)) return false;
+  if (!Replace(io, directory, std::move(opened.content), Keep::Nothing, limits, now)) return false;
   RemoveFile(io, undo);
   return true;
 }

@@ -34,7 +34,7 @@ class CityTransfer {
   // The city as a start reads it from the data directory (the same checks, the same error lines; a
   // damaged file is set aside as then), at `now`.
   static CityArchive::Content FromFiles(const FileIo& io, const std::filesystem::path& directory,
-                                        const RecordLimits& limits, UtcTime now);
+                                        const CityLimits& limits, UtcTime now);
 
   // Puts `incoming`, a city that CityArchive::Open accepted, in place of the city in `directory` at
   // `now`, keeping the old one as `keep` says first (an undo is owed its income from `now` on). The income is
@@ -43,7 +43,7 @@ class CityTransfer {
   // with an error line, when nothing could be changed; once the import is under way it is finished here or at
   // the next start.
   static bool Replace(const FileIo& io, const std::filesystem::path& directory, CityArchive::Content incoming,
-                      Keep keep, const RecordLimits& limits, UtcTime now);
+                      Keep keep, const CityLimits& limits, UtcTime now);
   // Before a start reads the data directory: an import cut short is written to its end.
   static void FinishInterrupted(const FileIo& io, const std::filesystem::path& directory,
                                 const CityLimits& limits);

@@ -16,10 +16,18 @@ struct PreferenceKeys {
   static constexpr const char* kFirstLaunch = "FirstLaunch";
   // text: UTC time of the last income update, in Culture::FormatDateTime form. Absent: now.
   static constexpr const char* kLastIncomeTime = "LastIncomeTime";
-  // int: 1 while a construction bought on credit has not reached its end. Absent: 0.
+  // int: 1 from the payment of a construction (from the balance or on credit) until its building is
+  // confirmed (PaidConstruction). Absent: 0. Files of earlier versions hold it only for a credit.
   static constexpr const char* kUnderConstruction = "UnderConstruction";
-  // int: the balance before the last confirmed construction was paid. Absent: 0.
+  // int: the balance before that construction was paid. Absent: 0.
   static constexpr const char* kPreConstructionCoins = "PreConstructionCoins";
+  // int: the coins the construction took (its price, paid or borrowed), and what it builds: the
+  // type, the cell and the block count. Written with the payment, deleted with "UnderConstruction".
+  static constexpr const char* kConstructionPaid = "ConstructionPaid";
+  static constexpr const char* kConstructionType = "ConstructionType";
+  static constexpr const char* kConstructionCellX = "ConstructionCellX";
+  static constexpr const char* kConstructionCellZ = "ConstructionCellZ";
+  static constexpr const char* kConstructionBlocks = "ConstructionBlocks";
   // int: block count of the last construction started. Absent: the current minimum block count.
   static constexpr const char* kLastBlocks = "LastBlocks";
   // int: constructions started so far (paces the interstitial). Absent: 0.
@@ -32,12 +40,21 @@ struct PreferenceKeys {
   static constexpr const char* kHintsSeen = "HintsSeen";
   // int: 0 when the player switched vibration off in the settings window. Absent: on.
   static constexpr const char* kVibration = "Vibration";
+  // int 1: the city was brought in from a city file and has not been started since. The first start
+  // after the import pays the time since the export but opens no "While you were away" (the player
+  // was not away), and deletes it. Absent: no import waits.
+  static constexpr const char* kCityImported = "CityImported";
   // int: 1 when the player chose calm motion in the settings window, 0 when full motion. Absent: as
   // the system asks (the browser's reduced-motion wish).
   static constexpr const char* kCalmMotion = "CalmMotion";
   // int: the UTC day (since 1970-01-01) the line about keeping the city last showed on the island
   // (KeepCityReminder). Absent: never.
   static constexpr const char* kKeepReminderDay = "KeepReminderDay";
+  // int: constructions this player has played, one for each time a construction began (LandingGuide);
+  // the first few show where a drop would land. Absent: 0.
+  static constexpr const char* kConstructionsPlayed = "ConstructionsPlayed";
+  // int: 1 when the player switched the landing guide on in the settings window. Absent: off.
+  static constexpr const char* kLandingGuide = "LandingGuide";
 
   // The city's records (RecordBook), ints. Absent: 0, nothing set yet.
   // Blocks standing in the tallest finished tower.
@@ -78,6 +95,8 @@ struct PreferenceKeys {
   static constexpr int32_t kDefaultVibration = 1;
   static constexpr float kDefaultMusicVolume = 0.6f;
   static constexpr float kDefaultEffectsVolume = 1.0f;
+  static constexpr int32_t kDefaultConstructionsPlayed = 0;
+  static constexpr int32_t kDefaultLandingGuide = 0;
 
   enum class Type { Int, Float, Text };
   struct Entry {
@@ -86,12 +105,17 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 28> kAll = {{
+  static constexpr std::array<Entry, 36> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
       {kUnderConstruction, Type::Int},
       {kPreConstructionCoins, Type::Int},
+      {kConstructionPaid, Type::Int},
+      {kConstructionType, Type::Int},
+      {kConstructionCellX, Type::Int},
+      {kConstructionCellZ, Type::Int},
+      {kConstructionBlocks, Type::Int},
       {kLastBlocks, Type::Int},
       {kConstructionCount, Type::Int},
       {kCurrentStage, Type::Int},
@@ -99,6 +123,7 @@ struct PreferenceKeys {
       {kHintsSeen, Type::Int},
       {kVibration, Type::Int},
       {kKeepReminderDay, Type::Int},
+      {kCityImported, Type::Int},
       {kCalmMotion, Type::Int},
       {kRecordTallestTower, Type::Int},
       {kRecordBestQuality, Type::Int},
@@ -115,6 +140,8 @@ struct PreferenceKeys {
       {kDailyBestQuality, Type::Int},
       {kMusicVolume, Type::Float},
       {kEffectsVolume, Type::Float},
+      {kConstructionsPlayed, Type::Int},
+      {kLandingGuide, Type::Int},
   }};
 };
 

@@ -12,6 +12,13 @@ bool Within(int32_t value, int64_t low, int64_t high) {
   return value >= low && value <= high;
 }
 
+// The most citizens `blocks` blocks house. The game counts them in floats, so at counts beyond a
+// float's whole numbers its figure may lie a little above the exact product; that much is allowed.
+double HousedBy(int32_t blocks, float perBlock) {
+  const double exact = static_cast<double>(blocks) * static_cast<double>(perBlock);
+  return exact * (1.0 + 1e-6);
+}
+
 }  // namespace
 
 std::string RecordLimits::Refusal(const PlacedBuildingRecord& r) const {
@@ -24,8 +31,12 @@ std::string RecordLimits::Refusal(const PlacedBuildingRecord& r) const {
   if (!Within(r.blockCount, 0, maxBlocks)) return OutOf("blockCount", r.blockCount, 0, maxBlocks);
   if (!Within(r.expectedPopulation, 0, maxPopulation))
     return OutOf("expectedPopulation", r.expectedPopulation, 0, maxPopulation);
-  if (!Within(r.actualPopulation, 0, maxPopulation))
-    return OutOf("actualPopulation", r.actualPopulation, 0, maxPopulation);
+  if (!Within(r.actualPopulation, 0, r.expectedPopulation))
+    return OutOf("actualPopulation", r.actualPopulation, 0, r.expectedPopulation);
+  if (citizensPerBlock > 0.0f &&
+      static_cast<double>(r.actualPopulation) > HousedBy(r.blockCount, citizensPerBlock))
+    return "actualPopulation " + std::to_string(r.actualPopulation) + " is more than " +
+           std::to_string(r.blockCount) + (r.blockCount == 1 ? " block houses" : " blocks house");
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include "city_data/preference_keys.h"
 #include "platform/core/log.h"
 #include "platform/storage/json_file.h"
+#include "platform/storage/preference_file.h"
 #include "platform/storage/preference_store.h"
 
 namespace sky {
@@ -19,14 +20,8 @@ namespace {
 
 using Type = PreferenceKeys::Type;
 
-nlohmann::json AsJson(const PreferenceValue& value) {
-  if (const auto* number = std::get_if<int32_t>(&value)) return *number;
-  if (const auto* number = std::get_if<float>(&value)) return static_cast<double>(*number);
-  return std::get<std::string>(value);
-}
-
 std::string Quote(const PreferenceValue& value) {
-  return Log::Clip(AsJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return JsonFile::Excerpt(PreferenceFile::ToJson(value));
 }
 
 const char* TypeName(Type type) {
@@ -46,7 +41,7 @@ bool HasType(const PreferenceValue& value, Type type) {
     case Type::Int:
       return std::holds_alternative<int32_t>(value);
     case Type::Float:
-      return std::holds_alternative<float>(value);
+      return std::holds_alternative<double>(value);
     case Type::Text:
       return std::holds_alternative<std::string>(value);
   }
@@ -55,11 +50,10 @@ bool HasType(const PreferenceValue& value, Type type) {
 
 // A finite float that a number (or a number written as a text) stands for.
 std::optional<float> AsFloat(const PreferenceValue& value) {
-  nlohmann::json number = AsJson(value);
-  if (number.is_string())
-    number = nlohmann::json::parse(number.get_ref<const std::string&>(), nullptr, false);
-  if (!number.is_number()) return std::nullopt;
-  const double v = number.get<double>();
+  std::optional<nlohmann::json> number = PreferenceFile::ToJson(value);
+  if (number->is_string()) number = JsonFile::Parse(number->get_ref<const std::string&>(), nullptr);
+  if (!number || !number->is_number()) return std::nullopt;
+  const double v = number->get<double>();
   if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
   return static_cast<float>(v);
 }
@@ -67,9 +61,11 @@ std::optional<float> AsFloat(const PreferenceValue& value) {
 // The value the key may keep instead, or nullopt when there is none.
 std::optional<PreferenceValue> Standing(const PreferenceValue& value, Type type) {
   if (type == Type::Int) {
-    if (std::optional<int32_t> whole = JsonFile::ExactInt32(AsJson(value))) return PreferenceValue(*whole);
+    // The number exactly as the file wrote it: 123456789.0 is 123456789, not the float nearest it.
+    if (std::optional<int32_t> whole = JsonFile::ExactInt32(PreferenceFile::ToJson(value)))
+      return PreferenceValue(*whole);
   } else if (type == Type::Float) {
-    if (std::optional<float> real = AsFloat(value)) return PreferenceValue(*real);
+    if (std::optional<float> real = AsFloat(value)) return PreferenceValue(PreferenceFile::FromFloat(*real));
   }
   return std::nullopt;
 }
@@ -99,7 +95,7 @@ int SavedPreferences::Check(PreferenceStore& store) {
     } else if (const auto* whole = std::get_if<int32_t>(&*standing)) {
       store.SetInt(key, *whole);
     } else {
-      store.SetFloat(key, std::get<float>(*standing));
+      store.SetFloat(key, static_cast<float>(std::get<double>(*standing)));
     }
   }
   store.Save();

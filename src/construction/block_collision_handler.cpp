@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "construction/construction_manager.h"
+#include "construction/drop_prediction.h"
 #include "construction/tower_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigid_body.h"
@@ -46,10 +47,22 @@ void BlockCollisionHandler::OnContactStay(Entity& other) {
   if (other.HasTag("Floor")) StartRoutine(DestroyBlockAfterDelay());
 }
 
+glm::vec3 BlockCollisionHandler::TouchPoint() const {
+  const glm::vec3 p = transform().position();
+  if (!flight) return p;
+  const std::optional<DropPrediction::Arrival> f =
+      DropPrediction::ArrivalAtHeight(flight->start, flight->velocity, flight->gravity, p.y);
+  if (!f || std::fabs(f->point.x - p.x) > kFlightTrust || std::fabs(f->point.z - p.z) > kFlightTrust)
+    return p;
+  return glm::vec3(f->point.x, p.y, f->point.z);
+}
+
 void BlockCollisionHandler::Land() {
   hasLanded = true;
   entity().SetTag("Tower");
+  const glm::vec3 touch = TouchPoint();
   if (RigidBody* body = entity().Get<RigidBody>()) body->SetKinematic(true);
+  transform().SetPosition(touch);
   TowerManager* tower = TowerManager::Instance();
   if (!tower) return;
   tower->AddBlockToTower(transform());
@@ -71,7 +84,7 @@ bool BlockCollisionHandler::IsTooFar() const {
   if (!tower || tower->placedBlocks.empty()) return false;
   const Transform* last = tower->placedBlocks.back().get();
   if (!last) return false;
-  const glm::vec3 p = transform().position();
+  const glm::vec3 p = TouchPoint();
   const glm::vec3 l = last->position();
   return std::fabs(p.x - l.x) > kMaxLateralOffset || std::fabs(p.z - l.z) > kMaxLateralOffset;
 }

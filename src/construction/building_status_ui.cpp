@@ -2,6 +2,7 @@
 
 #include "city_data/building_data.h"
 #include "city_data/game_data_manager.h"
+#include "construction/construction_manager.h"
 #include "construction/tower_manager.h"
 #include "platform/math/numbers.h"
 #include "platform/text/culture.h"
@@ -39,8 +40,11 @@ void BuildingStatusUI::UpdatePopulationText() {
   const BuildingData* data = manager ? manager->Data() : nullptr;
   UIText* label = populationText.get();
   if (!data || !label) return;
-  const float population = quality * static_cast<float>(data->expectedPopulation);
-  label->SetText(Culture::FormatNumber(population, "0"));
+  const TowerManager* tower = towerManager_.get();
+  const int32_t standing = tower ? tower->StandingBlocks() : 0;
+  const ConstructionManager::Score score =
+      ConstructionManager::ScoreOf(data->blockCount, standing, quality, data->expectedPopulation, false);
+  label->SetText(Culture::FormatInt(score.population));
 }
 
 }  // namespace sky

@@ -9,8 +9,9 @@ class GameDataManager;
 class TowerManager;
 class UIText;
 
-// The live quality and population labels of the construction scene: a running preview of the
-// result while the tower grows.
+// The live quality and citizens labels of the construction scene: a running preview of the result
+// while the tower grows. The citizens are counted as the result counts them, from the blocks that
+// stand: they start at zero and grow with every block that lands.
 class BuildingStatusUI : public ComponentOf<BuildingStatusUI> {
  public:
   Ref<UIText> qualityText;

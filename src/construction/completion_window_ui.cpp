@@ -4,13 +4,14 @@
 
 #include "ads/rewarded_ads.h"
 #include "city_data/building_data.h"
-#include "city_data/preference_keys.h"
 #include "city_data/record_book.h"
 #include "city_data/tower_of_the_day.h"
 #include "construction/construction_manager.h"
+#include "construction/rebuild_offer.h"
 #include "construction/tower_manager.h"
 #include "construction/tower_records.h"
 #include "construction_view/camera_and_drone_mover.h"
+#include "economy/coin_gain_ui.h"
 #include "economy/economy_rules.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -20,10 +21,29 @@
 #include "platform/text/culture.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
 
 namespace sky {
+
+std::string CompletionWindowUI::Texts::PauseNote(int32_t quality, int32_t population) {
+  return "Finish now: the building ends here\nat half quality (" + Culture::FormatInt(quality) + "%, " +
+         Culture::FormatInt(population) + (population == 1 ? " citizen)" : " citizens)");
+}
+
+std::string CompletionWindowUI::Texts::FinishedNote(int32_t standing, int32_t planned, int32_t population,
+                                                    int32_t expected) {
+  if (standing >= planned) return {};
+  const int64_t missed = static_cast<int64_t>(planned) - standing;
+  return Culture::FormatInt(missed) + (missed == 1 ? " block" : " blocks") +
+         " missed: " + Culture::FormatInt(population) + " of " + Culture::FormatInt(expected) + " citizens";
+}
+
+std::string CompletionWindowUI::Texts::Blocks(int32_t standing, int32_t planned) {
+  return Culture::FormatInt(standing) + " / " + Culture::FormatInt(planned);
+}
 
 void CompletionWindowUI::OnCreate() {
   ClaimInstance(*this, /*persistent=*/false);
@@ -48,24 +68,57 @@ bool CompletionWindowUI::isOpen() const {
   return p && p->active();
 }
 
-void CompletionWindowUI::Show(PlacedBuildingRecordPtr record) {
+void CompletionWindowUI::Show(PlacedBuildingRecordPtr record, ResultKind kind) {
   if (isOpen()) return;  // the finishing runs call this every frame: the first record stays
   if (!record) {
     Log::Error("CompletionWindowUI.Show: no record to show");
     return;
   }
   buildingRecord_ = std::move(record);
+  kind_ = kind;
   UpdateUI();
+  ArrangeButtons();
   if (Entity* p = panel.get()) p->SetActive(true);
 }
 
 void CompletionWindowUI::UpdateUI() {
   const PlacedBuildingRecord& r = **buildingRecord_;
-  UIText::SetText(blocksText, Culture::FormatInt(r.blockCount));
+  const BuildingData* pending = BuildingData::Instance();
+  const int32_t planned = pending ? pending->blockCount : r.blockCount;
+  const bool paused = kind_ == ResultKind::Paused;
+  UIText::SetText(titleText, paused ? std::string(Texts::kPausedTitle) : finishedTitle);
+  UIText::SetText(blocksText, Texts::Blocks(r.blockCount, planned));
   UIText::SetText(qualityText, Culture::FormatInt(r.quality) + "%");
   UIText::SetText(populationText, Culture::FormatInt(r.actualPopulation));
-  const float perMinute = CalculateProfit() * 60.0f;
-  UIText::SetText(profitText, Culture::FormatFixed(perMinute, 2) + " / min");
+  UIText::SetText(profitText,
+                  EconomyRules::PerMinuteText(CalculateProfit() * EconomyRules::kSecondsPerMinute));
+  UIText::SetText(noteText, paused ? Texts::PauseNote(r.quality, r.actualPopulation)
+                                   : Texts::FinishedNote(r.blockCount, planned, r.actualPopulation,
+                                                         r.expectedPopulation));
+}
+
+void CompletionWindowUI::ArrangeButtons() {
+  // A pause goes on playing first, then finishes now or rebuilds; a finished construction is over:
+  // confirm it or rebuild it, nothing to go on with.
+  const bool paused = kind_ == ResultKind::Paused;
+  const auto put = [](const Ref<UIButton>& button, const Ref<Transform>& slot) {
+    UIButton* b = button.get();
+    Transform* s = slot.get();
+    if (!b || !s) return;
+    if (b->transform().parent() != s) b->transform().SetParent(s, false);
+    if (UIRect* rect = b->entity().Get<UIRect>()) rect->Stretch();
+  };
+  if (UIButton* resume = continueButton.get()) resume->entity().SetActive(paused);
+  if (UIButton* confirm = confirmButton.get())
+    if (UIImage* image = confirm->targetImage()) image->SetColor(paused ? besideColor : mainColor);
+  if (paused) {
+    put(continueButton, mainSlot);
+    put(confirmButton, leftSlot);
+    put(rebuildButton, rightSlot);
+  } else {
+    put(confirmButton, mainSlot);
+    put(rebuildButton, wideSlot);
+  }
 }
 
 float CompletionWindowUI::CalculateProfit() const {
@@ -74,7 +127,10 @@ float CompletionWindowUI::CalculateProfit() const {
 }
 
 void CompletionWindowUI::OnConfirm() {
+  // A result that houses nobody is not a building: its price would buy nothing (a practice tower buys
+  // nothing and may always end).
   if (!buildingRecord_ || confirmed_) return;
+  if (buildingRecord_->actualPopulation <= 0 && !TowerOfTheDay::Practising()) return;
   confirmed_ = true;  // one building per result, even if the button fires twice before the scene goes
   // A paused result that is confirmed is as final as a finished one.
   if (TowerRecords* records = TowerRecords::Instance()) records->Enter(**buildingRecord_);
@@ -84,14 +140,14 @@ void CompletionWindowUI::OnConfirm() {
     return;
   }
   if (BuildingData* data = BuildingData::Instance()) {
-    // A confirmed result is a finished purchase, also when it was confirmed from the pause: the credit
-    // marks go, so the next start refunds nothing. They reach the disk with the confirmation coins, in
-    // the one write of the store that AddBuilding makes after the city's.
-    PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-    prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
-    prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
-    CountBuilding(prefs, *data);
-    data->AddBuilding(buildingRecord_, EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation));
+    // A confirmed result is a finished purchase, also when it was confirmed from the pause: the marks
+    // of the paid construction leave with the confirmation coins (and the records with them), in the
+    // one write of the store that AddBuilding makes after the city's.
+    CountBuilding(world().System<StorageSystem>().prefs(), *data);
+    const int32_t coins = EconomyRules::ConfirmationCoins(buildingRecord_->actualPopulation);
+    data->AddBuilding(buildingRecord_, coins);
+    // The island that follows shows them arrive.
+    CoinGainUI::Announce(world(), coins);
   }
   world().LoadScene(SceneNames::kPlanningScene);
 }
@@ -116,6 +172,10 @@ void CompletionWindowUI::OnRebuild() {
   // The rewarded placement shows its advertisement and rebuilds with the reward; without a loaded
   // advertisement it rebuilds at once when a failed load has granted the rebuild, and otherwise
   // nothing happens and the window stays as it is.
+  if (RebuildOffer::FreeRestart(this)) {
+    Rebuild();
+    return;
+  }
   RewardedADS* rewarded = RewardedADS::Instance();
   if (!rewarded) return;
   Ref<CompletionWindowUI> self(this);

@@ -55,11 +55,11 @@ bool ConstructionHints::ShowDrop() {
   const Camera* camera = Camera::Main(world());
   if (!block || block->destroyed() || !camera) return false;
   const glm::vec3 p = camera->ScreenPointOf(block->transform().position());
-  // Under the block, clear of it: the finger taps anywhere, the hand shows what falls.
-  const glm::vec2 point(p.x, p.y - 0.06f * world().screenSize().y);
+  // Over the drone, clear of it: the tower and the landing guide below stay in sight.
+  const glm::vec2 point(p.x, p.y + 0.1f * world().screenSize().y);
   if (p.z <= 0.0f || world().System<EventSystem>().RaycastAt(point)) return false;
   shown_ = Hint::Drop;
-  bubble->PointAt(point, HintBubble::Side::Below, kDropText, FirstRunHints::Name(Hint::Drop));
+  bubble->PointAt(point, HintBubble::Side::Above, kDropText, FirstRunHints::Name(Hint::Drop));
   return true;
 }
 

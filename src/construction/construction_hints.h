@@ -12,12 +12,14 @@ class HintBubble;
 class UIRect;
 
 // The construction's first-run hints, in the first construction of a city (one without a building
-// yet): "Tap to drop the block" under the hanging block until the first drop, then one line on the lives and
-// the progress bar, gone with the next tap. Like every first-run hint each is shown until it has been seen
-// once, and only while no window covers the construction.
+// yet): how to drop the block, and that it flies on with the drone, under the hanging block until the first
+// drop, then one line on the lives and the progress bar, gone with the next tap. Like every first-run hint
+// each is shown until it has been seen once, and only while no window covers the construction.
 class ConstructionHints : public ComponentOf<ConstructionHints> {
  public:
-  static constexpr const char* kDropText = "Tap to drop the block";
+  // The block flies on along the drone's motion after the tap: the lead is the game's one skill.
+  static constexpr const char* kDropText =
+      "Tap to drop the block.\nIt flies on with the drone:\ntap early, before it is over the tower";
   static constexpr const char* kLivesText =
       "\u2665 Lives: each missed block costs one\nThe bar fills as blocks are placed";
 

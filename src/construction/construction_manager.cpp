@@ -6,8 +6,8 @@
 #include "city_data/building_data.h"
 #include "city_data/game_data_manager.h"
 #include "city_data/placed_building_record.h"
-#include "city_data/preference_keys.h"
 #include "city_data/tower_of_the_day.h"
+#include "construction/building_status_ui.h"
 #include "construction/completion_window_ui.h"
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
@@ -18,7 +18,6 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
-#include "platform/storage/storage_system.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
 
@@ -119,26 +118,11 @@ float ConstructionManager::AverageQuality() const {
 Routine ConstructionManager::FinishBuilding() {
   co_await WaitSeconds(kFinishDelaySeconds);
 
-  // From here on the construction no longer counts as interrupted. A practice tower is no purchase:
-  // the marks of a construction on credit left before it stay for the next start's refund.
-  if (!TowerOfTheDay::Practising()) {
-    PreferenceStore& prefs = world().System<StorageSystem>().prefs();
-    prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
-    prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
-    prefs.Save();
-  }
-
+  // The construction stays marked as paid until its building is confirmed (AddBuilding): a game
+  // stopped with the result window open has built nothing yet.
   BuildingData* data = PendingConstruction();
   if (!data) co_return;
-  const float average = AverageQuality();
-  auto record = std::make_shared<PlacedBuildingRecord>();
-  record->buildingTypeIndex = data->selectedBuildingTypeIndex;
-  record->gridX = data->selectedGridX;
-  record->gridZ = data->selectedGridY;
-  record->blockCount = data->blockCount;
-  record->quality = Numbers::RoundToInt(average * 100.0f);
-  record->expectedPopulation = data->expectedPopulation;
-  record->actualPopulation = Numbers::RoundToInt(average * static_cast<float>(data->expectedPopulation));
+  auto record = ScoreTower(*data, /*paused=*/false);
   if (CompletionWindowUI* window = completionWindowUI.get()) {
     if (!window->isOpen()) onFinished.Invoke(record);
     window->Show(record);
@@ -150,25 +134,43 @@ Routine ConstructionManager::FinishBuilding() {
 void ConstructionManager::PauseAndShowStatus() {
   BuildingData* data = PendingConstruction();
   if (!data) return;
-  const float average = AverageQuality();
-  const TowerManager* tower = towerManager.get();
-  const int32_t scored = tower ? static_cast<int32_t>(tower->blockQualities.size()) : 0;
-  // The first block never carries a quality entry, so a paused tower always shows the halved value.
-  const float q = scored < data->blockCount ? average * 0.5f : average;
-  // The share of planned blocks: 0/0 for an empty plan is NaN and rounds to 0.
-  const float share = static_cast<float>(scored) / static_cast<float>(data->blockCount);
-
-  auto record = std::make_shared<PlacedBuildingRecord>();
-  record->buildingTypeIndex = data->selectedBuildingTypeIndex;
-  record->gridX = data->selectedGridX;
-  record->gridZ = data->selectedGridY;
-  record->blockCount = scored;
-  record->quality = Numbers::RoundToInt(q * 100.0f);
-  record->expectedPopulation = data->expectedPopulation;
-  record->actualPopulation = Numbers::RoundToInt(q * (share * static_cast<float>(data->expectedPopulation)));
-
+  auto record = ScoreTower(*data, /*paused=*/true);
   done = true;
-  if (CompletionWindowUI* window = completionWindowUI.get()) window->Show(record);
+  if (CompletionWindowUI* window = completionWindowUI.get()) window->Show(record, ResultKind::Paused);
+}
+
+int32_t ConstructionManager::StandingBlocks() const {
+  const TowerManager* tower = towerManager.get();
+  return tower ? tower->StandingBlocks() : 0;
+}
+
+ConstructionManager::Score ConstructionManager::ScoreOf(int32_t planned, int32_t standing, float average,
+                                                        int32_t expectedPopulation, bool paused) {
+  // A plan of one block hangs a first block and a roof: what stands never counts beyond the plan.
+  const int32_t counted = std::clamp(standing, 0, std::max(planned, 0));
+  // The pause offers the tower as it stands at half its quality, unless every planned block is there.
+  const float q = paused && counted < planned ? average * 0.5f : average;
+  // The share of the plan that stands; an empty plan has none.
+  const float share = planned > 0 ? static_cast<float>(counted) / static_cast<float>(planned) : 0.0f;
+  Score score;
+  score.blocks = counted;
+  score.quality = Numbers::RoundToInt(q * 100.0f);
+  score.population = Numbers::RoundToInt(q * (share * static_cast<float>(expectedPopulation)));
+  return score;
+}
+
+PlacedBuildingRecordPtr ConstructionManager::ScoreTower(const BuildingData& data, bool paused) const {
+  const Score score =
+      ScoreOf(data.blockCount, StandingBlocks(), AverageQuality(), data.expectedPopulation, paused);
+  auto record = std::make_shared<PlacedBuildingRecord>();
+  record->buildingTypeIndex = data.selectedBuildingTypeIndex;
+  record->gridX = data.selectedGridX;
+  record->gridZ = data.selectedGridY;
+  record->blockCount = score.blocks;
+  record->quality = score.quality;
+  record->expectedPopulation = data.expectedPopulation;
+  record->actualPopulation = score.population;
+  return record;
 }
 
 bool ConstructionManager::CanContinueBuilding() const {
@@ -203,6 +205,9 @@ void ConstructionManager::StartNewBuilding() {
   missCount = 0;
   if (UISlider* slider = progressSlider.get()) slider->SetValue(0.0f);
   UpdateLifeUI();
+  // The labels count the new, empty tower.
+  if (TowerManager* tower = towerManager.get())
+    if (BuildingStatusUI* status = tower->statusUI.get()) status->UpdateText();
 }
 
 void ConstructionManager::SeedPracticeDrone() {

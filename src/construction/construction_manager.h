@@ -13,6 +13,7 @@
 
 namespace sky {
 
+class BuildingData;
 class CompletionWindowUI;
 class DroneBlockSpawner;
 class DroneMovementController;
@@ -62,7 +63,22 @@ class ConstructionManager : public ComponentOf<ConstructionManager>,
   void ResumeBuilding();
   void StartNewBuilding();
 
+  // The landed blocks that still stand.
+  int32_t StandingBlocks() const;
+
+  // What a tower is worth: the blocks that stand (never more than planned), the average quality of the
+  // landed blocks in percent, and the citizens = quality x (standing / planned) x expected population,
+  // each rounded half to even. A pause halves the quality while blocks of the plan are still to come.
+  struct Score {
+    int32_t blocks = 0;
+    int32_t quality = 0;
+    int32_t population = 0;
+  };
+  static Score ScoreOf(int32_t planned, int32_t standing, float average, int32_t expectedPopulation,
+                       bool paused);
+
  private:
+  PlacedBuildingRecordPtr ScoreTower(const BuildingData& data, bool paused) const;
   Routine FinishBuilding();
   void UpdateLifeUI();
   void ClearTower();

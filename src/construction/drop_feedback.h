@@ -7,6 +7,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
+#include "platform/core/transform.h"
 #include "platform/render/color.h"
 
 namespace sky {
@@ -18,13 +19,16 @@ class UIText;
 // What the player sees and feels of a drop that counts: a perfect one (pulled into line, a life
 // back) and a miss (a life gone). Each gets a short word and a flash of colour over the scene; a
 // miss also knocks the camera, and each gives a short pulse of the device's vibration when the
-// player's switch is on. The word says what happened, so the colour is never the only cue.
+// player's switch is on. The word says what happened, so the colour is never the only cue. It stands
+// on the top of the tower, where the eye follows the block, and never over the drone.
 class DropFeedback : public ComponentOf<DropFeedback> {
  public:
   static constexpr const char* kPerfectText = "Perfect!";
   static constexpr const char* kMissText = "Miss!";
   static constexpr int32_t kPerfectPulseMilliseconds = 30;
   static constexpr int32_t kMissPulseMilliseconds = 120;
+  // Canvas units kept free between the word's plate and the drone's centre.
+  static constexpr float kDroneClearance = 260.0f;
 
   enum class Kind { None, Perfect, Miss };
 
@@ -34,6 +38,8 @@ class DropFeedback : public ComponentOf<DropFeedback> {
   // the word alone.
   Ref<Entity> plate;
   Ref<CameraShake> shake;
+  // What the word keeps clear of: the drone and the block it carries.
+  Ref<Transform> drone;
   Color perfectColor{1.0f, 0.84f, 0.25f, 1.0f};
   Color missColor{1.0f, 0.42f, 0.40f, 1.0f};
   float flashAlpha = 0.35f;
@@ -54,6 +60,8 @@ class DropFeedback : public ComponentOf<DropFeedback> {
  private:
   void Show(Kind kind, const std::string& text, Color color, int32_t pulseMilliseconds);
   void Draw();
+  // Puts the plate on the tower's top, below the drone.
+  void Place();
 
   // Kind{} is None; Color{} is clear.
   NotCopied<Kind> kind_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "construction/construction_manager.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 
@@ -16,6 +17,11 @@ void LifeIcons::OnFrame() {
     // The flow gives a lost life opaque black and a lit one its own colour back.
     const char* wanted = life->color() == black ? kLost : kLit;
     if (sign->text() != wanted) sign->SetText(wanted);
+  }
+  if (Entity* line = lastChance.get()) {
+    const ConstructionManager* manager = ConstructionManager::Instance();
+    const bool last = manager && !manager->done && manager->missCount >= manager->maxMisses;
+    if (line->active() != last) line->SetActive(last);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "construction/practice_cues.h"
 
 #include "city_data/tower_of_the_day.h"
+#include "construction/completion_window_ui.h"
 #include "construction/result_confirm_lock.h"
 #include "platform/ui/ui_text.h"
 
@@ -12,7 +13,7 @@ void PracticeCues::OnSetUp() {
   if (Entity* p = plate.get()) p->SetActive(practice);
   if (!practice) return;
   UIText::SetText(plateText, "Tower of the day \u00B7 " + TowerOfTheDay::DateText(daily->plan().day));
-  UIText::SetText(resultTitle, "Tower of the day");
+  if (CompletionWindowUI* window = resultWindow.get()) window->finishedTitle = "Tower of the day";
   if (ResultConfirmLock* lock = confirmLock.get()) lock->confirmCaption = kDoneCaption;
 }
 

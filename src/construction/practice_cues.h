@@ -7,6 +7,7 @@
 namespace sky {
 
 class ResultConfirmLock;
+class CompletionWindowUI;
 class UIText;
 
 // What tells a tower of the day from a building of the city: a plate in the HUD with the tower's date
@@ -18,7 +19,7 @@ class PracticeCues : public ComponentOf<PracticeCues> {
 
   Ref<Entity> plate;
   Ref<UIText> plateText;
-  Ref<UIText> resultTitle;
+  Ref<CompletionWindowUI> resultWindow;
   Ref<ResultConfirmLock> confirmLock;
 
   PracticeCues() = default;

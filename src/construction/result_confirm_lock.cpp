@@ -1,6 +1,9 @@
 #include "construction/result_confirm_lock.h"
 
+#include "city_data/tower_of_the_day.h"
+#include "construction/completion_window_ui.h"
 #include "construction/tower_manager.h"
+#include "platform/core/entity.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 
@@ -8,18 +11,24 @@ namespace sky {
 
 bool ResultConfirmLock::AnyBlockStands() {
   const TowerManager* tower = TowerManager::Instance();
-  if (!tower) return false;
-  for (const Ref<Transform>& block : tower->placedBlocks)
-    if (block) return true;
-  return false;
+  return tower && tower->StandingBlocks() > 0;
 }
 
 void ResultConfirmLock::OnFrame() {
+  const CompletionWindowUI* shown = window ? window.get() : entity().Get<CompletionWindowUI>();
+  const PlacedBuildingRecord* record = shown ? shown->shownRecord().get() : nullptr;
   const bool stands = AnyBlockStands();
-  if (UIButton* button = confirmButton.get(); button && button->interactable() != stands)
-    button->SetInteractable(stands);
+  // A practice tower buys nothing: it may always end.
+  const bool housesAnyone = !record || record->actualPopulation > 0 || TowerOfTheDay::Practising();
+  const bool open = stands && housesAnyone;
+  if (UIButton* button = confirmButton.get(); button && button->interactable() != open)
+    button->SetInteractable(open);
   if (UIText* text = caption.get()) {
-    const char* wanted = stands ? confirmCaption : kLockedCaption;
+    const bool paused = shown && shown->shownKind() == ResultKind::Paused;
+    const char* wanted = !stands         ? kLockedCaption
+                         : !housesAnyone ? kNoCitizensCaption
+                         : paused        ? kFinishNowCaption
+                                         : confirmCaption;
     if (text->text() != wanted) text->SetText(wanted);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "construction/completion_window_ui.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -8,18 +9,24 @@ namespace sky {
 class UIButton;
 class UIText;
 
-// The result window's confirm button while no block of the tower stands: disabled, and saying so,
-// because confirming then would charge for a building with nothing built. It comes back as soon as
-// a block has landed (a rebuild empties the tower, a landing after a continue fills it).
+// The result window's confirm button as it stands: "Confirm" for a finished construction, "Finish
+// now" for a pause; disabled, and saying why, while confirming would charge for a building with no
+// citizens (no block stands, or too few to house one). It comes back as soon as the result would
+// give citizens (a rebuild empties the tower, a landing after a continue fills it).
 class ResultConfirmLock : public ComponentOf<ResultConfirmLock> {
  public:
-  static constexpr const char* kConfirmCaption = "Confirm";
-  static constexpr const char* kLockedCaption = "No block to confirm";
+  // The window's own texts.
+  static constexpr const char* kConfirmCaption = CompletionWindowUI::Texts::kConfirm;
+  static constexpr const char* kFinishNowCaption = CompletionWindowUI::Texts::kFinishNow;
+  static constexpr const char* kLockedCaption = CompletionWindowUI::Texts::kNoBlockToConfirm;
+  static constexpr const char* kNoCitizensCaption = CompletionWindowUI::Texts::kNoCitizensYet;
 
-  // What the confirm says while a block stands (a tower of the day's builds nothing: "Done").
+  // What the confirm says for a finished construction (a tower of the day's builds nothing: "Done").
   const char* confirmCaption = kConfirmCaption;
   Ref<UIButton> confirmButton;
   Ref<UIText> caption;
+  // The window whose shown result decides; unset: the window on this object.
+  Ref<CompletionWindowUI> window;
 
   void OnFrame() override;
   // Whether a block of the tower stands.

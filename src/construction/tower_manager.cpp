@@ -33,6 +33,22 @@ void TowerManager::OnFrame() {
   world().System<DrawnSway>().Set(*root, Euler(0.0f, 0.0f, degrees), Euler(0.0f, 0.0f, drawn));
 }
 
+glm::vec3 TowerManager::SwayedPosition(const Transform& block, float secondsAhead) const {
+  const Transform* root = towerRoot.get();
+  if (!root || !block.IsChildOf(*root)) return block.position();
+  // The sway turns the root about its pivot: undo the present turn, make the one to come.
+  const float then = shakeAmplitude_ * std::sin(shakeTimer_ + secondsAhead * shakeFrequency);
+  const glm::vec3 pivot = root->position();
+  return pivot + Euler(0.0f, 0.0f, then) * glm::inverse(root->rotation()) * (block.position() - pivot);
+}
+
+int32_t TowerManager::StandingBlocks() const {
+  int32_t standing = 0;
+  for (const Ref<Transform>& block : placedBlocks)
+    if (block) ++standing;
+  return standing;
+}
+
 bool TowerManager::DropEnabled() {
   const DroneMovementController* drone = droneController.get();
   if (!drone || drone->currentState != DroneState::MovingBetween2And3) return false;
@@ -55,6 +71,8 @@ void TowerManager::RegisterNewFlyingBlock(Entity* block) {
 }
 
 void TowerManager::AddBlockToTower(Transform& block) {
+  lastTouch = block.position();
+  lastOffset = -1.0f;
   if (!placedBlocks.empty()) {
     const Transform* below = placedBlocks.back().get();
     const glm::vec3 position = block.position();
@@ -63,6 +81,7 @@ void TowerManager::AddBlockToTower(Transform& block) {
     if (below) {
       const glm::vec3 last = below->position();
       const float dx = std::fabs(last.x - position.x);
+      lastOffset = dx;
       float x = position.x;
       float quality = 1.0f;
       const bool perfect = dx <= kSnapDistance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -54,6 +55,16 @@ class TowerManager : public ComponentOf<TowerManager>, public SingleInstance<Tow
   void OnFrame() override;
 
   bool DropEnabled();
+  // The landed blocks that still stand.
+  int32_t StandingBlocks() const;
+  // Where a block of the tower will stand `secondsAhead` from now as the sway carries it, the
+  // amplitude staying as it is.
+  glm::vec3 SwayedPosition(const Transform& block, float secondsAhead) const;
+
+  // Where the last block that landed touched the tower (before any pull into line), and how far off
+  // the block below it was along X then; negative before the first scored landing.
+  glm::vec3 lastTouch{0.0f};
+  float lastOffset = -1.0f;
   void RegisterNewFlyingBlock(Entity* block);
   void AddBlockToTower(Transform& block);
   void EvaluateBlockPlacement(Transform& newBlock);

@@ -2,7 +2,6 @@
 
 #include "construction/construction_manager.h"
 #include "construction/perfect_streak.h"
-#include "construction/tower_manager.h"
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
@@ -25,9 +24,8 @@ void TowerRecords::OnSetUp() {
 
 RecordBook::TowerFigures TowerRecords::Figures(const PlacedBuildingRecord& record) const {
   RecordBook::TowerFigures figures;
-  if (const TowerManager* t = tower.get())
-    for (const Ref<Transform>& block : t->placedBlocks)
-      if (block) ++figures.blocksStanding;
+  // The record counts the blocks that stand, as its citizens do.
+  figures.blocksStanding = record.blockCount;
   figures.quality = record.quality;
   if (const PerfectStreak* s = streak.get()) figures.perfectRun = s->longest();
   return figures;

@@ -15,7 +15,6 @@ namespace sky {
 
 class ConstructionManager;
 class PerfectStreak;
-class TowerManager;
 
 // Enters a construction's tower into the city's records once its result is final: when the finished
 // construction's result window opens, or when a paused result is confirmed. A tower of the day also
@@ -24,7 +23,6 @@ class TowerManager;
 class TowerRecords : public ComponentOf<TowerRecords>, public SingleInstance<TowerRecords> {
  public:
   Ref<ConstructionManager> manager;
-  Ref<TowerManager> tower;
   Ref<PerfectStreak> streak;
 
   TowerRecords() = default;

@@ -20,6 +20,14 @@
 namespace sky {
 namespace {
 
+// Income is paid up to whole seconds of the clock only: the stored time keeps whole seconds, and a
+// fraction of a second paid now would be paid once more by the next start, which measures from the
+// stored text. The fraction is paid by the next update instead, so no stretch of time is paid twice
+// or never, across any number of starts.
+UtcTime PaidUpTo(UtcTime now) {
+  return std::chrono::floor<std::chrono::seconds>(now);
+}
+
 // The city's records, through the access point the rest of the planning scene uses.
 const BuildingData* City() {
   if (const GameDataManager* manager = GameDataManager::Instance()) return manager->Data();
@@ -41,13 +49,14 @@ void CoinsManager::OnSetUp() {
     UpdateIncome();
   } else {
     Coins = kFirstLaunchCoins;
-    const UtcTime now = world().clock().Now();
+    const UtcTime now = PaidUpTo(world().clock().Now());
     prefs.SetInt(FirstLaunchKey, 1);
     prefs.SetInt(CoinsKey, Coins);
     prefs.SetString(LastIncomeTimeKey, Culture::FormatDateTime(now));
     prefs.Save();
     lastUpdate_ = now;
   }
+  started_ = true;
   UpdateUI();
 }
 
@@ -61,8 +70,7 @@ void CoinsManager::OnFrame() {
 }
 
 std::optional<UtcTime> CoinsManager::IncomeMeasuredFrom(UtcTime now) {
-  // While the scene runs, from the exact time of the previous update: the stored text keeps whole
-  // seconds only, and measuring from it would pay the dropped fraction again at every update.
+  // While the scene runs, from the previous update (the same second as the stored text).
   if (lastUpdate_) return lastUpdate_;
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   const std::string stored =
@@ -97,7 +105,7 @@ int32_t CoinsManager::PayRunningIncome(float income) {
 }
 
 void CoinsManager::UpdateIncome() {
-  const UtcTime now = world().clock().Now();
+  const UtcTime now = PaidUpTo(world().clock().Now());
   const bool running = lastUpdate_.has_value();
   const UtcTime since = IncomeMeasuredFrom(now).value_or(now);
   const float elapsed = static_cast<float>(std::chrono::duration<double>(now - since).count());
@@ -159,6 +167,17 @@ void CoinsManager::RefundCoins(int32_t amount) {
   UpdateUI();
 }
 
+void CoinsManager::AddToBalance(int32_t coins) {
+  if (started_) {
+    RefundCoins(coins);
+    return;
+  }
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  prefs.SetInt(CoinsKey,
+               Numbers::SaturatingAdd(prefs.GetInt(CoinsKey, PreferenceKeys::kDefaultCoins), coins));
+  prefs.Save();
+}
+
 void CoinsManager::SaveCoins() {
   PreferenceStore& prefs = world().System<StorageSystem>().prefs();
   prefs.SetInt(CoinsKey, Coins);
@@ -171,8 +190,23 @@ void CoinsManager::ReplaceBalance(int32_t coins) {
   UpdateUI();
 }
 
+float CoinsManager::IncomePerMinute() const {
+  float sum = 0.0f;
+  if (const BuildingData* city = City())
+    for (const PlacedBuildingRecordPtr& record : city->placedBuildings)
+      if (record) sum += EconomyRules::IncomePerMinute(*record);
+  return Coins < 0 ? sum * (1.0f - debtPenaltyPercent) : sum;
+}
+
+std::string CoinsManager::IncomeLabel(float perMinute) {
+  return "+" + EconomyRules::PerMinuteText(perMinute);
+}
+
 void CoinsManager::UpdateUI() {
-  UIText::SetText(coinsText, Culture::FormatInt(Coins) + "   + " + Culture::FormatNumber(lastIncome, "0"));
+  // The balance, and beside it the city's income in the unit and format of every window: the last
+  // update's own amount is a second's worth, too small to read.
+  UIText::SetText(coinsText, Culture::FormatInt(Coins));
+  UIText::SetText(incomeText, IncomeLabel(IncomePerMinute()));
   CalculateTotalPopulation();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "city_data/coin_balance.h"
 #include "city_data/preference_keys.h"
@@ -35,9 +36,10 @@ class CoinsManager : public ComponentOf<CoinsManager>,
 
   // The balance; negative after a credit. Writing it neither stores nor shows it (SaveCoins, UpdateUI).
   int32_t Coins = 0;
-  Ref<UIText> coinsText;  // balance and last income
-  Ref<UIText> priceText;  // optional: price of the building being planned
-  Ref<UIText> popsText;   // population of the city
+  Ref<UIText> coinsText;   // the balance
+  Ref<UIText> incomeText;  // optional: the city's income, per minute as every window shows an income
+  Ref<UIText> priceText;   // optional: price of the building being planned
+  Ref<UIText> popsText;    // population of the city
   // Share of the income withheld while the balance is negative, as a fraction (0.2 is 20%).
   float debtPenaltyPercent = 0.2f;
   float incomeTimer = 0.0f;  // seconds since the last per-frame income update
@@ -45,12 +47,18 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   // away, and from then on the income of one second, measured over the last update.
   float lastIncome = 0.0f;
 
-  // Credits the income of the time since the last update and refreshes the labels. The first update
-  // of a scene measures from the stored "LastIncomeTime", every later one from the exact time of the
-  // update before it; the part of a coin that rounding leaves is carried to the next update.
+  // Credits the income of the time since the last update, up to the last whole second of the clock,
+  // and refreshes the labels. The first update of a scene measures from the stored "LastIncomeTime",
+  // every later one from where the update before it stopped; the part of a coin that rounding leaves
+  // is carried to the next update.
   void UpdateIncome();
   // The city's population; also shown in popsText.
   int32_t CalculateTotalPopulation();
+  // What the city earns in a minute as the balance stands: the sum of its buildings' incomes, less
+  // the debt penalty while the balance is negative.
+  float IncomePerMinute() const;
+  // "+12.5 / min", as incomeText shows it.
+  static std::string IncomeLabel(float perMinute);
   static int32_t CalculateExpectedPopulation(int32_t blocks) {
     return EconomyRules::ExpectedPopulation(blocks);
   }
@@ -67,11 +75,14 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   void SaveCoins();
   // Balance with the last income, and the population.
   void UpdateUI();
-  // Sets the balance, stores and shows it (a refund, a stage advance).
-  void ReplaceBalance(int32_t coins) override;
+  // Sets the balance, stores and shows it (a stage advance).
+  void ReplaceBalance(int32_t coins);
   bool HasEnoughCoins(int32_t cost) const { return Coins >= cost; }
   // Adds to the balance, stores and shows it.
   void RefundCoins(int32_t amount);
+  // Before this manager's set-up has read the stored balance, into the stored balance, which it then
+  // reads.
+  void AddToBalance(int32_t coins) override;
   static float GetIncomePerCitizenPerSecond() { return IncomePerCitizenPerSecond; }
 
   void OnCreate() override;
@@ -87,10 +98,12 @@ class CoinsManager : public ComponentOf<CoinsManager>,
   // The whole coins of a running update's income, with what earlier updates left over.
   int32_t PayRunningIncome(float income);
 
-  // The exact time of the last update that measured an elapsed time of zero or more.
+  // The whole second the last update that measured an elapsed time of zero or more paid up to.
   std::optional<UtcTime> lastUpdate_;
   // The part of a coin earned by the running updates and not yet paid.
   double unpaidIncome_ = 0.0;
+  // The set-up step has taken the stored balance.
+  bool started_ = false;
 };
 
 }  // namespace sky

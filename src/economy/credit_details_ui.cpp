@@ -1,5 +1,7 @@
 #include "economy/credit_details_ui.h"
 
+#include <algorithm>
+
 #include "economy/coins_manager.h"
 #include "economy/ui_credit_manager.h"
 #include "platform/math/numbers.h"
@@ -8,13 +10,23 @@
 
 namespace sky {
 
+namespace {
+
+// A debt reads with a real minus sign, as on a bank statement.
+std::string Amount(int32_t coins) {
+  std::string text = Culture::FormatInt(coins);
+  if (coins < 0 && !text.empty() && text[0] == '-') text = "\u2212" + text.substr(1);
+  return text;
+}
+
+}  // namespace
+
 std::string CreditDetailsUI::Describe(int32_t cost, int32_t balance) {
   const int32_t after = Numbers::SaturatingSubtract(balance, cost);
-  std::string balanceText = Culture::FormatInt(after);
-  // A debt reads with a real minus sign, as on a bank statement.
-  if (after < 0 && !balanceText.empty() && balanceText[0] == '-')
-    balanceText = "\u2212" + balanceText.substr(1);
-  return "You borrow " + Culture::FormatInt(cost) + "\nBalance after: " + balanceText;
+  // What the balance cannot pay: the price less what the balance holds (a debt holds nothing).
+  const int32_t borrowed = std::max(0, Numbers::SaturatingSubtract(cost, std::max(balance, 0)));
+  return "Price: " + Amount(cost) + "\nYour balance: " + Amount(balance) +
+         "\nYou borrow: " + Amount(borrowed) + "\nBalance after: " + Amount(after);
 }
 
 void CreditDetailsUI::OnFrame() {

@@ -9,8 +9,9 @@ namespace sky {
 
 class UIText;
 
-// The credit window's figures: the amount the confirmation borrows and the balance it leaves, so
-// the player sees the debt before taking it. Kept up to date while the window is open.
+// The credit window's figures: the price, the balance, the amount the confirmation borrows (what the
+// balance cannot pay) and the balance it leaves, so the player sees the debt before taking it. Kept
+// up to date while the window is open.
 class CreditDetailsUI : public ComponentOf<CreditDetailsUI> {
  public:
   Ref<UIText> amountText;

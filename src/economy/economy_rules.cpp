@@ -5,6 +5,7 @@
 
 #include "city_data/placed_building_record.h"
 #include "platform/math/numbers.h"
+#include "platform/text/culture.h"
 
 namespace sky {
 namespace {
@@ -61,6 +62,15 @@ float EconomyRules::IncomePerMinute(int32_t quality, int32_t population, int32_t
 
 float EconomyRules::IncomePerMinute(const PlacedBuildingRecord& record) {
   return IncomePerMinute(record.quality, record.actualPopulation, record.buildingTypeIndex);
+}
+
+std::string EconomyRules::PerMinuteText(float perMinute) {
+  const float size = std::fabs(perMinute);
+  // A small income keeps a figure that is not zero: two decimals below a twentieth, a bound below a
+  // hundredth.
+  if (size > 0.0f && size < 0.005f)
+    return std::string(perMinute > 0.0f ? "< 0.01" : "> \u22120.01") + kPerMinuteSuffix;
+  return Culture::FormatFixed(perMinute, size > 0.0f && size < 0.05f ? 2 : 1) + kPerMinuteSuffix;
 }
 
 int32_t EconomyRules::MaxBlocks() {

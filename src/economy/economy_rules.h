@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace sky {
 
@@ -35,6 +36,11 @@ struct EconomyRules {
   // The same for one minute, as the windows show it.
   static float IncomePerMinute(int32_t quality, int32_t population, int32_t typeIndex);
   static float IncomePerMinute(const PlacedBuildingRecord& record);
+
+  // An income as every label shows it, per minute with one decimal: "12.5 / min". An income that is
+  // not zero never reads as zero: below a tenth it shows two decimals, below a hundredth "< 0.01".
+  static constexpr const char* kPerMinuteSuffix = " / min";
+  static std::string PerMinuteText(float perMinute);
 
   // The largest block count whose expected population and price both fit in an int32 without
   // saturating: beyond it the arithmetic of a purchase no longer holds.

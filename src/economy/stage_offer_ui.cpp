@@ -1,5 +1,6 @@
 #include "economy/stage_offer_ui.h"
 
+#include "economy/coins_manager.h"
 #include "economy/progression_manager.h"
 #include "platform/math/numbers.h"
 #include "platform/text/culture.h"
@@ -19,12 +20,24 @@ std::string StageOfferUI::Describe(const ProgressionManager& progression, int32_
   return line;
 }
 
+std::string StageOfferUI::Missing(int32_t required, int32_t balance) {
+  if (balance >= required) return {};
+  const int32_t missing = Numbers::SaturatingSubtract(required, balance);
+  return Culture::FormatInt(missing) + (missing == 1 ? " coin missing" : " coins missing");
+}
+
 void StageOfferUI::OnFrame() {
   ProgressionManager* progression = ProgressionManager::Instance();
   if (!progression || !progression->isOpen()) return;
   progression->RefreshConfirmButton();
   if (UIText* text = detailText.get()) {
     std::string line = Describe(*progression, typeCount);
+    const CoinsManager* coins = CoinsManager::Instance();
+    if (const std::string missing = progression->HasNextStage() && coins
+                                        ? Missing(progression->requiredCoins(), coins->Coins)
+                                        : std::string();
+        !missing.empty())
+      line += "\n" + missing;
     if (text->text() != line) text->SetText(std::move(line));
   }
 }

@@ -34,9 +34,10 @@ void UICreditManager::SetWindowActive(bool active) {
   if (Entity* window = creditWindow.get()) window->SetActive(active);
 }
 
-void UICreditManager::ShowCreditWindow(int32_t cost, Action onConfirm, Action onCancel) {
+void UICreditManager::ShowCreditWindow(int32_t cost, Action onConfirm, Action onCancel, Action beforeCredit) {
   onCreditConfirmed_ = std::move(onConfirm);
   onCreditCancelled_ = std::move(onCancel);
+  beforeCredit_ = std::move(beforeCredit);
   pendingCost_ = cost;
   SetWindowActive(true);
 }
@@ -46,13 +47,20 @@ void UICreditManager::ShowCreditWindow(int32_t cost) {
   // offer (a construction, a demolition) must not ride along on this one.
   onCreditConfirmed_ = nullptr;
   onCreditCancelled_ = nullptr;
+  beforeCredit_ = nullptr;
   pendingCost_ = cost;
   SetWindowActive(true);
 }
 
 void UICreditManager::OnCreditConfirm() {
   CoinsManager* coins = CoinsManager::Instance();
-  if (coins) coins->TakeCredit(pendingCost_);
+  if (coins) {
+    // Taken out first: what it writes belongs to this credit alone.
+    const Action before = std::move(*beforeCredit_);
+    beforeCredit_ = nullptr;
+    if (before) before();
+    coins->TakeCredit(pendingCost_);
+  }
   SetWindowActive(false);
   // The offer is taken: declining a later one must not undo this purchase.
   onCreditCancelled_ = nullptr;

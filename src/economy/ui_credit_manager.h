@@ -30,8 +30,10 @@ class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstan
 
   // Stores the amount and the actions (a second call before a confirmation replaces them) and opens.
   // `onCancel`, when given, runs if the player declines: what the caller prepared for the purchase
-  // is undone there.
-  void ShowCreditWindow(int32_t cost, Action onConfirm, Action onCancel = {});
+  // is undone there. `beforeCredit`, when given, runs as the player accepts, just before the credit
+  // is taken: what it writes to the preference store reaches the disk in the same write as the
+  // balance.
+  void ShowCreditWindow(int32_t cost, Action onConfirm, Action onCancel = {}, Action beforeCredit = {});
   // Stores the amount, drops any stored action, and opens.
   void ShowCreditWindow(int32_t cost);
   // Takes the stored amount as credit, closes the window, then runs the stored action (which stays
@@ -54,6 +56,7 @@ class UICreditManager : public ComponentOf<UICreditManager>, public SingleInstan
   NotCopied<int32_t> pendingCost_;
   NotCopied<Action> onCreditConfirmed_;
   NotCopied<Action> onCreditCancelled_;
+  NotCopied<Action> beforeCredit_;
   NotCopied<bool> bound_;
 };
 

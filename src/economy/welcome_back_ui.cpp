@@ -37,7 +37,13 @@ std::string WelcomeBackUI::FormatAway(double seconds) {
 void WelcomeBackUI::OnCreate() {
   // The first scene of a game is built before its first frame (the frame count is still -1 then).
   gameStart_ = world().time().frameCount < 0;
-  const PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  PreferenceStore& prefs = world().System<StorageSystem>().prefs();
+  if (gameStart_ && prefs.HasKey(PreferenceKeys::kCityImported)) {
+    // A city just brought in: what it earned since its export is paid, but nobody was away.
+    prefs.DeleteKey(PreferenceKeys::kCityImported);
+    gameStart_ = false;
+    return;
+  }
   if (gameStart_ && prefs.HasKey(PreferenceKeys::kFirstLaunch))
     lastIncomeTime_ = Culture::ParseDateTime(prefs.GetString(PreferenceKeys::kLastIncomeTime));
 }

@@ -18,7 +18,9 @@ class UIButton;
 // and how to keep the city, once a UTC day at most (the day it last showed is kept under
 // "KeepReminderDay"), only on the island (never during a construction), until a tap dismisses it.
 // It waits for the platform's answer to the request for persistence, so that a grant that comes a
-// moment after the start shows nothing.
+// moment after the start shows nothing, and for a city to keep: a first screen without a building
+// says nothing of keeping it. It gives way to the first-run hints: while a hint shows, the line
+// waits.
 class KeepCityReminder : public ComponentOf<KeepCityReminder> {
  public:
   static constexpr const char* kText =
@@ -38,8 +40,11 @@ class KeepCityReminder : public ComponentOf<KeepCityReminder> {
   static int32_t DayOf(UtcTime time);
 
  private:
+  // Whether the line is due today (the day is marked when it first shows).
+  void Decide();
   NotCopied<bool> bound_;
   NotCopied<bool> decided_;
+  NotCopied<bool> wanted_;
 };
 
 }  // namespace sky

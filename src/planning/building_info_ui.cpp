@@ -58,10 +58,11 @@ void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
   const int64_t shownType = static_cast<int64_t>(r.buildingTypeIndex) + 1;  // players count from 1
   UIText::SetText(typeText, "Type: " + Culture::FormatInt(shownType));
   UIText::SetText(qualityText, "Quality: " + Culture::FormatInt(r.quality) + "%");
-  UIText::SetText(populationText, "Population: " + Culture::FormatInt(r.actualPopulation) + "/" +
+  // The citizens it holds out of those its plan was for: one word for them in every window.
+  UIText::SetText(populationText, "Citizens: " + Culture::FormatInt(r.actualPopulation) + " / " +
                                       Culture::FormatInt(r.expectedPopulation));
   const float perMinute = EconomyRules::IncomePerMinute(r);
-  UIText::SetText(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
+  UIText::SetText(profitText, EconomyRules::PerMinuteText(perMinute));
   SetShown(panel, true);
 }
 

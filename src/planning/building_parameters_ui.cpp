@@ -8,6 +8,7 @@
 
 #include "ads/interstitial_ads.h"
 #include "city_data/building_data.h"
+#include "city_data/paid_construction.h"
 #include "city_data/preference_keys.h"
 #include "economy/coins_manager.h"
 #include "economy/economy_rules.h"
@@ -143,9 +144,18 @@ void BuildingParametersUI::Recalc() {
   UIText::SetText(populationText, Culture::FormatInt(expectedPopulation));
   // A planned building is counted at full quality.
   const float perMinute = EconomyRules::IncomePerMinute(kFullQuality, expectedPopulation, buildingTypeIndex);
-  UIText::SetText(profitText, Culture::FormatNumber(perMinute, "0.0") + " / min");
+  UIText::SetText(profitText, EconomyRules::PerMinuteText(perMinute));
 
   if (coins) coins->UpdatePriceUI(price);
+  UIText::SetText(durationText, DurationLine(blocks));
+}
+
+std::string BuildingParametersUI::DurationLine(int32_t blocks) {
+  const double minutes = static_cast<double>(blocks) * kSecondsPerBlock / 60.0;
+  if (!(minutes >= kLongMinutes)) return {};
+  if (minutes >= 120.0)
+    return "This takes about " + Culture::FormatInt(static_cast<int64_t>(minutes / 60.0)) + " hours to build";
+  return "This takes about " + Culture::FormatInt(Numbers::RoundToInt(minutes)) + " minutes to build";
 }
 
 void BuildingParametersUI::UpdateCoinsUI() {
@@ -192,11 +202,19 @@ void BuildingParametersUI::OnConfirm() {
   data->expectedPopulation = expectedPopulation;
   data->pendingCost = price;
 
-  PreferenceStore& prefs = Prefs(world());
-  prefs.SetInt(PreferenceKeys::kPreConstructionCoins, coins->Coins);
+  // The marks of the paid construction go to disk in the very write that stores the payment: from
+  // then on, whatever stops the game, the next start knows what was paid and what for.
+  PaidConstruction purchase;
+  purchase.type = buildingTypeIndex;
+  purchase.gridX = data->selectedGridX;
+  purchase.gridZ = data->selectedGridY;
+  purchase.blocks = blocks;
+  purchase.paid = price;
 
   if (HasEnoughCoins(price)) {
-    SpendCoins(price);  // stores the balance and flushes, which also makes the mark above durable
+    purchase.balanceBefore = coins->Coins;
+    purchase.Mark(Prefs(world()));
+    SpendCoins(price);  // stores the balance and flushes, the marks with it
     ProceedToConstruction();
     return;
   }
@@ -206,19 +224,22 @@ void BuildingParametersUI::OnConfirm() {
     Log::Error("BuildingParametersUI.OnConfirm: no UICreditManager to offer a credit");
     return;
   }
-  // The mark must be on disk before the credit can be taken: a construction left half-way is refunded
-  // at the next start from it.
-  prefs.SetInt(PreferenceKeys::kUnderConstruction, 1);
-  prefs.Save();
-
   // The credit buys exactly what was confirmed, even if the window's values or the picked site change
-  // while the credit window is open.
+  // while the credit window is open. Nothing is marked before the credit is taken: a window left
+  // unanswered has bought nothing.
   Ref<BuildingParametersUI> self(this);
   const int32_t type = buildingTypeIndex;
   const int32_t count = blocks;
   const int32_t population = expectedPopulation;
   const int32_t siteX = data->selectedGridX;
   const int32_t siteY = data->selectedGridY;
+  auto mark = [self, purchase]() mutable {
+    BuildingParametersUI* window = self.get();
+    const CoinsManager* balance = CoinsManager::Instance();
+    if (!window || !balance) return;
+    purchase.balanceBefore = balance->Coins;
+    purchase.Mark(Prefs(window->world()));
+  };
   auto proceed = [self, type, count, population, siteX, siteY] {
     BuildingParametersUI* window = self.get();
     if (!window) return;
@@ -231,18 +252,7 @@ void BuildingParametersUI::OnConfirm() {
     }
     window->ProceedToConstruction();
   };
-  credit->ShowCreditWindow(price, std::move(proceed), [self] {
-    if (BuildingParametersUI* window = self.get()) window->ForgetDeclinedCredit();
-  });
-}
-
-void BuildingParametersUI::ForgetDeclinedCredit() {
-  // Nothing was bought: the marks go as at the end of a construction, or the next start would
-  // "refund" the balance of the confirmation and wipe every coin earned since.
-  PreferenceStore& prefs = Prefs(world());
-  prefs.DeleteKey(PreferenceKeys::kUnderConstruction);
-  prefs.DeleteKey(PreferenceKeys::kPreConstructionCoins);
-  prefs.Save();
+  credit->ShowCreditWindow(price, std::move(proceed), {}, std::move(mark));
 }
 
 void BuildingParametersUI::ProceedToConstruction() {

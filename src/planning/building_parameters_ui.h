@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "city_data/preference_keys.h"
 #include "platform/core/component.h"
@@ -34,6 +35,8 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
   Ref<UIText> populationText;
   Ref<UIText> profitText;
   Ref<UIButton> confirmButton;
+  // Optional: a line that says how long a large count takes to build, empty for a count that is quick.
+  Ref<UIText> durationText;
   Ref<BuildingSelectionUI> selectionUI;
   int32_t buildingTypeIndex = 0;
   int32_t blocks = 0;  // between the floor and the cap, whatever the field shows while it is edited
@@ -51,6 +54,13 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
 
   bool isOpen() const;
 
+  // About how long a construction of `blocks` blocks takes, a block every kSecondsPerBlock (the
+  // drone's round with the block, and a moment's aim); from kLongMinutes on the window says so.
+  static constexpr float kSecondsPerBlock = 3.5f;
+  static constexpr int32_t kLongMinutes = 3;
+  // "This takes about 6 minutes to build", or nothing for a quick one.
+  static std::string DurationLine(int32_t blocks);
+
  private:
   int32_t MinBlocks() const { return GetMinBlocks(); }
   int32_t GetMinBlocks() const;
@@ -58,8 +68,6 @@ class BuildingParametersUI : public ComponentOf<BuildingParametersUI> {
   void UpdateCoinsUI();
   void OnConfirm();
   void ProceedToConstruction();
-  // The player declined the credit: the marks written for a refund go.
-  void ForgetDeclinedCredit();
   bool HasEnoughCoins(int32_t cost) const;
   void SpendCoins(int32_t cost);
   void WriteBlocks();

@@ -100,12 +100,14 @@ void BuildingSelectionUI::OnBuildingButtonClicked(int32_t index) {
 }
 
 void BuildingSelectionUI::UpdateButtonHighlights(int32_t selectedIdx) {
+  for (size_t i = 0; i < selectionMarks.size(); ++i)
+    if (Entity* mark = selectionMarks[i].get()) mark->SetActive(static_cast<int64_t>(i) == selectedIdx);
   for (size_t i = 0; i < buildingButtons.size(); ++i) {
     UIButton* b = buildingButtons[i].get();
     UIImage* image = b ? b->targetImage() : nullptr;
     if (!image) continue;
     const bool selected = static_cast<int64_t>(i) == selectedIdx;
-    if (selected) {
+    if (selected && selectionMarks.empty()) {
       image->SetColor(selectedColor);
     } else if (i < originalButtonColors.size()) {
       image->SetColor(originalButtonColors[i]);

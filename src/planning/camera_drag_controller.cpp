@@ -94,6 +94,8 @@ void CameraDragController::PositionCamera(Camera* camera, int32_t gridSize, floa
   framedFor_ = CurrentScreen();
   const float cells = static_cast<float>(Numbers::SaturatingSubtract(gridSize, 1));
   const float h = cells * cellSpacing * 0.5f;
+  // The range follows the grid it frames: a grid grown by a stage is all within reach at once.
+  if (gridSelector) maxDistanceFromCenter = maxDistancePadding + h;
 
   const float pitch = cameraAngle * kDegreesToRadians;
   const float yaw = yawAngle * kDegreesToRadians;
@@ -164,14 +166,13 @@ void CameraDragController::Pinch(glm::vec2 first, glm::vec2 second) {
 }
 
 void CameraDragController::MoveWithinRange(glm::vec3 candidate) {
+  // A square along the grid's rows and columns, so that the corner cells come within reach while the
+  // middle of the view never leaves the island by more than the padding. Just inside its edge, where
+  // a drag can still move the view, and along it.
+  const float reach = 0.999f * maxDistanceFromCenter;
   const glm::vec3 offset = candidate - _sartPos;
-  const float distance = glm::length(offset);
-  if (distance < maxDistanceFromCenter) {
-    transform().SetPosition(candidate);
-  } else if (distance > 0.0f) {
-    // Just inside the edge, where a drag can still move it.
-    transform().SetPosition(_sartPos + offset * (0.999f * maxDistanceFromCenter / distance));
-  }
+  transform().SetPosition(_sartPos + glm::vec3(std::clamp(offset.x, -reach, reach), offset.y,
+                                               std::clamp(offset.z, -reach, reach)));
 }
 
 std::optional<glm::vec3> CameraDragController::CastDragRay(glm::vec2 screenPoint) const {
@@ -199,7 +200,7 @@ void CameraDragController::HandleCameraDrag() {
   if (const auto p = CastDragRay()) {
     const glm::vec3 candidate =
         transform().position() + glm::vec3(_dragStartPosition.x - p->x, 0.0f, _dragStartPosition.z - p->z);
-    if (glm::distance(candidate, _sartPos) < maxDistanceFromCenter) transform().SetPosition(candidate);
+    MoveWithinRange(candidate);
   }
   // Take the grab point again from where the camera now stands, so the grabbed point follows the finger.
   Grab();

@@ -19,9 +19,10 @@ class UIRect;
 
 // The planning camera: frames the whole grid from above and to the side each time the grid is
 // built, and lets the player move the view: a finger that pressed on the island drags it so that
-// the point of the water under the finger stays under it, within a circle around the framing
-// position; two fingers or the mouse wheel zoom it, between the framing (the whole grid) and a view
-// of a few cells. Sits on the main camera.
+// the point of the water under the finger stays under it, within a square around the framing
+// position as wide as the grid and the padding (the grid's rows and columns: every cell comes within
+// reach, and the view's middle never leaves the island by more than the padding); two fingers or the mouse
+// wheel zoom it, between the framing (the whole grid) and a view of a few cells. Sits on the main camera.
 class CameraDragController : public ComponentOf<CameraDragController> {
  public:
   static constexpr float kDegreesToRadians = 0.017453292f;

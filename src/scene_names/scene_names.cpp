@@ -24,6 +24,9 @@ std::string SceneNames::TypeSlotLock(int type) {
 std::string SceneNames::TypeSlotStage(int type) {
   return Numbered("TypeSlotStage_", type);
 }
+std::string SceneNames::TypeSlotMark(int type) {
+  return Numbered("TypeSlotMark_", type);
+}
 std::string SceneNames::Cell(int x, int y) {
   return Numbered("Cell_", x) + "_" + std::to_string(y);
 }

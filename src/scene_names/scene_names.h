@@ -20,6 +20,8 @@ struct SceneNames {
   // stage button, the framing button and the row of type buttons along the bottom.
   static constexpr const char* kCoinsPanel = "CoinsPanel";
   static constexpr const char* kCoinsText = "CoinsText";
+  // What the city earns a minute, under the balance.
+  static constexpr const char* kCoinsIncomeText = "CoinsIncomeText";
   static constexpr const char* kPriceText = "PriceText";
   static constexpr const char* kPopsPanel = "PopsPanel";
   static constexpr const char* kPopsText = "PopsText";
@@ -33,12 +35,17 @@ struct SceneNames {
   static std::string TypeSlotLabel(int type);
   static std::string TypeSlotLock(int type);
   static std::string TypeSlotStage(int type);
+  // The mark over the chosen type's button.
+  static std::string TypeSlotMark(int type);
   // The line over the type bar when the chosen type lights no cell.
   static constexpr const char* kNoCellText = "NoCellText";
   // The card that carries it.
   static constexpr const char* kNoCellNotice = "NoCellNotice";
   // The line about keeping the city, where the browser keeps it only for a while.
   static constexpr const char* kKeepReminder = "KeepReminder";
+  // The line that stays while a save cannot be written, and its text.
+  static constexpr const char* kSavingNotice = "SavingNotice";
+  static constexpr const char* kSavingNoticeText = "SavingNoticeText";
   // The cell at column `x`, row `y` of the grid.
   static std::string Cell(int x, int y);
 
@@ -50,6 +57,8 @@ struct SceneNames {
   static constexpr const char* kParamsPopulationText = "ParamsPopulationText";
   static constexpr const char* kParamsProfitText = "ParamsProfitText";
   static constexpr const char* kParamsConfirmButton = "ParamsConfirmButton";
+  // How long a large block count takes to build.
+  static constexpr const char* kParamsDurationText = "ParamsDurationText";
   static constexpr const char* kParamsCloseButton = "ParamsCloseButton";
 
   // The credit offer when the coins fall short.
@@ -84,6 +93,11 @@ struct SceneNames {
   static constexpr const char* kWelcomeCoinsText = "WelcomeCoinsText";
   static constexpr const char* kWelcomeCloseButton = "WelcomeCloseButton";
 
+  // A paid construction that a stop cut short: build it again, or take back its price.
+  static constexpr const char* kInterruptedWindow = "InterruptedWindow";
+  static constexpr const char* kInterruptedText = "InterruptedText";
+  static constexpr const char* kInterruptedRebuildButton = "InterruptedRebuildButton";
+  static constexpr const char* kInterruptedRefundButton = "InterruptedRefundButton";
   // The island's records: the button that opens them (with its mark while today's tower waits), the
   // window, and the tower of the day in it with its date, the day's best, the streak and its start.
   static constexpr const char* kRecordsButton = "RecordsButton";
@@ -94,6 +108,12 @@ struct SceneNames {
   static constexpr const char* kDailyBestText = "DailyBestText";
   static constexpr const char* kDailyStreakText = "DailyStreakText";
   static constexpr const char* kDailyPlayButton = "DailyPlayButton";
+  // A stage bought, celebrated for a few seconds; a building's confirmation coins flying to the
+  // balance when the island opens after it.
+  static constexpr const char* kStageCelebration = "StageCelebration";
+  static constexpr const char* kStageCelebrationText = "StageCelebrationText";
+  static constexpr const char* kCoinGain = "CoinGain";
+  static constexpr const char* kCoinGainText = "CoinGainText";
 
   // The debug console of the island.
   static constexpr const char* kDebugConsole = EngineUiNames::kDebugConsole;
@@ -115,6 +135,7 @@ struct SceneNames {
   static constexpr const char* kMusicVolumeSlider = "MusicVolumeSlider";
   static constexpr const char* kEffectsVolumeSlider = "EffectsVolumeSlider";
   static constexpr const char* kCalmMotionButton = "CalmMotionButton";
+  static constexpr const char* kLandingGuideButton = "LandingGuideButton";
   static constexpr const char* kExportCityButton = "ExportCityButton";
   static constexpr const char* kImportCityButton = "ImportCityButton";
   static constexpr const char* kUndoImportButton = "UndoImportButton";
@@ -134,6 +155,8 @@ struct SceneNames {
   static constexpr const char* kPopulationText = "PopulationText";
   static constexpr const char* kQualityText = "QualityText";
   static constexpr const char* kPauseButton = "PauseButton";
+  // The line that says the lives are gone and the next miss ends the construction.
+  static constexpr const char* kLastChanceText = "LastChanceText";
   static constexpr const char* kDropFlash = "DropFlash";
   static constexpr const char* kDropWordPlate = "DropWordPlate";
   static constexpr const char* kDropWordText = "DropWordText";
@@ -162,6 +185,9 @@ struct SceneNames {
   // The "New record!" moment over the result window.
   static constexpr const char* kRecordMoment = "RecordMoment";
   static constexpr const char* kRecordMomentText = "RecordMomentText";
+  // What the window is open for (a finished construction or a pause), and what finishing a pause means.
+  static constexpr const char* kResultTitle = "ResultTitle";
+  static constexpr const char* kResultNoteText = "ResultNoteText";
 
   // What the engine shows over any scene: a full-screen ad and the banner.
   static constexpr const char* kAdOverlay = EngineUiNames::kAdOverlay;

@@ -16,6 +16,7 @@
 #include "construction/drone_block_spawner.h"
 #include "construction/drone_movement_controller.h"
 #include "construction/drop_feedback.h"
+#include "construction/landing_guide.h"
 #include "construction/life_icons.h"
 #include "construction/perfect_streak.h"
 #include "construction/practice_cues.h"
@@ -224,6 +225,16 @@ void ConstructionScene::BuildDrone(World& world, Parts& p) {
   p.droneHum->loop = true;
   p.droneHum->playOnEnable = true;
   p.droneHum->SetVolume(kDroneHumVolume);
+
+  // Where a drop now would land, for the player's first constructions (and on the settings' switch).
+  // Never under the tower root, which the construction clears.
+  Entity& marker = MeshObject(world, "LandingGuideMarker", SceneryArt::LandingMarker(), glm::vec3(0.0f));
+  marker.Get<MeshDrawer>()->shading = MeshShading::Unlit;
+  marker.SetActive(false);
+  LandingGuide& guide = world.Create("LandingGuide").Add<LandingGuide>();
+  guide.marker = Ref<Entity>(&marker);
+  guide.dropper = Ref<BlockDropController>(p.dropper);
+  guide.plinthReach = SceneryArt::kBaseSize.x * 0.5f;
 }
 
 void ConstructionScene::BuildCamera(World& world, Parts& p) {
@@ -278,8 +289,11 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   Transform& root = canvas.transform();
   p.hud = &root;
   BuildDropFeedback(world, p);
-  UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
-                   {0.07f, 0.09f, 0.15f, 0.35f});
+  // On a screen held sideways the HUD is one row along the top: pause, lives, progress, figures.
+  UiBuilder::InLandscape(
+      UiBuilder::Image(world, "TopBar", root, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 310}},
+                       {0.07f, 0.09f, 0.15f, 0.35f}),
+      {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {4000, 200}});
 
   p.pauseButton = &UiBuilder::Button(world, SceneNames::kPauseButton, root,
                                      TopLeft({kHudInset, -kHudInset}, {kMinTouch, kMinTouch}),
@@ -287,6 +301,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 
   Entity& slider = UiBuilder::Element(world, SceneNames::kProgressSlider, root,
                                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {60.0f, -66.0f}, {640.0f, 44.0f}});
+  UiBuilder::InLandscape(slider, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -89.0f}, {520.0f, 44.0f}});
   p.slider = &slider.Add<UISlider>();
   p.slider->SetWholeNumbers(true);
   p.slider->SetInteractable(false);
@@ -297,6 +312,8 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
     UIImage& life = UiBuilder::Image(world, SceneNames::Life(i), root,
                                      TopLeft({kHudInset + 92.0f * static_cast<float>(i), -206.0f}, {76, 76}),
                                      kLifeColor, false, 38.0f);
+    UiBuilder::InLandscape(
+        life, TopLeft({kHudInset + kMinTouch + 30.0f + 92.0f * static_cast<float>(i), -73.0f}, {76, 76}));
     p.lives.push_back(&life);
     UIText& sign =
         UiBuilder::Label(world, SceneNames::LifeSign(i), life.transform(),
@@ -304,17 +321,33 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
     icons.lives.emplace_back(&life);
     icons.signs.emplace_back(&sign);
   }
+  // Under the row of lives, on the top bar: what an empty row means.
+  UIImage& lastChance =
+      UiBuilder::Image(world, "LastChancePlate", root, TopLeft({kHudInset - 8.0f, -290.0f}, {640, 64}),
+                       UiPalette::kRed, false, 32.0f);
+  UiBuilder::InLandscape(lastChance, TopLeft({kHudInset + kMinTouch + 22.0f, -166.0f}, {640, 64}));
+  UiBuilder::Label(world, SceneNames::kLastChanceText, lastChance.transform(),
+                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {620, 60}}, LifeIcons::kLastChanceText, 40.0f,
+                   kWhite);
+  icons.lastChance = Ref<Entity>(&lastChance.entity());
+  lastChance.entity().SetActive(false);
 
-  UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
-                   40.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
+                       40.0f, kWhite, TextAlignment::MiddleRight),
+      TopRight({-380.0f, -36.0f}, {280, 46}));
   p.populationText =
       &UiBuilder::Label(world, SceneNames::kPopulationText, root, TopRight({-380.0f, -186.0f}, {280, 64}),
                         "0", 60.0f, kWhite, TextAlignment::MiddleRight);
-  UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), "Quality",
-                   40.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::InLandscape(*p.populationText, TopRight({-380.0f, -80.0f}, {280, 64}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), "Quality",
+                       40.0f, kWhite, TextAlignment::MiddleRight),
+      TopRight({-kHudInset, -36.0f}, {300, 46}));
   p.qualityText =
       &UiBuilder::Label(world, SceneNames::kQualityText, root, TopRight({-kHudInset, -186.0f}, {300, 64}),
                         "100%", 60.0f, kWhite, TextAlignment::MiddleRight);
+  UiBuilder::InLandscape(*p.qualityText, TopRight({-kHudInset, -80.0f}, {300, 64}));
   p.status = &world.Create("BuildingStatus").Add<BuildingStatusUI>();
   // The sound switch and the settings' gear in the lower right corner, above the banner's strip:
   // clear of the drone's sweep at every height the camera climbs to, and of the tower in the middle.
@@ -344,9 +377,12 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
   UIButton& share =
       UiBuilder::Button(world, SceneNames::kResultShareButton, card,
                         TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue, "Share", 48.0f);
+  UiBuilder::InLandscape(share, TopRight({-30.0f, -30.0f}, {210.0f, kMinTouch}));
+  // Under the title, clear of the share button.
   UIText& status =
-      UiBuilder::Label(world, SceneNames::kShareStatusText, card, TopLeft({70.0f, -158.0f}, {760, 56}), "",
+      UiBuilder::Label(world, SceneNames::kShareStatusText, card, TopLeft({70.0f, -158.0f}, {560, 56}), "",
                        38.0f, kMutedInk, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(status, TopLeft({70.0f, -140.0f}, {560, 56}));
   // The picture's strip: across the top, over the HUD's bar, the game's name, the figures, the date.
   UIImage& strip =
       UiBuilder::Image(world, SceneNames::kShareStrip, *p.hud,
@@ -362,6 +398,8 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
   UIImage& moment =
       UiBuilder::Image(world, SceneNames::kRecordMoment, panel.transform(),
                        {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {960, 250}}, UiPalette::kGold, false, 40.0f);
+  // Sideways the card leaves no room above it: the moment stands over the card's top edge.
+  UiBuilder::InLandscape(moment, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -20}, {960, 200}});
   UIText& momentText = UiBuilder::Label(world, SceneNames::kRecordMomentText, moment.transform(),
                                         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, 230}}, "", 44.0f, kInk);
   RecordMomentUI& record = world.Create("RecordMoment").Add<RecordMomentUI>();
@@ -419,6 +457,7 @@ void ConstructionScene::BuildDropFeedback(World& world, Parts& p) {
   feedback.word = Ref<UIText>(&word);
   feedback.plate = Ref<Entity>(&plate.entity());
   feedback.shake = Ref<CameraShake>(p.shake);
+  feedback.drone = Ref<Transform>(&p.drone->transform());
   flash.entity().SetActive(false);
   plate.entity().SetActive(false);
 }
@@ -438,9 +477,10 @@ void ConstructionScene::BuildSettingsWindow(World& world, Parts& p) {
           return true;
         }
         CompletionWindowUI* w = window.get();
-        UIButton* close = w ? w->continueButton.get() : nullptr;
-        if (!w || !w->isOpen() || !close) return false;
-        close->Click();
+        if (!w || !w->isOpen()) return false;
+        // A finished construction is over: the key leaves its result as it is.
+        UIButton* close = w->continueButton.get();
+        if (close && close->isRunning()) close->Click();
         return true;
       });
 }
@@ -449,13 +489,19 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   // The window dims the whole screen, so no tap reaches the drone while it is open.
   Entity& panel = UiBuilder::Fill(world, SceneNames::kResultWindow, *p.hud);
   panel.Add<UIImage>(Color(0.0f, 0.0f, 0.0f, 0.55f));
+  // Upright a tall card, the figures over the actions; sideways a wide one, the figures on the left
+  // and the actions on the right.
   Transform& card = UiBuilder::Image(world, "ResultCard", panel.transform(),
-                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1120}},
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1240}},
                                      {0.98f, 0.97f, 0.94f, 1.0f}, true, 48.0f)
                         .transform();
+  // Clear of the banner's strip at the bottom of a short screen.
+  UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1700, 820}});
   // Left of the share button in the same row.
-  UIText& title = UiBuilder::Label(world, "ResultTitle", card, TopLeft({70.0f, -60.0f}, {560, 100}),
-                                   "Building finished", 64.0f, kInk, TextAlignment::MiddleLeft);
+  UIText& title =
+      UiBuilder::Label(world, SceneNames::kResultTitle, card, TopLeft({70.0f, -50.0f}, {560, 100}),
+                       CompletionWindowUI::Texts::kFinishedTitle, 64.0f, kInk, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(title, TopLeft({70.0f, -40.0f}, {560, 100}));
 
   struct Row {
     const char* caption;
@@ -463,36 +509,58 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
     const char* valueName;
     const char* initial;
   };
-  const std::array<Row, 4> rows = {
-      {{"Blocks", "ResultBlocksCaption", SceneNames::kResultBlocksText, "0"},
-       {"Quality", "ResultQualityCaption", SceneNames::kResultQualityText, "0%"},
-       {"Citizens", "ResultPopulationCaption", SceneNames::kResultPopulationText, "0"},
-       {"Income", "ResultProfitCaption", SceneNames::kResultProfitText, "0.00 / min"}}};
+  const std::array<Row, 4> rows = {{{CompletionWindowUI::Texts::kBlocksCaption, "ResultBlocksCaption",
+                                     SceneNames::kResultBlocksText, "0 / 0"},
+                                    {CompletionWindowUI::Texts::kQualityCaption, "ResultQualityCaption",
+                                     SceneNames::kResultQualityText, "0%"},
+                                    {CompletionWindowUI::Texts::kCitizensCaption, "ResultPopulationCaption",
+                                     SceneNames::kResultPopulationText, "0"},
+                                    {CompletionWindowUI::Texts::kIncomeCaption, "ResultProfitCaption",
+                                     SceneNames::kResultProfitText, "0.0 / min"}}};
   std::array<UIText*, 4> values{};
   for (size_t i = 0; i < rows.size(); ++i) {
-    const float y = -220.0f - 130.0f * static_cast<float>(i);
-    UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}), rows[i].caption, 50.0f,
-                     kMutedInk, TextAlignment::MiddleLeft);
+    // Under the title's row and the share's line.
+    const float y = -230.0f - 110.0f * static_cast<float>(i);
+    const float across = -200.0f - 115.0f * static_cast<float>(i);
+    UiBuilder::InLandscape(UiBuilder::Label(world, rows[i].captionName, card, TopLeft({70.0f, y}, {400, 90}),
+                                            rows[i].caption, 50.0f, kMutedInk, TextAlignment::MiddleLeft),
+                           TopLeft({70.0f, across}, {400, 90}));
     values[i] = &UiBuilder::Label(world, rows[i].valueName, card, TopRight({-70.0f, y}, {420, 90}),
                                   rows[i].initial, 60.0f, kInk, TextAlignment::MiddleRight);
+    UiBuilder::InLandscape(*values[i], {{0.5f, 1.0f}, {1.0f, 1.0f}, {-40.0f, across}, {420, 90}});
   }
+  UIText& note = UiBuilder::Label(world, SceneNames::kResultNoteText, card,
+                                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -670}, {800, 120}}, "", 40.0f, kMutedInk);
+  UiBuilder::InLandscape(note, {{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -200}, {760, 160}});
 
-  UIButton& confirm = UiBuilder::Button(world, SceneNames::kResultConfirmButton, card,
-                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 240}, {760, kMinTouch}},
-                                        {0.27f, 0.68f, 0.35f, 1.0f}, "Confirm", 60.0f);
-  UIButton& rebuild = UiBuilder::Button(world, SceneNames::kResultRebuildButton, card,
-                                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, kMinTouch}},
-                                        {0.25f, 0.50f, 0.85f, 1.0f}, RebuildOffer::kWithAdCaption, 44.0f);
-  UIButton& resume = UiBuilder::Button(world, SceneNames::kResultContinueButton, card,
-                                       {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, kMinTouch}},
-                                       {0.55f, 0.57f, 0.60f, 1.0f}, "Continue", 44.0f);
+  // The slots the window puts its buttons in: the main action over a wide one or two halves.
+  const auto slot = [&](const char* name, const UiPlacement& at) -> Transform& {
+    return UiBuilder::Element(world, name, card, at).transform();
+  };
+  Transform& mainSlot = slot("ResultMainSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 230}, {760, kMinTouch}});
+  Transform& wideSlot = slot("ResultWideSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {760, kMinTouch}});
+  Transform& leftSlot = slot("ResultLeftSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-195, 60}, {370, kMinTouch}});
+  Transform& rightSlot = slot("ResultRightSlot", {{0.5f, 0.0f}, {0.5f, 0.0f}, {195, 60}, {370, kMinTouch}});
+  UiBuilder::InLandscape(mainSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 250}, {760, kMinTouch}});
+  UiBuilder::InLandscape(wideSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {0, 70}, {760, kMinTouch}});
+  UiBuilder::InLandscape(leftSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {-195, 70}, {370, kMinTouch}});
+  UiBuilder::InLandscape(rightSlot, {{0.75f, 0.0f}, {0.5f, 0.0f}, {195, 70}, {370, kMinTouch}});
+  const UiPlacement fill{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+  UIButton& confirm = UiBuilder::Button(world, SceneNames::kResultConfirmButton, mainSlot, fill,
+                                        UiPalette::kGreen, CompletionWindowUI::Texts::kConfirm, 60.0f);
+  UIButton& rebuild = UiBuilder::Button(world, SceneNames::kResultRebuildButton, wideSlot, fill,
+                                        UiPalette::kBlue, RebuildOffer::kWithAdCaption, 44.0f);
+  UIButton& resume = UiBuilder::Button(world, SceneNames::kResultContinueButton, leftSlot, fill,
+                                       UiPalette::kGreen, CompletionWindowUI::Texts::kContinue, 60.0f);
+  for (UIButton* button : {&confirm, &rebuild, &resume}) button->entity().Get<UIRect>()->Stretch();
+  resume.entity().SetActive(false);
 
   // Closed from the start (its set-up closes it too), so nothing sees it open before the first frame.
   panel.SetActive(false);
   p.window = &world.Create("ResultWindowUI").Add<CompletionWindowUI>();
   BuildTowerShare(world, p, panel, card);
   PracticeCues& cues = world.Create("PracticeCues").Add<PracticeCues>();
-  cues.resultTitle = Ref<UIText>(&title);
+  cues.resultWindow = Ref<CompletionWindowUI>(p.window);
   p.practice = &cues;
   CompletionWindowUI& w = *p.window;
   w.panel = Ref<Entity>(&panel);
@@ -503,6 +571,12 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   w.confirmButton = Ref<UIButton>(&confirm);
   w.rebuildButton = Ref<UIButton>(&rebuild);
   w.continueButton = Ref<UIButton>(&resume);
+  w.titleText = Ref<UIText>(&title);
+  w.noteText = Ref<UIText>(&note);
+  w.mainSlot = Ref<Transform>(&mainSlot);
+  w.wideSlot = Ref<Transform>(&wideSlot);
+  w.leftSlot = Ref<Transform>(&leftSlot);
+  w.rightSlot = Ref<Transform>(&rightSlot);
 
   // A confirmed building pays its confirmation coins: the coin sound rings them in, as the island's
   // welcome back does.
@@ -570,7 +644,6 @@ void ConstructionScene::Link(Parts& p) {
   for (UIImage* life : p.lives) manager.lifeImages.emplace_back(life);
   p.streak->tower = Ref<TowerManager>(p.tower);
   p.streak->manager = Ref<ConstructionManager>(p.manager);
-  p.records->tower = Ref<TowerManager>(p.tower);
   p.moment->records = Ref<TowerRecords>(p.records);
   p.practice->plate = Ref<Entity>(p.practicePlate);
   p.practice->plateText = Ref<UIText>(p.practiceText);

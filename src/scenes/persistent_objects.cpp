@@ -26,19 +26,26 @@ RecordLimits PersistentObjects::CityRecordLimits() {
   limits.gridSize = ProgressionManager().LargestGridSize();
   limits.maxBlocks = EconomyRules::MaxBlocks();
   limits.maxPopulation = EconomyRules::ExpectedPopulation(limits.maxBlocks);
+  limits.citizensPerBlock = EconomyRules::kCitizensPerBlock;
   return limits;
 }
 
 CityLimits PersistentObjects::Limits() {
+  const ProgressionManager stages;
   CityLimits limits;
   limits.records = CityRecordLimits();
-  limits.lastStage = ProgressionManager().LastStageIndex();
+  limits.lastStage = stages.LastStageIndex();
+  limits.firstGridSize = stages.initialGridSize;
+  limits.firstTypeCount = stages.initialBuildings;
   return limits;
 }
 
 void PersistentObjects::Create(World& world) {
   BuildingData& data = world.Create("BuildingData").Add<BuildingData>();
-  data.recordLimits = CityRecordLimits();
+  data.cityLimits = Limits();
+  data.confirmationCoinsOf = [](const PlacedBuildingRecord& record) {
+    return EconomyRules::ConfirmationCoins(record.actualPopulation);
+  };
   world.Create("GameDataManager").Add<GameDataManager>();
   Entity& catalogue = world.Create("BuildingTypeLibrary");
   BuildingTemplates::Fill(world, catalogue.Add<BuildingTypeLibrary>());

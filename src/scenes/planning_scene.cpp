@@ -8,13 +8,17 @@
 #include "ads/sticky_banner_ads.h"
 #include "city_data/record_book.h"
 #include "economy/advance_button.h"
+#include "economy/coin_gain_ui.h"
 #include "economy/coins_manager.h"
 #include "economy/credit_details_ui.h"
+#include "economy/interrupted_construction_ui.h"
 #include "economy/progression_manager.h"
+#include "economy/stage_celebration_ui.h"
 #include "economy/stage_offer_ui.h"
 #include "economy/ui_credit_manager.h"
 #include "economy/welcome_back_ui.h"
 #include "guidance/keep_city_reminder.h"
+#include "guidance/saving_notice.h"
 #include "planning/building_click_manager.h"
 #include "planning/building_info_ui.h"
 #include "planning/building_parameters_ui.h"
@@ -81,8 +85,6 @@ constexpr Color kBlue = UiPalette::kBlue;
 constexpr Color kGold = UiPalette::kGold;
 constexpr Color kPeople{0.95f, 0.45f, 0.50f, 1.0f};
 constexpr Color kSlot{0.17f, 0.20f, 0.28f, 1.0f};
-// The chosen type's button turns white: it stands out against every type's colour.
-constexpr Color kSelected{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kInset = 36.0f;
 constexpr float kMinTouch = UiPalette::kMinTouch;
@@ -127,10 +129,24 @@ Entity& MeshObject(World& world, const std::string& name, std::shared_ptr<const 
 // A window: the whole screen dimmed (it takes every tap while open, so nothing under it is
 // reached) with a card in the middle. Returns the card; the window is the card's parent.
 Transform& Window(World& world, const std::string& name, const std::string& cardName, Transform& parent,
-                  const UiPlacement& card) {
+                  const UiPlacement& card, const UiPlacement& landscapeCard) {
   Entity& window = UiBuilder::Fill(world, name, parent);
   window.Add<UIImage>(kDim);
-  return UiBuilder::Image(world, cardName, window.transform(), card, kCard, true, 48.0f).transform();
+  return UiBuilder::InLandscape(
+      UiBuilder::Image(world, cardName, window.transform(), card, kCard, true, 48.0f).transform(),
+      landscapeCard);
+}
+
+// A card on a screen held sideways: wide and short, a little above the middle, clear of the banner's
+// strip along the bottom.
+UiPlacement WideCard(glm::vec2 size) {
+  return Centre({0, 50}, size);
+}
+
+// Where an element of a wide card goes: pinned at the top (or bottom) of its column, the column's
+// middle at `column` of the card's width.
+UiPlacement InColumn(float column, glm::vec2 position, glm::vec2 size, bool bottom = false) {
+  return {{column, bottom ? 0.0f : 1.0f}, {0.5f, bottom ? 0.0f : 1.0f}, position, size};
 }
 
 UIButton& CloseButton(World& world, const std::string& name, Transform& card) {
@@ -154,6 +170,29 @@ void LockIcon(World& world, const std::string& name, Transform& parent, const Ui
   UiBuilder::Image(world, name + "Body", icon, Bottom({0, 0}, {40, 30}), kLock, false, 6.0f);
 }
 
+// The mark of the chosen type over its button, by shape and not by colour (a type may be white): a
+// frame along the button's edges, white outside and ink inside, and a check in a white disc at its
+// corner. The number in the middle stays in sight. Hidden until its type is chosen.
+Entity& SelectionMark(World& world, const std::string& name, Transform& button) {
+  Entity& mark = UiBuilder::Fill(world, name, button);
+  Transform& m = mark.transform();
+  const auto frame = [&](const std::string& part, float inset, float width, Color color) {
+    const float side = kMinTouch - 2.0f * inset;
+    UiBuilder::Image(world, name + part + "Top", m, Top({0, -inset}, {side, width}), color);
+    UiBuilder::Image(world, name + part + "Bottom", m, Bottom({0, inset}, {side, width}), color);
+    UiBuilder::Image(world, name + part + "Left", m, {{0.0f, 0.5f}, {0.0f, 0.5f}, {inset, 0}, {width, side}},
+                     color);
+    UiBuilder::Image(world, name + part + "Right", m,
+                     {{1.0f, 0.5f}, {1.0f, 0.5f}, {-inset, 0}, {width, side}}, color);
+  };
+  frame("Outer", 0.0f, 12.0f, kWhite);
+  frame("Inner", 12.0f, 6.0f, kInk);
+  UIImage& disc = UiBuilder::Image(world, name + "Disc", m, TopRight({6, 6}, {60, 60}), kWhite, false, 30.0f);
+  UiBuilder::Label(world, name + "Check", disc.transform(), Centre({0, 0}, {60, 60}), "\u2713", 44.0f, kInk);
+  mark.SetActive(false);
+  return mark;
+}
+
 // The type's colour and number at the top left of a card.
 TypeBadge& Badge(World& world, const std::string& prefix, Transform& card) {
   UIImage& swatch =
@@ -167,15 +206,24 @@ TypeBadge& Badge(World& world, const std::string& prefix, Transform& card) {
 }
 
 // A row of a card: an icon, a caption under it and a value, left to right.
+// On a wide card the row starts at `landscapeStart` of the card's width, `landscapeY` from its top.
 UIText& StatRow(World& world, Transform& card, const std::string& prefix, float y, const std::string& icon,
                 Color iconColor, const std::string& caption, const std::string& valueName,
-                const std::string& initial) {
-  UiBuilder::Label(world, prefix + "Icon", card, TopLeft({60.0f, y}, {110.0f, 110.0f}), icon, 84.0f,
-                   iconColor);
-  UiBuilder::Label(world, prefix + "Caption", card, TopLeft({190.0f, y}, {330.0f, 110.0f}), caption, 44.0f,
-                   kMutedInk, TextAlignment::MiddleLeft);
-  return UiBuilder::Label(world, valueName, card, TopRight({-60.0f, y}, {420.0f, 110.0f}), initial, 64.0f,
-                          kInk, TextAlignment::MiddleRight);
+                const std::string& initial, float landscapeStart, float landscapeY) {
+  const auto from = [landscapeStart](float x, float rowY, glm::vec2 size) {
+    return UiPlacement{{landscapeStart, 1.0f}, {0.0f, 1.0f}, {x, rowY}, size};
+  };
+  UiBuilder::InLandscape(UiBuilder::Label(world, prefix + "Icon", card, TopLeft({60.0f, y}, {110.0f, 110.0f}),
+                                          icon, 84.0f, iconColor),
+                         from(60.0f, landscapeY, {110.0f, 110.0f}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, prefix + "Caption", card, TopLeft({190.0f, y}, {330.0f, 110.0f}), caption,
+                       44.0f, kMutedInk, TextAlignment::MiddleLeft),
+      from(190.0f, landscapeY, {330.0f, 110.0f}));
+  return UiBuilder::InLandscape(
+      UiBuilder::Label(world, valueName, card, TopRight({-60.0f, y}, {420.0f, 110.0f}), initial, 64.0f, kInk,
+                       TextAlignment::MiddleRight),
+      TopRight({-60.0f, landscapeY}, {420.0f, 110.0f}));
 }
 
 }  // namespace
@@ -199,10 +247,12 @@ struct PlanningScene::Parts {
 
   Transform* canvas = nullptr;
   UIText* coinsText = nullptr;
+  UIText* incomeText = nullptr;
   UIText* popsText = nullptr;
   UIText* priceText = nullptr;
   BuildingSelectionUI* selection = nullptr;
   std::vector<UIButton*> typeButtons;
+  std::vector<Entity*> selectionMarks;
   BuildingParametersUI* params = nullptr;
   BuildingInfoUI* info = nullptr;
 
@@ -220,6 +270,7 @@ struct PlanningScene::Parts {
   NoCellNotice* noCell = nullptr;
   PlanningHints* hints = nullptr;
   WelcomeBackUI* welcome = nullptr;
+  InterruptedConstructionUI* interrupted = nullptr;
   UiSounds* sounds = nullptr;
 };
 
@@ -231,12 +282,16 @@ void PlanningScene::Build(World& world) {
   BuildHud(world, p);
   BuildTypeBar(world, p);
   BuildKeepReminder(world, p);
+  BuildSavingNotice(world, p);
+  BuildMoments(world, p);
   BuildParametersWindow(world, p);
   BuildInfoWindow(world, p);
   BuildStageWindow(world, p);
   BuildCreditWindow(world, p);
   BuildWelcomeWindow(world, p);
   BuildRecordsWindow(world, p);
+  // Over the welcome back: it asks for a choice, the other only tells.
+  BuildInterruptedWindow(world, p);
   SettingsWindowBuilder::Window(world, *p.canvas, *p.gear);
   MusicCueBuilder::Build(world, MusicCue::Track::Island,
                          {SceneNames::kParametersWindow, SceneNames::kInfoWindow, SceneNames::kStageWindow,
@@ -306,6 +361,9 @@ void PlanningScene::BuildGrid(World& world, Parts& p) {
   p.clicks = &world.Create("BuildingClickManager").Add<BuildingClickManager>();
   // After the grid: created once the grid has its size, it takes the drag range from it.
   p.drag = &p.camera->Add<CameraDragController>();
+  // A drag may bring any cell to the middle of the screen, never the island out of it: the view's
+  // centre stays within half a cell of the grid's edge.
+  p.drag->maxDistancePadding = PlanningArt::kCellSpacing * 0.5f;
   p.island->Add<IslandShore>();
 }
 
@@ -317,22 +375,32 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   Transform& root = canvas.transform();
   p.canvas = &root;
 
-  // The balance: a gold coin and the number, with the last income after it.
+  // The balance: a gold coin and the number, with what the city earns a minute under it.
   Transform& coins = UiBuilder::Image(world, SceneNames::kCoinsPanel, root,
-                                      TopLeft({kInset, -kInset}, {600, 130}), kPlate, true, 65.0f)
+                                      TopLeft({kInset, -kInset}, {600, 150}), kPlate, true, 65.0f)
                          .transform();
+  // Sideways the two panels share the top row with the buttons: each a little narrower.
+  UiBuilder::InLandscape(coins, TopLeft({kInset, -kInset}, {520, 150}));
   UiBuilder::Image(world, "CoinIcon", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {22, 0}, {88, 88}}, kGold, false,
                    44.0f);
   UiBuilder::Image(world, "CoinIconInner", coins, {{0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, {52, 52}},
                    kGold * glm::vec4(0.85f, 0.8f, 0.6f, 1.0f), false, 26.0f);
   p.coinsText = &UiBuilder::Label(world, SceneNames::kCoinsText, coins,
-                                  {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 0}, {450, 100}}, "0", 60.0f, kWhite,
+                                  {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 24}, {450, 70}}, "0", 60.0f, kWhite,
                                   TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(*p.coinsText, {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, 24}, {370, 70}});
+  p.incomeText = &UiBuilder::Label(world, SceneNames::kCoinsIncomeText, coins,
+                                   {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, -36}, {450, 48}}, "", 40.0f,
+                                   kWhite * glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(*p.incomeText, {{0.0f, 0.5f}, {0.0f, 0.5f}, {130, -36}, {370, 48}});
 
   // The population: a little person and the number.
   Transform& pops = UiBuilder::Image(world, SceneNames::kPopsPanel, root,
-                                     TopLeft({kInset, -186.0f}, {360, 110}), kPlate, true, 55.0f)
+                                     TopLeft({kInset, -206.0f}, {360, 110}), kPlate, true, 55.0f)
                         .transform();
+  // Sideways the HUD is one row along the top: the balance and the citizens on the left, the buttons
+  // on the right.
+  UiBuilder::InLandscape(pops, TopLeft({kInset + 520.0f + 24.0f, -kInset}, {300, 150}));
   UiBuilder::Image(world, "PopsHead", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {48, 20}, {38, 38}}, kPeople, false,
                    19.0f);
   UiBuilder::Image(world, "PopsBody", pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {36, -22}, {62, 40}}, kPeople, false,
@@ -340,6 +408,7 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   p.popsText =
       &UiBuilder::Label(world, SceneNames::kPopsText, pops, {{0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {220, 90}},
                         "0", 54.0f, kWhite, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(*p.popsText, {{0.0f, 0.5f}, {0.0f, 0.5f}, {120, 0}, {160, 90}});
 
   // The next stage: a gold star with an arrow up, at the top right beside the balance.
   UIButton& advance =
@@ -351,6 +420,13 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
   SoundButtonBuilder::Build(
       world, root, TopRight({-(kInset + kMinTouch + 24.0f), secondRow}, {kMinTouch + 40.0f, kMinTouch}));
   p.gear = &SettingsWindowBuilder::Gear(world, root, TopRight({-kInset, secondRow}, {kMinTouch, kMinTouch}));
+  // Sideways, one row from the right: the star, the records, the gear, the sound, the framing.
+  const float gearAcross = -(kInset + 230.0f + 16.0f + kMinTouch + 24.0f);
+  const float soundAcross = gearAcross - kMinTouch - 24.0f;
+  const float frameAcross = soundAcross - (kMinTouch + 40.0f) - 24.0f;
+  UiBuilder::InLandscape(*p.gear, TopRight({gearAcross, -kInset}, {kMinTouch, kMinTouch}));
+  if (Entity* sound = world.FindByName(SceneNames::kSoundButton))
+    UiBuilder::InLandscape(*sound, TopRight({soundAcross, -kInset}, {kMinTouch + 40.0f, kMinTouch}));
   advance.entity().Add<AdvanceButton>();
 
   // The records, left of the stage's star: a little tower of three blocks, the top one gold, with a
@@ -378,6 +454,7 @@ void PlanningScene::BuildHud(World& world, Parts& p) {
                          TopRight({-(kInset + kMinTouch + 24.0f + kMinTouch + 40.0f + 24.0f), secondRow},
                                   {kMinTouch, kMinTouch}),
                          kPlate, "", 56.0f);
+  UiBuilder::InLandscape(*p.frameAll, TopRight({frameAcross, -kInset}, {kMinTouch, kMinTouch}));
   constexpr glm::vec2 kFrameHalf{44.0f, 34.0f};
   constexpr float kStroke = 9.0f, kArm = 30.0f;
   for (int i = 0; i < 4; ++i) {
@@ -427,6 +504,7 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
     if (UIImage* image = button.targetImage()) image->cornerRadius = 24.0f;
     if (UIText* caption = button.entity().GetInChildren<UIText>()) caption->SetColor(kInk);
     p.typeButtons.push_back(&button);
+    p.selectionMarks.push_back(&SelectionMark(world, SceneNames::TypeSlotMark(i), button.transform()));
   }
   p.selection = &world.Create("BuildingSelection").Add<BuildingSelectionUI>();
 
@@ -434,8 +512,12 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
   UIImage& notice =
       UiBuilder::Image(world, SceneNames::kNoCellNotice, bar,
                        {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 16}, {1000, 150}}, kNotice, false, 32.0f);
+  // Sideways, left of the bar's middle (the bar is far wider than any screen), beside the line about
+  // keeping the city.
+  UiBuilder::InLandscape(notice, {{0.5f, 1.0f}, {1.0f, 0.0f}, {-36, 16}, {860, 150}});
   UIText& reason = UiBuilder::Label(world, SceneNames::kNoCellText, notice.transform(),
                                     Centre({0, 0}, {960, 140}), "", 44.0f, kWhite);
+  UiBuilder::InLandscape(reason, Centre({0, 0}, {820, 140}));
   p.noCell = &world.Create("NoCell").Add<NoCellNotice>();
   p.noCell->panel = Ref<Entity>(&notice.entity());
   p.noCell->text = Ref<UIText>(&reason);
@@ -444,8 +526,8 @@ void PlanningScene::BuildTypeBar(World& world, Parts& p) {
 
 void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   // Active while the scene wakes: the plus and minus buttons find it then, and its set-up hides it.
-  Transform& card =
-      Window(world, SceneNames::kParametersWindow, "ParamsCard", *p.canvas, Centre({0, -40}, {960, 1100}));
+  Transform& card = Window(world, SceneNames::kParametersWindow, "ParamsCard", *p.canvas,
+                           Centre({0, -40}, {960, 1100}), WideCard({1700, 820}));
   Entity& window = card.parent()->entity();
   Badge(world, "Params", card);
   UiBuilder::Label(world, "ParamsTitle", card, TopLeft({190, -40}, {540, 110}), "New building", 64.0f, kInk,
@@ -453,15 +535,20 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   UIButton& close = CloseButton(world, SceneNames::kParamsCloseButton, card);
 
   // The block count, stepped with minus and plus or typed.
-  UiBuilder::Label(world, "BlocksCaption", card, Top({0, -200}, {600, 60}), "\u25A0 Blocks", 44.0f,
-                   kMutedInk);
+  // Sideways: the count on the left, what it brings and the build button on the right.
+  UiBuilder::InLandscape(UiBuilder::Label(world, "BlocksCaption", card, Top({0, -200}, {600, 60}),
+                                          "\u25A0 Blocks", 44.0f, kMutedInk),
+                         InColumn(0.25f, {0, -230}, {600, 60}));
   UIButton& minus =
       UiBuilder::Button(world, SceneNames::kBlocksMinusButton, card,
                         Top({-300, -280}, {kMinTouch + 20, kMinTouch + 20}), kBlue, "\u2212", 100.0f);
+  UiBuilder::InLandscape(minus, InColumn(0.25f, {-300, -310}, {kMinTouch + 20, kMinTouch + 20}));
   UIButton& plus = UiBuilder::Button(world, SceneNames::kBlocksPlusButton, card,
                                      Top({300, -280}, {kMinTouch + 20, kMinTouch + 20}), kBlue, "+", 100.0f);
+  UiBuilder::InLandscape(plus, InColumn(0.25f, {300, -310}, {kMinTouch + 20, kMinTouch + 20}));
   Entity& input =
       UiBuilder::Element(world, SceneNames::kBlocksInput, card, Top({0, -280}, {380, kMinTouch + 20}));
+  UiBuilder::InLandscape(input, InColumn(0.25f, {0, -310}, {380, kMinTouch + 20}));
   UIImage& plate = input.Add<UIImage>(kWhite);
   plate.cornerRadius = 24.0f;
   UIInputField& field = input.Add<UIInputField>();
@@ -470,22 +557,28 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   field.textColor = kInk;
 
   UIText& population = StatRow(world, card, "ParamsPopulation", -490.0f, "\u2665", kPeople, "Citizens",
-                               SceneNames::kParamsPopulationText, "0");
+                               SceneNames::kParamsPopulationText, "0", 0.5f, -190.0f);
   UIText& profit = StatRow(world, card, "ParamsProfit", -600.0f, "\u2191", kGreen, "Income",
-                           SceneNames::kParamsProfitText, "0.0 / min");
+                           SceneNames::kParamsProfitText, "0.0 / min", 0.5f, -300.0f);
   // The coin manager writes "Price: ..." itself.
-  p.priceText =
-      &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", SceneNames::kPriceText, "");
+  p.priceText = &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", SceneNames::kPriceText, "",
+                         0.5f, -410.0f);
+  // A count that takes long says so, over the confirm.
+  UIText& duration = UiBuilder::Label(world, SceneNames::kParamsDurationText, card, Top({0, -800}, {860, 60}),
+                                      "", 40.0f, kRed);
+  UiBuilder::InLandscape(duration, InColumn(0.25f, {0, -520}, {760, 60}));
 
   UIButton& confirm =
       UiBuilder::Button(world, SceneNames::kParamsConfirmButton, card, Bottom({0, 50}, {760, kMinTouch + 20}),
                         kGreen, "\u2713 Build", 72.0f);
+  UiBuilder::InLandscape(confirm, InColumn(0.75f, {0, 50}, {760, kMinTouch + 20}, /*bottom=*/true));
 
   p.params = &window.Add<BuildingParametersUI>();
   p.params->blocksInput = Ref<UIInputField>(&field);
   p.params->populationText = Ref<UIText>(&population);
   p.params->profitText = Ref<UIText>(&profit);
   p.params->confirmButton = Ref<UIButton>(&confirm);
+  p.params->durationText = Ref<UIText>(&duration);
   BindClick(&close, *p.params, &BuildingParametersUI::CloseMenu);
   // After the window: their creation steps look it up.
   InputAdjustButton& down = minus.entity().Add<InputAdjustButton>();
@@ -497,19 +590,19 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
-  Transform& card =
-      Window(world, SceneNames::kInfoWindow, "InfoCard", *p.canvas, Centre({0, -40}, {940, 1000}));
+  Transform& card = Window(world, SceneNames::kInfoWindow, "InfoCard", *p.canvas,
+                           Centre({0, -40}, {940, 1000}), WideCard({1300, 800}));
   Entity& window = card.parent()->entity();
   TypeBadge& badge = Badge(world, "Info", card);
   UIText& type = UiBuilder::Label(world, SceneNames::kInfoTypeText, card, TopLeft({190, -40}, {540, 110}),
                                   "Type: 1", 64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = CloseButton(world, SceneNames::kInfoCloseButton, card);
   UIText& quality = StatRow(world, card, "InfoQuality", -230.0f, "\u2605", kGold, "",
-                            SceneNames::kInfoQualityText, "Quality: 0%");
+                            SceneNames::kInfoQualityText, "Quality: 0%", 0.0f, -190.0f);
   UIText& population = StatRow(world, card, "InfoPopulation", -370.0f, "\u2665", kPeople, "",
-                               SceneNames::kInfoPopulationText, "Population: 0/0");
+                               SceneNames::kInfoPopulationText, "Citizens: 0 / 0", 0.0f, -310.0f);
   UIText& profit = StatRow(world, card, "InfoProfit", -510.0f, "\u2191", kGreen, "Income",
-                           SceneNames::kInfoProfitText, "0.0 / min");
+                           SceneNames::kInfoProfitText, "0.0 / min", 0.0f, -430.0f);
   UIButton& demolish = UiBuilder::Button(world, SceneNames::kInfoDeleteButton, card,
                                          Bottom({0, 60}, {760, kMinTouch + 20}), kRed, "Demolish", 64.0f);
 
@@ -519,6 +612,7 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
   Transform& ask = UiBuilder::Image(world, "DeleteCard", confirmation.transform(),
                                     Centre({0, -40}, {860, 660}), kCard, true, 48.0f)
                        .transform();
+  UiBuilder::InLandscape(ask, WideCard({860, 660}));
   UiBuilder::Label(world, "DeleteTitle", ask, Top({0, -50}, {760, 110}), "Demolish it?", 64.0f, kInk);
   UIText& cost = UiBuilder::Label(world, SceneNames::kDeleteCostText, ask, Top({0, -200}, {760, 110}),
                                   "Cost: 0", 60.0f, kInk);
@@ -549,19 +643,26 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
 }
 
 void PlanningScene::BuildStageWindow(World& world, Parts& p) {
-  Transform& card =
-      Window(world, SceneNames::kStageWindow, "StageCard", *p.canvas, Centre({0, 0}, {900, 980}));
+  Transform& card = Window(world, SceneNames::kStageWindow, "StageCard", *p.canvas,
+                           Centre({0, 0}, {900, 980}), WideCard({1500, 800}));
   p.stageWindow = &card.parent()->entity();
-  UiBuilder::Label(world, "StageIcon", card, Top({0, -40}, {300, 200}), "\u2605", 180.0f, kGold);
+  // Sideways: the star on the left, the question, what it gives and the answers on the right.
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "StageIcon", card, Top({0, -40}, {300, 200}), "\u2605", 180.0f, kGold),
+      {{0.18f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {300, 300}});
   p.stageText =
       &UiBuilder::Label(world, SceneNames::kStageText, card, Top({0, -230}, {800, 300}), "", 60.0f, kInk);
-  // Under the question and its price: what the stage gives.
-  UIText& detail = UiBuilder::Label(world, SceneNames::kStageDetailText, card, Top({0, -560}, {820, 130}), "",
+  UiBuilder::InLandscape(*p.stageText, InColumn(0.62f, {0, -40}, {800, 260}));
+  // Under the question and its price: what the stage gives, and what is missing to pay it.
+  UIText& detail = UiBuilder::Label(world, SceneNames::kStageDetailText, card, Top({0, -540}, {820, 190}), "",
                                     48.0f, kMutedInk);
+  UiBuilder::InLandscape(detail, InColumn(0.62f, {0, -310}, {820, 190}));
   p.stageConfirm = &UiBuilder::Button(world, SceneNames::kStageConfirmButton, card,
                                       Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
+  UiBuilder::InLandscape(*p.stageConfirm, InColumn(0.62f, {-190, 60}, {340, kMinTouch + 20}, true));
   p.stageCancel = &UiBuilder::Button(world, SceneNames::kStageCancelButton, card,
                                      Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
+  UiBuilder::InLandscape(*p.stageCancel, InColumn(0.62f, {190, 60}, {340, kMinTouch + 20}, true));
   AskForPlayTimeAd(*p.stageCancel);
   StageOfferUI& offer = world.Create("StageOffer").Add<StageOfferUI>();
   offer.detailText = Ref<UIText>(&detail);
@@ -571,33 +672,48 @@ void PlanningScene::BuildStageWindow(World& world, Parts& p) {
 
 void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
   // Over the parameters and info windows: it opens on top of either.
-  Transform& card =
-      Window(world, SceneNames::kCreditWindow, "CreditCard", *p.canvas, Centre({0, 0}, {900, 1000}));
+  Transform& card = Window(world, SceneNames::kCreditWindow, "CreditCard", *p.canvas,
+                           Centre({0, 0}, {900, 1080}), WideCard({1500, 800}));
   p.creditWindow = &card.parent()->entity();
-  // A coin in the red: paying now takes the balance below zero.
-  UiBuilder::Image(world, "CreditIcon", card, Top({0, -50}, {170, 170}), kRed, false, 85.0f);
-  UiBuilder::Label(world, "CreditIconLabel", card, Top({0, -50}, {170, 170}), "\u2212", 140.0f, kWhite);
-  UiBuilder::Label(world, "CreditTitle", card, Top({0, -250}, {800, 100}), "Not enough coins", 64.0f, kInk);
-  UiBuilder::Label(world, "CreditBody", card, Top({0, -360}, {800, 180}),
-                   "Build on credit?\nWhile you owe, income is 20% lower.", 44.0f, kMutedInk);
-  // What the credit borrows and leaves.
-  UIText& amount = UiBuilder::Label(world, SceneNames::kCreditAmountText, card, Top({0, -560}, {800, 150}),
-                                    "", 56.0f, kInk);
+  // A coin in the red: paying now takes the balance below zero. Sideways: the offer on the left, its
+  // figures and the answers on the right.
+  UiBuilder::InLandscape(
+      UiBuilder::Image(world, "CreditIcon", card, Top({0, -50}, {170, 170}), kRed, false, 85.0f),
+      InColumn(0.25f, {0, -60}, {170, 170}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "CreditIconLabel", card, Top({0, -50}, {170, 170}), "\u2212", 140.0f, kWhite),
+      InColumn(0.25f, {0, -60}, {170, 170}));
+  UiBuilder::InLandscape(UiBuilder::Label(world, "CreditTitle", card, Top({0, -250}, {800, 100}),
+                                          "Not enough coins", 64.0f, kInk),
+                         InColumn(0.25f, {0, -260}, {680, 100}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "CreditBody", card, Top({0, -350}, {800, 170}),
+                       "Build on credit?\nWhile you owe,\nincome is 20% lower.", 44.0f, kMutedInk),
+      InColumn(0.25f, {0, -380}, {680, 170}));
+  // The price, the balance, what the credit borrows and the balance it leaves.
+  UIText& amount = UiBuilder::Label(world, SceneNames::kCreditAmountText, card, Top({0, -540}, {800, 260}),
+                                    "", 48.0f, kInk);
+  UiBuilder::InLandscape(amount, InColumn(0.75f, {0, -80}, {680, 260}));
   p.creditConfirm = &UiBuilder::Button(world, SceneNames::kCreditConfirmButton, card,
                                        Bottom({-190, 60}, {340, kMinTouch + 20}), kGreen, "\u2713", 96.0f);
+  UiBuilder::InLandscape(*p.creditConfirm, InColumn(0.75f, {-175, 60}, {320, kMinTouch + 20}, true));
   p.creditCancel = &UiBuilder::Button(world, SceneNames::kCreditCancelButton, card,
                                       Bottom({190, 60}, {340, kMinTouch + 20}), kGrey, "\u00D7", 96.0f);
+  UiBuilder::InLandscape(*p.creditCancel, InColumn(0.75f, {175, 60}, {320, kMinTouch + 20}, true));
   world.Create("CreditDetails").Add<CreditDetailsUI>().amountText = Ref<UIText>(&amount);
   p.creditWindow->SetActive(false);
 }
 
 void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
   // Above the type bar (and above the no-cell notice, which may show with it), over the island and
-  // under every window: the whole line is the button that dismisses it.
+  // under every window: the whole line is the button that dismisses it. In the HUD's own dark colour:
+  // advice, not an alarm.
   Entity* barObject = world.FindByName(SceneNames::kTypeBar);
   Transform& bar = barObject ? barObject->transform() : *p.canvas;
   UIButton& line = UiBuilder::Button(world, SceneNames::kKeepReminder, bar,
-                                     {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 200}}, kNotice, "", 44.0f);
+                                     {{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 200}}, kPlate, "", 44.0f);
+  // Sideways, right of the bar's middle, beside the notice instead of over it.
+  UiBuilder::InLandscape(line, {{0.5f, 1.0f}, {0.0f, 0.0f}, {36, 16}, {820, 180}});
   if (UIText* text = line.entity().GetInChildren<UIText>()) {
     text->SetText(TextLines::Wrap(KeepCityReminder::kText, 44));
     text->SetColor(kWhite);
@@ -608,6 +724,53 @@ void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
   line.entity().SetActive(false);
 }
 
+void PlanningScene::BuildSavingNotice(World& world, Parts& p) {
+  // Under the HUD's rows, over the island and under every window; taps go through to the island.
+  UIImage& plate = UiBuilder::Image(world, SceneNames::kSavingNotice, *p.canvas, Top({0, -372}, {1008, 190}),
+                                    kNotice, false, 32.0f);
+  UiBuilder::InLandscape(plate, Top({0, -200}, {1008, 170}));
+  UIText& text = UiBuilder::Label(world, SceneNames::kSavingNoticeText, plate.transform(),
+                                  Centre({0, 0}, {960, 170}), "", 40.0f, kWhite);
+  SavingNotice& notice = world.Create("Saving").Add<SavingNotice>();
+  notice.panel = Ref<Entity>(&plate.entity());
+  notice.text = Ref<UIText>(&text);
+  plate.entity().SetActive(false);
+}
+
+void PlanningScene::BuildMoments(World& world, Parts& p) {
+  // Over the island and the HUD, under every window; neither takes a tap.
+  // A stage bought: a gold banner under the HUD's rows, for a few seconds.
+  UIImage& banner = UiBuilder::Image(world, SceneNames::kStageCelebration, *p.canvas,
+                                     Top({0, -420}, {900, 230}), kGold, false, 48.0f);
+  UiBuilder::InLandscape(banner, Top({0, -220}, {900, 230}));
+  UIText& cheer = UiBuilder::Label(world, SceneNames::kStageCelebrationText, banner.transform(),
+                                   Centre({0, 0}, {860, 210}), "", 60.0f, kInk);
+  StageCelebrationUI& celebration = world.Create("StageCelebrationUI").Add<StageCelebrationUI>();
+  celebration.panel = Ref<Entity>(&banner.entity());
+  celebration.text = Ref<UIText>(&cheer);
+  celebration.typeCount = kTypeButtons;
+  banner.entity().SetActive(false);
+
+  // A building's confirmation coins, flying to the balance as the island opens.
+  UIImage& flyer = UiBuilder::Image(world, SceneNames::kCoinGain, *p.canvas, Centre({0, 0}, {360, 120}),
+                                    kPlate, false, 60.0f);
+  UIText& amount = UiBuilder::Label(world, SceneNames::kCoinGainText, flyer.transform(),
+                                    Centre({0, 0}, {340, 110}), "", 72.0f, kGold);
+  CoinGainUI& gain = world.Create("CoinGainUI").Add<CoinGainUI>();
+  gain.flyer = Ref<UIRect>(flyer.entity().Get<UIRect>());
+  gain.label = Ref<UIText>(&amount);
+  if (Entity* coinsPanel = world.FindByName(SceneNames::kCoinsPanel))
+    gain.target = Ref<UIRect>(coinsPanel->Get<UIRect>());
+  flyer.entity().SetActive(false);
+
+  Ref<UiSounds> sounds(p.sounds);
+  const auto ring = [sounds] {
+    if (UiSounds* s = sounds.get()) s->PlayCoins();
+  };
+  celebration.onShown->Connect(ring);
+  gain.onArrived->Connect(ring);
+}
+
 void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   // The whole dimmed screen is a button: a tap anywhere closes the window.
   Entity& window = UiBuilder::Fill(world, SceneNames::kWelcomeWindow, *p.canvas);
@@ -616,6 +779,7 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   Transform& card = UiBuilder::Image(world, "WelcomeCard", window.transform(), Centre({0, 0}, {860, 860}),
                                      kCard, true, 48.0f)
                         .transform();
+  UiBuilder::InLandscape(card, WideCard({860, 820}));
   UiBuilder::Label(world, "WelcomeTitle", card, Top({0, -60}, {780, 100}), "While you were away", 64.0f,
                    kInk);
   UIText& away = UiBuilder::Label(world, SceneNames::kWelcomeTimeText, card, Top({0, -180}, {780, 80}), "",
@@ -638,43 +802,90 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
   window.SetActive(false);
 }
 
+void PlanningScene::BuildInterruptedWindow(World& world, Parts& p) {
+  // Dimmed behind, and no tap outside the card closes it: the player chooses one of the two.
+  Entity& window = UiBuilder::Fill(world, SceneNames::kInterruptedWindow, *p.canvas);
+  window.Add<UIImage>(kDim);
+  Transform& card = UiBuilder::Image(world, "InterruptedCard", window.transform(),
+                                     Centre({0, 0}, {880, 1060}), kCard, true, 48.0f)
+                        .transform();
+  // Sideways: what happened on the left, the two answers on the right.
+  UiBuilder::InLandscape(card, WideCard({1500, 760}));
+  UiBuilder::InLandscape(UiBuilder::Label(world, "InterruptedTitle", card, Top({0, -50}, {800, 160}),
+                                          "Your last building\nwas not finished", 60.0f, kInk),
+                         InColumn(0.25f, {0, -70}, {680, 160}));
+  UIText& message = UiBuilder::Label(world, SceneNames::kInterruptedText, card, Top({0, -240}, {800, 400}),
+                                     "", 46.0f, kMutedInk);
+  UiBuilder::InLandscape(message, InColumn(0.25f, {0, -260}, {680, 420}));
+  UIButton& rebuild =
+      UiBuilder::Button(world, SceneNames::kInterruptedRebuildButton, card,
+                        Bottom({0, 250}, {720, kMinTouch + 20}), kGreen, "Build it again", 60.0f);
+  UIButton& refund = UiBuilder::Button(world, SceneNames::kInterruptedRefundButton, card,
+                                       Bottom({0, 60}, {720, kMinTouch + 20}), kBlue, "Take back", 56.0f);
+  UiBuilder::InLandscape(rebuild, InColumn(0.75f, {0, 250}, {640, kMinTouch + 20}, true));
+  UiBuilder::InLandscape(refund, InColumn(0.75f, {0, 60}, {640, kMinTouch + 20}, true));
+  p.interrupted = &world.Create("InterruptedConstruction").Add<InterruptedConstructionUI>();
+  p.interrupted->panel = Ref<Entity>(&window);
+  p.interrupted->messageText = Ref<UIText>(&message);
+  p.interrupted->rebuildButton = Ref<UIButton>(&rebuild);
+  p.interrupted->refundButton = Ref<UIButton>(&refund);
+  window.SetActive(false);
+}
+
 void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
-  Transform& card =
-      Window(world, SceneNames::kRecordsWindow, "RecordsCard", *p.canvas, Centre({0, 0}, {940, 1500}));
+  Transform& card = Window(world, SceneNames::kRecordsWindow, "RecordsCard", *p.canvas,
+                           Centre({0, 0}, {940, 1500}), WideCard({1700, 840}));
   Entity& window = card.parent()->entity();
   UiBuilder::Label(world, "RecordsTitle", card, TopLeft({60, -40}, {600, 110}), "Records", 64.0f, kInk,
                    TextAlignment::MiddleLeft);
   UIButton& close = CloseButton(world, SceneNames::kRecordsCloseButton, card);
   // On an object of its own that stays active: it binds the button that opens the window.
   RecordsWindowUI& ui = world.Create("Records").Add<RecordsWindowUI>();
+  // Sideways: the records on the left, the tower of the day on the right.
   float y = -180.0f;
+  float across = -170.0f;
   for (RecordBook::Record record : RecordBook::kAll) {
     const std::string key = RecordBook::KeyOf(record);
-    UiBuilder::Label(world, key + "Caption", card, TopLeft({60.0f, y}, {520.0f, 90.0f}),
-                     RecordBook::CaptionOf(record), 46.0f, kMutedInk, TextAlignment::MiddleLeft);
-    ui.values.emplace_back(&UiBuilder::Label(world, key + "Text", card,
-                                             TopRight({-60.0f, y}, {320.0f, 90.0f}), "", 54.0f, kInk,
-                                             TextAlignment::MiddleRight));
+    UiBuilder::InLandscape(
+        UiBuilder::Label(world, key + "Caption", card, TopLeft({60.0f, y}, {520.0f, 90.0f}),
+                         RecordBook::CaptionOf(record), 46.0f, kMutedInk, TextAlignment::MiddleLeft),
+        TopLeft({60.0f, across}, {500.0f, 90.0f}));
+    ui.values.emplace_back(&UiBuilder::InLandscape(
+        UiBuilder::Label(world, key + "Text", card, TopRight({-60.0f, y}, {320.0f, 90.0f}), "", 54.0f, kInk,
+                         TextAlignment::MiddleRight),
+        {{0.5f, 1.0f}, {1.0f, 1.0f}, {-30.0f, across}, {280.0f, 90.0f}}));
     y -= 100.0f;
+    across -= 100.0f;
   }
   // The tower of the day, under a rule.
-  UiBuilder::Image(world, "RecordsRule", card, Top({0, y - 20.0f}, {820, 4}), kMutedInk);
-  UiBuilder::Label(world, "DailyTitle", card, TopLeft({60.0f, y - 50.0f}, {520, 90}), "Tower of the day",
-                   54.0f, kInk, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(
+      UiBuilder::Image(world, "RecordsRule", card, Top({0, y - 20.0f}, {820, 4}), kMutedInk),
+      {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {4, 560}});
+  const auto right = [](float x, float rowY, glm::vec2 size) {
+    return UiPlacement{{0.5f, 1.0f}, {0.0f, 1.0f}, {x, rowY}, size};
+  };
+  UiBuilder::InLandscape(UiBuilder::Label(world, "DailyTitle", card, TopLeft({60.0f, y - 50.0f}, {520, 90}),
+                                          "Tower of the day", 54.0f, kInk, TextAlignment::MiddleLeft),
+                         right(60.0f, -170.0f, {460, 90}));
   UIText& date =
       UiBuilder::Label(world, SceneNames::kDailyDateText, card, TopRight({-60.0f, y - 50.0f}, {320, 90}), "",
                        46.0f, kMutedInk, TextAlignment::MiddleRight);
+  UiBuilder::InLandscape(date, TopRight({-60.0f, -170.0f}, {300, 90}));
   UIText& best =
       UiBuilder::Label(world, SceneNames::kDailyBestText, card, TopLeft({60.0f, y - 150.0f}, {820, 80}), "",
                        46.0f, kInk, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(best, right(60.0f, -270.0f, {760, 80}));
   UIText& streak =
       UiBuilder::Label(world, SceneNames::kDailyStreakText, card, TopLeft({60.0f, y - 230.0f}, {820, 80}), "",
                        46.0f, kInk, TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(streak, right(60.0f, -350.0f, {760, 80}));
   UIButton& play =
       UiBuilder::Button(world, SceneNames::kDailyPlayButton, card, Bottom({0, 60}, {820, kMinTouch + 20}),
                         kGreen, "\u25B6 Play today's tower", 60.0f);
-  UiBuilder::Label(world, "DailyNote", card, Bottom({0, 250}, {820, 70}),
-                   "Free practice: no coins, no building", 40.0f, kMutedInk);
+  UiBuilder::InLandscape(play, InColumn(0.75f, {0, 60}, {760, kMinTouch + 20}, true));
+  UiBuilder::InLandscape(UiBuilder::Label(world, "DailyNote", card, Bottom({0, 250}, {820, 70}),
+                                          "Free practice: no coins, no building", 40.0f, kMutedInk),
+                         InColumn(0.75f, {0, 250}, {760, 70}, true));
   ui.panel = Ref<Entity>(&window);
   ui.openButton = Ref<UIButton>(p.recordsButton);
   ui.closeButton = Ref<UIButton>(&close);
@@ -691,15 +902,19 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   // Over everything, hidden until the console key shows it.
   Entity& console =
       UiBuilder::Element(world, SceneNames::kDebugConsole, *p.canvas, Top({0, -330}, {760, 560}));
+  UiBuilder::InLandscape(console, Top({0, -200}, {1400, 340}));
   UIImage& plate = console.Add<UIImage>(Color(0.05f, 0.06f, 0.08f, 0.92f));
   plate.cornerRadius = 32.0f;
-  UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}), "Debug", 48.0f,
-                   kWhite);
+  UiBuilder::InLandscape(UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}),
+                                          "Debug", 48.0f, kWhite),
+                         Top({0, -20}, {700, 70}));
   UIButton& hints =
       UiBuilder::Button(world, SceneNames::kDebugShowHintsButton, console.transform(),
                         Bottom({0, 230}, {640, kMinTouch + 20}), kBlue, "Show hints again", 56.0f);
+  UiBuilder::InLandscape(hints, Bottom({-340, 30}, {640, kMinTouch + 20}));
   UIButton& wipe = UiBuilder::Button(world, SceneNames::kDebugDelAllButton, console.transform(),
                                      Bottom({0, 40}, {640, kMinTouch + 20}), kRed, "Delete all", 60.0f);
+  UiBuilder::InLandscape(wipe, Bottom({340, 30}, {640, kMinTouch + 20}));
   DebugConsoleUI& ui = console.Add<DebugConsoleUI>();
   BindClick(&wipe, ui, &DebugConsoleUI::DelAll);
   BindClick(&hints, ui, &DebugConsoleUI::ShowHintsAgain);
@@ -731,6 +946,7 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   CoinsManager& coins = *p.coins;
   coins.coinsText = Ref<UIText>(p.coinsText);
+  coins.incomeText = Ref<UIText>(p.incomeText);
   coins.priceText = Ref<UIText>(p.priceText);
   coins.popsText = Ref<UIText>(p.popsText);
 
@@ -762,8 +978,8 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   BuildingSelectionUI& selection = *p.selection;
   for (UIButton* button : p.typeButtons) selection.buildingButtons.emplace_back(button);
+  for (Entity* mark : p.selectionMarks) selection.selectionMarks.emplace_back(mark);
   selection.gridSelector = Ref<GridCellSelector>(p.selector);
-  selection.selectedColor = kSelected;
   p.params->selectionUI = Ref<BuildingSelectionUI>(p.selection);
 
   // Every button of the island clicks; the welcome back rings the coins in.
@@ -781,11 +997,11 @@ void PlanningScene::Link(World& world, Parts& p) {
 
   // The back key closes the topmost open window the way its own cancel or close button does, and
   // last of all drops a chosen building type.
-  std::vector<std::string> order = {SceneNames::kCityNoticeButton,    SceneNames::kCityCancelButton,
-                                    SceneNames::kSettingsCloseButton, SceneNames::kWelcomeCloseButton,
-                                    SceneNames::kRecordsCloseButton,  SceneNames::kCreditCancelButton,
-                                    SceneNames::kStageCancelButton,   SceneNames::kDeleteCancelButton,
-                                    SceneNames::kInfoCloseButton,     SceneNames::kParamsCloseButton};
+  std::vector<std::string> order = {
+      SceneNames::kInterruptedRefundButton, SceneNames::kCityNoticeButton,   SceneNames::kCityCancelButton,
+      SceneNames::kSettingsCloseButton,     SceneNames::kWelcomeCloseButton, SceneNames::kRecordsCloseButton,
+      SceneNames::kCreditCancelButton,      SceneNames::kStageCancelButton,  SceneNames::kDeleteCancelButton,
+      SceneNames::kInfoCloseButton,         SceneNames::kParamsCloseButton};
   Ref<BuildingSelectionUI> row(p.selection);
   Ref<GridCellSelector> grid(p.selector);
   Ref<Entity> console(p.debugConsole);

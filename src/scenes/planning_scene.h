@@ -35,7 +35,10 @@ class PlanningScene {
   static void BuildStageWindow(World& world, Parts& p);
   static void BuildCreditWindow(World& world, Parts& p);
   static void BuildWelcomeWindow(World& world, Parts& p);
+  static void BuildInterruptedWindow(World& world, Parts& p);
   static void BuildKeepReminder(World& world, Parts& p);
+  static void BuildSavingNotice(World& world, Parts& p);
+  static void BuildMoments(World& world, Parts& p);
   static void BuildRecordsWindow(World& world, Parts& p);
   static void BuildDebugConsole(World& world, Parts& p);
   static void Link(World& world, Parts& p);

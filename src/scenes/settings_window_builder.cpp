@@ -1,5 +1,6 @@
 #include "scenes/settings_window_builder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/entity.h"
@@ -13,6 +14,7 @@
 #include "scenes/persistent_objects.h"
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
+#include "settings/landing_guide_switch_ui.h"
 #include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
@@ -24,10 +26,49 @@ namespace {
 constexpr Color kInk = UiPalette::kInk;
 constexpr float kTouch = UiPalette::kMinTouch;
 constexpr float kTitleHeight = 230.0f;
-constexpr float kRowHeight = 190.0f;
+constexpr float kRowHeight = 170.0f;
 constexpr float kCardWidth = 860.0f;
 
 }  // namespace
+
+namespace {
+
+// Sideways the rows stand in two columns: the switches on the left, the city file's buttons on the
+// right. The column and the row in it of row `index`.
+constexpr int kLeftRows = 4;
+// Sideways the rows sit a little closer: the card must fit a screen 1080 units high.
+constexpr float kWideTitleHeight = 200.0f;
+constexpr float kWideRowHeight = 160.0f;
+int ColumnOf(int index) {
+  return index < kLeftRows ? 0 : 1;
+}
+float AcrossY(int index) {
+  const int row = index < kLeftRows ? index : index - kLeftRows;
+  return -kWideTitleHeight - kWideRowHeight * static_cast<float>(row) - kWideRowHeight * 0.5f;
+}
+
+}  // namespace
+
+UiPlacement SettingsWindowBuilder::LandscapeRowCaption(int index) {
+  return {{0.5f * static_cast<float>(ColumnOf(index)), 1.0f},
+          {0.0f, 0.5f},
+          {60.0f, AcrossY(index)},
+          {420.0f, 110.0f}};
+}
+
+UiPlacement SettingsWindowBuilder::LandscapeRowControl(int index) {
+  return {{0.5f + 0.5f * static_cast<float>(ColumnOf(index)), 1.0f},
+          {1.0f, 0.5f},
+          {-60.0f, AcrossY(index)},
+          {280.0f, kTouch}};
+}
+
+UiPlacement SettingsWindowBuilder::LandscapeRowButton(int index) {
+  return {{0.25f + 0.5f * static_cast<float>(ColumnOf(index)), 1.0f},
+          {0.5f, 0.5f},
+          {0.0f, AcrossY(index)},
+          {kCardWidth - 120.0f, kTouch}};
+}
 
 UiPlacement SettingsWindowBuilder::RowCaption(int index) {
   const float y = -kTitleHeight - kRowHeight * static_cast<float>(index) - kRowHeight * 0.5f;
@@ -55,11 +96,15 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   window.Add<UIImage>(UiPalette::kDim);
   // Where a replaced city is kept as one undo (a browser), the card has a row for it.
   const bool undo = world.System<Safekeeping>().replaced() == Safekeeping::Replaced::OneUndo;
-  const float height = kTitleHeight + kRowHeight * static_cast<float>(kRows + (undo ? 1 : 0)) + 60.0f;
+  const int rows = kRows + (undo ? 1 : 0);
+  const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + 60.0f;
+  const float wideHeight =
+      kWideTitleHeight + kWideRowHeight * static_cast<float>(std::max(kLeftRows, rows - kLeftRows)) + 40.0f;
   Transform& card = UiBuilder::Image(world, "SettingsCard", window.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, height}},
                                      UiPalette::kCard, true, 48.0f)
                         .transform();
+  UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {2.0f * kCardWidth, wideHeight}});
   UiBuilder::Label(world, "SettingsTitle", card, {{0.0f, 1.0f}, {0.0f, 1.0f}, {60, -50}, {560, 110}},
                    "Settings", 64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = UiBuilder::Button(world, SceneNames::kSettingsCloseButton, card,
@@ -67,25 +112,40 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
                                       UiPalette::kGrey, "\u00D7", 96.0f);
 
   // Row 0: vibration.
-  UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), "Vibration", 56.0f, kInk,
-                   TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), "Vibration", 56.0f,
+                                          kInk, TextAlignment::MiddleLeft),
+                         LandscapeRowCaption(0));
   UIButton& vibration = UiBuilder::Button(world, SceneNames::kVibrationButton, card, RowControl(0),
                                           UiPalette::kGrey, VibrationSwitchUI::kOnCaption, 56.0f);
+  UiBuilder::InLandscape(vibration, LandscapeRowControl(0));
   VibrationSwitchUI& vibrationSwitch = vibration.entity().Add<VibrationSwitchUI>();
   vibrationSwitch.button = Ref<UIButton>(&vibration);
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 1: calm motion.
-  UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), "Calm motion", 56.0f, kInk,
-                   TextAlignment::MiddleLeft);
+  UiBuilder::InLandscape(UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), "Calm motion",
+                                          56.0f, kInk, TextAlignment::MiddleLeft),
+                         LandscapeRowCaption(1));
   UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1),
                                      UiPalette::kGrey, MotionSwitchUI::kOffCaption, 56.0f);
+  UiBuilder::InLandscape(calm, LandscapeRowControl(1));
   MotionSwitchUI& calmSwitch = calm.entity().Add<MotionSwitchUI>();
   calmSwitch.button = Ref<UIButton>(&calm);
   calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  VolumeRows(world, card, 2);
-  CityRows(world, window, card, gear, undo, 4);
+  // Row 2: the landing guide, which the first constructions show by themselves.
+  UiBuilder::InLandscape(UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(2), "Landing guide",
+                                          56.0f, kInk, TextAlignment::MiddleLeft),
+                         LandscapeRowCaption(2));
+  UIButton& guide = UiBuilder::Button(world, SceneNames::kLandingGuideButton, card, RowControl(2),
+                                      UiPalette::kGrey, LandingGuideSwitchUI::kOffCaption, 56.0f);
+  UiBuilder::InLandscape(guide, LandscapeRowControl(2));
+  LandingGuideSwitchUI& guideSwitch = guide.entity().Add<LandingGuideSwitchUI>();
+  guideSwitch.button = Ref<UIButton>(&guide);
+  guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+
+  VolumeRows(world, card, 3);
+  CityRows(world, window, card, gear, undo, 5);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();
@@ -106,12 +166,15 @@ void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstR
                       {kEffectsName, "Effects", VolumeSliderUI::Kind::Effects}};
   int index = firstRow;
   for (const Row& row : rows) {
-    UiBuilder::Label(world, std::string(row.name) + "Caption", card, RowCaption(index), row.caption, 56.0f,
-                     kInk, TextAlignment::MiddleLeft);
+    UiBuilder::InLandscape(UiBuilder::Label(world, std::string(row.name) + "Caption", card, RowCaption(index),
+                                            row.caption, 56.0f, kInk, TextAlignment::MiddleLeft),
+                           LandscapeRowCaption(index));
     // As wide as a finger can steer it, and as tall as it can catch it.
     UiPlacement at = RowControl(index);
     at.size = {440.0f, kTouch * 0.6f};
-    Entity& object = UiBuilder::Element(world, row.name, card, at);
+    UiPlacement across = LandscapeRowControl(index);
+    across.size = at.size;
+    Entity& object = UiBuilder::InLandscape(UiBuilder::Element(world, row.name, card, at), across);
     UISlider& slider = object.Add<UISlider>();
     slider.fillColor = UiPalette::kBlue;
     slider.backgroundColor = UiPalette::kGrey;
@@ -131,6 +194,9 @@ void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& ca
       undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(firstRow + 2),
                                 UiPalette::kGrey, "Undo import", 56.0f)
            : nullptr;
+  UiBuilder::InLandscape(exportButton, LandscapeRowButton(firstRow));
+  UiBuilder::InLandscape(importButton, LandscapeRowButton(firstRow + 1));
+  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(firstRow + 2));
 
   const Popup question = MakePopup(world, window, SceneNames::kCityQuestionWindow, "CityQuestionCard",
                                    SceneNames::kCityQuestionText, 56.0f);

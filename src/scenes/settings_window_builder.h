@@ -19,19 +19,19 @@ class World;
 // window "SettingsWindow" it opens: a card with the title, a close button "SettingsCloseButton" and
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
 // right; Row() places it. The card holds the vibration switch ("VibrationButton"), the calm-motion
-// switch ("CalmMotionButton"), the music's and the effects' volumes ("MusicVolumeSlider",
-// "EffectsVolumeSlider") and the city file's two buttons, "ExportCityButton" and "ImportCityButton";
-// over the card, inside the window, open the import question "CityQuestionWindow"
-// ("CityReplaceButton", "CityCancelButton") and the notice "CityNoticeWindow" ("CityNoticeButton") of
-// what came of an export or an import. Where the city an import replaces is kept as one undo, a last
-// row holds "UndoImportButton".
+// switch ("CalmMotionButton"), the landing guide's switch ("LandingGuideButton"), the music's and the
+// effects' volumes ("MusicVolumeSlider", "EffectsVolumeSlider") and the city file's two buttons,
+// "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the import question
+// "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice "CityNoticeWindow"
+// ("CityNoticeButton") of what came of an export or an import. Where the city an import replaces is
+// kept as one undo, a last row holds "UndoImportButton".
 class SettingsWindowBuilder {
  public:
   // The player's two volumes, music and effects: sliders from 0 to 1.
   static constexpr const char* kMusicName = SceneNames::kMusicVolumeSlider;
   static constexpr const char* kEffectsName = SceneNames::kEffectsVolumeSlider;
   // The rows the card has room for; a new setting raises it.
-  static constexpr int kRows = 6;
+  static constexpr int kRows = 7;
   // The characters a line of the question and the notice holds at their font size.
   static constexpr size_t kLineWidth = 36;
 
@@ -52,6 +52,10 @@ class SettingsWindowBuilder {
   static UiPlacement RowControl(int index);
   // A row that is one button across the card.
   static UiPlacement RowButton(int index);
+  // The same on a screen held sideways, where the card is wide and its rows stand in two columns.
+  static UiPlacement LandscapeRowCaption(int index);
+  static UiPlacement LandscapeRowControl(int index);
+  static UiPlacement LandscapeRowButton(int index);
 
  private:
   // A card with a text that opens over the settings card, inside the window.

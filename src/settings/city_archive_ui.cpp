@@ -154,9 +154,9 @@ void CityArchiveUI::Replace() {
   const CityTransfer::Keep keep = keeping.replaced() == Safekeeping::Replaced::OneUndo
                                       ? CityTransfer::Keep::OneUndo
                                       : CityTransfer::Keep::Copies;
-  keeping.RequestFreshStart([city = std::move(*incoming_), keep, records = limits.records, now](
+  keeping.RequestFreshStart([city = std::move(*incoming_), keep, cityLimits = limits, now](
                                 const FileIo& io, const std::filesystem::path& directory) {
-    CityTransfer::Replace(io, directory, city, keep, records, now);
+    CityTransfer::Replace(io, directory, city, keep, cityLimits, now);
   });
   *incoming_ = {};
 }

@@ -147,7 +147,8 @@ TEST_F(AutoplaySoak, EveryConstructionLeavesACityTheRulesAllowAndCoinsAsTheFormu
     EXPECT_EQ(stored, afterPaying + bonus) << "construction " << player.finished();
     const std::optional<UtcTime> since = Culture::ParseDateTime(prefs.GetString("LastIncomeTime"));
     ASSERT_TRUE(since);
-    const UtcTime setUp = game.world().clock().Now();
+    // Paid up to the last whole second of the clock.
+    const UtcTime setUp = std::chrono::floor<std::chrono::seconds>(game.world().clock().Now());
     game.StepHeadless();  // the coin manager's set-up
     const float away = static_cast<float>(std::chrono::duration<double>(setUp - *since).count());
     EXPECT_NEAR(CoinsManager::Instance()->Coins, stored + IncomeAway(city, away, stored), 1)

@@ -170,6 +170,7 @@ TEST(Autoplay, LooksAtTheStageOnceTheWelcomeBackIsClosed) {
   ASSERT_TRUE(game.started());
   game.Step();
   auto record = std::make_shared<PlacedBuildingRecord>();
+  record->blockCount = 10;
   record->quality = 100;
   record->actualPopulation = 100;
   record->expectedPopulation = 100;

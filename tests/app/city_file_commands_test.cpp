@@ -1,6 +1,7 @@
 #include "app/city_file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -118,9 +119,12 @@ TEST_F(CityFileCommandsTest, ACityExportedAndImportedElsewhereIsTheSameCityByteF
   WriteFile(Away() / "buildings.json", R"({"list": [], "pendingCost": 0})");
   ASSERT_EQ(Import(Away(), file, "y\n", kExported + hours(1)), kExitOk);
   EXPECT_EQ(question_.str(), "Stage 2, 3 buildings, 18,240 coins \u2014 replace your city? [y/N] ");
-  // The values as the game writes them: the same records, the same preferences.
+  // The values as the game writes them: the same records, the same preferences, marked as imported
+  // (the first start welcomes nobody back).
   EXPECT_EQ(nlohmann::json::parse(ReadFile(Away() / "buildings.json")), nlohmann::json::parse(kCitySave));
-  EXPECT_EQ(nlohmann::json::parse(ReadFile(Away() / "preferences.json")), nlohmann::json::parse(kCityPrefs));
+  nlohmann::json prefs = nlohmann::json::parse(kCityPrefs);
+  prefs["CityImported"] = 1;
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(Away() / "preferences.json")), prefs);
   int kept = 0;
   for (const auto& [name, text] : Snapshot(Away()))
     if (name.starts_with("buildings.json.replaced-")) kept += text == R"({"list": [], "pendingCost": 0})";
@@ -163,6 +167,7 @@ TEST_F(CityFileCommandsTest, ARefusedOrDeclinedImportChangesNothing) {
       {"truncated", file.substr(0, file.size() - 40), "y\n", "is not JSON"},
       {"of a newer version", newer.dump(4), "y\n", "is of version 7"},
       {"hostile", std::string(200000, '{'), "y\n", "is not JSON"},
+      {"nested deep", std::string(200000, '['), "y\n", "nests deeper than a city file"},
       {"foreign", "{\"list\": []}", "y\n", "not a Skylift city file"},
       {"declined", file, "n\n", "Your city is unchanged."},
       {"unanswered", file, "", "Your city is unchanged."},
@@ -182,6 +187,23 @@ TEST_F(CityFileCommandsTest, ARefusedOrDeclinedImportChangesNothing) {
   EXPECT_EQ(Import(Home(), dir_.path() / "missing.json", "y\n", kExported), kExitFailed);
   EXPECT_TRUE(log.ContainsError("Import: cannot read"));
   EXPECT_EQ(Snapshot(Home()), before);
+}
+
+// Only a regular file is read: a pipe nobody writes to, a device that never ends or a folder is
+// refused at once, never waited on.
+TEST_F(CityFileCommandsTest, AnImportOfAnythingButARegularFileIsRefusedAtOnce) {
+  const fs::path pipe = dir_.path() / "city.fifo";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path zero = dir_.path() / "zero.json";
+  fs::create_symlink("/dev/zero", zero);
+  const std::map<std::string, std::string> before = Snapshot(Home());
+  for (const fs::path& file : {pipe, zero, dir_.path()}) {
+    SCOPED_TRACE(file.string());
+    LogCapture log;
+    EXPECT_EQ(Import(Home(), file, "y\n", kExported), kExitFailed);
+    EXPECT_TRUE(log.ContainsError("it is not a regular file"));
+    EXPECT_EQ(Snapshot(Home()), before);
+  }
 }
 
 }  // namespace

@@ -110,6 +110,36 @@ TEST_F(GameAppTest, ADataDirectoryRemovedWhileTheGameRunsIsMadeAgainByTheNextSav
   game.StepHeadless();
   storage.FlushWrites();
   EXPECT_EQ(PreferenceStore::ReadOnly(settings_.dataDir).GetInt("Marker"), 777);
+
+  // The lock went with the folder made again: a second game still finds it held.
+  LogCapture log;
+  GameApp second(settings_);
+  EXPECT_FALSE(second.Start());
+  EXPECT_TRUE(log.ContainsError("Another game is running on the data directory"));
+}
+
+// The folder is removed and, before this game saves again, another game makes it and takes it: this
+// game's saves then go nowhere, rather than over the other game's city.
+TEST_F(GameAppTest, AGameWhoseFolderAnotherGameTookWritesNothingIntoIt) {
+  GameApp game(settings_);
+  ASSERT_TRUE(game.Start());
+  std::filesystem::remove_all(settings_.dataDir);
+  GameApp other(settings_);
+  ASSERT_TRUE(other.Start());
+  StorageSystem& otherStorage = other.world().System<StorageSystem>();
+  otherStorage.prefs().SetInt("Marker", 1);
+  otherStorage.prefs().Save();
+  otherStorage.FlushWrites();
+
+  LogCapture log;
+  StorageSystem& storage = game.world().System<StorageSystem>();
+  storage.prefs().SetInt("Marker", 2);
+  storage.prefs().Save();
+  game.StepHeadless();
+  storage.FlushWrites();
+  EXPECT_EQ(PreferenceStore::ReadOnly(settings_.dataDir).GetInt("Marker"), 1);
+  EXPECT_TRUE(log.ContainsError("another game holds its folder now"));
+  EXPECT_FALSE(storage.IsCurrent(storage.prefs().file()));
 }
 
 TEST_F(GameAppTest, HeadlessFramesAdvanceGameTimeAndTheSimulatedClock) {

@@ -73,6 +73,13 @@ std::vector<Hostile> MakeHostileFiles() {
                        fs::resize_file(f, 70ull << 20);
                      }});
   }
+  // Quoting a value in an error line walks it; the reader refuses anything this deep first.
+  const std::string deep = Repeat("[", 60000) + Repeat("]", 60000);
+  files.push_back({"60,000 levels in the list", city, Text("{\"list\": " + deep + "}")});
+  files.push_back(
+      {"60,000 levels as pendingCost", city, Text("{\"list\": [], \"pendingCost\": " + deep + "}")});
+  files.push_back({"60,000 levels as a record", city, Text("{\"list\": [" + deep + "]}")});
+  files.push_back({"60,000 levels as coins", prefs, Text("{\"FirstLaunch\": 1, \"Coins\": " + deep + "}")});
   files.push_back({"list is null", city, Text("{\"list\": null}")});
   files.push_back({"list is an object", city, Text("{\"list\": {\"gridX\": 1}}")});
   files.push_back({"two negatives", city,

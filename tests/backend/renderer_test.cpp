@@ -514,8 +514,8 @@ TEST(RendererCity, FullCityTheSeaAndTheShadowsAreDrawnInTensOfDraws) {
                       {"gridZ", z},
                       {"blockCount", 4 + (x + z) % 9},
                       {"quality", 80},
-                      {"expectedPopulation", 100},
-                      {"actualPopulation", 80},
+                      {"expectedPopulation", 10 * (4 + (x + z) % 9)},
+                      {"actualPopulation", 8 * (4 + (x + z) % 9)},
                       {"coins", 0},
                       {"pendingCost", 0}});
   WriteText(dir.path() / "buildings.json", nlohmann::json({{"list", list}, {"pendingCost", 0}}).dump(4));

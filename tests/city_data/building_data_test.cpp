@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/planning_view.h"
 #include "city_data/game_data_manager.h"
 #include "economy/coins_manager.h"
 #include "platform/core/log.h"
@@ -19,7 +18,6 @@
 #include "platform/storage/storage_system.h"
 #include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
-#include "scenes/scene_test_game.h"
 #include "support/city_test_world.h"
 
 namespace sky {
@@ -319,7 +317,7 @@ RecordLimits SmallLimits() {
 // A city data whose limits are set before the file is read, as the scene sets them.
 BuildingData& LoadWithLimits(CityTestWorld& city, const std::string& text) {
   BuildingData& data = AddCityData(city.world());
-  data.recordLimits = SmallLimits();
+  data.cityLimits.records = SmallLimits();
   WriteText(city.SaveFile(), text);
   data.LoadFromJson();
   return data;
@@ -352,8 +350,8 @@ TEST(BuildingData, LoadKeepsARecordOnlyWhenEveryMemberKeepsTheLimits) {
       {RecordJson("\"quality\": 101"), "quality 101 is not from 0 to 100"},
       {RecordJson("\"blockCount\": 1001"), "blockCount 1001 is not from 0 to 1000"},
       {RecordJson("\"expectedPopulation\": -1"), "expectedPopulation -1 is not from 0 to 10000"},
-      {RecordJson("\"actualPopulation\": -60"), "actualPopulation -60 is not from 0 to 10000"},
-      {RecordJson("\"actualPopulation\": 10001"), "actualPopulation 10001 is not from 0 to 10000"},
+      {RecordJson("\"actualPopulation\": -60"), "actualPopulation -60 is not from 0 to 100"},
+      {RecordJson("\"actualPopulation\": 101"), "actualPopulation 101 is not from 0 to 100"},
       {RecordJson("\"quality\": 50.5"), "\"quality\" is 50.5, not a 32-bit integer"},
       {RecordJson("\"quality\": 2147483648"), "\"quality\" is 2147483648, not a 32-bit integer"},
       {RecordJson("\"quality\": null"), "\"quality\" is null, not a 32-bit integer"},
@@ -376,6 +374,57 @@ TEST(BuildingData, LoadKeepsARecordOnlyWhenEveryMemberKeepsTheLimits) {
       EXPECT_TRUE(data.placedBuildings.empty());
       EXPECT_TRUE(log.ContainsError("record 0")) << "the line names the record";
       EXPECT_TRUE(log.ContainsError(c.why));
+      EXPECT_TRUE(HasUnreadableCopy(city));
+    }
+  }
+}
+
+// The city's stage decides its grid and its types (a 4 x 4 grid and two types at stage 0, one more of
+// each per stage), and a building holds no more citizens than were planned or than its blocks house.
+TEST(BuildingData, LoadKeepsOnlyRecordsTheStoredStageAndTheBlocksAllow) {
+  struct Case {
+    int32_t stage;
+    std::string record;
+    const char* why;  // empty: kept
+  };
+  const Case cases[] = {
+      {1, RecordJson("\"buildingTypeIndex\": 2, \"gridX\": 4, \"gridZ\": 4"), ""},
+      {1, RecordJson("\"buildingTypeIndex\": 3"), "type 3 is not from 0 to 2"},
+      {1, RecordJson("\"gridX\": 5"), "gridX 5 is not from 0 to 4"},
+      {0, RecordJson("\"gridZ\": 4"), "gridZ 4 is not from 0 to 3"},
+      {12, RecordJson("\"buildingTypeIndex\": 8, \"gridX\": 15, \"gridZ\": 15"), ""},
+      {1,
+       RecordJson("\"buildingTypeIndex\": 8, \"gridX\": 15, \"gridZ\": 15, \"blockCount\": 200, "
+                  "\"expectedPopulation\": 2000, \"actualPopulation\": 2000"),
+       "type 8 is not from 0 to 2"},
+      {-3, RecordJson("\"buildingTypeIndex\": 2"), "type 2 is not from 0 to 1"},  // read as stage 0
+      {1, RecordJson("\"actualPopulation\": 100"), ""},
+      {1, RecordJson("\"actualPopulation\": 101"), "actualPopulation 101 is not from 0 to 100"},
+      {1, RecordJson("\"blockCount\": 5, \"actualPopulation\": 50"), ""},  // paused at 5 of 10 blocks
+      {1, RecordJson("\"blockCount\": 5, \"actualPopulation\": 60"),
+       "actualPopulation 60 is more than 5 blocks house"},
+      {1, RecordJson("\"blockCount\": 0, \"actualPopulation\": 1"),
+       "actualPopulation 1 is more than 0 blocks house"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + ": " + c.record);
+    CityTestWorld city;
+    city.prefs().SetInt("CurrentStage", c.stage);
+    LogCapture log;
+    BuildingData& data = AddCityData(city.world());
+    data.cityLimits.records = SmallLimits();
+    data.cityLimits.records.citizensPerBlock = 10.0f;
+    data.cityLimits.firstGridSize = 4;
+    data.cityLimits.firstTypeCount = 2;
+    data.cityLimits.lastStage = 12;
+    WriteText(city.SaveFile(), "{\"list\": [" + c.record + "], \"pendingCost\": 0}");
+    data.LoadFromJson();
+    if (std::string(c.why).empty()) {
+      EXPECT_EQ(data.placedBuildings.size(), 1u);
+      EXPECT_EQ(log.ErrorCount(), 0);
+    } else {
+      EXPECT_TRUE(data.placedBuildings.empty());
+      EXPECT_TRUE(log.ContainsError(std::string("is dropped: ") + c.why));
       EXPECT_TRUE(HasUnreadableCopy(city));
     }
   }
@@ -513,7 +562,8 @@ TEST(BuildingData, RestartForgetsTheChoiceAndRestoresTheCityAndPrice) {
 
 // --- the start-up refund of a construction left on credit
 
-TEST(BuildingData, SetUpRefundsAConstructionLeftOnCredit) {
+// A game of an earlier version marked only a construction on credit, with the balance before it.
+TEST(BuildingData, SetUpGivesBackWhatAnEarlierVersionsCreditTook) {
   CityTestWorld city;
   // Balance 100, price 300 on credit: -200 stored when the game was closed mid-construction.
   city.prefs().SetInt("Coins", -200);
@@ -526,7 +576,7 @@ TEST(BuildingData, SetUpRefundsAConstructionLeftOnCredit) {
   AddCityData(city.world());
   EXPECT_EQ(city.prefs().GetInt("Coins"), -200) << "the refund belongs to the set-up step";
   city.Step();
-  EXPECT_TRUE(log.ContainsInfo("Возвращено 100 монет"));
+  EXPECT_TRUE(log.ContainsInfo("Возвращено 300 монет")) << "what the credit took";
   const PreferenceStore disk = city.PrefsOnDisk();
   EXPECT_EQ(disk.GetInt("Coins"), 100);
   EXPECT_FALSE(disk.HasKey("UnderConstruction"));
@@ -551,7 +601,7 @@ TEST(BuildingData, SetUpRefundsOnlyWhenTheCreditMarkIsOne) {
       {false, 0, true, 400, nullptr},  // paid from the balance: no mark
       {true, 0, true, 400, nullptr},
       {true, 2, true, 400, nullptr},
-      {true, 1, false, 0, "Возвращено 0 монет"},  // no balance noted: 0 is restored
+      {true, 1, false, 400, "Возвращено 0 монет"},  // no balance noted: nothing was lost
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mark);
@@ -599,87 +649,18 @@ TEST(BuildingData, SetUpRefundReachesACoinManagerThatStartedFirst) {
   data.placedBuildings.push_back(record);
   LogCapture log;
   city.Step();
-  EXPECT_TRUE(log.ContainsInfo("Возвращено 100 монет"));
-  EXPECT_EQ(coins.Coins, 100) << "the restored balance replaces what the coin manager read";
-  EXPECT_EQ(label.text().substr(0, 6), "100   ");
-  EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), 100);
+  // The credit took 300 (from 100 to -200); the hour away earned 36,000 less the debt's fifth.
+  EXPECT_TRUE(log.ContainsInfo("Возвращено 300 монет"));
+  EXPECT_EQ(coins.Coins, -200 + 28800 + 300)
+      << "what the credit took is added to what the coin manager holds";
+  EXPECT_EQ(label.text(), "28900");
+  EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), 28900);
 
-  // Its next income update builds on the restored balance, not on the debt it read at its start.
+  // Its next income update builds on that balance, not on the one it read at its start.
   for (int i = 0; i < 70; ++i) city.Step();
-  EXPECT_GE(coins.Coins, 110);
-  EXPECT_LE(coins.Coins, 120);
+  EXPECT_GE(coins.Coins, 28910);
+  EXPECT_LE(coins.Coins, 28920);
   EXPECT_EQ(city.PrefsOnDisk().GetInt("Coins"), coins.Coins);
-}
-
-// The whole game: a construction confirmed in the planning scene, then the application closed (no
-// flush on the way out) while the construction scene runs, then started again.
-class InterruptedConstructionGame {
- public:
-  InterruptedConstructionGame() : game(3) {
-    EXPECT_TRUE(game.started());
-    game.Step();  // the first start of the game
-  }
-
-  // Starts again from what is on disk and sets the balance that the next planning scene reads.
-  void RestartWithBalance(int32_t coins) {
-    ASSERT_TRUE(game.game().Restart());
-    Prefs().SetInt("Coins", coins);
-    game.Step();
-    ASSERT_EQ(game.State()["coins"], coins);
-  }
-  // Type 0 on a free cell: 8 blocks, 80 citizens, price 139.
-  void ConfirmFirstType() {
-    ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
-    std::string why;
-    const auto cell = PlanningView::CellPoint(game.world(), {1, 1}, &why);
-    ASSERT_TRUE(cell) << why;
-    game.Tap(*cell);
-    ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
-  }
-  // A few seconds into the construction, then the application goes away.
-  void CloseDuringConstruction() {
-    game.Step();
-    ASSERT_EQ(game.State()["scene"], SceneNames::kConstructionScene);
-    game.Step(120);
-    ASSERT_TRUE(game.game().Restart());
-  }
-  PreferenceStore& Prefs() { return game.world().System<StorageSystem>().prefs(); }
-
-  testing::SceneTestGame game;
-};
-
-TEST(BuildingData, ConstructionPaidFromTheBalanceAndLeftMidwayStaysPaid) {
-  InterruptedConstructionGame run;
-  run.RestartWithBalance(400);
-  run.ConfirmFirstType();
-  run.CloseDuringConstruction();
-
-  LogCapture log;
-  run.game.Step();
-  const nlohmann::json s = run.game.State();
-  EXPECT_EQ(s["scene"], SceneNames::kPlanningScene);
-  EXPECT_EQ(s["coins"], 400 - 139);
-  EXPECT_EQ(s["records"].size(), 0u);
-  EXPECT_FALSE(log.ContainsInfo("Возвращено"));
-  EXPECT_FALSE(run.Prefs().HasKey("UnderConstruction"));
-}
-
-TEST(BuildingData, ConstructionOnCreditLeftMidwayGetsTheBalanceBack) {
-  InterruptedConstructionGame run;
-  run.RestartWithBalance(100);
-  run.ConfirmFirstType();
-  ASSERT_TRUE(run.game.Click(SceneNames::kCreditConfirmButton));
-  run.CloseDuringConstruction();
-
-  LogCapture log;
-  run.game.Step();
-  EXPECT_EQ(run.game.State()["scene"], SceneNames::kPlanningScene);
-  EXPECT_EQ(run.game.State()["coins"], 100);
-  EXPECT_EQ(log.Count(LogLevel::Info, "Возвращено 100 монет"), 1);
-  const PreferenceStore disk = PreferenceStore::ReadOnly(run.game.dataDirectory());
-  EXPECT_EQ(disk.GetInt("Coins"), 100);
-  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
-  EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
 }
 
 // The planning scene reloads the city at each start: never over a city whose save has not reached the

@@ -52,7 +52,11 @@ CityLimits Limits() {
   limits.records.gridSize = 20;
   limits.records.maxBlocks = 50;
   limits.records.maxPopulation = 500;
+  limits.records.citizensPerBlock = 10.0f;
   limits.lastStage = 9;
+  // Stage 3, the sample's, has a 7 x 7 grid and five types.
+  limits.firstGridSize = 4;
+  limits.firstTypeCount = 2;
   return limits;
 }
 
@@ -155,9 +159,21 @@ TEST(CityArchive, ADamagedForeignNewerOrHostileFileIsRefusedWithAnErrorLine) {
        "nests deeper than a city file"},
       {"a building type the catalogue lacks",
        Edited(good, [](nlohmann::json& d) { d["city"]["list"][0]["buildingTypeIndex"] = 42; }),
-       Verdict::Refused, "type 42 is not from 0 to 8"},
+       Verdict::Refused, "type 42 is not from 0 to 4"},
       {"a building off the grid", Edited(good, [](nlohmann::json& d) { d["city"]["list"][1]["gridX"] = 20; }),
        Verdict::Refused, "gridX"},
+      {"a type its stage has not unlocked",
+       Edited(good, [](nlohmann::json& d) { d["city"]["list"][0]["buildingTypeIndex"] = 5; }),
+       Verdict::Refused, "type 5 is not from 0 to 4"},
+      {"a cell beyond its stage's grid",
+       Edited(good, [](nlohmann::json& d) { d["city"]["list"][1]["gridZ"] = 7; }), Verdict::Refused,
+       "gridZ 7 is not from 0 to 6"},
+      {"more citizens than planned",
+       Edited(good, [](nlohmann::json& d) { d["city"]["list"][1]["actualPopulation"] = 121; }),
+       Verdict::Refused, "actualPopulation 121 is not from 0 to 120"},
+      {"more citizens than its blocks house",
+       Edited(good, [](nlohmann::json& d) { d["city"]["list"][1]["blockCount"] = 9; }), Verdict::Refused,
+       "actualPopulation 96 is more than 9 blocks house"},
       {"two buildings on one cell",
        Edited(good, [](nlohmann::json& d) { d["city"]["list"][1]["gridX"] = 0; }), Verdict::Refused,
        "another building stands on that cell"},

@@ -68,12 +68,18 @@ class CityTransferTest : public ::testing::Test {
   std::string oldPrefs_;
 };
 
+// The preferences as an import writes them: marked, so the first start welcomes nobody back.
+std::string AsImported(PreferenceMap preferences) {
+  preferences["CityImported"] = int32_t{1};
+  return PreferenceFile::Format(preferences);
+}
+
 TEST_F(CityTransferTest, AReplacedCityIsKeptBesideTheNewOneByteForByte) {
   const CityArchive::Content incoming = City({Record(1, 2), Record(2, 3)}, 18240, "2026-12-30 08:00:00");
   LogCapture log;
   ASSERT_TRUE(CityTransfer::Replace(io_, kDir, incoming, CityTransfer::Keep::Copies, {}, kNow));
   EXPECT_EQ(Text("buildings.json"), CityFile::Format(incoming.records, 0));
-  EXPECT_EQ(Text("preferences.json"), PreferenceFile::Format(incoming.preferences));
+  EXPECT_EQ(Text("preferences.json"), AsImported(incoming.preferences));
   const std::string savedCopy = Only("buildings.json.replaced-");
   const std::string prefsCopy = Only("preferences.json.replaced-");
   ASSERT_FALSE(savedCopy.empty());
@@ -136,7 +142,7 @@ TEST_F(CityTransferTest, AnImportCutShortIsFinishedAtTheNextStart) {
 
   CityTransfer::FinishInterrupted(io_, kDir, {});
   EXPECT_EQ(Text("buildings.json"), CityFile::Format(incoming.records, 0));
-  EXPECT_EQ(Text("preferences.json"), PreferenceFile::Format(incoming.preferences));
+  EXPECT_EQ(Text("preferences.json"), AsImported(incoming.preferences));
   EXPECT_FALSE(disk_.Contents(kDir / CityTransfer::kPendingName));
   EXPECT_TRUE(log.ContainsInfo("the import that was cut short is finished"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -66,6 +67,13 @@ class ResultScene {
     confirmButton = &Button(SceneNames::kResultConfirmButton, p.transform());
     rebuildButton = &Button(SceneNames::kResultRebuildButton, p.transform());
     continueButton = &Button(SceneNames::kResultContinueButton, p.transform());
+    titleText = &Label(SceneNames::kResultTitle);
+    noteText = &Label(SceneNames::kResultNoteText);
+    for (size_t i = 0; i < slots.size(); ++i) {
+      Entity& slot = w.Create("Slot" + std::to_string(i), &p.transform());
+      slot.Add<UIRect>();
+      slots[i] = &slot.transform();
+    }
 
     Entity& windowObject = w.Create("CompletionWindow");
     window = &windowObject.Add<CompletionWindowUI>();
@@ -78,6 +86,12 @@ class ResultScene {
     window->rebuildButton = Ref<UIButton>(rebuildButton);
     window->continueButton = Ref<UIButton>(continueButton);
     window->pauseButton = Ref<UIButton>(pauseButton);
+    window->titleText = Ref<UIText>(titleText);
+    window->noteText = Ref<UIText>(noteText);
+    window->mainSlot = Ref<Transform>(slots[0]);
+    window->wideSlot = Ref<Transform>(slots[1]);
+    window->leftSlot = Ref<Transform>(slots[2]);
+    window->rightSlot = Ref<Transform>(slots[3]);
   }
 
   // The construction controller with its tower and camera rig, for a pending construction of
@@ -136,6 +150,9 @@ class ResultScene {
   UIButton* rebuildButton = nullptr;
   UIButton* continueButton = nullptr;
   UIButton* pauseButton = nullptr;
+  UIText* titleText = nullptr;
+  UIText* noteText = nullptr;
+  std::array<Transform*, 4> slots{};
   TowerManager* tower = nullptr;
   CameraAndDroneMover* rig = nullptr;
   ConstructionManager* manager = nullptr;
@@ -161,17 +178,20 @@ TEST(CompletionWindowUI, StartsClosedAndShowFillsTheLabels) {
     int32_t type, blocks, quality, population;
     const char *blocksLabel, *qualityLabel, *populationLabel, *profitLabel;
   };
+  // Ten blocks planned; the income in the one format every label of the game uses.
   const Case cases[] = {
-      {0, 8, 77, 77, "8", "77%", "77", "5.93 / min"},
-      {2, 8, 77, 77, "8", "77%", "77", "17.79 / min"},
-      {0, 10, 100, 100, "10", "100%", "100", "10.00 / min"},
-      {0, 10, 100, 0, "10", "100%", "0", "0.00 / min"},
-      {0, 3, 0, 30, "3", "0%", "30", "0.00 / min"},
-      {8, 60, 50, 600, "60", "50%", "600", "270.00 / min"},
+      {0, 8, 77, 77, "8 / 10", "77%", "77", "5.9 / min"},
+      {2, 8, 77, 77, "8 / 10", "77%", "77", "17.8 / min"},
+      {0, 10, 100, 100, "10 / 10", "100%", "100", "10.0 / min"},
+      {0, 10, 100, 0, "10 / 10", "100%", "0", "0.0 / min"},
+      {0, 3, 0, 30, "3 / 10", "0%", "30", "0.0 / min"},
+      {0, 1, 10, 1, "1 / 10", "10%", "1", "0.01 / min"},  // never "0.0" for a building that earns
+      {8, 60, 50, 600, "60 / 10", "50%", "600", "270.0 / min"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profitLabel);
     ResultScene scene;
+    scene.data->blockCount = 10;
     scene.city.Step();
     EXPECT_FALSE(scene.panel->active());
     EXPECT_FALSE(scene.window->isOpen());
@@ -201,7 +221,8 @@ TEST(CompletionWindowUI, OpenWindowKeepsItsRecordUntilContinueClosesIt) {
   scene.city.Step();
   auto first = MakeRecord(0, 8, 77, 77);
   auto second = MakeRecord(1, 4, 50, 20);
-  scene.window->Show(first);
+  scene.data->blockCount = 8;
+  scene.window->Show(first, ResultKind::Paused);
   scene.window->Show(second);
   EXPECT_EQ(scene.window->shownRecord(), first);
   EXPECT_EQ(scene.qualityText->text(), "77%");
@@ -214,7 +235,7 @@ TEST(CompletionWindowUI, OpenWindowKeepsItsRecordUntilContinueClosesIt) {
   EXPECT_TRUE(scene.panel->active());
   EXPECT_EQ(scene.window->shownRecord(), second);
   EXPECT_EQ(scene.qualityText->text(), "50%");
-  EXPECT_EQ(scene.blocksText->text(), "4");
+  EXPECT_EQ(scene.blocksText->text(), "4 / 8");
 }
 
 TEST(CompletionWindowUI, ConfirmAddsTheShownRecordAsAFinishedPurchaseAndLoadsPlanning) {
@@ -303,9 +324,11 @@ TEST(CompletionWindowUI, PauseShowsTheUnfinishedTowerAndConfirmAddsIt) {
   ASSERT_TRUE(scene.window->isOpen());
   auto paused = scene.window->shownRecord();
   ASSERT_NE(paused, nullptr);
-  EXPECT_EQ(paused->blockCount, 2) << "the scored blocks";
+  EXPECT_EQ(paused->blockCount, 3) << "the blocks that stand";
   EXPECT_EQ(paused->quality, 40) << "halved";
+  EXPECT_EQ(paused->actualPopulation, 12) << "0.4 x 3/6 x 60";
   EXPECT_EQ(scene.qualityText->text(), "40%");
+  EXPECT_EQ(scene.blocksText->text(), "3 / 6");
 
   scene.pauseButton->Click();  // while open: nothing changes
   EXPECT_EQ(scene.window->shownRecord(), paused);
@@ -314,6 +337,64 @@ TEST(CompletionWindowUI, PauseShowsTheUnfinishedTowerAndConfirmAddsIt) {
   ASSERT_EQ(scene.data->placedBuildings.size(), 1u);
   EXPECT_EQ(scene.data->placedBuildings[0], paused);
   EXPECT_FALSE(scene.city.PrefsOnDisk().HasKey("UnderConstruction"));
+}
+
+// A finished construction is over: confirm it or rebuild it. A pause says it is one, goes on playing
+// first, and says what finishing now gives.
+TEST(CompletionWindowUI, TheWindowSaysWhatItIsOpenFor) {
+  ResultScene scene;
+  scene.data->blockCount = 10;
+  scene.city.Step();
+  scene.window->Show(MakeRecord(0, 4, 40, 16), ResultKind::Paused);
+  EXPECT_EQ(scene.titleText->text(), "Paused");
+  EXPECT_TRUE(scene.continueButton->entity().active());
+  EXPECT_EQ(scene.continueButton->transform().parent(), scene.slots[0]) << "going on is the main action";
+  EXPECT_EQ(scene.confirmButton->transform().parent(), scene.slots[2]);
+  EXPECT_EQ(scene.rebuildButton->transform().parent(), scene.slots[3]);
+  EXPECT_EQ(scene.noteText->text(), "Finish now: the building ends here\nat half quality (40%, 16 citizens)");
+
+  scene.continueButton->Click();
+  scene.window->Show(MakeRecord(0, 10, 90, 90));
+  EXPECT_EQ(scene.titleText->text(), "Building finished");
+  EXPECT_FALSE(scene.continueButton->entity().active()) << "nothing to go on with";
+  EXPECT_EQ(scene.confirmButton->transform().parent(), scene.slots[0]);
+  EXPECT_EQ(scene.rebuildButton->transform().parent(), scene.slots[1]);
+  EXPECT_EQ(scene.noteText->text(), "") << "every block stands";
+  scene.continueButton->Click();
+  scene.panel->SetActive(false);
+  scene.window->Show(MakeRecord(0, 7, 90, 63));
+  EXPECT_EQ(scene.noteText->text(), "3 blocks missed: 63 of 70 citizens");
+  // Each button fills its slot.
+  EXPECT_EQ(scene.confirmButton->entity().Get<UIRect>()->ScreenRect().size,
+            scene.slots[0]->entity().Get<UIRect>()->ScreenRect().size);
+}
+
+// A finished construction of which nothing stands has nothing to confirm and nothing to go on with:
+// without an advertisement to pay for the rebuild it starts again all the same.
+TEST(CompletionWindowUI, AFinishedConstructionOfWhichNothingStandsCanAlwaysStartAgain) {
+  ResultScene scene;
+  scene.AddConstruction(6);
+  scene.city.Step();
+  scene.window->Show(MakeRecord(1, 0, 100, 0));
+  scene.rebuildButton->Click();
+  EXPECT_FALSE(scene.panel->active()) << "started again";
+  EXPECT_TRUE(scene.data->placedBuildings.empty());
+
+  // With a block standing the rebuild waits for its advertisement, as always.
+  scene.LandBlocks(1, 1.0f);
+  scene.window->Show(MakeRecord(1, 1, 100, 10));
+  scene.rebuildButton->Click();
+  EXPECT_TRUE(scene.panel->active());
+}
+
+TEST(CompletionWindowUI, AResultThatHousesNobodyIsNotConfirmed) {
+  ResultScene scene;
+  scene.city.Step();
+  scene.window->Show(MakeRecord(0, 1, 50, 0), ResultKind::Paused);
+  scene.confirmButton->Click();
+  scene.city.Step();
+  EXPECT_TRUE(scene.data->placedBuildings.empty());
+  EXPECT_EQ(scene.city.world().sceneName(), "");
 }
 
 TEST(CompletionWindowUI, RebuildCancelsPendingFinishingRunsAndStartsAnEmptyTower) {

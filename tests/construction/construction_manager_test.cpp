@@ -114,44 +114,52 @@ TEST(ConstructionManager, ImagesBeyondTheLivesStayBlack) {
   EXPECT_EQ(scene.manager->originalLifeColors[4], kLifeColors[4]);
 }
 
-TEST(ConstructionManager, FinishedRecordAveragesTheQualitiesAndRoundsHalvesToEven) {
+// What a tower is worth: the blocks that stand out of those planned, their average quality, and the
+// citizens = quality x (standing / planned) x expected population, both rounded half to even. Missing
+// a block on purpose never pays: what does not stand houses nobody.
+TEST(ConstructionManager, ScoreCountsWhatStands) {
   struct Case {
-    std::vector<float> qualities;
-    int32_t expectedPopulation;
+    int32_t planned;
+    int32_t standing;
+    float average;
+    bool paused;
+    int32_t blocks;
     int32_t quality;
     int32_t population;
   };
   const Case cases[] = {
-      {{1.0f, 0.5f, 0.8f}, 100, 77, 77},
-      {{}, 100, 100, 100},  // only the first block landed: average 1
-      {{}, 37, 100, 37},
-      {{0.825f}, 100, 82, 82},  // 82.5 goes to the even neighbour
-      {{0.835f}, 100, 84, 84},  // 83.5 likewise
-      {{0.5f}, 35, 50, 18},     // 17.5 -> 18
-      {{0.5f}, 33, 50, 16},     // 16.5 -> 16
-      {{0.1f, 0.1f}, 10, 10, 1},
+      {10, 10, 2.3f / 3.0f, false, 10, 77, 77},  // all standing: the plain average
+      {10, 1, 1.0f, false, 1, 100, 10},          // one block after four misses: a tenth of the citizens
+      {15, 10, 0.7f, false, 10, 70, 70},         // 0.7 x 10/15 x 150: a careful tower beats it
+      {10, 10, 0.825f, false, 10, 82, 82},       // 82.5 goes to the even neighbour
+      {10, 10, 0.835f, false, 10, 84, 84},       // 83.5 likewise
+      {10, 5, 0.5f, false, 5, 50, 25},
+      {10, 0, 1.0f, false, 0, 100, 0},  // nothing stands: no citizens
+      {1, 2, 1.0f, false, 1, 100, 10},  // a plan of one hangs a roof too: never more than planned
+      {0, 0, 1.0f, false, 0, 100, 0},   // an empty plan
+      {10, 5, 0.8f, true, 5, 40, 20},   // paused: halved while blocks are to come
+      {10, 0, 1.0f, true, 0, 50, 0},
+      {3, 3, 1.0f, true, 3, 100, 30},  // paused with every block there: not halved
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.quality);
-    ConstructionTestScene scene(ConstructionPlan{.expectedPopulation = c.expectedPopulation});
-    scene.Step();
-    scene.tower->blockQualities = c.qualities;
-    scene.manager->Finish();
-    EXPECT_TRUE(scene.manager->done);
-    scene.Step(kFinishFrames);
-    ASSERT_TRUE(scene.window->isOpen());
-    const PlacedBuildingRecord& record = *scene.window->shownRecord();
-    EXPECT_EQ(record.quality, c.quality);
-    EXPECT_EQ(record.actualPopulation, c.population);
-    EXPECT_EQ(record.expectedPopulation, c.expectedPopulation);
+    SCOPED_TRACE(::testing::Message() << c.planned << " planned, " << c.standing << " standing");
+    const ConstructionManager::Score score =
+        ConstructionManager::ScoreOf(c.planned, c.standing, c.average, c.planned * 10, c.paused);
+    EXPECT_EQ(score.blocks, c.blocks);
+    EXPECT_EQ(score.quality, c.quality);
+    EXPECT_EQ(score.population, c.population);
   }
 }
 
-TEST(ConstructionManager, FinishedRecordCarriesThePendingSiteAndThePlannedCount) {
-  ConstructionTestScene scene(ConstructionPlan{.blockCount = 6, .typeIndex = 2, .gridX = 5, .gridY = 7});
+TEST(ConstructionManager, FinishedRecordScoresTheBlocksThatStandAndCarriesThePendingSite) {
+  ConstructionTestScene scene(
+      ConstructionPlan{.blockCount = 6, .typeIndex = 2, .gridX = 5, .gridY = 7, .expectedPopulation = 60});
   scene.Step();
-  scene.manager->OnMiss();  // a missed block still counts in the plan
-  scene.tower->blockQualities = {0.9f};
+  scene.AddPlacedBlock(glm::vec3(0.0f, 0.5f, 0.0f));
+  scene.AddPlacedBlock(glm::vec3(0.0f, 1.5f, 0.0f));
+  scene.AddPlacedBlock(glm::vec3(0.0f, 2.5f, 0.0f));
+  scene.tower->blockQualities = {1.0f, 0.5f};
+  scene.manager->OnMiss();
   scene.manager->Finish();
   scene.Step(kFinishFrames);
   ASSERT_TRUE(scene.window->isOpen());
@@ -159,12 +167,18 @@ TEST(ConstructionManager, FinishedRecordCarriesThePendingSiteAndThePlannedCount)
   EXPECT_EQ(record.buildingTypeIndex, 2);
   EXPECT_EQ(record.gridX, 5);
   EXPECT_EQ(record.gridZ, 7);
-  EXPECT_EQ(record.blockCount, 6);
+  EXPECT_EQ(record.blockCount, 3);  // what stands, not what was planned
+  EXPECT_EQ(record.quality, 75);
+  EXPECT_EQ(record.expectedPopulation, 60);
+  EXPECT_EQ(record.actualPopulation, 22);  // 0.75 x 3/6 x 60 = 22.5, to the even neighbour
   EXPECT_EQ(record.coins, 0);
   EXPECT_EQ(record.pendingCost, 0);
+  EXPECT_EQ(scene.window->shownKind(), ResultKind::Finished);
 }
 
-TEST(ConstructionManager, FinishWaitsHalfASecondThenClearsTheCreditMarksAndFramesTheTower) {
+// The marks of the paid construction stay until its building is confirmed: a game stopped with the
+// result window open has built nothing yet.
+TEST(ConstructionManager, FinishWaitsHalfASecondThenShowsTheResultAndFramesTheTowerKeepingTheMarks) {
   ConstructionTestScene scene;
   scene.Step();
   scene.prefs().SetInt("UnderConstruction", 1);
@@ -176,17 +190,15 @@ TEST(ConstructionManager, FinishWaitsHalfASecondThenClearsTheCreditMarksAndFrame
   EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
   scene.Step();
   EXPECT_TRUE(scene.window->isOpen());
-  EXPECT_FALSE(scene.prefs().HasKey("UnderConstruction"));
-  EXPECT_FALSE(scene.prefs().HasKey("PreConstructionCoins"));
-  EXPECT_FALSE(scene.prefs().HasUnsavedChanges());
-  EXPECT_EQ(PreferenceStore::ReadOnly(scene.prefs().file().parent_path()).GetInt("Coins"), 20);
+  EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
+  EXPECT_TRUE(scene.prefs().HasKey("PreConstructionCoins"));
   EXPECT_TRUE(scene.mover->shouldMove);
   EXPECT_EQ(scene.mover->moveSpeed, 24.0f);
 }
 
 TEST(ConstructionManager, MissingResultWindowOrCityDataIsSkippedWithoutAWord) {
   {
-    // No window linked: the finishing run still clears the credit marks and frames the tower.
+    // No window linked: the finishing run still frames the tower.
     ConstructionTestScene scene;
     scene.manager->completionWindowUI.reset();
     LogCapture log;
@@ -197,7 +209,7 @@ TEST(ConstructionManager, MissingResultWindowOrCityDataIsSkippedWithoutAWord) {
     scene.manager->Finish();
     scene.Step(kFinishFrames);
     EXPECT_FALSE(scene.window->isOpen());
-    EXPECT_FALSE(scene.prefs().HasKey("UnderConstruction"));
+    EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
     EXPECT_TRUE(scene.mover->shouldMove);
     EXPECT_EQ(log.ErrorCount(), 0);
   }
@@ -214,40 +226,27 @@ TEST(ConstructionManager, MissingResultWindowOrCityDataIsSkippedWithoutAWord) {
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
-TEST(ConstructionManager, PauseShowsTheUnfinishedTowerWithHalvedQuality) {
-  struct Case {
-    std::vector<float> qualities;
-    int32_t blockCount;
-    int32_t shownBlocks;
-    int32_t quality;
-    int32_t population;
-  };
-  const Case cases[] = {
-      {{0.8f, 0.8f, 0.8f, 0.8f}, 10, 4, 40, 16},  // 5 standing: 0.4 x (0.4 x 100)
-      {{}, 10, 0, 50, 0},                         // nothing standing
-      {{1.0f, 1.0f, 1.0f}, 3, 3, 100, 100},       // as many entries as planned: not halved
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.quality);
-    ConstructionTestScene scene(ConstructionPlan{.blockCount = c.blockCount, .expectedPopulation = 100});
-    scene.Step();
-    scene.prefs().SetInt("UnderConstruction", 1);
-    scene.tower->blockQualities = c.qualities;
-    scene.manager->PauseAndShowStatus();
-    EXPECT_TRUE(scene.manager->done);
-    ASSERT_TRUE(scene.window->isOpen());  // at once, without the wait
-    const PlacedBuildingRecord& record = *scene.window->shownRecord();
-    EXPECT_EQ(record.blockCount, c.shownBlocks);
-    EXPECT_EQ(record.quality, c.quality);
-    EXPECT_EQ(record.actualPopulation, c.population);
-    EXPECT_EQ(record.expectedPopulation, 100);
-    EXPECT_EQ(record.gridX, 3);
-    EXPECT_EQ(record.gridZ, 4);
-    // The pause leaves the credit marks and the camera alone.
-    EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
-    EXPECT_FALSE(scene.mover->shouldMove);
-    EXPECT_EQ(scene.manager->PendingRoutines(), 0);
-  }
+TEST(ConstructionManager, PauseShowsTheStandingTowerWithHalvedQualityAtOnce) {
+  ConstructionTestScene scene(ConstructionPlan{.blockCount = 10, .expectedPopulation = 100});
+  scene.Step();
+  scene.prefs().SetInt("UnderConstruction", 1);
+  for (int i = 0; i < 5; ++i) scene.AddPlacedBlock(glm::vec3(0.0f, 0.5f + i, 0.0f));
+  scene.tower->blockQualities = {0.8f, 0.8f, 0.8f, 0.8f};
+  scene.manager->PauseAndShowStatus();
+  EXPECT_TRUE(scene.manager->done);
+  ASSERT_TRUE(scene.window->isOpen());  // at once, without the wait
+  EXPECT_EQ(scene.window->shownKind(), ResultKind::Paused);
+  const PlacedBuildingRecord& record = *scene.window->shownRecord();
+  EXPECT_EQ(record.blockCount, 5);
+  EXPECT_EQ(record.quality, 40);
+  EXPECT_EQ(record.actualPopulation, 20);  // 0.4 x (5/10 x 100)
+  EXPECT_EQ(record.expectedPopulation, 100);
+  EXPECT_EQ(record.gridX, 3);
+  EXPECT_EQ(record.gridZ, 4);
+  // The pause leaves the credit marks and the camera alone.
+  EXPECT_TRUE(scene.prefs().HasKey("UnderConstruction"));
+  EXPECT_FALSE(scene.mover->shouldMove);
+  EXPECT_EQ(scene.manager->PendingRoutines(), 0);
 }
 
 TEST(ConstructionManager, HeldEndConditionStartsARunEveryFrameAndReopensAClosedWindow) {

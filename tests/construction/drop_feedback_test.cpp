@@ -7,9 +7,12 @@
 #include "construction_view/camera_shake.h"
 #include "platform/haptics/haptics.h"
 #include "platform/haptics/recording_vibrator.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
+#include "scenes/scene_test_game.h"
 
 namespace sky {
 namespace {
@@ -101,6 +104,48 @@ TEST(DropFeedback, TheVibrationSwitchOffSilencesThePulsesButNotTheWords) {
   scene.prefs().SetInt(PreferenceKeys::kVibration, 1);
   scene.manager->OnMiss();
   EXPECT_EQ(scene.vibrator().pulseCount(), 1);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// In the real scene, on a tall and on a wide screen: while a word shows, its plate stands clear of
+// the drone and of the block under it, however high the tower has grown.
+TEST(DropFeedback, TheWordNeverCoversTheDrone) {
+  for (const glm::vec2 screen : {glm::vec2(1080, 1920), glm::vec2(1688, 780)}) {
+    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+    testing::SceneTestGame game(33, ConstructRequest{0, 12});
+    game.world().SetScreenSize(screen);
+    game.Step();
+    const Camera* camera = Camera::Main(game.world());
+    const Entity* drone = game.world().FindByName(SceneNames::kDrone);
+    ASSERT_TRUE(camera && drone);
+    DropFeedback& feedback = *game.world().FindFirst<DropFeedback>();
+    int checked = 0;
+    for (int drop = 0; drop < 6; ++drop) {
+      ASSERT_TRUE(game.StepUntil(
+          [&] { return game.State()["construction"]["droneState"] == "MovingBetween2And3"; }, 20.0));
+      game.StepSeconds(0.7);
+      game.Tap(screen * 0.5f);
+      game.StepSeconds(1.2);
+      (drop % 2 == 0) ? feedback.ShowPerfect() : feedback.ShowMiss();
+      for (int frame = 0; frame < 40; frame += 8, game.Step(8)) {
+        const Rect plate = game.world().FindByName(SceneNames::kDropWordPlate)->Get<UIRect>()->ScreenRect();
+        const glm::vec3 d = camera->ScreenPointOf(drone->transform().position());
+        // The drone's body and the block under it, a little wider than they are.
+        const glm::vec3 below = camera->ScreenPointOf(drone->transform().position() - glm::vec3(0, 2.2f, 0));
+        EXPECT_FALSE(
+            plate.Contains(glm::vec2(d)) || plate.Contains(glm::vec2(below)) ||
+            (plate.max().y > below.y && plate.min.y < d.y && plate.min.x < d.x && plate.max().x > d.x))
+            << "drop " << drop;
+        ++checked;
+      }
+    }
+    EXPECT_GE(checked, 20);
+  }
 }
 
 }  // namespace

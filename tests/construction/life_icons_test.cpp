@@ -33,5 +33,31 @@ TEST(LifeIcons, AHeartOnEachLifeLeftAndACrossOnEachLost) {
   EXPECT_EQ(signs(), (std::vector<std::string>{LifeIcons::kLit, LifeIcons::kLit, LifeIcons::kLost}));
 }
 
+// With every heart gone the HUD says so: the next miss ends the construction, and it does.
+TEST(LifeIcons, TheLastChanceIsSaidWhileNoLifeIsLeft) {
+  SceneTestGame game(52, ConstructRequest{0, 8});
+  game.Step();
+  const auto lastChanceShown = [&game] {
+    const Entity* line = game.world().FindByName(SceneNames::kLastChanceText);
+    return line && line->activeInTree();
+  };
+  ConstructionManager& manager = *ConstructionManager::Instance();
+  for (int miss = 0; miss < manager.maxMisses - 1; ++miss) manager.OnMiss();
+  game.Step();
+  EXPECT_FALSE(lastChanceShown()) << "one heart left";
+  manager.OnMiss();
+  game.Step();
+  EXPECT_TRUE(lastChanceShown());
+  EXPECT_EQ(game.State()["labels"][SceneNames::kLastChanceText], LifeIcons::kLastChanceText);
+  manager.AddHealth();  // a perfect drop gives a life back
+  game.Step();
+  EXPECT_FALSE(lastChanceShown());
+  manager.OnMiss();
+  manager.OnMiss();
+  game.Step();
+  EXPECT_TRUE(manager.done) << "the next miss ended it";
+  EXPECT_FALSE(lastChanceShown());
+}
+
 }  // namespace
 }  // namespace sky

@@ -41,7 +41,7 @@ TEST(ResultConfirmLock, ConfirmWaitsForABlockToStand) {
   s = game.State();
   EXPECT_EQ(s["buttons"][SceneNames::kResultConfirmButton]["interactable"], true);
   EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kResultConfirmButton)],
-            ResultConfirmLock::kConfirmCaption);
+            ResultConfirmLock::kFinishNowCaption);
 }
 
 }  // namespace

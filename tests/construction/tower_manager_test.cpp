@@ -52,7 +52,7 @@ TEST(TowerManager, FirstLandedBlockJoinsTheTowerUnscored) {
   EXPECT_TRUE(scene.mover->shouldMove);
   EXPECT_FLOAT_EQ(scene.mover->targetCameraPosition.y, mover.y + 1.0f);
   EXPECT_EQ(scene.qualityLabel->text(), "100%");
-  EXPECT_EQ(scene.populationLabel->text(), "100");
+  EXPECT_EQ(scene.populationLabel->text(), "10") << "one block of ten stands";
 }
 
 TEST(TowerManager, QualityFallsWithTheOffsetAlongXFromTheBlockBelow) {

@@ -72,9 +72,11 @@ class CoinsScene {
     World& world = city.world();
     Entity& object = world.Create("CoinsManager");
     coinsText = &world.Create(SceneNames::kCoinsText).Add<UIText>("-");
+    incomeText = &world.Create(SceneNames::kCoinsIncomeText).Add<UIText>("-");
     popsText = &world.Create(SceneNames::kPopsText).Add<UIText>("-");
     coins = &object.Add<CoinsManager>();
     coins->coinsText = coinsText;
+    coins->incomeText = incomeText;
     coins->popsText = popsText;
     if (withPriceText) {
       priceText = &world.Create(SceneNames::kPriceText).Add<UIText>("-");
@@ -101,6 +103,7 @@ class CoinsScene {
   BuildingData* data = nullptr;
   CoinsManager* coins = nullptr;
   UIText* coinsText = nullptr;
+  UIText* incomeText = nullptr;
   UIText* popsText = nullptr;
   UIText* priceText = nullptr;
 };
@@ -114,7 +117,8 @@ TEST(CoinsManager, FirstStartGives500AndStampsTheIncomeClock) {
   EXPECT_EQ(CoinsManager::Instance(), &coins);
   EXPECT_EQ(coins.Coins, 500);
   EXPECT_EQ(coins.lastIncome, 0.0f);
-  EXPECT_EQ(scene.coinsText->text(), "500   + 0");
+  EXPECT_EQ(scene.coinsText->text(), "500");
+  EXPECT_EQ(scene.incomeText->text(), "+600.0 / min") << "what the city earns, not what was paid";
   EXPECT_EQ(scene.popsText->text(), "6000");
   const PreferenceStore disk = scene.city.PrefsOnDisk();
   EXPECT_EQ(disk.GetInt("FirstLaunch", 0), 1);
@@ -132,7 +136,8 @@ TEST(CoinsManager, NextStartTakesStoredBalanceAndCreditsTheTimeInBetween) {
   scene.AddRecord(0, 100, 6000);
   CoinsManager& coins = scene.Start();
   EXPECT_EQ(coins.Coins, 500 + 600);
-  EXPECT_EQ(scene.coinsText->text(), "1100   + 600");
+  EXPECT_EQ(scene.coinsText->text(), "1100");
+  EXPECT_EQ(scene.incomeText->text(), "+600.0 / min");
 }
 
 // --- income for the time the game was closed
@@ -149,19 +154,27 @@ TEST(CoinsManager, OfflineIncomeFollowsQualityPopulationTypeAndDebt) {
     double elapsed;
     float income;  // lastIncome, before rounding
     int32_t expected;
-    const char* label;
+    const char* perMinute;  // the city's income a minute, as the label shows it
   };
   const Case cases[] = {
-      {"an hour", {{0, 100, 100}}, 1, 0, 3600.0, 600.0f, 600, "600   + 600"},
-      {"an hour in debt", {{0, 100, 100}}, 1, -100, 3600.0, 480.0f, 380, "380   + 480"},
-      {"debt repaid by the update", {{0, 100, 100}}, 1, -1, 3600.0, 480.0f, 479, "479   + 480"},
-      {"a third rounds down", {{0, 80, 1000}}, 1, 10, 1.0, 1.3333334f, 11, "11   + 1"},
-      {"a second and a half", {{0, 80, 1000}}, 1, 10, 1.5, 2.0f, 12, "12   + 2"},
-      {"exactly a half adds nothing", {{0, 100, 300}}, 1, 10, 1.0, 0.5f, 10, "10   + 0"},
-      {"two and a half adds two", {{0, 100, 1500}}, 1, 10, 1.0, 2.5f, 12, "12   + 2"},
-      {"type index multiplies", {{0, 77, 77}, {1, 100, 250}}, 2, 0, 60.0, 55.929005f, 56, "56   + 56"},
-      {"a week in one update", {{0, 100, 100}}, 1, 0, 7 * 86400.0, 100800.0f, 100800, "100800   + 100800"},
-      {"no buildings", {}, 0, 42, 3600.0, 0.0f, 42, "42   + 0"},
+      {"an hour", {{0, 100, 100}}, 1, 0, 3600.0, 600.0f, 600, "+10.0 / min"},
+      {"an hour in debt", {{0, 100, 100}}, 1, -100, 3600.0, 480.0f, 380, "+10.0 / min"},
+      {"debt repaid by the update", {{0, 100, 100}}, 1, -1, 3600.0, 480.0f, 479, "+10.0 / min"},
+      {"a third rounds down", {{0, 80, 1000}}, 1, 10, 1.0, 1.3333334f, 11, "+80.0 / min"},
+      {"two seconds", {{0, 80, 1000}}, 1, 10, 2.0, 2.6666667f, 13, "+80.0 / min"},
+      {"a second and a half pays the whole second",
+       {{0, 80, 1000}},
+       1,
+       10,
+       1.5,
+       1.3333334f,
+       11,
+       "+80.0 / min"},
+      {"exactly a half adds nothing", {{0, 100, 300}}, 1, 10, 1.0, 0.5f, 10, "+30.0 / min"},
+      {"two and a half adds two", {{0, 100, 1500}}, 1, 10, 1.0, 2.5f, 12, "+150.0 / min"},
+      {"type index multiplies", {{0, 77, 77}, {1, 100, 250}}, 2, 0, 60.0, 55.929005f, 56, "+55.9 / min"},
+      {"a week in one update", {{0, 100, 100}}, 1, 0, 7 * 86400.0, 100800.0f, 100800, "+10.0 / min"},
+      {"no buildings", {}, 0, 42, 3600.0, 0.0f, 42, "+0.0 / min"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,7 +187,8 @@ TEST(CoinsManager, OfflineIncomeFollowsQualityPopulationTypeAndDebt) {
     CoinsManager& coins = scene.Start();
     EXPECT_NEAR(coins.lastIncome, c.income, std::abs(c.income) * 1e-6f);
     EXPECT_EQ(coins.Coins, c.expected);
-    EXPECT_EQ(scene.coinsText->text(), c.label);
+    EXPECT_EQ(scene.coinsText->text(), std::to_string(c.expected));
+    EXPECT_EQ(scene.incomeText->text(), c.perMinute);
     const PreferenceStore disk = scene.city.PrefsOnDisk();
     EXPECT_EQ(disk.GetInt("Coins"), c.expected);
     EXPECT_EQ(disk.GetString("LastIncomeTime"), Culture::FormatDateTime(After(c.elapsed)));
@@ -212,7 +226,7 @@ TEST(CoinsManager, ClockSetBackPaysNothingUntilItPassesTheStoredTime) {
   CoinsManager& coins = scene.Start();
   EXPECT_EQ(coins.Coins, 250);
   EXPECT_EQ(coins.lastIncome, 0.0f);
-  EXPECT_EQ(scene.coinsText->text(), "250   + 0");
+  EXPECT_EQ(scene.coinsText->text(), "250");
   EXPECT_EQ(scene.StoredIncomeTime(), Culture::FormatDateTime(stored)) << "the stored time is kept";
 
   scene.RunIncomeUpdates(3);
@@ -258,6 +272,13 @@ struct Update {
   UtcTime at;
   int32_t coins;
 };
+
+// The whole seconds from one update to a later one: what the game pays for (the part of a second
+// after an update's whole second is paid by the next one).
+double PaidSeconds(const Update& from, const Update& to) {
+  const auto whole = [](UtcTime t) { return std::chrono::floor<seconds>(t); };
+  return std::chrono::duration<double>(whole(to.at) - whole(from.at)).count();
+}
 
 // Frames of a windowed game that stutters now and then, until the coin manager has run its next
 // income update: updates fall 1 to 1.2 s apart.
@@ -320,7 +341,7 @@ TEST(CoinsManager, RunningIncomeOverAnyStretchIsTheFormulaAppliedOnceWithinOneCo
     // hundred start points, every later update as the end).
     for (size_t a = 0; a < updates.size(); a += 7) {
       for (size_t b = a + 1; b < updates.size(); ++b) {
-        const double seconds = std::chrono::duration<double>(updates[b].at - updates[a].at).count();
+        const double seconds = PaidSeconds(updates[a], updates[b]);
         const double paid = updates[b].coins - updates[a].coins;
         // Within one coin, and the float arithmetic's millionths.
         const double expected = once(seconds);
@@ -328,9 +349,9 @@ TEST(CoinsManager, RunningIncomeOverAnyStretchIsTheFormulaAppliedOnceWithinOneCo
             << "updates " << a << " to " << b << ", " << seconds << " s";
       }
     }
-    // The label's "+ N" is a second's income.
-    EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + " +
-                                           Culture::FormatNumber(static_cast<float>(once(1.0)), "0"));
+    // The balance, and the city's income a minute beside it.
+    EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins));
+    EXPECT_EQ(scene.incomeText->text(), CoinsManager::IncomeLabel(static_cast<float>(once(60.0))));
     EXPECT_EQ(scene.city.prefs().GetInt("Coins"), coins.Coins);
   }
 }
@@ -344,10 +365,12 @@ TEST(CoinsManager, RunningCityShowsTheSameIncomeAtEveryUpdate) {
   Update last = NextUnevenUpdate(scene, frame);
   for (int update = 0; update < 20; ++update) {
     const Update next = NextUnevenUpdate(scene, frame);
-    // Each update pays its own 1 to 1.2 s: 12 to 15 coins, but the label shows a second's income.
+    // Each update pays its own 1 to 1.2 s: 12 to 15 coins, but the label shows the same income a
+    // minute.
     EXPECT_GE(next.coins - last.coins, 12);
     EXPECT_LE(next.coins - last.coins, 15);
-    EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + 12");
+    EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins));
+    EXPECT_EQ(scene.incomeText->text(), "+738.0 / min");
     EXPECT_NEAR(coins.lastIncome, 12.3f, 1e-3f);
     // The stored text still serves the next start: the time of this update, in whole seconds.
     const PreferenceStore disk = scene.city.PrefsOnDisk();
@@ -375,19 +398,48 @@ TEST(CoinsManager, RunningCityIsPaidOncePerSecondOfGameTime) {
   EXPECT_NEAR(coins.Coins, 10.0 * seconds, 1.0);
 }
 
-TEST(CoinsManager, DemolitionUpdateBetweenSecondsPaysOnlyItsOwnFraction) {
+TEST(CoinsManager, AnUpdateBetweenSecondsLeavesThePartSecondToTheNextOne) {
   CoinsScene scene;
   scene.StoreStartedGame(0, kStart);
   scene.AddRecord(0, 100, 6000);  // 10 coins a second
   CoinsManager& coins = scene.Start();
   scene.RunIncomeUpdates(1);
   const int32_t afterUpdate = coins.Coins;
-  // A demolition 0.3 s later asks for an update; a second one in the same frame finds no time passed.
+  // A demolition 0.3 s later asks for an update, and another one in the same frame: within the second
+  // the last update paid up to, there is nothing to pay yet.
   scene.city.Step(18);
   coins.UpdateIncome();
   coins.UpdateIncome();
-  EXPECT_EQ(coins.Coins, afterUpdate + 3);
-  EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins) + "   + 10");
+  EXPECT_EQ(coins.Coins, afterUpdate);
+  EXPECT_EQ(scene.coinsText->text(), Culture::FormatInt(coins.Coins));
+  // The next update pays the whole second, the 0.3 s included.
+  scene.RunIncomeUpdates(1);
+  EXPECT_EQ(coins.Coins, afterUpdate + 10);
+}
+
+// Starts follow each other faster than a second, each a fraction of a second into it: whatever the
+// moments, the time from the first start to the last is paid once, never a part of it twice.
+TEST(CoinsManager, ManyStartsPayEachSecondOnce) {
+  CoinsScene scene;
+  scene.StoreStartedGame(0, kStart);
+  scene.AddRecord(0, 100, 3600);  // 6 coins a second
+  scene.city.prefs().Save();
+  scene.Start();
+  for (int start = 0; start < 1000; ++start) {
+    scene.city.Step();  // a frame of the running game, 1/60 s
+    scene.city.Restart();
+    scene.data = nullptr;
+    scene.city.world().clock().Simulate(After(0.017 * (start + 1)));
+    scene.AddRecord(0, 100, 3600);
+    scene.Start();
+  }
+  const double seconds =
+      std::chrono::duration<double>(
+          std::chrono::floor<std::chrono::seconds>(scene.city.world().clock().Now()) - kStart)
+          .count();
+  EXPECT_GE(seconds, 16.0);
+  EXPECT_EQ(scene.coins->Coins, static_cast<int32_t>(6.0 * seconds));
+  EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), scene.coins->Coins);
 }
 
 TEST(CoinsManager, LabelsShowTheCityPopulation) {
@@ -449,7 +501,7 @@ TEST(CoinsManager, SpendCoinsPaysTheWholeBalanceAndStoresIt) {
   CoinsManager& coins = scene.Start();
   coins.SpendCoins(139);
   EXPECT_EQ(coins.Coins, 0);
-  EXPECT_EQ(scene.coinsText->text(), "0   + 0");
+  EXPECT_EQ(scene.coinsText->text(), "0");
   EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins", -1), 0);
 }
 
@@ -486,7 +538,7 @@ TEST(CoinsManager, TakeCreditGoesBelowZeroStoresAndLogs) {
   LogCapture log;
   coins.TakeCredit(300);
   EXPECT_EQ(coins.Coins, -200);
-  EXPECT_EQ(scene.coinsText->text(), "-200   + 0");
+  EXPECT_EQ(scene.coinsText->text(), "-200");
   EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), -200);
   EXPECT_TRUE(log.ContainsInfo("Взят кредит. Текущий баланс: -200, Штраф за долг: 20%"));
 
@@ -502,7 +554,7 @@ TEST(CoinsManager, RefundAndDirectWritesOfTheBalance) {
   CoinsManager& coins = scene.Start();
   coins.RefundCoins(90);
   EXPECT_EQ(coins.Coins, 100);
-  EXPECT_EQ(scene.coinsText->text(), "100   + 0");
+  EXPECT_EQ(scene.coinsText->text(), "100");
   EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), 100);
   EXPECT_TRUE(coins.HasEnoughCoins(100));
   EXPECT_FALSE(coins.HasEnoughCoins(101));
@@ -510,11 +562,11 @@ TEST(CoinsManager, RefundAndDirectWritesOfTheBalance) {
   // Writing the balance neither stores nor shows it; SaveCoins and UpdateUI do.
   coins.Coins = 1000;
   EXPECT_EQ(scene.city.prefs().GetInt("Coins"), 100);
-  EXPECT_EQ(scene.coinsText->text(), "100   + 0");
+  EXPECT_EQ(scene.coinsText->text(), "100");
   coins.SaveCoins();
   EXPECT_EQ(scene.city.PrefsOnDisk().GetInt("Coins"), 1000);
   coins.UpdateUI();
-  EXPECT_EQ(scene.coinsText->text(), "1000   + 0");
+  EXPECT_EQ(scene.coinsText->text(), "1000");
 }
 
 // --- lifetime
@@ -529,6 +581,36 @@ TEST(CoinsManager, SecondCoinManagerRemovesItself) {
   EXPECT_EQ(CoinsManager::Instance(), &first);
   EXPECT_EQ(world.FindAll<CoinsManager>().size(), 1u);
   EXPECT_EQ(first.Coins, 500);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// The label beside the balance: what the city earns a minute, in the format of every window, less the
+// debt's share while the balance is negative, and never "0" for a city that earns.
+TEST(CoinsManager, TheIncomeLabelShowsWhatTheCityEarnsAMinute) {
+  struct Case {
+    const char* what;
+    int32_t quality, population, type;
+    int32_t stored;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"a first building", 90, 72, 0, 10, "+6.5 / min"}, {"a tiny one", 10, 1, 0, 10, "+0.01 / min"},
+      {"tinier still", 1, 1, 0, 10, "+< 0.01 / min"},    {"in debt", 100, 100, 0, -500, "+8.0 / min"},
+      {"no citizens", 100, 0, 0, 10, "+0.0 / min"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoinsScene scene;
+    scene.StoreStartedGame(c.stored, kStart);
+    scene.AddRecord(c.type, c.quality, c.population);
+    scene.Start();
+    EXPECT_EQ(scene.incomeText->text(), c.label);
+  }
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ TEST(StageOfferUI, SaysWhatTheNextStageGives) {
   }
 }
 
+TEST(StageOfferUI, SaysHowManyCoinsAreMissing) {
+  EXPECT_EQ(StageOfferUI::Missing(500, 350), "150 coins missing");
+  EXPECT_EQ(StageOfferUI::Missing(500, 499), "1 coin missing");
+  EXPECT_EQ(StageOfferUI::Missing(500, -20), "520 coins missing");
+  EXPECT_EQ(StageOfferUI::Missing(500, 500), "");
+  EXPECT_EQ(StageOfferUI::Missing(500, 9000), "");
+}
+
 TEST(StageOfferUI, TheConfirmButtonFollowsTheBalanceWhileTheWindowIsOpen) {
   SceneTestGame game(2);
   game.Step();
@@ -49,7 +57,7 @@ TEST(StageOfferUI, TheConfirmButtonFollowsTheBalanceWhileTheWindowIsOpen) {
   ASSERT_EQ(s["windows"][SceneNames::kStageWindow], true);
   EXPECT_EQ(s["labels"][SceneNames::kStageText], "Go to stage 2?\n\nCost: 500");
   EXPECT_EQ(s["labels"][SceneNames::kStageDetailText],
-            "Grid 5\u00D75 \u00B7 unlocks type 3\nYour balance becomes 1000");
+            "Grid 5\u00D75 \u00B7 unlocks type 3\nYour balance becomes 1000\n1 coin missing");
   EXPECT_EQ(s["buttons"][SceneNames::kStageConfirmButton]["interactable"], false);
   EXPECT_EQ(s["buttons"][SceneNames::kStageConfirmButton]["color"],
             nlohmann::json::array({0.5, 0.5, 0.5, 1.0}));
@@ -61,6 +69,9 @@ TEST(StageOfferUI, TheConfirmButtonFollowsTheBalanceWhileTheWindowIsOpen) {
   EXPECT_EQ(s["buttons"][SceneNames::kStageConfirmButton]["interactable"], true);
   EXPECT_EQ(s["buttons"][SceneNames::kStageConfirmButton]["color"],
             nlohmann::json::array({0.0, 1.0, 0.0, 1.0}));
+  EXPECT_EQ(s["labels"][SceneNames::kStageDetailText],
+            "Grid 5\u00D75 \u00B7 unlocks type 3\nYour balance becomes 1000")
+      << "nothing missing any more";
   ASSERT_TRUE(game.Click(SceneNames::kStageConfirmButton));
   s = game.State();
   EXPECT_EQ(s["stage"], 1);

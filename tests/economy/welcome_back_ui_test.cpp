@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "city_data/building_data.h"
+#include "city_data/city_transfer.h"
+#include "platform/exchange/safekeeping.h"
 #include "platform/storage/storage_system.h"
 #include "platform/ui/back_navigation.h"
 #include "scene_names/scene_names.h"
@@ -38,6 +40,7 @@ class ReturningPlayer : public ::testing::Test {
   ReturningPlayer() : game(21) {
     game.Step();
     auto record = std::make_shared<PlacedBuildingRecord>();
+    record->blockCount = 10;
     record->quality = 100;
     record->actualPopulation = 100;
     record->expectedPopulation = 100;
@@ -51,6 +54,27 @@ class ReturningPlayer : public ::testing::Test {
   }
   SceneTestGame game;
 };
+
+// A city brought in from a file exported an hour ago: the hour is paid, but the player was here all
+// along, so nothing welcomes them back; a later start after time away does again.
+TEST_F(ReturningPlayer, IsNotWelcomedRightAfterAnImport) {
+  CityArchive::Content city = CityTransfer::FromWorld(game.world());
+  const UtcTime now = game.world().clock().Now();
+  city.exported = now - std::chrono::hours(1);
+  const int32_t coinsBefore = game.State()["coins"].get<int32_t>();
+  game.world().System<Safekeeping>().RequestFreshStart(
+      [city, now](const FileIo& io, const std::filesystem::path& directory) {
+        CityTransfer::Replace(io, directory, city, CityTransfer::Keep::Nothing, CityLimits{}, now);
+      });
+  game.Step(2);
+  const nlohmann::json s = game.State();
+  EXPECT_EQ(s["windows"][SceneNames::kWelcomeWindow], false);
+  EXPECT_EQ(s["coins"], coinsBefore + 600) << "the hour since the export is paid";
+  EXPECT_FALSE(s["prefs"].contains("CityImported"));
+
+  ComeBackAfter(3600.0);
+  EXPECT_EQ(game.State()["windows"][SceneNames::kWelcomeWindow], true);
+}
 
 TEST_F(ReturningPlayer, SeesTheTimeAwayAndTheCoinsCreditedForIt) {
   const int32_t coinsBefore = game.State()["coins"].get<int32_t>();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/exchange/recording_site_storage.h"
 #include "platform/exchange/safekeeping.h"
+#include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_button.h"
 #include "scene_names/scene_names.h"
 
@@ -37,9 +40,10 @@ class KeepCityReminderTest : public ::testing::Test {
 
   // Starts the game at `at` on the test's data directory with the site's answers, plays a few frames,
   // and says whether the line is on the island then.
-  bool ShownAt(UtcTime at, Site site, const std::string& data = "data") {
+  bool ShownAt(UtcTime at, Site site, const std::string& data = "data", bool withBuilding = true) {
     GameSettings settings;
     settings.dataDir = dir_.path() / data;
+    if (withBuilding) WriteCityOfOneBuilding(settings.dataDir);
     settings.utcStart = at;
     settings.saveWriting = SaveWriter::Mode::InLine;
     GameContent content = GameContent::Default();
@@ -56,6 +60,12 @@ class KeepCityReminderTest : public ::testing::Test {
     return Reminder().shown();
   }
   KeepCityReminder& Reminder() { return *game_->world().FindFirst<KeepCityReminder>(); }
+  static void WriteCityOfOneBuilding(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "buildings.json")
+        << R"({"list": [{"buildingTypeIndex": 0, "gridX": 1, "gridZ": 1, "blockCount": 8, "quality": 90,)"
+           R"( "expectedPopulation": 80, "actualPopulation": 72, "coins": 0, "pendingCost": 0}], "pendingCost": 0})";
+  }
 
   testing::TempDir dir_;
   std::unique_ptr<GameApp> game_;
@@ -81,6 +91,28 @@ TEST_F(KeepCityReminderTest, ShowsOnlyWhileTheBrowserMayClearTheCity) {
     EXPECT_EQ(ShownAt(kMorning, c.site, c.what), c.shown);
     game_.reset();
   }
+}
+
+// A first screen has no city to keep yet: the line waits for the first building.
+TEST_F(KeepCityReminderTest, SaysNothingBeforeThereIsABuildingToKeep) {
+  const Site browser{false, false, false};
+  EXPECT_FALSE(ShownAt(kMorning, browser, "empty", /*withBuilding=*/false));
+  game_.reset();
+  EXPECT_TRUE(ShownAt(kMorning + minutes(5), browser, "empty")) << "nor did it mark the day";
+}
+
+// The line gives way to a first-run hint and comes back once the hint has gone.
+TEST_F(KeepCityReminderTest, NeverShowsOverAHint) {
+  const Site browser{false, false, false};
+  ASSERT_TRUE(ShownAt(kMorning, browser));
+  HintBubble* bubble = game_->world().FindFirst<HintBubble>();
+  ASSERT_NE(bubble, nullptr);
+  bubble->PointAt({100, 100}, HintBubble::Side::Above, "a hint", "test");
+  game_->StepHeadless();
+  EXPECT_FALSE(Reminder().shown());
+  bubble->Hide();
+  game_->StepHeadless();
+  EXPECT_TRUE(Reminder().shown());
 }
 
 TEST_F(KeepCityReminderTest, ShowsOnceADayAndGoesWithATap) {

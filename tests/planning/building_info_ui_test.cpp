@@ -38,11 +38,11 @@ TEST(BuildingInfoUI, ShowInfoFillsTheLabelsWithTheTypeCountedFromOne) {
     const char *typeText, *qualityText, *populationText, *profitText;
   };
   const Case cases[] = {
-      {0, 100, 80, 8, "Type: 1", "Quality: 100%", "Population: 80/80", "8.0 / min"},
-      {0, 50, 80, 8, "Type: 1", "Quality: 50%", "Population: 80/80", "4.0 / min"},
-      {1, 90, 72, 8, "Type: 2", "Quality: 90%", "Population: 72/80", "13.0 / min"},
-      {8, 0, 0, 13, "Type: 9", "Quality: 0%", "Population: 0/130", "0.0 / min"},
-      {2, 77, 1234, 150, "Type: 3", "Quality: 77%", "Population: 1234/1500", "285.1 / min"},
+      {0, 100, 80, 8, "Type: 1", "Quality: 100%", "Citizens: 80 / 80", "8.0 / min"},
+      {0, 50, 80, 8, "Type: 1", "Quality: 50%", "Citizens: 80 / 80", "4.0 / min"},
+      {1, 90, 72, 8, "Type: 2", "Quality: 90%", "Citizens: 72 / 80", "13.0 / min"},
+      {8, 0, 0, 13, "Type: 9", "Quality: 0%", "Citizens: 0 / 130", "0.0 / min"},
+      {2, 77, 1234, 150, "Type: 3", "Quality: 77%", "Citizens: 1234 / 1500", "285.1 / min"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profitText);

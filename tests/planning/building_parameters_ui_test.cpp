@@ -242,13 +242,30 @@ TEST(BuildingParametersUI, LabelsShowPopulationPriceAndIncomeOfTheType) {
   }
 }
 
-TEST(BuildingParametersUI, ShowWritesThePlainBalanceIntoTheCoinsLabel) {
+TEST(BuildingParametersUI, TheCoinsLabelShowsThePlainBalanceWhileTheWindowIsOpen) {
   PlanningUiTestScene scene;
   scene.SetBalance(1234);
   scene.coins->UpdateUI();
-  EXPECT_NE(scene.coinsText->text(), "1234");
   scene.parameters->Show(0);
   EXPECT_EQ(scene.coinsText->text(), "1234");
+}
+
+// A count that would take long to build says so: a block takes about 3.5 s.
+TEST(BuildingParametersUI, ALargeCountSaysHowLongItTakes) {
+  struct Case {
+    int32_t blocks;
+    const char* line;
+  };
+  const Case cases[] = {
+      {8, ""},
+      {51, ""},  // just under three minutes
+      {52, "This takes about 3 minutes to build"},
+      {100, "This takes about 6 minutes to build"},
+      {2000, "This takes about 117 minutes to build"},
+      {3000, "This takes about 2 hours to build"},
+      {INT32_MAX, "This takes about 2087831 hours to build"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildingParametersUI::DurationLine(c.blocks), c.line) << c.blocks;
 }
 
 TEST(BuildingParametersUI, ConfirmWithExactlyThePricePaysAndLoadsTheConstruction) {
@@ -266,8 +283,14 @@ TEST(BuildingParametersUI, ConfirmWithExactlyThePricePaysAndLoadsTheConstruction
   EXPECT_EQ(scene.data->pendingCost, 139);
   const PreferenceStore disk = scene.city.PrefsOnDisk();
   EXPECT_EQ(disk.GetInt("Coins", -1), 0);
+  // The paid construction is marked in the write that pays it: what it took and what it builds.
+  EXPECT_EQ(disk.GetInt("UnderConstruction", -1), 1);
   EXPECT_EQ(disk.GetInt("PreConstructionCoins", -1), 139);
-  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
+  EXPECT_EQ(disk.GetInt("ConstructionPaid", -1), 139);
+  EXPECT_EQ(disk.GetInt("ConstructionType", -1), 1);
+  EXPECT_EQ(disk.GetInt("ConstructionCellX", -1), 2);
+  EXPECT_EQ(disk.GetInt("ConstructionCellZ", -1), 3);
+  EXPECT_EQ(disk.GetInt("ConstructionBlocks", -1), 8);
   EXPECT_EQ(disk.GetInt("LastBlocks", -1), 8);
   EXPECT_EQ(disk.GetInt("ConstructionCount", -1), 1);
 
@@ -276,23 +299,22 @@ TEST(BuildingParametersUI, ConfirmWithExactlyThePricePaysAndLoadsTheConstruction
   EXPECT_TRUE(scene.InConstructionScene());
 }
 
-TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsMarksTheCreditAndWaitsForIt) {
+TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsWaitsForTheCreditAndMarksItAsItIsTaken) {
   PlanningUiTestScene scene;
   scene.SetBalance(100);
   scene.ChooseAndPick(0, 1, 1);
   scene.TypeBlocks("10");  // price 173
   scene.confirmButton->Click();
 
-  // Both marks are on disk before the credit can be taken.
+  // Nothing is bought yet, so nothing is marked: a window left open marks no refund.
   PreferenceStore disk = scene.city.PrefsOnDisk();
-  EXPECT_EQ(disk.GetInt("UnderConstruction", 0), 1);
-  EXPECT_EQ(disk.GetInt("PreConstructionCoins", -1), 100);
+  EXPECT_FALSE(disk.HasKey("UnderConstruction"));
+  EXPECT_FALSE(disk.HasKey("PreConstructionCoins"));
   EXPECT_TRUE(scene.creditWindow->active());
   EXPECT_EQ(scene.credit->pendingCost(), 173);
   EXPECT_EQ(scene.coins->Coins, 100);
 
-  // Declining leaves the window open and the coins as they were, and takes both marks off the disk:
-  // nothing was bought that a later start could refund.
+  // Declining leaves the window open, the coins as they were and nothing marked.
   scene.creditCancel->Click();
   scene.Step();
   EXPECT_FALSE(scene.InConstructionScene());
@@ -311,6 +333,10 @@ TEST(BuildingParametersUI, ConfirmWithoutEnoughCoinsMarksTheCreditAndWaitsForIt)
   disk = scene.city.PrefsOnDisk();
   EXPECT_EQ(disk.GetInt("ConstructionCount", -1), 1);
   EXPECT_EQ(disk.GetInt("LastBlocks", -1), 10);
+  EXPECT_EQ(disk.GetInt("UnderConstruction", -1), 1);
+  EXPECT_EQ(disk.GetInt("PreConstructionCoins", -1), 100);
+  EXPECT_EQ(disk.GetInt("ConstructionPaid", -1), 173);
+  EXPECT_EQ(disk.GetInt("ConstructionBlocks", -1), 10);
   scene.Step();
   EXPECT_TRUE(scene.InConstructionScene());
 }

@@ -157,7 +157,9 @@ TEST(CameraDragController, StopsShortOfTheRangeAndFollowsAgainOnTheWayBack) {
       finger.x -= 40.0f;
       InputOf(w).Move(finger);
       scene.Step();
-      const float d = glm::distance(scene.camera->transform().position(), scene.drag->_sartPos);
+      // The range is a square along the grid's rows and columns.
+      const glm::vec3 off = scene.camera->transform().position() - scene.drag->_sartPos;
+      const float d = std::max(std::fabs(off.x), std::fabs(off.z));
       EXPECT_LT(d, 6.5f);
       farthest = std::max(farthest, d);
     }
@@ -174,8 +176,11 @@ TEST(CameraDragController, StopsShortOfTheRangeAndFollowsAgainOnTheWayBack) {
   InputOf(w).Move(finger);
   scene.Step();
   EXPECT_GT(glm::distance(scene.camera->transform().position(), atEdge), 0.05f);
-  EXPECT_LT(glm::distance(scene.camera->transform().position(), scene.drag->_sartPos),
-            glm::distance(atEdge, scene.drag->_sartPos));
+  const auto along = [&](glm::vec3 p) {
+    const glm::vec3 off = p - scene.drag->_sartPos;
+    return std::max(std::fabs(off.x), std::fabs(off.z));
+  };
+  EXPECT_LT(along(scene.camera->transform().position()), along(atEdge));
 }
 
 TEST(CameraDragController, PressOverTheUINeitherGrabsNorMoves) {
@@ -359,7 +364,7 @@ TEST(CameraDragController, ZoomedInEveryCellOfTheGridIsWithinReach) {
   }
 }
 
-TEST(CameraDragController, RebuildJumpsBackToTheNewFramingAndKeepsTheRange) {
+TEST(CameraDragController, RebuildJumpsBackToTheNewFramingAndTakesTheNewGridsRange) {
   PlanningGridScene scene;
   World& w = scene.world();
   InputOf(w).Press({540.0f, 960.0f});
@@ -375,7 +380,7 @@ TEST(CameraDragController, RebuildJumpsBackToTheNewFramingAndKeepsTheRange) {
   const glm::vec3 framing = glm::vec3(2.5f, 0.0f, 2.5f) + kOffset;
   ExpectNear(scene.camera->transform().position(), framing);
   ExpectNear(scene.drag->_sartPos, framing);
-  EXPECT_NEAR(scene.drag->maxDistanceFromCenter, 6.5f, 1e-6f);
+  EXPECT_NEAR(scene.drag->maxDistanceFromCenter, 7.5f, 1e-6f);
 }
 
 TEST(CameraDragController, WithoutGridSelectorFramesButNeverDrags) {

@@ -49,7 +49,8 @@ TEST(TowerOfTheDayPlayed, CostsNothingBuildsNothingAndKeepsTheDaysBestTheStreakA
   EXPECT_EQ(result["labels"]["ResultTitle"], "Tower of the day");
   EXPECT_EQ(result["labels"]["ResultConfirmButtonLabel"], "Done");
   EXPECT_TRUE(result["bests"]["tower"]["entered"]);
-  const int standing = result["construction"]["placedBlocks"].get<int>();
+  // The records count the blocks the result counts: those that stand ("3 / 6").
+  const int standing = std::stoi(result["labels"]["ResultBlocksText"].get<std::string>());
   EXPECT_EQ(result["bests"]["tallestTower"], standing);
   EXPECT_EQ(result["bests"]["daily"]["bestBlocks"], standing);
   EXPECT_EQ(result["bests"]["daily"]["streak"], 1);

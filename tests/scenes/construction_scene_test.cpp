@@ -125,7 +125,7 @@ TEST_F(ConstructionSceneTest, TheFlowsSetUpRunsBeforeTheDroneHangsTheFirstBlockO
   const ConstructionManager* manager = ConstructionManager::Instance();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->totalBlocks, 10);
-  EXPECT_EQ(Named<UIText>(world(), SceneNames::kPopulationText)->text(), "100");
+  EXPECT_EQ(Named<UIText>(world(), SceneNames::kPopulationText)->text(), "0") << "nothing stands yet";
 }
 
 TEST_F(ConstructionSceneTest, LinksTheFlowTheTowerTheDroneAndTheCameraRig) {
@@ -255,16 +255,21 @@ TEST_F(ConstructionSceneTest, EveryTypeHasItsBlockTemplatesAndAFinishedModel) {
   }
 }
 
-TEST_F(ConstructionSceneTest, TheBackKeyClosesTheOpenResultWindowLikeItsContinueButton) {
+TEST_F(ConstructionSceneTest, TheBackKeyGoesOnFromAPauseAndLeavesAFinishedResultAsItIs) {
   BackNavigation& back = world().System<BackNavigation>();
   EXPECT_FALSE(back.Back());  // nothing open: the key does nothing
 
   CompletionWindowUI* window = CompletionWindowUI::Instance();
   ASSERT_NE(window, nullptr);
-  window->Show(std::make_shared<PlacedBuildingRecord>());
+  window->Show(std::make_shared<PlacedBuildingRecord>(), ResultKind::Paused);
   ASSERT_TRUE(window->isOpen());
   EXPECT_TRUE(back.Back());
   EXPECT_FALSE(window->isOpen());
+
+  // A finished construction is over: the key takes nothing back and leaves nothing.
+  window->Show(std::make_shared<PlacedBuildingRecord>());
+  EXPECT_TRUE(back.Back());
+  EXPECT_TRUE(window->isOpen());
   EXPECT_EQ(world().sceneName(), SceneNames::kConstructionScene);
 }
 
@@ -274,7 +279,7 @@ TEST_F(ConstructionSceneTest, EveryButtonIsAtLeastFortyEightDensityIndependentPi
                            SceneNames::kResultRebuildButton, SceneNames::kResultContinueButton}) {
     const UIRect* rect = Named<UIRect>(world(), name);
     ASSERT_NE(rect, nullptr) << name;
-    EXPECT_GE(rect->sizeBeyondAnchors.y, 144.0f) << name;
+    EXPECT_GE(rect->ScreenRect().size.y / rect->canvas()->scaleFactor(), 144.0f) << name;
   }
 }
 
@@ -391,18 +396,21 @@ TEST(ConstructionScene, ScriptedPlayOpensTheResultScoredFromTheTowersQualities) 
   for (float q : r.qualities) sum += q;
   const float average = sum / static_cast<float>(r.qualities.size());
   const int32_t quality = Numbers::RoundToInt(average * 100.0f);
-  const int32_t population = Numbers::RoundToInt(average * 100.0f);
+  // What stands of the ten planned blocks houses its share of the hundred citizens.
+  const float share = static_cast<float>(r.placedBlocks) / 10.0f;
+  const int32_t population = Numbers::RoundToInt(average * (share * 100.0f));
+  ASSERT_LT(r.placedBlocks, 10) << "a miss, so the share is not the trivial one";
 
   EXPECT_EQ(r.record.buildingTypeIndex, 0);
   EXPECT_EQ(r.record.gridX, 0);
   EXPECT_EQ(r.record.gridZ, 0);
-  EXPECT_EQ(r.record.blockCount, 10);
+  EXPECT_EQ(r.record.blockCount, r.placedBlocks);
   EXPECT_EQ(r.record.quality, quality);
   EXPECT_EQ(r.record.expectedPopulation, 100);
   EXPECT_EQ(r.record.actualPopulation, population);
   EXPECT_EQ(r.record.coins, 0);
   EXPECT_EQ(r.record.pendingCost, 0);
-  EXPECT_EQ(r.labels[SceneNames::kResultBlocksText], "10");
+  EXPECT_EQ(r.labels[SceneNames::kResultBlocksText], std::to_string(r.placedBlocks) + " / 10");
   EXPECT_EQ(r.labels[SceneNames::kResultQualityText], std::to_string(quality) + "%");
   EXPECT_EQ(r.labels[SceneNames::kResultPopulationText], std::to_string(population));
 
@@ -411,7 +419,7 @@ TEST(ConstructionScene, ScriptedPlayOpensTheResultScoredFromTheTowersQualities) 
   ASSERT_EQ(r.recordsAfterConfirm.size(), 1u);
   const nlohmann::json& saved = r.recordsAfterConfirm[0];
   EXPECT_EQ(saved.size(), 9u);
-  EXPECT_EQ(saved["blockCount"], 10);
+  EXPECT_EQ(saved["blockCount"], r.placedBlocks);
   EXPECT_EQ(saved["quality"], quality);
   EXPECT_EQ(saved["actualPopulation"], population);
   EXPECT_EQ(saved["coins"], 0);
@@ -443,13 +451,13 @@ TEST(ConstructionScene, ScriptThroughTheBinaryDropsEveryBlockAndEndsInTheResultW
   script +=
       "wait-until windows.ResultWindow == true 30\n"
       "expect windows.ResultWindow == true\n"
-      "expect labels.ResultBlocksText == 10\n"
+      "expect labels.ResultBlocksText == \"9 / 10\"\n"
       "expect construction.spawnerStage == 10\n"
       "click ResultConfirmButton\n"
       "frames 2\n"
       "expect scene == PlanningScene\n"
       "expect records.length == 1\n"
-      "expect records.0.blockCount == 10\n"
+      "expect records.0.blockCount == 9\n"
       "dump\n";
   const std::string path = (dir.path() / "play.txt").string();
   std::ofstream(path) << script;

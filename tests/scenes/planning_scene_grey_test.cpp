@@ -112,6 +112,7 @@ TEST_F(PlanningSceneInGrey, LitCellsAndTypeNumbersShowWithoutColour) {
     record->gridZ = at.y;
     record->blockCount = 8;
     record->quality = 100;
+    record->expectedPopulation = 80;
     record->actualPopulation = 80;
     BuildingData::Instance()->AddBuilding(record, 0);
   }

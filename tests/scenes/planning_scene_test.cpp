@@ -106,7 +106,8 @@ TEST_F(PlanningSceneGame, FirstStartShowsTheStartingCoinsAnEmptyGridAndTheFirstT
   EXPECT_EQ(s["coins"], 500);
   EXPECT_EQ(s["prefs"]["Coins"], 500);
   EXPECT_EQ(s["prefs"]["FirstLaunch"], 1);
-  EXPECT_EQ(s["labels"][SceneNames::kCoinsText], "500   + 0");
+  EXPECT_EQ(s["labels"][SceneNames::kCoinsText], "500");
+  EXPECT_EQ(s["labels"][SceneNames::kCoinsIncomeText], "+0.0 / min");
   EXPECT_EQ(s["labels"][SceneNames::kPopsText], "0");
   EXPECT_EQ(s["stage"], 0);
   EXPECT_EQ(s["gridSize"], 4);
@@ -195,14 +196,15 @@ TEST_F(PlanningSceneGame, TheCellTemplateFrameIsAnUnlitChildAndTheWaterIsOnItsLa
   const Camera* camera = Camera::Main(game.world());
   ASSERT_NE(camera, nullptr);
   EXPECT_TRUE(camera->orthographic);
-  // The drag controller is made after the grid has taken the stage's size: the range fits 4 cells.
+  // The drag controller is made after the grid has taken the stage's size: the range reaches the
+  // edge of the 4 cells and no farther.
   const CameraDragController* drag = camera->entity().Get<CameraDragController>();
   ASSERT_NE(drag, nullptr);
   // Framed by the grid, between the HUD rows.
   EXPECT_EQ(camera->orthographicSize, drag->framedSize());
   EXPECT_GT(drag->framedBand().bottom, 0.0f);
   EXPECT_LT(drag->framedBand().top, 1920.0f);
-  EXPECT_FLOAT_EQ(drag->maxDistanceFromCenter, 6.5f);
+  EXPECT_FLOAT_EQ(drag->maxDistanceFromCenter, 2.0f);
 }
 
 TEST_F(PlanningSceneGame, ChoosingATypeLightsItsCellsAndAPickedCellOpensTheParameters) {
@@ -210,7 +212,12 @@ TEST_F(PlanningSceneGame, ChoosingATypeLightsItsCellsAndAPickedCellOpensTheParam
   nlohmann::json s = game.State();
   EXPECT_EQ(s["planning"]["selectionActive"], true);
   EXPECT_EQ(s["planning"]["litCells"].size(), 16u);
-  EXPECT_EQ(s["buttons"][SceneNames::BuildingButton(0)]["color"],
+  // Marked by shape, keeping its own colour: a type may be white.
+  const Entity* mark = game.world().FindByName(SceneNames::TypeSlotMark(0));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->activeInTree());
+  EXPECT_FALSE(game.world().FindByName(SceneNames::TypeSlotMark(1))->activeInTree());
+  EXPECT_NE(s["buttons"][SceneNames::BuildingButton(0)]["color"],
             nlohmann::json::array({1.0, 1.0, 1.0, 1.0}));
   EXPECT_EQ(s["pending"]["selectedBuildingTypeIndex"], 0);
 
@@ -293,15 +300,17 @@ TEST_F(PlanningSceneGame, TheWholeRoadFromTypeToCellToConstructionAndBack) {
   EXPECT_EQ(record["gridZ"], 1);
   EXPECT_EQ(s["planning"]["models"], nlohmann::json::array({Cell(2, 1)}));
   // The balance: what was left, the confirmation coins of the building, and the income of the time
-  // since the last update, which the label shows after the balance.
+  // since the last update; beside it what the building earns a minute.
   const int bonus = EconomyRules::ConfirmationCoins(record["actualPopulation"].get<int>());
-  const std::string coinsText = s["labels"][SceneNames::kCoinsText].get<std::string>();
-  const size_t plus = coinsText.find("   + ");
-  ASSERT_NE(plus, std::string::npos) << coinsText;
-  const int income = std::stoi(coinsText.substr(plus + 5));
-  EXPECT_GT(income, 0);
-  EXPECT_EQ(s["coins"], 500 - 139 + bonus + income);
-  EXPECT_EQ(coinsText.substr(0, plus), std::to_string(s["coins"].get<int>()));
+  const int income = s["coins"].get<int>() - (500 - 139 + bonus);
+  EXPECT_GE(income, 0);
+  EXPECT_LE(income, 5);
+  EXPECT_EQ(s["labels"][SceneNames::kCoinsText], std::to_string(s["coins"].get<int>()));
+  EXPECT_EQ(s["labels"][SceneNames::kCoinsIncomeText],
+            "+" + EconomyRules::PerMinuteText(EconomyRules::IncomePerMinute(
+                      record["quality"].get<int>(), record["actualPopulation"].get<int>(), 0)));
+  // The confirmation coins fly to the balance as the island opens.
+  EXPECT_EQ(s["labels"][SceneNames::kCoinGainText], "+" + std::to_string(bonus));
   EXPECT_EQ(s["prefs"]["Coins"], s["coins"]);
   EXPECT_EQ(s["labels"][SceneNames::kPopsText], std::to_string(record["actualPopulation"].get<int>()));
 
@@ -352,7 +361,7 @@ TEST_F(PlanningSceneGame, TooFewCoinsOfferTheCreditAndTakingItStartsTheConstruct
   ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   nlohmann::json s = game.State();
   ASSERT_EQ(s["windows"][SceneNames::kCreditWindow], true);
-  EXPECT_EQ(s["prefs"]["UnderConstruction"], 1);
+  EXPECT_FALSE(s["prefs"].contains("UnderConstruction")) << "nothing is bought before the credit is taken";
   // Over the parameters window, which stays open under it.
   EXPECT_EQ(s["windows"][SceneNames::kParametersWindow], true);
   ASSERT_TRUE(game.Click(SceneNames::kCreditConfirmButton));
@@ -360,6 +369,8 @@ TEST_F(PlanningSceneGame, TooFewCoinsOfferTheCreditAndTakingItStartsTheConstruct
   s = game.State();
   EXPECT_EQ(s["scene"], SceneNames::kConstructionScene);
   EXPECT_EQ(s["prefs"]["Coins"], 100 - 139);
+  EXPECT_EQ(s["prefs"]["UnderConstruction"], 1);
+  EXPECT_EQ(s["prefs"]["ConstructionPaid"], 139);
 }
 
 TEST_F(PlanningSceneGame, DemolishingABuildingPaysTwoCoinsACitizenAndTakesItOffTheGridAndTheFile) {
@@ -383,7 +394,7 @@ TEST_F(PlanningSceneGame, DemolishingABuildingPaysTwoCoinsACitizenAndTakesItOffT
   ASSERT_TRUE(TapBuilding(game, 1, 2));
   s = game.State();
   ASSERT_EQ(s["windows"][SceneNames::kInfoWindow], true);
-  EXPECT_EQ(s["labels"][SceneNames::kInfoPopulationText], "Population: 90/100");
+  EXPECT_EQ(s["labels"][SceneNames::kInfoPopulationText], "Citizens: 90 / 100");
   EXPECT_EQ(s["labels"][SceneNames::kInfoProfitText], "9.0 / min");
   ASSERT_TRUE(game.Click(SceneNames::kInfoDeleteButton));
   s = game.State();
@@ -641,6 +652,45 @@ TEST(PlanningSceneSaves, ACityThatCouldNotBeSavedIsPlacedFromMemoryAndWrittenOnc
   game.Step();
   EXPECT_EQ(game.State()["records"].size(), 1u);
   EXPECT_GE(game.State()["coins"].get<int32_t>(), coins);
+}
+
+}  // namespace
+}  // namespace sky
+
+namespace sky {
+namespace {
+
+// However hard a player flings the island, zoomed in or not, cells of it stay in view.
+TEST(PlanningSceneDrag, TheIslandCannotBeFlungOffTheScreen) {
+  for (const glm::vec2 screen : {glm::vec2(1080, 1920), glm::vec2(1688, 780)}) {
+    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+    SceneTestGame game(8);
+    game.world().SetScreenSize(screen);
+    game.Step(2);
+    const glm::vec2 centre = screen * 0.5f;
+    for (const float zoom : {0.0f, 100.0f}) {
+      InputOf(game.world()).Move(centre);
+      InputOf(game.world()).Scroll(zoom);
+      game.Step();
+      for (const glm::vec2 way : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1),
+                                  glm::vec2(0.7f, 0.7f), glm::vec2(-0.7f, 0.7f)}) {
+        for (int stroke = 0; stroke < 12; ++stroke) {
+          InputOf(game.world()).Press(centre - way * screen * 0.4f);
+          game.Step();
+          InputOf(game.world()).Move(centre + way * screen * 0.4f);
+          game.Step();
+          InputOf(game.world()).Release();
+          game.Step();
+        }
+        int inView = 0;
+        for (int x = 0; x < 4; ++x)
+          for (int y = 0; y < 4; ++y)
+            inView += PlanningView::CellPoint(game.world(), {x, y}, nullptr) ? 1 : 0;
+        EXPECT_GE(inView, 1) << "flung " << way.x << "," << way.y << " at zoom " << zoom;
+        ASSERT_TRUE(game.Click(SceneNames::kFrameAllButton));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -27,13 +27,15 @@ namespace sky::testing {
 
 class SceneTestGame {
  public:
+  // A test's own file system may name its own data directory too (one a second game opens again).
   explicit SceneTestGame(uint64_t seed, std::optional<ConstructRequest> construct = std::nullopt,
-                         std::vector<AdsSetting> ads = {}, FileSystem* fileSystem = nullptr)
+                         std::vector<AdsSetting> ads = {}, FileSystem* fileSystem = nullptr,
+                         std::filesystem::path dataDir = {})
       : content_(GameContent::Default()), dump_(content_.MakeDump()) {
     Log::SetEcho(false);
     GameSettings settings;
     settings.seed = seed;
-    settings.dataDir = dir_.path() / "data";
+    settings.dataDir = dataDir.empty() ? dir_.path() / "data" : dataDir;
     settings.utcStart = UtcTime(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1));
     settings.construct = construct;
     settings.ads = std::move(ads);

@@ -1,6 +1,9 @@
 // The layout rules of both scenes' HUDs and windows on the screens players have: portrait phones
 // from 540x960 to 1440x3200, a tablet and a landscape screen, each at the density the game takes by
-// default and at one pixel a dp (a desktop at 160 dpi).
+// default and at one pixel a dp (a desktop at 160 dpi); and phones held sideways, 844x390 and 640x360
+// CSS pixels, as the browser draws them at two pixels a CSS pixel and as a window of that many
+// pixels shows them at one. Every window is opened, the result window both for a finished
+// construction and for a pause.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +14,19 @@
 #include <utility>
 #include <vector>
 
+#include "backend/font_atlas.h"
+#include "backend/ui_draw_list.h"
+#include "city_data/paid_construction.h"
+#include "city_data/placed_building_record.h"
+#include "construction/completion_window_ui.h"
+#include "economy/interrupted_construction_ui.h"
+#include "economy/progression_manager.h"
+#include "economy/ui_credit_manager.h"
+#include "planning/building_info_ui.h"
+#include "planning/building_parameters_ui.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/world.h"
+#include "platform/text/text_lines.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -35,11 +49,13 @@ struct Screen {
   glm::vec2 size;
   const char* density;
   bool construction;
+  // The result window shown as a pause rather than as a finished construction.
+  bool paused = false;
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
   *os << (s.construction ? "construction " : "planning ") << s.size.x << "x" << s.size.y << " at "
-      << s.density;
+      << s.density << (s.paused ? " paused" : "");
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -95,7 +111,47 @@ class ScreenLayout : public ::testing::TestWithParam<Screen> {
     ASSERT_TRUE(game->started());
     game->world().SetScreenSize(s.size);
     game->Step(3);
+    FillTheWindows(s);
+    game->Step(2);
     ppd = game->world().System<MobileAds>().pixelsPerDp();
+  }
+  // Gives every window what it shows when it opens, so that its texts and buttons stand as a player
+  // sees them. The windows stay closed: their rectangles are laid out all the same.
+  void FillTheWindows(const Screen& s) {
+    auto record = std::make_shared<PlacedBuildingRecord>();
+    record->buildingTypeIndex = 2;
+    record->blockCount = 12;
+    record->quality = 88;
+    record->expectedPopulation = 120;
+    record->actualPopulation = 106;
+    if (s.construction) {
+      if (CompletionWindowUI* result = CompletionWindowUI::Instance()) {
+        result->Show(record, s.paused ? ResultKind::Paused : ResultKind::Finished);
+        result->panel->SetActive(false);
+      }
+      return;
+    }
+    if (BuildingParametersUI* params = world().FindFirst<BuildingParametersUI>()) {
+      params->Show(1);
+      params->blocks = 200;
+    }
+    if (BuildingInfoUI* info = world().FindFirst<BuildingInfoUI>()) info->ShowInfo(record);
+    if (UICreditManager* credit = UICreditManager::Instance()) credit->ShowCreditWindow(300);
+    if (ProgressionManager* stage = ProgressionManager::Instance()) stage->CheckProgression();
+    // The longest message a stopped construction gives: a type of two digits, a block count of four.
+    if (InterruptedConstructionUI* stopped = world().FindFirst<InterruptedConstructionUI>()) {
+      PaidConstruction c;
+      c.type = 10;
+      c.blocks = 1000;
+      c.paid = 1234567;
+      UIText::SetText(stopped->messageText,
+                      TextLines::Wrap(InterruptedConstructionUI::Message(c, true), stopped->lineWidth));
+      if (UIButton* refund = stopped->refundButton.get())
+        refund->entity().GetInChildren<UIText>()->SetText(InterruptedConstructionUI::RefundLabel(c.paid));
+    }
+    for (const char* open : {SceneNames::kParametersWindow, SceneNames::kInfoWindow,
+                             SceneNames::kCreditWindow, SceneNames::kStageWindow})
+      if (Entity* w = world().FindByName(open)) w->SetActive(false);
   }
   World& world() { return game->world(); }
 
@@ -113,6 +169,34 @@ TEST_P(ScreenLayout, EveryControlIsAFullTouchTargetOnTheScreen) {
   }
 }
 
+// Every window's card lies wholly on the screen, however short the screen.
+TEST_P(ScreenLayout, EveryCardFitsTheScreen) {
+  const Rect screen{glm::vec2(0.0f), GetParam().size};
+  int cards = 0;
+  for (const auto& o : world().objects()) {
+    const std::string& name = o->name();
+    if (o->destroyed() || !o->Get<UIRect>() || name.size() < 4 || name.rfind("Card") != name.size() - 4)
+      continue;
+    ++cards;
+    EXPECT_TRUE(Inside(o->Get<UIRect>()->ScreenRect(), screen)) << name;
+  }
+  EXPECT_GE(cards, 2);
+}
+
+// The game's own font, as the windowed game draws with it.
+const FontAtlas& Font() {
+  static const FontAtlas atlas = [] {
+    FontAtlas a;
+    std::string error;
+    EXPECT_TRUE(a.Load(FontAtlas::DefaultPath(FontAtlas::Face::Regular),
+                       FontAtlas::DefaultPath(FontAtlas::Face::Bold), &error))
+        << error;
+    return a;
+  }();
+  return atlas;
+}
+
+// As drawn: a line too long for its label is shrunk to fit, and must still read.
 TEST_P(ScreenLayout, NoTextIsBelowAReadableSize) {
   for (const auto& o : world().objects()) {
     const UIText* text = o->Get<UIText>();
@@ -120,6 +204,9 @@ TEST_P(ScreenLayout, NoTextIsBelowAReadableSize) {
     if (o->destroyed() || !text || !rect || !rect->canvas()) continue;
     const float pixels = text->fontSize * rect->canvas()->scaleFactor();
     EXPECT_GE(pixels, kReadableDp * ppd) << o->name() << " (" << text->fontSize << " units)";
+    if (!Font().loaded() || text->text().empty()) continue;
+    EXPECT_GE(UiDrawList::DrawnTextSize(Font(), *o), kReadableDp * ppd - 0.5f)
+        << o->name() << " \"" << text->text() << "\" is shrunk to fit";
   }
 }
 
@@ -200,12 +287,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{{1920, 1080}, "auto", false}, Screen{{540, 960}, "1", false},
                       Screen{{1920, 1080}, "1", false}, Screen{{540, 960}, "auto", true},
                       Screen{{1440, 3200}, "auto", true}, Screen{{1536, 2048}, "auto", true},
-                      Screen{{1920, 1080}, "auto", true}, Screen{{1920, 1080}, "1", true}),
+                      Screen{{1920, 1080}, "auto", true}, Screen{{1920, 1080}, "1", true},
+                      // Phones held sideways: in the browser, two pixels a CSS pixel; in a window, one.
+                      Screen{{1688, 780}, "2", false}, Screen{{1280, 720}, "2", false},
+                      Screen{{844, 390}, "1", false}, Screen{{640, 360}, "1", false},
+                      Screen{{1688, 780}, "2", true}, Screen{{1280, 720}, "2", true},
+                      Screen{{844, 390}, "1", true}, Screen{{640, 360}, "1", true},
+                      Screen{{844, 390}, "1", true, true}, Screen{{640, 360}, "1", true, true},
+                      Screen{{540, 960}, "auto", true, true}),
     [](const auto& info) {
       const Screen& s = info.param;
+      const std::string density(s.density);
       return std::string(s.construction ? "Construction" : "Planning") +
              std::to_string(static_cast<int>(s.size.x)) + "x" + std::to_string(static_cast<int>(s.size.y)) +
-             (std::string(s.density) == "1" ? "Desktop" : "");
+             (density == "1"   ? "Desktop"
+              : density == "2" ? "Browser"
+                               : "") +
+             (s.paused ? "Paused" : "");
     });
 
 }  // namespace

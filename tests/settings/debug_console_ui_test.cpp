@@ -27,6 +27,11 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetString(PreferenceKeys::kLastIncomeTime, "2024-02-29 12:00:00");
   prefs.SetInt(PreferenceKeys::kUnderConstruction, 1);
   prefs.SetInt(PreferenceKeys::kPreConstructionCoins, 99);
+  prefs.SetInt(PreferenceKeys::kConstructionPaid, 139);
+  prefs.SetInt(PreferenceKeys::kConstructionType, 0);
+  prefs.SetInt(PreferenceKeys::kConstructionCellX, 1);
+  prefs.SetInt(PreferenceKeys::kConstructionCellZ, 2);
+  prefs.SetInt(PreferenceKeys::kConstructionBlocks, 8);
   prefs.SetInt(PreferenceKeys::kLastBlocks, 12);
   prefs.SetInt(PreferenceKeys::kConstructionCount, 7);
   prefs.SetInt(PreferenceKeys::kCurrentStage, 3);
@@ -34,6 +39,7 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetInt(PreferenceKeys::kHintsSeen, 5);
   prefs.SetInt(PreferenceKeys::kVibration, 0);
   prefs.SetInt(PreferenceKeys::kKeepReminderDay, 20452);
+  prefs.SetInt(PreferenceKeys::kCityImported, 1);
   prefs.SetInt(PreferenceKeys::kCalmMotion, 1);
   for (const char* key :
        {PreferenceKeys::kRecordTallestTower, PreferenceKeys::kRecordBestQuality,
@@ -45,6 +51,8 @@ void StoreEveryKey(PreferenceStore& prefs) {
     prefs.SetInt(key, 1);
   prefs.SetFloat(PreferenceKeys::kMusicVolume, 0.5f);
   prefs.SetFloat(PreferenceKeys::kEffectsVolume, 0.5f);
+  prefs.SetInt(PreferenceKeys::kConstructionsPlayed, 4);
+  prefs.SetInt(PreferenceKeys::kLandingGuide, 1);
   prefs.Save();
 }
 

@@ -209,6 +209,43 @@ describe('the page at phone size', () => {
     assert.deepEqual(await size(), [PHONE.width * 2, PHONE.height * 2]);
   });
 
+  // Sideways the page lays the game out for a wide, short screen: a finger 23 CSS pixels off a
+  // button's middle, toward its corner, still presses it, so every target is at least 46 CSS pixels
+  // across each way (the game's own tests hold it to 48).
+  test('held sideways, the buttons are still a finger wide', async () => {
+    const { tab } = game;
+    await tab.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    await tab.waitForFunction(
+      (w) => document.getElementById('canvas').width === w,
+      { timeout: 10000 },
+      PHONE.height * 2,
+    );
+    const offCentre = async (what) => {
+      const point = await settledPlace(tab, what);
+      assert.ok(point, `${what} is shown sideways`);
+      await tab.touchscreen.tap(point.x - 23, point.y + 23);
+    };
+    await offCentre('BuildingButton_0');
+    await waitFor(
+      tab,
+      (s) => s.pending.selectedBuildingTypeIndex === 0,
+      'type 1 chosen by a tap near its corner',
+    );
+    await offCentre('BuildingButton_0');
+    await waitFor(tab, (s) => s.pending.selectedBuildingTypeIndex === -1, 'the choice dropped again');
+    await offCentre('SettingsButton');
+    await waitFor(tab, (s) => s.windows.SettingsWindow === true, 'the settings open');
+    await tab.screenshot({ path: join(shots, 'landscape-settings.png') });
+    await offCentre('SettingsCloseButton');
+    await waitFor(tab, (s) => s.windows.SettingsWindow === false, 'the settings closed');
+    await tab.setViewport(PHONE);
+    await tab.waitForFunction(
+      (w) => document.getElementById('canvas').width === w,
+      { timeout: 10000 },
+      PHONE.width * 2,
+    );
+  });
+
   test('typing on the numeric keyboard reaches the block field', async () => {
     const { tab } = game;
     await tapOn(tab, 'BuildingButton_0');
@@ -824,16 +861,10 @@ describe('the city kept outside the browser', () => {
     );
     assert.equal(typeof s.storage.persisted, 'boolean');
     assert.equal(s.storage.installed, false);
-    // While the browser keeps the storage only as it pleases, the island says how to keep the city
-    // (from the frame after the answer), and a tap on the line dismisses it.
-    if (!s.storage.persisted) {
-      await waitFor(tab, (x) => x.buttons.KeepReminder.shown, 'the line about keeping the city');
-      await tab.screenshot({ path: join(shots, 'keep-reminder.png') });
-      await tapOn(tab, 'KeepReminder');
-      await waitFor(tab, (x) => !x.buttons.KeepReminder.shown, 'the line dismissed');
-    } else {
-      assert.equal((await state(tab)).buttons.KeepReminder.shown, false);
-    }
+    // The first screen stays calm: with no building yet there is no city to keep, and the line
+    // waits (the next test builds one and sees it).
+    await nextFrames(tab);
+    assert.equal((await state(tab)).buttons.KeepReminder.shown, false, 'nothing to keep yet');
     await tab.close();
   });
 
@@ -841,6 +872,14 @@ describe('the city kept outside the browser', () => {
     let tab = await openGame(own.browser, server.url);
     const built = (await play(tab, buildFirstBuilding())).at(-1);
     assert.equal(built.records.length, 1);
+    // While the browser keeps the storage only as it pleases, the island says how to keep the city
+    // now that there is one, and a tap on the line dismisses it.
+    if (!built.storage.persisted) {
+      await waitFor(tab, (x) => x.buttons.KeepReminder.shown, 'the line about keeping the city');
+      await tab.screenshot({ path: join(shots, 'keep-reminder.png') });
+      await tapOn(tab, 'KeepReminder');
+      await waitFor(tab, (x) => !x.buttons.KeepReminder.shown, 'the line dismissed');
+    }
     const browserSession = await own.browser.target().createCDPSession();
     await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await tapOn(tab, 'SettingsButton');

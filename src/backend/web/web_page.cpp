@@ -23,7 +23,7 @@ void skylift_page_safe_area(float* insets);
 void skylift_page_edit_text(const char* text, int numeric, double x, double y, double w, double h);
 void skylift_page_end_text();
 void skylift_page_frame_drawn();
-void skylift_page_persist();
+void skylift_page_persist(const char* file);
 void skylift_page_start_failed();
 }
 
@@ -97,8 +97,8 @@ void WebPage::FrameDrawn() {
   skylift_page_frame_drawn();
 }
 
-void WebPage::Persist() {
-  skylift_page_persist();
+void WebPage::Persist(const std::filesystem::path& file) {
+  skylift_page_persist(file.c_str());
 }
 
 void WebPage::StartFailed() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 namespace sky {
 
 class World;
@@ -22,8 +24,8 @@ class WebPage {
   static bool BeginFrame(World& world);
   // A frame was drawn (a still one that was kept is not): the first hides the loading bar.
   static void FrameDrawn();
-  // A file of the data directory was replaced: copy the directory to IndexedDB soon.
-  static void Persist();
+  // A file of the data directory was replaced: copy it to IndexedDB at once, and the directory soon.
+  static void Persist(const std::filesystem::path& file);
   // The game could not start (after main() returned): the page shows why, from the log's last E line.
   static void StartFailed();
 };

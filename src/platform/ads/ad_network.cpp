@@ -47,8 +47,7 @@ AdNetwork::~AdNetwork() = default;
 float AdNetwork::pixelsPerDp() const {
   if (settings.pixelsPerDp > 0.0f) return settings.pixelsPerDp;
   // Three pixels a dp on the reference screen, scaled like the game's canvases.
-  const glm::vec2 screen = world_.screenSize();
-  const float scale = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
+  const float scale = Canvas::ScaleFor(world_.screenSize(), {1080.0f, 1920.0f}, {1920.0f, 1080.0f});
   return std::isfinite(scale) && scale > 0.0f ? 3.0f * scale : 3.0f;
 }
 

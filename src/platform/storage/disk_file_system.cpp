@@ -37,6 +37,13 @@ class DiskFolderLock : public FolderLock {
   explicit DiskFolderLock(int fd) : fd_(fd) {}
   ~DiskFolderLock() override { ::close(fd_); }  // closing the descriptor lets the lock go
 
+  bool Holds(const std::filesystem::path& folder) const override {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd_, &held) == 0 && ::stat(folder.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+  }
+
  private:
   int fd_;
 };

@@ -46,6 +46,9 @@ bool ChangesDisk(FileOperation operation);
 class FolderLock {
  public:
   virtual ~FolderLock() = default;
+  // Whether the folder that `folder` names now is the one locked: false once it was removed (and
+  // perhaps made again), so the lock holds a folder nobody reaches by that name any more.
+  virtual bool Holds(const std::filesystem::path& folder) const = 0;
 };
 
 // Every open, write, flush, rename, folder flush and folder creation of the game's files goes through

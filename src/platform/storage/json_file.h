@@ -15,6 +15,22 @@ namespace sky {
 // that cannot be read or parsed is moved aside and logged, never silently overwritten.
 class JsonFile {
  public:
+  // The most levels of arrays and objects a document the game reads may nest (a record inside the
+  // list of the city inside a city file is four). Writing, copying or comparing a value walks it
+  // recursively, and the smallest stack the game runs on, a browser's, survives about a thousand
+  // levels of that (a copy, in chromium: 1,023; writing it out, 4,777); a hostile file of nested
+  // brackets is refused before anything walks it.
+  static constexpr int kMaxDepth = 16;
+
+  // The document of `text`; nullopt with `error` filled when it is not JSON or nests deeper than
+  // kMaxDepth (then `tooDeep`, when given, is set). Every JSON text the game reads goes through here.
+  static std::optional<nlohmann::json> Parse(std::string_view text, std::string* error,
+                                             bool* tooDeep = nullptr);
+
+  // A value as a log line quotes it: its compact JSON text, cut to Log::kQuoteLimit characters
+  // without writing out the rest (a value read from a file may be megabytes long).
+  static std::string Excerpt(const nlohmann::json& value);
+
   // The parsed document; nullopt when there is no file, or when it was unreadable (then it has been
   // moved aside to "NAME.unreadable-<UTC time>" and the reason written as an error line). `text`, when
   // given, receives the bytes that parsed.

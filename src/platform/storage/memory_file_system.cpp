@@ -43,6 +43,11 @@ class MemoryFileSystem::Lock : public FolderLock {
   Lock(MemoryFileSystem& owner, NodePtr folder) : owner_(owner), folder_(std::move(folder)) {}
   ~Lock() override { owner_.Unlock(folder_.get()); }
 
+  bool Holds(const std::filesystem::path& folder) const override {
+    std::lock_guard guard(owner_.mutex_);
+    return owner_.Find(folder) == folder_;
+  }
+
  private:
   MemoryFileSystem& owner_;
   NodePtr folder_;

@@ -1,6 +1,7 @@
 #include "platform/storage/preference_store.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 
@@ -8,31 +9,15 @@
 #include "platform/core/std_compat.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/json_file.h"
-#include "platform/text/number_text.h"
 
 namespace sky {
 namespace {
 
-// A float as the double nearest its shortest text, so that a dump shows 0.1 rather than
-// 0.10000000149011612.
-double ToShortDouble(float value) {
-  const std::string text = NumberText::Shortest(value);
-  double number = value;
-  NumberText::Read(text.data(), text.data() + text.size(), number);
-  return number;
-}
-
-nlohmann::json ToJsonValue(const PreferenceValue& value) {
-  if (const auto* number = std::get_if<int32_t>(&value)) return *number;
-  if (const auto* number = std::get_if<float>(&value)) return ToShortDouble(*number);
-  return std::get<std::string>(value);
-}
-
 // Same type and same bits: -0.0 replacing 0.0 is a change worth saving.
 bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
   if (a.index() != b.index()) return false;
-  if (const auto* x = std::get_if<float>(&a)) {
-    return BitCast<uint32_t>(*x) == BitCast<uint32_t>(std::get<float>(b));
+  if (const auto* x = std::get_if<double>(&a)) {
+    return BitCast<uint64_t>(*x) == BitCast<uint64_t>(std::get<double>(b));
   }
   return a == b;
 }
@@ -42,6 +27,12 @@ bool SameValue(const PreferenceValue& a, const PreferenceValue& b) {
 PreferenceStore::PreferenceStore(const std::filesystem::path& data_directory, SaveWriter& writer)
     : io_(writer.io()), writer_(&writer), file_(data_directory / kFileName) {
   Load();
+}
+
+PreferenceStore PreferenceStore::InMemory(PreferenceMap values) {
+  PreferenceStore store;
+  store.values_ = std::move(values);
+  return store;
 }
 
 PreferenceStore PreferenceStore::ReadOnly(const std::filesystem::path& data_directory, FileIo io) {
@@ -114,8 +105,11 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t default_value) con
 
 float PreferenceStore::GetFloat(std::string_view key, float default_value) const {
   const PreferenceValue* value = Find(key);
-  const float* number = value ? std::get_if<float>(value) : nullptr;
-  return number ? *number : default_value;
+  const double* number = value ? std::get_if<double>(value) : nullptr;
+  // Only floats are ever stored (the reader refuses anything beyond their range).
+  return number ? static_cast<float>(
+                      std::clamp(*number, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)))
+                : default_value;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view default_value) const {
@@ -134,7 +128,7 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
                "\" cannot hold a float that is not finite; kept as it was");
     return;
   }
-  Put(key, value);
+  Put(key, PreferenceFile::FromFloat(value));
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -184,7 +178,7 @@ const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
 
 nlohmann::json PreferenceStore::ToJson() const {
   nlohmann::json document = nlohmann::json::object();
-  for (const auto& [key, value] : values_) document.emplace(key, ToJsonValue(value));
+  for (const auto& [key, value] : values_) document.emplace(key, PreferenceFile::ToJson(value));
   return document;
 }
 

@@ -26,6 +26,8 @@ class PreferenceStore {
   // The store of `data_directory`/preferences.json, loaded at once, read through the writer's file
   // system and written by the writer (which must outlive the store's saves).
   PreferenceStore(const std::filesystem::path& data_directory, SaveWriter& writer);
+  // A store in memory only that holds these values, as a file that held them would load.
+  static PreferenceStore InMemory(PreferenceMap values);
   // What a start would read from `data_directory` (a damaged file is moved aside as then); Save()
   // keeps nothing.
   static PreferenceStore ReadOnly(const std::filesystem::path& data_directory, FileIo io = FileIo());

@@ -4,10 +4,11 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/storage/directory_lock.h"
 
 namespace sky {
 
-SaveWriter::SaveWriter(FileIo io, Mode mode) : io_(io), mode_(mode) {
+SaveWriter::SaveWriter(FileIo io, Mode mode, DirectoryLock* lock) : io_(io), mode_(mode), lock_(lock) {
   if (mode_ != Mode::Worker) return;
   try {
     thread_ = std::thread([this] { Work(); });
@@ -18,6 +19,7 @@ SaveWriter::SaveWriter(FileIo io, Mode mode) : io_(io), mode_(mode) {
 
 SaveWriter::~SaveWriter() {
   Flush();
+  LogUnwritten();
   if (thread_.joinable()) {
     {
       std::lock_guard lock(mutex_);
@@ -60,6 +62,38 @@ void SaveWriter::Flush() {
   Report();
 }
 
+void SaveWriter::Retry() {
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty() || mayTry_) return;
+    mayTry_ = true;
+  }
+  if (mode_ == Mode::InLine) {
+    RunHere();
+  } else {
+    wake_.notify_one();
+  }
+}
+
+std::vector<SaveWriter::Unwritten> SaveWriter::UnwrittenFiles() const {
+  std::lock_guard lock(mutex_);
+  std::vector<Unwritten> files;
+  if (queue_.empty() || failed_.count(queue_.front().path) == 0) return files;
+  const std::filesystem::path& first = queue_.front().path;
+  files.push_back({first, lastFailure_});
+  for (const Job& job : queue_) {
+    const bool listed =
+        std::any_of(files.begin(), files.end(), [&job](const Unwritten& u) { return u.path == job.path; });
+    if (!listed) files.push_back({job.path, "it waits for \"" + first.filename().string() + "\""});
+  }
+  return files;
+}
+
+void SaveWriter::LogUnwritten() {
+  for (const Unwritten& file : UnwrittenFiles())
+    Log::Error("Not saved before the game closed: \"" + file.path.string() + "\" (" + file.why + ")");
+}
+
 void SaveWriter::Poll() {
   if (mode_ == Mode::InLine) RunHere();
   Report();
@@ -96,7 +130,7 @@ void SaveWriter::WriteFirst(std::unique_lock<std::mutex>& lock) {
   writing_ = true;
   lock.unlock();
   Outcome outcome{job.path, false, {}};
-  outcome.ok = io_.Replace(job.path, *job.text, &outcome.failure);
+  outcome.ok = Replace(job, &outcome.failure);
   lock.lock();
   writing_ = false;
   if (outcome.ok) {
@@ -107,9 +141,22 @@ void SaveWriter::WriteFirst(std::unique_lock<std::mutex>& lock) {
     // Nothing behind it may be written first: that could put the coins on disk before the city.
     mayTry_ = false;
     failed_.insert(job.path);
+    lastFailure_ = outcome.failure;
     ++failures_;
   }
   outcomes_.push_back(std::move(outcome));
+}
+
+bool SaveWriter::Replace(const Job& job, std::string* failure) {
+  // Two games writing one city would each save over the other's buildings.
+  if (lock_ && lock_->Follow() == std::errc::resource_unavailable_try_again) {
+    *failure = "another game holds its folder now";
+    return false;
+  }
+  if (!io_.Replace(job.path, *job.text, failure)) return false;
+  // The write may have made the folder again: the lock goes with it.
+  if (lock_) lock_->Follow();
+  return true;
 }
 
 void SaveWriter::RunHere() {

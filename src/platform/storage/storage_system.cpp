@@ -1,5 +1,7 @@
 #include "platform/storage/storage_system.h"
 
+#include "platform/core/world.h"
+
 namespace sky {
 
 StorageSystem::~StorageSystem() = default;
@@ -8,7 +10,7 @@ void StorageSystem::SetDataDirectory(const std::filesystem::path& directory) {
   prefs_ = PreferenceStore();
   writer_.reset();  // flushes what the last directory still had on its way
   directory_ = directory;
-  writer_ = std::make_unique<SaveWriter>(io(), mode_);
+  writer_ = std::make_unique<SaveWriter>(io(), mode_, lock_);
   prefs_ = PreferenceStore(directory, *writer_);
 }
 
@@ -24,8 +26,20 @@ void StorageSystem::FlushWrites() {
   if (writer_) writer_->Flush();
 }
 
+std::vector<SaveWriter::Unwritten> StorageSystem::UnwrittenFiles() const {
+  return writer_ ? writer_->UnwrittenFiles() : std::vector<SaveWriter::Unwritten>{};
+}
+
 void StorageSystem::OnFrameEnd() {
-  if (writer_) writer_->Poll();
+  if (!writer_) return;
+  // A disk that is full or read-only now may take the write a little later, with no new save to
+  // ask for it.
+  const double now = world().time().realSecondsSinceStart;
+  if (now - lastRetry_ >= kRetrySeconds) {
+    lastRetry_ = now;
+    writer_->Retry();
+  }
+  writer_->Poll();
 }
 
 void StorageSystem::OnSceneChange() {

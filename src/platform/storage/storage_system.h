@@ -30,6 +30,9 @@ class StorageSystem : public WorldSystem {
   // How the writer works: in-line (the default, one thread for tests and a platform without threads)
   // or on a worker thread. Set before the data directory.
   void SetWriterMode(SaveWriter::Mode mode) { mode_ = mode; }
+  // The lock the game holds on its data directory, which every write follows (DirectoryLock); it
+  // must outlive the world. Set before the data directory.
+  void SetDirectoryLock(DirectoryLock* lock) { lock_ = lock; }
 
   // Starts the writer and loads the preference store of that directory (a damaged file is moved
   // aside there).
@@ -46,6 +49,10 @@ class StorageSystem : public WorldSystem {
   bool IsCurrent(const std::filesystem::path& path) const;
   // Every write asked for is made or has failed when this returns.
   void FlushWrites();
+  // The files a failed write holds back (SaveWriter::UnwrittenFiles): what the player must be told.
+  std::vector<SaveWriter::Unwritten> UnwrittenFiles() const;
+  // While a write fails, it is tried again this often (real seconds).
+  static constexpr double kRetrySeconds = 5.0;
 
   void OnFrameEnd() override;
   void OnSceneChange() override;
@@ -54,6 +61,8 @@ class StorageSystem : public WorldSystem {
  private:
   FileSystem* fs_ = &FileSystem::Disk();
   SaveWriter::Mode mode_ = SaveWriter::Mode::InLine;
+  DirectoryLock* lock_ = nullptr;
+  double lastRetry_ = 0.0;
   std::filesystem::path directory_;
   PreferenceStore prefs_;
   // Declared after the store, so that it is flushed and gone before the store goes.

@@ -11,11 +11,19 @@ void Canvas::OnCreate() {
   world().System<EventSystem>();
 }
 
+float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 portraitReference, glm::vec2 landscapeReference) {
+  const glm::vec2 reference = screen.x > screen.y ? landscapeReference : portraitReference;
+  if (!(screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::scaleFactor() const {
+  return ScaleFor(world().screenSize(), referenceResolution, landscapeReferenceResolution);
+}
+
+bool Canvas::landscape() const {
   const glm::vec2 screen = world().screenSize();
-  if (!(screen.x > 0.0f && screen.y > 0.0f && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f))
-    return 1.0f;
-  return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  return screen.x > screen.y;
 }
 
 Rect Canvas::screenRect() const {

@@ -3,6 +3,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/landscape_placements.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -63,6 +64,10 @@ UIButton& UiBuilder::Button(World& world, const std::string& name, Transform& pa
   text.fontSize = fontSize;
   text.SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
   return button;
+}
+
+void UiBuilder::AddLandscape(Transform& element, const UiPlacement& at) {
+  if (UIRect* rect = element.entity().Get<UIRect>()) LandscapePlacements::For(element).Add(*rect, at);
 }
 
 std::string UiBuilder::CaptionName(std::string_view button) {

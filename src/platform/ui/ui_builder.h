@@ -44,6 +44,21 @@ class UiBuilder {
                           Color color, const std::string& caption, float fontSize = 56.0f);
   // The name of the caption label of the button `button`: the name with "Label" after it.
   static std::string CaptionName(std::string_view button);
+
+  // Where the element (made by one of the makers above) goes on a landscape screen: see
+  // LandscapePlacements. Returns the part for chaining.
+  template <class Part>
+  static Part& InLandscape(Part& part, const UiPlacement& at) {
+    AddLandscape(part.transform(), at);
+    return part;
+  }
+  static Transform& InLandscape(Transform& element, const UiPlacement& at) {
+    AddLandscape(element, at);
+    return element;
+  }
+
+ private:
+  static void AddLandscape(Transform& element, const UiPlacement& at);
 };
 
 }  // namespace sky

@@ -94,10 +94,30 @@ std::shared_ptr<const Mesh> MakeSkyline() {
   return b.Build();
 }
 
+std::shared_ptr<const Mesh> MakeLandingMarker() {
+  // A ghost of the block: a box of one unit on height 0, a little more transparent on its sides
+  // than on its top, so that its outline reads.
+  MeshBuilder b;
+  const Color side(1.0f, 1.0f, 1.0f, 0.55f);
+  const Color top(1.0f, 1.0f, 1.0f, 0.85f);
+  const float h = 0.5f;
+  b.AddQuad({-h, 1, -h}, {h, 1, -h}, {h, 1, h}, {-h, 1, h}, top, {0, 1, 0});
+  b.AddQuad({-h, 0, h}, {h, 0, h}, {h, 1, h}, {-h, 1, h}, side, {0, 0, 1});
+  b.AddQuad({-h, 0, -h}, {h, 0, -h}, {h, 1, -h}, {-h, 1, -h}, side, {0, 0, -1});
+  b.AddQuad({h, 0, -h}, {h, 0, h}, {h, 1, h}, {h, 1, -h}, side, {1, 0, 0});
+  b.AddQuad({-h, 0, -h}, {-h, 0, h}, {-h, 1, h}, {-h, 1, -h}, side, {-1, 0, 0});
+  return b.Build();
+}
+
 }  // namespace
 
 std::shared_ptr<const Mesh> SceneryArt::Ground() {
   static const std::shared_ptr<const Mesh> mesh = MakeGround();
+  return mesh;
+}
+
+std::shared_ptr<const Mesh> SceneryArt::LandingMarker() {
+  static const std::shared_ptr<const Mesh> mesh = MakeLandingMarker();
   return mesh;
 }
 

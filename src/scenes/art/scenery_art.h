@@ -22,6 +22,9 @@ class SceneryArt {
   static std::shared_ptr<const Mesh> Trees();
   // A row of distant buildings standing on height 0, about 80 units wide along X.
   static std::shared_ptr<const Mesh> Skyline();
+  // The landing guide's marker: a ghost of a block, a translucent box of one unit standing on height
+  // 0 (its sides more transparent than its top).
+  static std::shared_ptr<const Mesh> LandingMarker();
 };
 
 }  // namespace sky

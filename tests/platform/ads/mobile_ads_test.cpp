@@ -86,7 +86,7 @@ TEST_P(MobileAdsBannerShare, HoldsTheHeightToATenthOfTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Cases, MobileAdsBannerShare,
                          ::testing::Values(ShortScreenCase{{1080, 1920}, "auto", 360, 54},
                                            ShortScreenCase{{1536, 2048}, "auto", 480, 63},
-                                           ShortScreenCase{{1920, 1080}, "auto", 1138, 64},
+                                           ShortScreenCase{{1920, 1080}, "auto", 640, 36},
                                            ShortScreenCase{{1920, 1080}, "3", 640, 36},
                                            ShortScreenCase{{1920, 1080}, "1", 1920, 90},
                                            ShortScreenCase{{400, 20}, "1", 400, 2}));
@@ -96,6 +96,7 @@ TEST(MobileAds, DensityFollowsTheScreenUnlessSet) {
   EXPECT_EQ(AdsTestWorld(1, {1080.0f, 1920.0f}).sdk().pixelsPerDp(), 3.0f);
   EXPECT_EQ(AdsTestWorld(1, {540.0f, 960.0f}).sdk().pixelsPerDp(), 1.5f);
   EXPECT_EQ(AdsTestWorld(1, {1440.0f, 1920.0f}).sdk().pixelsPerDp(), 3.0f) << "a wider screen gains dp";
+  EXPECT_EQ(AdsTestWorld(1, {1920.0f, 1080.0f}).sdk().pixelsPerDp(), 3.0f) << "a phone on its side stays one";
   AdsTestWorld set(1, {540.0f, 960.0f});
   ASSERT_TRUE(set.sdk().Configure("density", "2", nullptr));
   EXPECT_EQ(set.sdk().pixelsPerDp(), 2.0f);

@@ -85,5 +85,51 @@ TEST(JsonFile, AnyParsedValueIsGivenToTheCaller) {
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"buildings.json"});
 }
 
+// A document may nest as deep as the limit and no deeper, however it nests, and a refusal says why.
+TEST(JsonFile, ParseRefusesWhatNestsDeeperThanTheLimit) {
+  auto nested = [](int levels, const std::string& open, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += "1";
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  struct Case {
+    std::string text;
+    bool reads;
+  };
+  const int limit = JsonFile::kMaxDepth;
+  const Case cases[] = {
+      {nested(limit, "[", "]"), true},
+      {nested(limit + 1, "[", "]"), false},
+      {nested(limit, "{\"a\":", "}"), true},
+      {nested(limit + 1, "{\"a\":", "}"), false},
+      {"{\"list\": " + nested(60000, "[", "]") + "}", false},
+      {std::string(1000000, '['), false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    bool tooDeep = false;
+    const std::optional<nlohmann::json> document = JsonFile::Parse(c.text, &error, &tooDeep);
+    EXPECT_EQ(document.has_value(), c.reads) << c.text.substr(0, 40);
+    EXPECT_EQ(tooDeep, !c.reads) << c.text.substr(0, 40);
+    if (!c.reads) {
+      EXPECT_EQ(error, "it nests deeper than " + std::to_string(limit) + " levels");
+    }
+  }
+}
+
+// A line quotes the start of a value, however large; the rest is never written out.
+TEST(JsonFile, AnExcerptIsTheStartOfTheValuesTextAndNoMore) {
+  EXPECT_EQ(JsonFile::Excerpt(nlohmann::json::parse(R"({"a": [1, 2.5, "x"]})")), R"({"a":[1,2.5,"x"]})");
+  EXPECT_EQ(JsonFile::Excerpt(std::string("bad \xFF")), "\"bad \xEF\xBF\xBD\"");
+  nlohmann::json huge = nlohmann::json::array();
+  for (int i = 0; i < 1000000; ++i) huge.push_back(i);
+  const std::string excerpt = JsonFile::Excerpt(huge);
+  EXPECT_EQ(excerpt.size(), Log::kQuoteLimit + 3);
+  EXPECT_TRUE(excerpt.starts_with("[0,1,2,3,"));
+  EXPECT_TRUE(excerpt.ends_with("..."));
+}
+
 }  // namespace
 }  // namespace sky

@@ -18,8 +18,7 @@ PreferenceFile::Parsed MustParse(std::string_view text) {
 }
 
 TEST(PreferenceFile, FormatsOneEntryALineInKeyOrder) {
-  PreferenceMap values = {
-      {"Coins", 500}, {"ADSTimer_TotalTime", 20.0f}, {"LastIncomeTime", std::string("t")}};
+  PreferenceMap values = {{"Coins", 500}, {"ADSTimer_TotalTime", 20.0}, {"LastIncomeTime", std::string("t")}};
   EXPECT_EQ(PreferenceFile::Format(values),
             "{\n"
             "    \"ADSTimer_TotalTime\": 20.0,\n"
@@ -29,46 +28,63 @@ TEST(PreferenceFile, FormatsOneEntryALineInKeyOrder) {
   EXPECT_EQ(PreferenceFile::Format({}), "{}\n");
 }
 
-// Files written by earlier versions of the game must be written again byte for byte: each float's text
-// as it stands in those files.
-TEST(PreferenceFile, StoredFloatsKeepTheTextOfEarlierFiles) {
+// A float is written by its shortest text and keeps a fraction or an exponent, so that it reads back
+// as a float; the texts earlier versions wrote ("1e+10", "1e-04") read as the same floats.
+TEST(PreferenceFile, FloatsAreWrittenByTheirShortestTextAndEarlierTextsStillRead) {
   struct Case {
     float value;
     const char* text;
+    const char* earlier;
   };
-  const Case cases[] = {{0.0f, "0.0"},
-                        {-0.0f, "-0.0"},
-                        {1805.52f, "1805.52"},
-                        {0.1f, "0.1"},
-                        {1.0f / 3.0f, "0.33333334"},
-                        {123456792.0f, "123456792.0"},
-                        {1e10f, "1e+10"},
-                        {1.5e-5f, "1.5e-05"},
-                        {0.0001f, "1e-04"},
-                        {std::numeric_limits<float>::max(), "3.4028235e+38"},
-                        {std::numeric_limits<float>::denorm_min(), "1e-45"},
-                        {-2.5e12f, "-2.5e+12"}};
+  const Case cases[] = {{0.0f, "0.0", "0.0"},
+                        {-0.0f, "-0.0", "-0.0"},
+                        {1805.52f, "1805.52", "1805.52"},
+                        {0.1f, "0.1", "0.1"},
+                        {1.0f / 3.0f, "0.33333334", "0.33333334"},
+                        {123456792.0f, "123456792.0", "123456792.0"},
+                        {1e10f, "10000000000.0", "1e+10"},
+                        {1.5e-5f, "1.5e-05", "1.5e-05"},
+                        {0.0001f, "0.0001", "1e-04"},
+                        {std::numeric_limits<float>::max(), "3.4028235e+38", "3.4028235e+38"},
+                        {std::numeric_limits<float>::denorm_min(), "1e-45", "1e-45"},
+                        {-2.5e12f, "-2500000000000.0", "-2.5e+12"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(PreferenceFile::Format({{"k", c.value}}), std::string("{\n    \"k\": ") + c.text + "\n}\n")
-        << c.text;
+    const PreferenceMap values = {{"k", PreferenceFile::FromFloat(c.value)}};
+    EXPECT_EQ(PreferenceFile::Format(values), std::string("{\n    \"k\": ") + c.text + "\n}\n") << c.text;
+    const PreferenceValue earlier = MustParse(std::string("{\"k\": ") + c.earlier + "}").values.at("k");
+    ASSERT_TRUE(std::holds_alternative<double>(earlier)) << c.earlier;
+    const auto read = static_cast<float>(std::get<double>(earlier));
+    EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(c.value)) << c.earlier;
   }
 }
 
 TEST(PreferenceFile, FloatsKeepTheirTypeAndEveryBit) {
   PreferenceMap values;
+  auto put = [&values](const std::string& key, float value) {
+    values[key] = PreferenceFile::FromFloat(value);
+  };
   for (uint32_t bits = 0; bits < 0x7f800000u; bits += 0x0003f1d3u) {
-    values["+" + std::to_string(bits)] = std::bit_cast<float>(bits);
-    values["-" + std::to_string(bits)] = std::bit_cast<float>(bits | 0x80000000u);
+    put("+" + std::to_string(bits), std::bit_cast<float>(bits));
+    put("-" + std::to_string(bits), std::bit_cast<float>(bits | 0x80000000u));
   }
-  values["max"] = std::numeric_limits<float>::max();
-  values["whole"] = 1e10f;
+  put("max", std::numeric_limits<float>::max());
+  put("whole", 1e10f);
   PreferenceFile::Parsed parsed = MustParse(PreferenceFile::Format(values));
   ASSERT_EQ(parsed.values.size(), values.size());
   for (const auto& [key, value] : values) {
-    const float* back = std::get_if<float>(&parsed.values[key]);
+    const double* back = std::get_if<double>(&parsed.values[key]);
     ASSERT_NE(back, nullptr) << key;
-    EXPECT_EQ(std::bit_cast<uint32_t>(*back), std::bit_cast<uint32_t>(std::get<float>(value))) << key;
+    EXPECT_EQ(std::bit_cast<uint64_t>(*back), std::bit_cast<uint64_t>(std::get<double>(value))) << key;
   }
+}
+
+// A number keeps the digits the file gave it, beyond what a float holds: whoever checks the key's
+// type sees 123456789.0, not the float nearest it.
+TEST(PreferenceFile, ANumberKeepsEveryDigitTheFileGaveIt) {
+  const PreferenceFile::Parsed parsed = MustParse(R"({"Coins": 123456789.0, "T": 0.1})");
+  EXPECT_EQ(parsed.values.at("Coins"), PreferenceValue(123456789.0));
+  EXPECT_EQ(parsed.values.at("T"), PreferenceValue(0.1));
+  EXPECT_EQ(PreferenceFile::Format(parsed.values), "{\n    \"Coins\": 123456789.0,\n    \"T\": 0.1\n}\n");
 }
 
 TEST(PreferenceFile, TextsWithEscapesAndControlCharactersReadBack) {
@@ -89,7 +105,7 @@ TEST(PreferenceFile, InvalidUtf8IsWrittenWithReplacementCharacters) {
   };
   const Case cases[] = {
       {"bad \xFF byte", "bad " + replacement + " byte"},
-      {"cut \xE2\x82", "cut " + replacement + replacement},
+      {"cut \xE2\x82", "cut " + replacement},
       {"overlong \xC0\xAF", "overlong " + replacement + replacement},
       {"surrogate \xED\xA0\x80", "surrogate " + replacement + replacement + replacement},
       {"too high \xF4\x90\x80\x80", "too high " + replacement + replacement + replacement + replacement},
@@ -101,9 +117,9 @@ TEST(PreferenceFile, InvalidUtf8IsWrittenWithReplacementCharacters) {
   }
 }
 
-// Files of another shape take the general reader's path; both paths must agree on the values.
+// Other shapes of the same values (escapes, a byte order mark, other whitespace) read the same.
 TEST(PreferenceFile, OtherShapesOfTheSameValuesReadTheSame) {
-  const PreferenceMap expected = {{"Coins", -200}, {"T", 1.5f}, {"S", std::string("x\xC3\xA9/")}};
+  const PreferenceMap expected = {{"Coins", -200}, {"T", 1.5}, {"S", std::string("x\xC3\xA9/")}};
   const char* texts[] = {
       R"({"Coins":-200,"T":1.5,"S":"x\u00e9\/"})",                           // \u escape
       "\xEF\xBB\xBF{\"Coins\": -200, \"T\": 15e-1, \"S\": \"x\xC3\xA9/\"}",  // byte order mark
@@ -116,7 +132,7 @@ TEST(PreferenceFile, OtherShapesOfTheSameValuesReadTheSame) {
     EXPECT_EQ(parsed.values.at("S"), expected.at("S")) << text;
   }
   // An exponent makes a float even when the value is whole.
-  EXPECT_EQ(MustParse(texts[3]).values.at("Coins"), PreferenceValue(-200.0f));
+  EXPECT_EQ(MustParse(texts[3]).values.at("Coins"), PreferenceValue(-200.0));
   EXPECT_EQ(MustParse(texts[0]).values.at("Coins"), PreferenceValue(-200));
 }
 
@@ -166,6 +182,8 @@ TEST(PreferenceFile, TextThatIsNotAnObjectIsRejectedWithAReason) {
       "null",
       "{\"a\": \"\xFF\"}",
       std::string("{\0}", 3),
+      std::string(100000, '{'),
+      "{\"a\": " + std::string(60000, '[') + std::string(60000, ']') + "}",
   };
   for (const std::string& text : cases) {
     std::string error;

@@ -121,6 +121,56 @@ TEST_P(SaveWriterModes, WhatIsAskedForIsWrittenWhenTheWriterGoes) {
   EXPECT_EQ(memory_.Contents(kCity), "last city");
 }
 
+// The files a failure holds back are named, the failing one first with why; a retry writes them
+// once the disk takes them, with no new save asked for.
+TEST_P(SaveWriterModes, WhatAFailureHoldsBackIsNamedAndARetryWritesIt) {
+  SaveWriter writer(FileIo(disk_), GetParam());
+  LogCapture log;
+  EXPECT_TRUE(writer.UnwrittenFiles().empty());
+  disk_.SetPlan({FaultyFileSystem::Fault::FailFromThen, 1, std::errc::read_only_file_system});
+  writer.Write(kCity, "city");
+  writer.Write(kPrefs, "coins");
+  writer.Flush();
+  const std::vector<SaveWriter::Unwritten> held = writer.UnwrittenFiles();
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[0].path, kCity);
+  EXPECT_EQ(held[0].why, "creating the temporary file: Read-only file system");
+  EXPECT_EQ(held[1].path, kPrefs);
+  EXPECT_EQ(held[1].why, "it waits for \"buildings.json\"");
+
+  writer.Retry();
+  writer.Flush();
+  EXPECT_EQ(writer.UnwrittenFiles().size(), 2u) << "still read-only";
+  disk_.Heal();
+  writer.Retry();
+  writer.Poll();
+  writer.Flush();
+  EXPECT_TRUE(writer.UnwrittenFiles().empty());
+  EXPECT_EQ(memory_.Contents(kCity), "city");
+  EXPECT_EQ(memory_.Contents(kPrefs), "coins");
+}
+
+// The game closes while the disk is full: the writer tries once more, and each file it could not
+// write gets its own line, not only the first.
+TEST_P(SaveWriterModes, AtTheCloseEachFileNotWrittenIsLogged) {
+  LogCapture log;
+  {
+    SaveWriter writer(FileIo(disk_), GetParam());
+    disk_.SetPlan({FaultyFileSystem::Fault::FailFromThen, 1, std::errc::no_space_on_device});
+    writer.Write(kCity, "city");
+    writer.Write(kPrefs, "coins");
+    writer.Poll();
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "Not saved before the game closed: \"/data/buildings.json\" (creating "
+                      "the temporary file: No space left on device)"),
+            1);
+  EXPECT_EQ(log.Count(LogLevel::Error,
+                      "Not saved before the game closed: \"/data/preferences.json\" (it "
+                      "waits for \"buildings.json\")"),
+            1);
+}
+
 INSTANTIATE_TEST_SUITE_P(SaveWriter, SaveWriterModes,
                          ::testing::Values(SaveWriter::Mode::Worker, SaveWriter::Mode::InLine),
                          [](const auto& info) {

@@ -20,10 +20,13 @@ TEST(Canvas, ScaleKeepsTheWholeReferenceScreenInView) {
   const Case cases[] = {
       {{1080, 1920}, 1.0f, {1080, 1920}},
       {{540, 960}, 0.5f, {1080, 1920}},
-      {{1080, 2400}, 1.0f, {1080, 2400}},           // a taller phone gains height
-      {{1440, 1920}, 1.0f, {1440, 1920}},           // a wider tablet gains width
-      {{1920, 1080}, 0.5625f, {3413.3333f, 1920}},  // landscape: height decides
-      {{0, 0}, 1.0f, {0, 0}},                       // no screen yet: no division by zero
+      {{1080, 2400}, 1.0f, {1080, 2400}},  // a taller phone gains height
+      {{1440, 1920}, 1.0f, {1440, 1920}},  // a wider tablet gains width
+      // Wider than tall: laid out for a 1920 x 1080 screen, so a phone on its side keeps its sizes.
+      {{1920, 1080}, 1.0f, {1920, 1080}},
+      {{844, 390}, 390.0f / 1080.0f, {2337.2307f, 1080}},  // a short, wide phone gains width
+      {{1080, 1080}, 0.5625f, {1920, 1920}},               // a square screen counts as upright
+      {{0, 0}, 1.0f, {0, 0}},                              // no screen yet: no division by zero
   };
   for (const Case& c : cases) {
     World world;
@@ -33,6 +36,7 @@ TEST(Canvas, ScaleKeepsTheWholeReferenceScreenInView) {
     EXPECT_NEAR(canvas.size().x, c.size.x, 1e-2f);
     EXPECT_NEAR(canvas.size().y, c.size.y, 1e-2f);
     EXPECT_EQ(canvas.screenRect(), (Rect{{0, 0}, c.screen}));
+    EXPECT_EQ(canvas.landscape(), c.screen.x > c.screen.y);
   }
 }
 
