@@ -30,7 +30,9 @@ class Mesh;
 // never merged.
 class StillBatches {
  public:
-  static constexpr int kSettleFrames = 8;
+  // Two thirds of a second at 60 frames: a lit cell's pulse, which moves twice a second while
+  // nobody plays, stays on its own instead of leaving and joining its batch at each step.
+  static constexpr int kSettleFrames = 40;
   static constexpr float kPatchSize = 4.0f;
   static constexpr float kLargeObject = 20.0f;  // half size from which an item stays on its own
   static constexpr float kResortDegrees = 10.0f;
