@@ -118,6 +118,9 @@ void UiRenderer::UploadAtlas() {
 void UiRenderer::Prepare(const World& world, glm::ivec2 viewport, double seconds) {
   viewport_ = viewport;
   drawList_.Build(world, &font_, seconds);
+}
+
+void UiRenderer::Upload() {
   runs_.Build(drawList_, plainInsides_);
   const auto& vertices = runs_.vertices();
   const auto& occluders = drawList_.occluders();
