@@ -119,18 +119,21 @@ void UiDrawRuns::Order() {
   // order, and the order of two that do not changes no pixel, so the picture is the list's, in a few
   // draw calls instead of one a change of shading. A grid of cells finds the earlier quads near one.
   constexpr float kCell = 128.0f;
-  constexpr int kCells = 64;
-  const auto cellOf = [](float v) {
-    const float c = std::floor(v / kCell) + kCells / 2;
-    return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(kCells - 1)));
+  constexpr size_t kCells = 64;
+  // A cell a side of the grid round the screen's origin, those beyond it in the last (NaN in the first).
+  const auto cellOf = [](float v) -> size_t {
+    const float c = std::floor(v / kCell) + static_cast<float>(kCells / 2);
+    if (!(c > 0.0f)) return 0;
+    return c >= static_cast<float>(kCells - 1) ? kCells - 1 : static_cast<size_t>(c);
   };
-  cells_.assign(static_cast<size_t>(kCells) * kCells, {});
+  cells_.resize(kCells * kCells);
+  for (std::vector<size_t>& cell : cells_) cell.clear();
   for (size_t i = 0; i < quads_.size(); ++i) {
     Quad& q = quads_[i];
-    const int x0 = cellOf(q.min.x), x1 = cellOf(q.max.x), y0 = cellOf(q.min.y), y1 = cellOf(q.max.y);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
-        std::vector<size_t>& cell = cells_[static_cast<size_t>(y * kCells + x)];
+    const size_t x0 = cellOf(q.min.x), x1 = cellOf(q.max.x), y0 = cellOf(q.min.y), y1 = cellOf(q.max.y);
+    for (size_t y = y0; y <= y1; ++y)
+      for (size_t x = x0; x <= x1; ++x) {
+        std::vector<size_t>& cell = cells_[y * kCells + x];
         for (const size_t j : cell) {
           const Quad& p = quads_[j];
           // The pieces of one rectangle never overlap; edges that only touch share no pixel.

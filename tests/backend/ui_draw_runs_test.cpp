@@ -211,6 +211,14 @@ TEST_F(UiDrawRunsWorld, RowOfButtonsWithBadgesTakesOneRunAProgramAndLayer) {
   Build();
   EXPECT_EQ(runs.runs().size(), 3u) << "the buttons' rounded pieces, their plain insides, the badges";
   ExpectOverlapsInListOrder();
+  // Far beyond the grid that finds neighbours (all in its last cells), overlaps still keep their order.
+  const size_t onScreen = list.vertices().size();
+  Panel(front, {9.0e5f, 4.0e5f}, {400, 400}, Color(0.3f, 0.3f, 0.3f, 1), 30.0f);
+  Panel(front, {9.0e5f, 4.0e5f}, {60, 60}, Color(0.6f, 0.3f, 0.3f, 1), 30.0f);
+  Panel(front, {9.0e5f + 600.0f, 4.0e5f}, {400, 400}, Color(0.3f, 0.6f, 0.3f, 1), 30.0f);
+  Build();
+  ASSERT_EQ(list.vertices().size(), onScreen + 18) << "the list keeps rectangles off the screen";
+  ExpectOverlapsInListOrder();
 }
 
 }  // namespace
