@@ -34,6 +34,19 @@ const mirror = (tab) =>
   );
 const focusedControl = (tab) => tab.evaluate(() => document.activeElement?.dataset?.control ?? null);
 
+// Each test is a new player: what an earlier test left in the profile (a construction it left
+// unfinished is offered again at the next start) must not stand in its way.
+async function openNew(options) {
+  const blank = await browser.newPage();
+  const storage = await blank.createCDPSession();
+  await storage.send('Storage.clearDataForOrigin', {
+    origin: new URL(server.url).origin,
+    storageTypes: 'all',
+  });
+  await blank.close();
+  return openGame(browser, server.url, options);
+}
+
 async function play(tab, script) {
   const result = await tab.evaluate((s) => window.skylift.run(s), script);
   assert.equal(result.status, 0, result.output);
@@ -51,7 +64,7 @@ async function until(tab, check, what, seconds = 15) {
 
 describe('a screen reader', () => {
   test('hears the hint, finds the buttons over their pictures, and presses them', async () => {
-    const tab = await openGame(browser, server.url, { args: ['--seed', '5'] });
+    const tab = await openNew({ args: ['--seed', '5'] });
     await until(tab, async (t) => (await spoken(t)).includes('Choose a building'), 'the first hint said');
     const live = await tab.evaluate(() => {
       const region = document.getElementById('live');
@@ -97,7 +110,7 @@ describe('a screen reader', () => {
 
 describe('the keys', () => {
   test('Tab moves the focus over the buttons, Enter presses, Escape closes, Space drops', async () => {
-    const tab = await openGame(browser, server.url, { args: ['--seed', '6'] });
+    const tab = await openNew({ args: ['--seed', '6'] });
     await until(tab, async (t) => (await mirror(t)).length > 0, 'the mirrored buttons');
     await tab.keyboard.press('Tab');
     const first = await until(tab, (t) => focusedControl(t), 'the page focus on a control');
@@ -126,7 +139,7 @@ describe('the keys', () => {
 
 describe('a hidden page', () => {
   test('is silent and holds its clock, and takes up again when shown', async () => {
-    const tab = await openGame(browser, server.url, { args: ['--seed', '7'] });
+    const tab = await openNew({ args: ['--seed', '7'] });
     await play(tab, startConstruction());
     const other = await browser.newPage();
     await other.bringToFront();
@@ -156,7 +169,7 @@ describe('a hidden page', () => {
 
 describe('a browser that asks for reduced motion', () => {
   test('calms the game until the player chooses otherwise', async () => {
-    const tab = await openGame(browser, server.url, {
+    const tab = await openNew({
       args: ['--seed', '8'],
       beforeLoad: (t) => t.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
     });
