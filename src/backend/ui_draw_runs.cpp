@@ -122,7 +122,7 @@ void UiDrawRuns::Order() {
   constexpr size_t kCells = 64;
   // A cell a side of the grid round the screen's origin, those beyond it in the last (NaN in the first).
   const auto cellOf = [](float v) -> size_t {
-    const float c = std::floor(v / kCell) + static_cast<float>(kCells / 2);
+    const float c = std::floor(v / kCell) + static_cast<float>(kCells) * 0.5f;
     if (!(c > 0.0f)) return 0;
     return c >= static_cast<float>(kCells - 1) ? kCells - 1 : static_cast<size_t>(c);
   };
