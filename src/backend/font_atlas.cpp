@@ -56,6 +56,7 @@ bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath
 }
 
 bool FontAtlas::Bake(const std::vector<std::vector<unsigned char>>& files, glm::ivec2 size) {
+  size_ = glm::ivec2(0);
   pixels_.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
   stbtt_pack_context pack;
   if (!stbtt_PackBegin(&pack, pixels_.data(), size.x, size.y, 0, kPadding, nullptr)) {
@@ -104,6 +105,7 @@ bool FontAtlas::Bake(const std::vector<std::vector<unsigned char>>& files, glm::
   stbtt_PackEnd(&pack);
   if (!ok) {
     pixels_.clear();
+    size_ = glm::ivec2(0);
     for (auto& g : glyphs_) g.clear();
     return false;
   }

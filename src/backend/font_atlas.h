@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sky {
@@ -35,10 +36,12 @@ class FontAtlas {
   // Bakes both faces; a missing bold face falls back to the regular one. False, with `error`, when
   // the regular face cannot be read or baked.
   bool Load(const std::string& regularPath, const std::string& boldPath, std::string* error);
-  bool loaded() const { return !pixels_.empty(); }
+  bool loaded() const { return size_.x > 0; }
 
   glm::ivec2 size() const { return size_; }
+  // The coverage bitmap, until it is taken: the glyphs' metrics stay, the texture needs it no more.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t> TakePixels() { return std::exchange(pixels_, {}); }
 
   // The glyph of a character, or that of '?' when the face lacks it.
   const Glyph& Get(Face face, char32_t codepoint) const;

@@ -46,6 +46,7 @@ bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged, boo
       camera ? FrameSignature::OfScene(camera, &scene_.drawList(), &scene_.particles().vertices()) : 0,
       FrameSignature::OfUi(ui_.drawList()), size);
   if (keepUnchanged && !changed_) return false;
+  ui_.Upload();
   // A frame asked for whole (a picture, a window that lost its own) is drawn whole, and kept.
   part_ = inParts && keepUnchanged ? partial_.Find(camera, scene_, ui_.drawList(), sceneChanged_, size)
                                    : std::nullopt;

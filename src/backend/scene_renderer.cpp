@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
+#include <limits>
 #include <utility>
 
 #include "backend/frame_signature.h"
@@ -170,6 +171,7 @@ void SceneRenderer::SyncBatches() {
     if (it != batchMeshes_.end() && !batch.changed) continue;
     if (it != batchMeshes_.end()) MeshCache::Free(it->second);
     batchMeshes_[key] = MeshCache::Upload(batch.vertices, batch.indices);
+    stillBatches_.ReleaseMerged(key);
   }
   counts_.batches = static_cast<int>(batches.size());
   counts_.items = static_cast<int>(drawList_.items().size());
@@ -302,14 +304,36 @@ bool SceneRenderer::DrawOpaque(const Camera& camera, bool sky, bool depthReadAft
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   counts_.opaqueDraws = 0;
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.viewMatrix();
   for (const SceneUnit& unit : opaque_) {
-    if (keep && unit.still) continue;
+    if ((keep && unit.still) || OutsideClip(unit, viewProjection)) continue;
     DrawOpaqueUnit(camera, unit);
     ++counts_.opaqueDraws;
   }
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
   return keep && sky;
+}
+
+bool SceneRenderer::OutsideClip(const SceneUnit& unit, const glm::mat4& viewProjection) const {
+  // The scissor keeps every pixel off the part anyway; a mesh wholly beside it need not be sent (a
+  // lit cell's pulse beside the hint's part cost as much as the part). Its box seen from the eye
+  // holds the mesh; a corner behind the eye and it is sent.
+  if (!clip_) return false;
+  const glm::vec3 a = unit.bounds.Min(), b = unit.bounds.Max();
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < 8; ++i) {
+    glm::vec2 pixel;
+    const glm::vec3 corner(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z);
+    if (!ReceiverParts::Project(corner, viewProjection, viewport_, &pixel)) return false;
+    lo = glm::min(lo, pixel);
+    hi = glm::max(hi, pixel);
+  }
+  const ReceiverParts::Rect& c = *clip_;
+  constexpr float kMargin = 1.0f;
+  return hi.x < static_cast<float>(c.x) - kMargin || hi.y < static_cast<float>(c.y) - kMargin ||
+         lo.x > static_cast<float>(c.x + c.width) + kMargin ||
+         lo.y > static_cast<float>(c.y + c.height) + kMargin;
 }
 
 uint64_t SceneRenderer::StillKey(const Camera& camera, bool sky) const {

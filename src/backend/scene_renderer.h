@@ -91,6 +91,8 @@ class SceneRenderer {
   void SyncBatches();
   void GatherUnits(const Camera& camera);
   void FindSun(const World& world);
+  // Whether the unit lies wholly beside the part being drawn (none: false).
+  bool OutsideClip(const SceneUnit& unit, const glm::mat4& viewProjection) const;
   uint64_t StillKey(const Camera& camera, bool sky) const;
   void RenderStillLayer(const Camera& camera, bool sky, uint64_t key);
   bool DrawsOverStillLayer() const;

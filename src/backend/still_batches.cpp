@@ -162,6 +162,13 @@ void StillBatches::Merge(Batch& batch, const SceneDrawList& list, std::vector<si
   SortRuns(batch, view);
 }
 
+void StillBatches::ReleaseMerged(uint64_t key) {
+  auto it = batches_.find(key);
+  if (it == batches_.end()) return;
+  std::vector<LitVertex>().swap(it->second.vertices);
+  std::vector<uint32_t>().swap(it->second.indices);
+}
+
 void StillBatches::SortRuns(Batch& batch, const View& view) {
   batch.orthographic = view.orthographic;
   batch.seenEnd = batch.indices.size();

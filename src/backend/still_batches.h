@@ -30,7 +30,9 @@ class Mesh;
 // never merged.
 class StillBatches {
  public:
-  static constexpr int kSettleFrames = 8;
+  // Two thirds of a second at 60 frames: a lit cell's pulse, which moves twice a second while
+  // nobody plays, stays on its own instead of leaving and joining its batch at each step.
+  static constexpr int kSettleFrames = 40;
   static constexpr float kPatchSize = 4.0f;
   static constexpr float kLargeObject = 20.0f;  // half size from which an item stays on its own
   static constexpr float kResortDegrees = 10.0f;
@@ -69,6 +71,9 @@ class StillBatches {
   // Batches by key; Update marks the ones merged anew as changed, and drops empty ones.
   const std::unordered_map<uint64_t, Batch>& batches() const { return batches_; }
   // Indices into the list's items that are drawn on their own this frame.
+  // The GPU holds the merged geometry of the batch `key` now: the copy here goes (a full city's
+  // batches hold ten megabytes). A batch that changes is merged whole again, so nothing reads it later.
+  void ReleaseMerged(uint64_t key);
   const std::vector<size_t>& loose() const { return loose_; }
   // Whether item i of the last Update went into a batch.
   bool Batched(size_t item) const { return item < batched_.size() && batched_[item]; }

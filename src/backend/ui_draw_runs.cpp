@@ -1,6 +1,8 @@
 #include "backend/ui_draw_runs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <glm/common.hpp>
 
 namespace sky {
@@ -74,18 +76,82 @@ std::vector<UiDrawRuns::Piece> PiecesOf(const std::vector<UiDrawRuns::Cut>& xs,
 void UiDrawRuns::Build(const UiDrawList& list, bool plainInsides) {
   vertices_.clear();
   runs_.clear();
-  runBreak_ = false;
+  pending_.clear();
+  quads_.clear();
+  backdropCount_ = 0;
   const std::vector<Vertex>& from = list.vertices();
   const size_t backdrop = list.backdropCount();
   for (size_t j = 0; j + kQuad <= from.size(); j += kQuad) {
     if (j == backdrop) {
+      Emit();
       backdropCount_ = vertices_.size();
-      // The backdrop and the overlay are drawn apart: a run never spans both.
-      runBreak_ = true;
     }
+    rectangle_ = j / kQuad;
     AddQuad(&from[j], plainInsides);
   }
+  Emit();
   if (backdrop >= from.size()) backdropCount_ = vertices_.size();
+}
+
+void UiDrawRuns::Emit() {
+  Order();
+  // The backdrop and the overlay are drawn apart: a run never spans both.
+  bool runBreak = true;
+  for (const size_t index : order_) {
+    const Quad& q = quads_[index];
+    const auto first = pending_.begin() + static_cast<std::ptrdiff_t>(q.first);
+    vertices_.insert(vertices_.end(), first, first + static_cast<std::ptrdiff_t>(kQuad));
+    if (!runBreak && runs_.back().shading == q.shading) {
+      runs_.back().count += kQuad;
+    } else {
+      runs_.push_back(Run{vertices_.size() - kQuad, kQuad, q.shading});
+    }
+    runBreak = false;
+  }
+  pending_.clear();
+  quads_.clear();
+}
+
+void UiDrawRuns::Order() {
+  // Each quad goes to the first layer after every earlier quad that shares a pixel with it and has
+  // another shading (one of the same shading may stay in its layer, drawn after it there). The
+  // layers are drawn in turn, each one shading after another: two quads that overlap keep their
+  // order, and the order of two that do not changes no pixel, so the picture is the list's, in a few
+  // draw calls instead of one a change of shading. A grid of cells finds the earlier quads near one.
+  constexpr float kCell = 128.0f;
+  constexpr size_t kCells = 64;
+  // A cell a side of the grid round the screen's origin, those beyond it in the last (NaN in the first).
+  const auto cellOf = [](float v) -> size_t {
+    const float c = std::floor(v / kCell) + static_cast<float>(kCells) * 0.5f;
+    if (!(c > 0.0f)) return 0;
+    return c >= static_cast<float>(kCells - 1) ? kCells - 1 : static_cast<size_t>(c);
+  };
+  cells_.resize(kCells * kCells);
+  for (std::vector<size_t>& cell : cells_) cell.clear();
+  for (size_t i = 0; i < quads_.size(); ++i) {
+    Quad& q = quads_[i];
+    const size_t x0 = cellOf(q.min.x), x1 = cellOf(q.max.x), y0 = cellOf(q.min.y), y1 = cellOf(q.max.y);
+    for (size_t y = y0; y <= y1; ++y)
+      for (size_t x = x0; x <= x1; ++x) {
+        std::vector<size_t>& cell = cells_[y * kCells + x];
+        for (const size_t j : cell) {
+          const Quad& p = quads_[j];
+          // The pieces of one rectangle never overlap; edges that only touch share no pixel.
+          if (p.rectangle == q.rectangle ||
+              !(p.min.x < q.max.x && q.min.x < p.max.x && p.min.y < q.max.y && q.min.y < p.max.y))
+            continue;
+          q.layer = std::max(q.layer, p.layer + (p.shading == q.shading ? 0 : 1));
+        }
+        cell.push_back(i);
+      }
+  }
+  order_.resize(quads_.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+    const Quad &p = quads_[a], &q = quads_[b];
+    if (p.layer != q.layer) return p.layer < q.layer;
+    return p.shading < q.shading;
+  });
 }
 
 void UiDrawRuns::AddQuad(const Vertex* quad, bool plainInsides) {
@@ -104,30 +170,30 @@ void UiDrawRuns::AddQuad(const Vertex* quad, bool plainInsides) {
       if (p.plain) plainArea += (p.x[1].local - p.x[0].local) * (p.y[1].local - p.y[0].local);
   }
   if (plainArea < kMinPlainArea) {
-    vertices_.insert(vertices_.end(), quad, quad + kQuad);
-    Extend(glyph ? Shading::Glyph : Shading::Rounded);
+    Add(quad, glyph ? Shading::Glyph : Shading::Rounded);
     return;
   }
   for (const Piece& p : pieces) AddPiece(v, p);
 }
 
 void UiDrawRuns::AddPiece(const Vertex& model, const Piece& piece) {
-  for (const glm::vec2& c : kCorners) {
-    const Cut& cx = piece.x[c.x < 0.0f ? 0 : 1];
-    const Cut& cy = piece.y[c.y < 0.0f ? 0 : 1];
-    vertices_.push_back(
-        Vertex{{cx.position, cy.position}, model.uv, model.color, {cx.local, cy.local}, model.shape});
+  Vertex quad[kQuad];
+  for (size_t k = 0; k < kQuad; ++k) {
+    const Cut& cx = piece.x[kCorners[k].x < 0.0f ? 0 : 1];
+    const Cut& cy = piece.y[kCorners[k].y < 0.0f ? 0 : 1];
+    quad[k] = Vertex{{cx.position, cy.position}, model.uv, model.color, {cx.local, cy.local}, model.shape};
   }
-  Extend(piece.plain ? Shading::Plain : Shading::Rounded);
+  Add(quad, piece.plain ? Shading::Plain : Shading::Rounded);
 }
 
-void UiDrawRuns::Extend(Shading shading) {
-  if (!runs_.empty() && runs_.back().shading == shading && !runBreak_) {
-    runs_.back().count += kQuad;
-  } else {
-    runs_.push_back(Run{vertices_.size() - kQuad, kQuad, shading});
+void UiDrawRuns::Add(const Vertex* quad, Shading shading) {
+  Quad q{pending_.size(), shading, quad[0].position, quad[0].position, rectangle_, 0};
+  for (size_t k = 1; k < kQuad; ++k) {
+    q.min = glm::min(q.min, quad[k].position);
+    q.max = glm::max(q.max, quad[k].position);
   }
-  runBreak_ = false;
+  pending_.insert(pending_.end(), quad, quad + kQuad);
+  quads_.push_back(q);
 }
 
 }  // namespace sky

@@ -7,7 +7,9 @@
 
 namespace sky {
 
-// The UI draw list as the GPU gets it: runs of vertices that one program draws, in the list's order.
+// The UI draw list as the GPU gets it: runs of vertices that one program draws. Two quads that share
+// a pixel are drawn in the list's order; others are grouped by program (see Order), since every run
+// is a draw call, which software GL pays for in time and in memory held until the frame is drawn.
 //
 // A rounded rectangle's shader works out, for every pixel, how far it lies from the rounded edge; but
 // only the pixels near that edge are partly covered, and software GL pays for the sum at every one of
@@ -15,7 +17,7 @@ namespace sky {
 // plain (its colour, nothing else), and only a frame along the edge and the corners' squares keep the
 // rounded shader. A plain pixel gets exactly what the rounded shader gives it there (coverage 1 times
 // the colour's alpha), so the picture does not change. The pieces of one rectangle never overlap, and
-// they follow one another in the list, so the order of drawing, and the blending, stays as it was.
+// every pixel is drawn by the same quads in the same order, so the blending stays as it was.
 class UiDrawRuns {
  public:
   enum class Shading { Rounded, Plain, Glyph };
@@ -48,14 +50,30 @@ class UiDrawRuns {
   const std::vector<Run>& runs() const { return runs_; }
 
  private:
+  // A quad of the part being built (the backdrop or the overlay), before it is put in order.
+  struct Quad {
+    size_t first;  // its vertices in pending_
+    Shading shading;
+    glm::vec2 min, max;  // its box on the screen
+    size_t rectangle;    // the list's rectangle it is a piece of
+    int layer;
+  };
+
   void AddQuad(const UiDrawList::Vertex* quad, bool plainInsides);
   void AddPiece(const UiDrawList::Vertex& model, const Piece& piece);
-  void Extend(Shading shading);
+  void Add(const UiDrawList::Vertex* quad, Shading shading);
+  // Puts the pending quads in order and appends them, in runs, to the vertices.
+  void Emit();
+  void Order();
 
   std::vector<UiDrawList::Vertex> vertices_;
   std::vector<Run> runs_;
   size_t backdropCount_ = 0;
-  bool runBreak_ = false;
+  std::vector<UiDrawList::Vertex> pending_;
+  std::vector<Quad> quads_;
+  size_t rectangle_ = 0;
+  std::vector<size_t> order_;
+  std::vector<std::vector<size_t>> cells_;
 };
 
 }  // namespace sky

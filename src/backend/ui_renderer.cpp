@@ -112,8 +112,8 @@ void UiRenderer::UploadAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Labels are drawn well below the bake size on a phone: mip levels keep them from shimmering.
   glm::ivec2 size = font_.size();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, font_.pixels().data());
-  std::vector<uint8_t> level = font_.pixels();
+  std::vector<uint8_t> level = font_.TakePixels();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
   for (GLint index = 1; size.x > 1 || size.y > 1; ++index) {
     level = FontAtlas::HalfSize(level, size);
     size = glm::max(size / 2, glm::ivec2(1));
@@ -128,6 +128,9 @@ void UiRenderer::UploadAtlas() {
 void UiRenderer::Prepare(const World& world, glm::ivec2 viewport, double seconds) {
   viewport_ = viewport;
   drawList_.Build(world, &font_, seconds);
+}
+
+void UiRenderer::Upload() {
   runs_.Build(drawList_, plainInsides_);
   const auto& vertices = runs_.vertices();
   const auto& occluders = drawList_.occluders();

@@ -30,8 +30,11 @@ class UiRenderer {
   void Start(const char* shaderHeader, FontAtlas font);
   bool Finish(std::string* error);
 
-  // Gathers this frame's UI and uploads it.
+  // Gathers this frame's UI (what tells whether the frame changed).
   void Prepare(const World& world, glm::ivec2 viewport, double seconds);
+  // Cuts it into runs and uploads it, for a frame that is drawn: a frame kept from the one before
+  // (most frames of a still screen) pays for neither.
+  void Upload();
   // Behind the scene: with `behindScene`, on the far plane, where no opaque mesh is drawn.
   void DrawBackdrop(bool behindScene);
   void DrawOverlay();

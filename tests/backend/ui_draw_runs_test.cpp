@@ -72,6 +72,25 @@ class UiDrawRunsWorld : public ::testing::Test {
     runs.Build(list, plainInsides);
   }
 
+  // Any two quads of different rectangles that share a pixel come in the list's order (each
+  // rectangle of these tests has a colour of its own).
+  void ExpectOverlapsInListOrder() const {
+    const std::vector<Vertex>& from = list.vertices();
+    const auto rectangleOf = [&](const Vertex& v) {
+      for (size_t k = 0; k < from.size(); k += 6)
+        if (from[k].color == v.color) return k / 6;
+      ADD_FAILURE() << "a piece of no rectangle";
+      return size_t{0};
+    };
+    const std::vector<Vertex>& drawn = runs.vertices();
+    for (size_t i = 0; i < drawn.size(); i += 6)
+      for (size_t j = 0; j < i; j += 6) {
+        const size_t a = rectangleOf(drawn[j]), b = rectangleOf(drawn[i]);
+        if (a == b || Overlap(BoxOf(&drawn[i]), BoxOf(&drawn[j])).Area() <= 0.0f) continue;
+        EXPECT_LT(a, b) << "rectangle " << b << " is drawn before " << a << ", which lies under it";
+      }
+  }
+
   World world;
   Canvas* back = nullptr;
   Canvas* front = nullptr;
@@ -177,12 +196,29 @@ TEST_F(UiDrawRunsWorld, RunsFollowTheListsOrderAndNeverSpanTheBackdropAndTheOver
   }
   EXPECT_EQ(next, runs.vertices().size());
   EXPECT_TRUE(std::any_of(r.begin(), r.end(), [](const auto& run) { return run.shading == Shading::Plain; }));
-  // The pieces of each rectangle come in its place: the colours change only from one to the next.
-  std::vector<Color> order;
-  for (const Vertex& v : runs.vertices())
-    if (order.empty() || !(order.back() == v.color)) order.push_back(v.color);
-  ASSERT_EQ(order.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(order[i], list.vertices()[i * 6].color) << i;
+  ExpectOverlapsInListOrder();
+}
+
+TEST_F(UiDrawRunsWorld, RowOfButtonsWithBadgesTakesOneRunAProgramAndLayer) {
+  // Each button is cut into rounded and plain pieces, and its badge lies over its plain inside: in
+  // the list's order that was three runs a button. Buttons do not overlap one another, so all of
+  // them go first, their badges after.
+  for (int i = 0; i < 6; ++i) {
+    const float x = -450.0f + 180.0f * static_cast<float>(i);
+    Panel(front, {x, 0}, {160, 160}, Color(0.1f * static_cast<float>(i), 0.5f, 0.5f, 1), 20.0f);
+    Panel(front, {x + 20, 20}, {30, 30}, Color(0.9f, 0.1f * static_cast<float>(i), 0.2f, 1), 15.0f);
+  }
+  Build();
+  EXPECT_EQ(runs.runs().size(), 3u) << "the buttons' rounded pieces, their plain insides, the badges";
+  ExpectOverlapsInListOrder();
+  // Far beyond the grid that finds neighbours (all in its last cells), overlaps still keep their order.
+  const size_t onScreen = list.vertices().size();
+  Panel(front, {9.0e5f, 4.0e5f}, {400, 400}, Color(0.3f, 0.3f, 0.3f, 1), 30.0f);
+  Panel(front, {9.0e5f, 4.0e5f}, {60, 60}, Color(0.6f, 0.3f, 0.3f, 1), 30.0f);
+  Panel(front, {9.0e5f + 600.0f, 4.0e5f}, {400, 400}, Color(0.3f, 0.6f, 0.3f, 1), 30.0f);
+  Build();
+  ASSERT_EQ(list.vertices().size(), onScreen + 18) << "the list keeps rectangles off the screen";
+  ExpectOverlapsInListOrder();
 }
 
 }  // namespace

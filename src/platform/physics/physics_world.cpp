@@ -76,10 +76,20 @@ struct NearestBoxOnRay : btBroadphaseRayCallback {
   glm::vec3 hitNormal{0.0f};
 };
 
+// Bullet keeps 4096 contact manifolds and as many pair algorithms in pools made up front (4 MB); a
+// tower of a few hundred blocks touches far fewer pairs, and past the pools Bullet takes more from
+// the heap as it needs them, with the same results.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
