@@ -27,7 +27,7 @@ void RebuildOffer::OnFrame() {
   if (UIButton* button = rebuildButton.get(); button && button->interactable() != open)
     button->SetInteractable(open);
   if (UIText* text = caption.get()) {
-    const char* wanted = loaded ? kWithAdCaption
+    const std::string wanted = loaded ? kWithAdCaption
                          : owed ? kOwedCaption
                          : free ? kStartAgainCaption
                                 : kNoAdCaption;

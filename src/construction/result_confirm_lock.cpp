@@ -25,7 +25,7 @@ void ResultConfirmLock::OnFrame() {
     button->SetInteractable(open);
   if (UIText* text = caption.get()) {
     const bool paused = shown && shown->shownKind() == ResultKind::Paused;
-    const char* wanted = !stands         ? kLockedCaption
+    const std::string wanted = !stands         ? kLockedCaption
                          : !housesAnyone ? kNoCitizensCaption
                          : paused        ? kFinishNowCaption
                                          : confirmCaption;

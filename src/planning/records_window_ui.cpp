@@ -13,6 +13,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -98,11 +99,11 @@ void RecordsWindowUI::Refresh() {
   TowerOfTheDay::BestOn(prefs, today, &blocks, &quality);
   UIText::SetText(bestText,
                   TowerOfTheDay::PlayedOn(prefs, today)
-                      ? "Best today: " + RecordBook::ValueText(RecordBook::Record::TallestTower, blocks) +
-                            ", " + Culture::FormatInt(quality) + "%"
-                      : "Not played yet today");
+                      ? Words::Format(WordId::kBestToday,
+                                      RecordBook::ValueText(RecordBook::Record::TallestTower, blocks), quality)
+                      : std::string(Words::Text(WordId::kNotPlayedToday)));
   const int32_t streak = TowerOfTheDay::StreakOn(prefs, today);
-  UIText::SetText(streakText, "Days in a row: " + Culture::FormatInt(streak));
+  UIText::SetText(streakText, Words::Format(WordId::kDaysInARow, streak));
 }
 
 void RecordsWindowUI::PlayTowerOfTheDay() {

@@ -42,6 +42,7 @@
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/particle_effect.h"
+#include "platform/text/words.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_builder.h"
@@ -333,7 +334,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   lastChance.entity().SetActive(false);
 
   UiBuilder::InLandscape(
-      UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
+      UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), Word(WordId::kCitizensCaption),
                        40.0f, kWhite, TextAlignment::MiddleRight),
       TopRight({-380.0f, -36.0f}, {280, 46}));
   p.populationText =
@@ -341,7 +342,7 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
                         "0", 60.0f, kWhite, TextAlignment::MiddleRight);
   UiBuilder::InLandscape(*p.populationText, TopRight({-380.0f, -80.0f}, {280, 64}));
   UiBuilder::InLandscape(
-      UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), "Quality",
+      UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), Word(WordId::kQualityCaption),
                        40.0f, kWhite, TextAlignment::MiddleRight),
       TopRight({-kHudInset, -36.0f}, {300, 46}));
   p.qualityText =
@@ -376,7 +377,7 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
   // On the card, the share button in the title's row; the line of what came of it under the title.
   UIButton& share =
       UiBuilder::Button(world, SceneNames::kResultShareButton, card,
-                        TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue, "Share", 48.0f);
+                        TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue, Word(WordId::kShare), 48.0f);
   UiBuilder::InLandscape(share, TopRight({-30.0f, -30.0f}, {210.0f, kMinTouch}));
   // Under the title, clear of the share button.
   UIText& status =
@@ -504,7 +505,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   UiBuilder::InLandscape(title, TopLeft({70.0f, -40.0f}, {560, 100}));
 
   struct Row {
-    const char* caption;
+    Word caption;
     const char* captionName;
     const char* valueName;
     const char* initial;

@@ -6,6 +6,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/exchange/safekeeping.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
@@ -106,13 +107,13 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
                         .transform();
   UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {2.0f * kCardWidth, wideHeight}});
   UiBuilder::Label(world, "SettingsTitle", card, {{0.0f, 1.0f}, {0.0f, 1.0f}, {60, -50}, {560, 110}},
-                   "Settings", 64.0f, kInk, TextAlignment::MiddleLeft);
+                   Word(WordId::kSettingsTitle), 64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = UiBuilder::Button(world, SceneNames::kSettingsCloseButton, card,
                                       {{1.0f, 1.0f}, {1.0f, 1.0f}, {-24, -24}, {kTouch, kTouch}},
                                       UiPalette::kGrey, "\u00D7", 96.0f);
 
   // Row 0: vibration.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), "Vibration", 56.0f,
+  UiBuilder::InLandscape(UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), Word(WordId::kVibrationCaption), 56.0f,
                                           kInk, TextAlignment::MiddleLeft),
                          LandscapeRowCaption(0));
   UIButton& vibration = UiBuilder::Button(world, SceneNames::kVibrationButton, card, RowControl(0),
@@ -123,7 +124,7 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 1: calm motion.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), "Calm motion",
+  UiBuilder::InLandscape(UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), Word(WordId::kCalmMotionCaption),
                                           56.0f, kInk, TextAlignment::MiddleLeft),
                          LandscapeRowCaption(1));
   UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1),
@@ -134,7 +135,7 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 2: the landing guide, which the first constructions show by themselves.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(2), "Landing guide",
+  UiBuilder::InLandscape(UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(2), Word(WordId::kLandingGuideCaption),
                                           56.0f, kInk, TextAlignment::MiddleLeft),
                          LandscapeRowCaption(2));
   UIButton& guide = UiBuilder::Button(world, SceneNames::kLandingGuideButton, card, RowControl(2),
@@ -159,15 +160,15 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
 void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstRow) {
   struct Row {
     const char* name;
-    const char* caption;
+    WordId caption;
     VolumeSliderUI::Kind kind;
   };
-  const Row rows[] = {{kMusicName, "Music", VolumeSliderUI::Kind::Music},
-                      {kEffectsName, "Effects", VolumeSliderUI::Kind::Effects}};
+  const Row rows[] = {{kMusicName, WordId::kMusicCaption, VolumeSliderUI::Kind::Music},
+                      {kEffectsName, WordId::kEffectsCaption, VolumeSliderUI::Kind::Effects}};
   int index = firstRow;
   for (const Row& row : rows) {
     UiBuilder::InLandscape(UiBuilder::Label(world, std::string(row.name) + "Caption", card, RowCaption(index),
-                                            row.caption, 56.0f, kInk, TextAlignment::MiddleLeft),
+                                            Word(row.caption), 56.0f, kInk, TextAlignment::MiddleLeft),
                            LandscapeRowCaption(index));
     // As wide as a finger can steer it, and as tall as it can catch it.
     UiPlacement at = RowControl(index);
@@ -186,13 +187,13 @@ void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstR
 void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo,
                                      int firstRow) {
   UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(firstRow),
-                                             UiPalette::kBlue, "Export city", 56.0f);
+                                             UiPalette::kBlue, Word(WordId::kExportCity), 56.0f);
   UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card,
-                                             RowButton(firstRow + 1), UiPalette::kBlue, "Import city", 56.0f);
+                                             RowButton(firstRow + 1), UiPalette::kBlue, Word(WordId::kImportCity), 56.0f);
 
   UIButton* undoButton =
       undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(firstRow + 2),
-                                UiPalette::kGrey, "Undo import", 56.0f)
+                                UiPalette::kGrey, Word(WordId::kUndoImport), 56.0f)
            : nullptr;
   UiBuilder::InLandscape(exportButton, LandscapeRowButton(firstRow));
   UiBuilder::InLandscape(importButton, LandscapeRowButton(firstRow + 1));
@@ -202,15 +203,15 @@ void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& ca
                                    SceneNames::kCityQuestionText, 56.0f);
   UIButton& replace = UiBuilder::Button(world, SceneNames::kCityReplaceButton, *question.card,
                                         {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20, 60}, {380, kTouch}},
-                                        UiPalette::kRed, "Replace", 56.0f);
+                                        UiPalette::kRed, Word(WordId::kReplace), 56.0f);
   UIButton& cancel = UiBuilder::Button(world, SceneNames::kCityCancelButton, *question.card,
                                        {{0.5f, 0.0f}, {0.0f, 0.0f}, {20, 60}, {380, kTouch}},
-                                       UiPalette::kGrey, "Cancel", 56.0f);
+                                       UiPalette::kGrey, Word(WordId::kCancel), 56.0f);
   const Popup notice = MakePopup(world, window, SceneNames::kCityNoticeWindow, "CityNoticeCard",
                                  SceneNames::kCityNoticeText, 48.0f);
   UIButton& ok =
       UiBuilder::Button(world, SceneNames::kCityNoticeButton, *notice.card,
-                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {380, kTouch}}, UiPalette::kGreen, "OK", 56.0f);
+                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {380, kTouch}}, UiPalette::kGreen, Word(WordId::kOk), 56.0f);
 
   CityArchiveUI& ui = gear.entity().Add<CityArchiveUI>();
   ui.window = Ref<Entity>(&window);
