@@ -5,6 +5,8 @@
 #include "platform/access/reduced_motion.h"
 #include "platform/core/away_state.h"
 #include "platform/core/world.h"
+#include "platform/text/language.h"
+#include "platform/text/words.h"
 #include "platform/ui/accessible_controls.h"
 #include "platform/ui/keyboard_focus.h"
 
@@ -47,6 +49,7 @@ nlohmann::json Access(World& world) {
       {"focused", focus && !focus->focusedId().empty() ? nlohmann::json(focus->focusedId()) : nullptr},
       {"controls", controls},
       {"calmMotion", motion && motion->calm()},
+      {"language", Languages::Code(Words::language())},
       {"away", away && away->away()},
       {"hidden", away && away->hidden()},
   };

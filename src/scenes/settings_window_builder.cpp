@@ -6,6 +6,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/exchange/safekeeping.h"
+#include "platform/text/language.h"
 #include "platform/text/words.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -16,6 +17,7 @@
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
 #include "settings/landing_guide_switch_ui.h"
+#include "settings/language_switch_ui.h"
 #include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/vibration_switch_ui.h"
@@ -145,8 +147,20 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   guideSwitch.button = Ref<UIButton>(&guide);
   guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
-  VolumeRows(world, card, 3);
-  CityRows(world, window, card, gear, undo, 5);
+  // Row 3: the language, named in itself.
+  UiBuilder::InLandscape(UiBuilder::Label(world, "LanguageCaption", card, RowCaption(3),
+                                          Word(WordId::kLanguageCaption), 56.0f, kInk, TextAlignment::MiddleLeft),
+                         LandscapeRowCaption(3));
+  UIButton& language = UiBuilder::Button(world, SceneNames::kLanguageButton, card, RowControl(3), UiPalette::kBlue,
+                                         std::string(Languages::NativeName(Words::language())), 48.0f);
+  UiBuilder::InLandscape(language, LandscapeRowControl(3));
+  LanguageSwitchUI& languageSwitch = language.entity().Add<LanguageSwitchUI>();
+  languageSwitch.button = Ref<UIButton>(&language);
+  languageSwitch.label = Ref<UIText>(language.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+  languageSwitch.reloadedScene = SceneNames::kPlanningScene;
+
+  VolumeRows(world, card, 4);
+  CityRows(world, window, card, gear, undo, 6);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();

@@ -19,8 +19,8 @@ class World;
 // window "SettingsWindow" it opens: a card with the title, a close button "SettingsCloseButton" and
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
 // right; Row() places it. The card holds the vibration switch ("VibrationButton"), the calm-motion
-// switch ("CalmMotionButton"), the landing guide's switch ("LandingGuideButton"), the music's and the
-// effects' volumes ("MusicVolumeSlider", "EffectsVolumeSlider") and the city file's two buttons,
+// switch ("CalmMotionButton"), the landing guide's switch ("LandingGuideButton"), the language
+// button ("LanguageButton"), the music's and the effects' volumes ("MusicVolumeSlider", "EffectsVolumeSlider") and the city file's two buttons,
 // "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the import question
 // "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice "CityNoticeWindow"
 // ("CityNoticeButton") of what came of an export or an import. Where the city an import replaces is
@@ -31,7 +31,7 @@ class SettingsWindowBuilder {
   static constexpr const char* kMusicName = SceneNames::kMusicVolumeSlider;
   static constexpr const char* kEffectsName = SceneNames::kEffectsVolumeSlider;
   // The rows the card has room for; a new setting raises it.
-  static constexpr int kRows = 7;
+  static constexpr int kRows = 8;
   // The characters a line of the question and the notice holds at their font size.
   static constexpr size_t kLineWidth = 36;
 
