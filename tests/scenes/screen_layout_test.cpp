@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <glm/vec2.hpp>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "planning/building_parameters_ui.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/core/world.h"
+#include "platform/text/language.h"
 #include "platform/text/text_lines.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
@@ -51,11 +54,13 @@ struct Screen {
   bool construction;
   // The result window shown as a pause rather than as a finished construction.
   bool paused = false;
+  // Russian texts run longer than English ones: every screen is laid out in each language.
+  Language language = Language::English;
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
   *os << (s.construction ? "construction " : "planning ") << s.size.x << "x" << s.size.y << " at "
-      << s.density << (s.paused ? " paused" : "");
+      << s.density << (s.paused ? " paused" : "") << " in " << Languages::Code(s.language);
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -107,7 +112,8 @@ class ScreenLayout : public ::testing::TestWithParam<Screen> {
     const Screen& s = GetParam();
     std::optional<ConstructRequest> construct;
     if (s.construction) construct = ConstructRequest{0, 8};
-    game = std::make_unique<SceneTestGame>(41, construct, std::vector<AdsSetting>{{"density", s.density}});
+    game = std::make_unique<SceneTestGame>(41, construct, std::vector<AdsSetting>{{"density", s.density}}, nullptr,
+                                           std::filesystem::path(), s.language);
     ASSERT_TRUE(game->started());
     game->world().SetScreenSize(s.size);
     game->Step(3);
@@ -280,9 +286,7 @@ TEST_P(ScreenLayout, HudControlsStandOnAnOpaqueGround) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenLayout,
-    ::testing::Values(Screen{{540, 960}, "auto", false}, Screen{{1080, 1920}, "auto", false},
+const Screen kScreens[] = {Screen{{540, 960}, "auto", false}, Screen{{1080, 1920}, "auto", false},
                       Screen{{1440, 3200}, "auto", false}, Screen{{1536, 2048}, "auto", false},
                       Screen{{1920, 1080}, "auto", false}, Screen{{540, 960}, "1", false},
                       Screen{{1920, 1080}, "1", false}, Screen{{540, 960}, "auto", true},
@@ -294,17 +298,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Screen{{1688, 780}, "2", true}, Screen{{1280, 720}, "2", true},
                       Screen{{844, 390}, "1", true}, Screen{{640, 360}, "1", true},
                       Screen{{844, 390}, "1", true, true}, Screen{{640, 360}, "1", true, true},
-                      Screen{{540, 960}, "auto", true, true}),
-    [](const auto& info) {
-      const Screen& s = info.param;
-      const std::string density(s.density);
-      return std::string(s.construction ? "Construction" : "Planning") +
-             std::to_string(static_cast<int>(s.size.x)) + "x" + std::to_string(static_cast<int>(s.size.y)) +
-             (density == "1"   ? "Desktop"
-              : density == "2" ? "Browser"
-                               : "") +
-             (s.paused ? "Paused" : "");
-    });
+                      Screen{{540, 960}, "auto", true, true}};
+
+std::vector<Screen> InRussian() {
+  std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+  for (Screen& s : screens) s.language = Language::Russian;
+  return screens;
+}
+
+std::string NameOf(const ::testing::TestParamInfo<Screen>& info) {
+  const Screen& s = info.param;
+  const std::string density(s.density);
+  return std::string(s.construction ? "Construction" : "Planning") + std::to_string(static_cast<int>(s.size.x)) +
+         "x" + std::to_string(static_cast<int>(s.size.y)) +
+         (density == "1"   ? "Desktop"
+          : density == "2" ? "Browser"
+                           : "") +
+         (s.paused ? "Paused" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(kScreens), NameOf);
+INSTANTIATE_TEST_SUITE_P(RussianScreens, ScreenLayout, ::testing::ValuesIn(InRussian()), NameOf);
 
 }  // namespace
 }  // namespace sky
