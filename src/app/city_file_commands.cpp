@@ -70,7 +70,8 @@ int CityFileCommands::Import(const CommandLineOptions& options, const GameConten
   }
   CityArchive::Opened opened = CityArchive::Open(file.filename().string(), read.text, content.cityLimits);
   if (opened.verdict != CityArchive::Opened::Verdict::Accepted) {
-    Log::Error("Import: " + opened.message + " " + std::string(Words::Text(CityArchive::kUnchanged.id(), Language::English)));
+    Log::Error("Import: " + opened.message + " " +
+               std::string(Words::Text(CityArchive::kUnchanged.id(), Language::English)));
     return kExitFailed;
   }
   // The directory is taken before the question, so that a game running on it says so at once.

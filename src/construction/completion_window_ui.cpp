@@ -37,7 +37,8 @@ std::string CompletionWindowUI::Texts::FinishedNote(int32_t standing, int32_t pl
                                                     int32_t expected) {
   if (standing >= planned) return {};
   const int64_t missed = static_cast<int64_t>(planned) - standing;
-  return Words::Format(WordId::kFinishedNote, Words::Count(WordId::kBlocksCount, missed), population, expected);
+  return Words::Format(WordId::kFinishedNote, Words::Count(WordId::kBlocksCount, missed), population,
+                       expected);
 }
 
 std::string CompletionWindowUI::Texts::Blocks(int32_t standing, int32_t planned) {

@@ -71,7 +71,8 @@ bool ConstructionHints::ShowLives() {
   // Over an open window (the result, the settings) the line waits.
   if (world().System<EventSystem>().RaycastAt(r.center())) return false;
   shown_ = Hint::LivesAndProgress;
-  bubble->PointAt(point, HintBubble::Side::Below, kLivesText.view(), FirstRunHints::Name(Hint::LivesAndProgress));
+  bubble->PointAt(point, HintBubble::Side::Below, kLivesText.view(),
+                  FirstRunHints::Name(Hint::LivesAndProgress));
   return true;
 }
 

@@ -49,8 +49,7 @@ void DropAnnouncer::OnFrame() {
     announcer.Say(text);
   }
   for (; misses_ > 0; --misses_)
-    announcer.Say(DropFeedback::kMissText.str() + " " +
-                  LivesLeft(manager->maxMisses - manager->missCount));
+    announcer.Say(DropFeedback::kMissText.str() + " " + LivesLeft(manager->maxMisses - manager->missCount));
   // A rebuilt tower starts from nothing.
   landed_ = landed;
   perfects_ = 0;

@@ -13,8 +13,10 @@ void PracticeCues::OnSetUp() {
   const bool practice = daily && daily->practising();
   if (Entity* p = plate.get()) p->SetActive(practice);
   if (!practice) return;
-  UIText::SetText(plateText, Words::Format(WordId::kTowerOfTheDayPlate, TowerOfTheDay::DateText(daily->plan().day)));
-  if (CompletionWindowUI* window = resultWindow.get()) window->finishedTitle = Words::Text(WordId::kTowerOfTheDay);
+  UIText::SetText(plateText,
+                  Words::Format(WordId::kTowerOfTheDayPlate, TowerOfTheDay::DateText(daily->plan().day)));
+  if (CompletionWindowUI* window = resultWindow.get())
+    window->finishedTitle = Words::Text(WordId::kTowerOfTheDay);
   if (ResultConfirmLock* lock = confirmLock.get()) lock->confirmCaption = kDoneCaption;
 }
 

@@ -28,9 +28,9 @@ void RebuildOffer::OnFrame() {
     button->SetInteractable(open);
   if (UIText* text = caption.get()) {
     const std::string wanted = loaded ? kWithAdCaption
-                         : owed ? kOwedCaption
-                         : free ? kStartAgainCaption
-                                : kNoAdCaption;
+                               : owed ? kOwedCaption
+                               : free ? kStartAgainCaption
+                                      : kNoAdCaption;
     if (text->text() != wanted) text->SetText(wanted);
   }
 }

@@ -26,9 +26,9 @@ void ResultConfirmLock::OnFrame() {
   if (UIText* text = caption.get()) {
     const bool paused = shown && shown->shownKind() == ResultKind::Paused;
     const std::string wanted = !stands         ? kLockedCaption
-                         : !housesAnyone ? kNoCitizensCaption
-                         : paused        ? kFinishNowCaption
-                                         : confirmCaption;
+                               : !housesAnyone ? kNoCitizensCaption
+                               : paused        ? kFinishNowCaption
+                                               : confirmCaption;
     if (text->text() != wanted) text->SetText(wanted);
   }
 }

@@ -62,9 +62,10 @@ void TowerShare::Share() {
   UIText::SetText(titleText, kTitle);
   UIText::SetText(figuresText, Figures());
   const TowerOfTheDay* daily = TowerOfTheDay::Instance();
-  UIText::SetText(dateText, daily && daily->practising()
-                                ? Words::Format(WordId::kTowerOfTheDayOn, TowerOfTheDay::DateText(daily->plan().day))
-                                : std::string());
+  UIText::SetText(dateText,
+                  daily && daily->practising()
+                      ? Words::Format(WordId::kTowerOfTheDayOn, TowerOfTheDay::DateText(daily->plan().day))
+                      : std::string());
   const std::string stamp = Culture::FormatIso8601(world().clock().Now());
   // "2026-01-01T10:22:03.000Z" -> "20260101-102203".
   std::string name = "skylift-tower-";

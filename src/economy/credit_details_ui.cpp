@@ -26,7 +26,8 @@ std::string CreditDetailsUI::Describe(int32_t cost, int32_t balance) {
   const int32_t after = Numbers::SaturatingSubtract(balance, cost);
   // What the balance cannot pay: the price less what the balance holds (a debt holds nothing).
   const int32_t borrowed = std::max(0, Numbers::SaturatingSubtract(cost, std::max(balance, 0)));
-  return Words::Format(WordId::kCreditDetails, Amount(cost), Amount(balance), Amount(borrowed), Amount(after));
+  return Words::Format(WordId::kCreditDetails, Amount(cost), Amount(balance), Amount(borrowed),
+                       Amount(after));
 }
 
 void CreditDetailsUI::OnFrame() {

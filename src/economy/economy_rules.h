@@ -49,5 +49,4 @@ struct EconomyRules {
   static int32_t MaxBlocks();
 };
 
-}  // namespace sky#include "platform/text/word.h"
-
+}  // namespace sky

@@ -60,7 +60,8 @@ void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
   UIText::SetText(typeText, Words::Format(WordId::kInfoType, shownType));
   UIText::SetText(qualityText, Words::Format(WordId::kInfoQuality, r.quality));
   // The citizens it holds out of those its plan was for: one word for them in every window.
-  UIText::SetText(populationText, Words::Format(WordId::kInfoCitizens, r.actualPopulation, r.expectedPopulation));
+  UIText::SetText(populationText,
+                  Words::Format(WordId::kInfoCitizens, r.actualPopulation, r.expectedPopulation));
   const float perMinute = EconomyRules::IncomePerMinute(r);
   UIText::SetText(profitText, EconomyRules::PerMinuteText(perMinute));
   SetShown(panel, true);

@@ -154,8 +154,7 @@ void BuildingParametersUI::Recalc() {
 std::string BuildingParametersUI::DurationLine(int32_t blocks) {
   const double minutes = static_cast<double>(blocks) * kSecondsPerBlock / 60.0;
   if (!(minutes >= kLongMinutes)) return {};
-  if (minutes >= 120.0)
-    return Words::Count(WordId::kBuildHours, static_cast<int64_t>(minutes / 60.0));
+  if (minutes >= 120.0) return Words::Count(WordId::kBuildHours, static_cast<int64_t>(minutes / 60.0));
   return Words::Count(WordId::kBuildMinutes, Numbers::RoundToInt(minutes));
 }
 

@@ -59,8 +59,7 @@ void GridCellAccess::OnSetUp() {
             if (!rect || events.RaycastAt(rect->center())) continue;
             const int x = cell->x, y = cell->y;
             out.push_back({"cell " + std::to_string(x) + " " + std::to_string(y),
-                           Words::Format(WordId::kCellName, x, y),
-                           AccessibleControl::Role::Cell, *rect,
+                           Words::Format(WordId::kCellName, x, y), AccessibleControl::Role::Cell, *rect,
                            [grid, x, y] {
                              if (GridCellSelector* s = grid.get()) s->PickCell(x, y);
                            },

@@ -97,11 +97,11 @@ void RecordsWindowUI::Refresh() {
   UIText::SetText(dateText, TowerOfTheDay::DateText(today));
   int32_t blocks = 0, quality = 0;
   TowerOfTheDay::BestOn(prefs, today, &blocks, &quality);
-  UIText::SetText(bestText,
-                  TowerOfTheDay::PlayedOn(prefs, today)
-                      ? Words::Format(WordId::kBestToday,
-                                      RecordBook::ValueText(RecordBook::Record::TallestTower, blocks), quality)
-                      : std::string(Words::Text(WordId::kNotPlayedToday)));
+  UIText::SetText(
+      bestText, TowerOfTheDay::PlayedOn(prefs, today)
+                    ? Words::Format(WordId::kBestToday,
+                                    RecordBook::ValueText(RecordBook::Record::TallestTower, blocks), quality)
+                    : std::string(Words::Text(WordId::kNotPlayedToday)));
   const int32_t streak = TowerOfTheDay::StreakOn(prefs, today);
   UIText::SetText(streakText, Words::Format(WordId::kDaysInARow, streak));
 }

@@ -65,7 +65,8 @@ void NameButtons(World& world) {
     button->accessibleName = Words::Format(WordId::kBuildingTypeName, type + 1);
   }
   Entity* blocks = world.FindByName(SceneNames::kBlocksInput);
-  if (UIInputField* field = blocks ? blocks->Get<UIInputField>() : nullptr) field->accessibleName = Words::Text(WordId::kBlocksCaption);
+  if (UIInputField* field = blocks ? blocks->Get<UIInputField>() : nullptr)
+    field->accessibleName = Words::Text(WordId::kBlocksCaption);
 }
 
 }  // namespace

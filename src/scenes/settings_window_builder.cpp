@@ -28,8 +28,8 @@ namespace {
 
 constexpr Color kInk = UiPalette::kInk;
 constexpr float kTouch = UiPalette::kMinTouch;
-constexpr float kTitleHeight = 230.0f;
-constexpr float kRowHeight = 170.0f;
+constexpr float kTitleHeight = 200.0f;
+constexpr float kRowHeight = 160.0f;
 constexpr float kCardWidth = 860.0f;
 
 }  // namespace
@@ -103,8 +103,9 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + 60.0f;
   const float wideHeight =
       kWideTitleHeight + kWideRowHeight * static_cast<float>(std::max(kLeftRows, rows - kLeftRows)) + 40.0f;
+  // A little over the middle: the banner's strip at the bottom stays clear of it.
   Transform& card = UiBuilder::Image(world, "SettingsCard", window.transform(),
-                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, height}},
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {kCardWidth, height}},
                                      UiPalette::kCard, true, 48.0f)
                         .transform();
   UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {2.0f * kCardWidth, wideHeight}});
@@ -115,9 +116,10 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
                                       UiPalette::kGrey, "\u00D7", 96.0f);
 
   // Row 0: vibration.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), Word(WordId::kVibrationCaption), 56.0f,
-                                          kInk, TextAlignment::MiddleLeft),
-                         LandscapeRowCaption(0));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), Word(WordId::kVibrationCaption), 56.0f,
+                       kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(0));
   UIButton& vibration = UiBuilder::Button(world, SceneNames::kVibrationButton, card, RowControl(0),
                                           UiPalette::kGrey, VibrationSwitchUI::kOnCaption, 56.0f);
   UiBuilder::InLandscape(vibration, LandscapeRowControl(0));
@@ -126,9 +128,10 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 1: calm motion.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), Word(WordId::kCalmMotionCaption),
-                                          56.0f, kInk, TextAlignment::MiddleLeft),
-                         LandscapeRowCaption(1));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), Word(WordId::kCalmMotionCaption),
+                       56.0f, kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(1));
   UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1),
                                      UiPalette::kGrey, MotionSwitchUI::kOffCaption, 56.0f);
   UiBuilder::InLandscape(calm, LandscapeRowControl(1));
@@ -137,9 +140,10 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 2: the landing guide, which the first constructions show by themselves.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(2), Word(WordId::kLandingGuideCaption),
-                                          56.0f, kInk, TextAlignment::MiddleLeft),
-                         LandscapeRowCaption(2));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(2), Word(WordId::kLandingGuideCaption),
+                       56.0f, kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(2));
   UIButton& guide = UiBuilder::Button(world, SceneNames::kLandingGuideButton, card, RowControl(2),
                                       UiPalette::kGrey, LandingGuideSwitchUI::kOffCaption, 56.0f);
   UiBuilder::InLandscape(guide, LandscapeRowControl(2));
@@ -148,11 +152,13 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 3: the language, named in itself.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "LanguageCaption", card, RowCaption(3),
-                                          Word(WordId::kLanguageCaption), 56.0f, kInk, TextAlignment::MiddleLeft),
-                         LandscapeRowCaption(3));
-  UIButton& language = UiBuilder::Button(world, SceneNames::kLanguageButton, card, RowControl(3), UiPalette::kBlue,
-                                         std::string(Languages::NativeName(Words::language())), 48.0f);
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "LanguageCaption", card, RowCaption(3), Word(WordId::kLanguageCaption), 56.0f,
+                       kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(3));
+  UIButton& language =
+      UiBuilder::Button(world, SceneNames::kLanguageButton, card, RowControl(3), UiPalette::kBlue,
+                        std::string(Languages::NativeName(Words::language())), 48.0f);
   UiBuilder::InLandscape(language, LandscapeRowControl(3));
   LanguageSwitchUI& languageSwitch = language.entity().Add<LanguageSwitchUI>();
   languageSwitch.button = Ref<UIButton>(&language);
@@ -202,8 +208,9 @@ void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& ca
                                      int firstRow) {
   UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(firstRow),
                                              UiPalette::kBlue, Word(WordId::kExportCity), 56.0f);
-  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card,
-                                             RowButton(firstRow + 1), UiPalette::kBlue, Word(WordId::kImportCity), 56.0f);
+  UIButton& importButton =
+      UiBuilder::Button(world, SceneNames::kImportCityButton, card, RowButton(firstRow + 1), UiPalette::kBlue,
+                        Word(WordId::kImportCity), 56.0f);
 
   UIButton* undoButton =
       undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(firstRow + 2),
@@ -223,9 +230,9 @@ void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& ca
                                        UiPalette::kGrey, Word(WordId::kCancel), 56.0f);
   const Popup notice = MakePopup(world, window, SceneNames::kCityNoticeWindow, "CityNoticeCard",
                                  SceneNames::kCityNoticeText, 48.0f);
-  UIButton& ok =
-      UiBuilder::Button(world, SceneNames::kCityNoticeButton, *notice.card,
-                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {380, kTouch}}, UiPalette::kGreen, Word(WordId::kOk), 56.0f);
+  UIButton& ok = UiBuilder::Button(world, SceneNames::kCityNoticeButton, *notice.card,
+                                   {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {380, kTouch}}, UiPalette::kGreen,
+                                   Word(WordId::kOk), 56.0f);
 
   CityArchiveUI& ui = gear.entity().Add<CityArchiveUI>();
   ui.window = Ref<Entity>(&window);

@@ -20,9 +20,10 @@ class World;
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
 // right; Row() places it. The card holds the vibration switch ("VibrationButton"), the calm-motion
 // switch ("CalmMotionButton"), the landing guide's switch ("LandingGuideButton"), the language
-// button ("LanguageButton"), the music's and the effects' volumes ("MusicVolumeSlider", "EffectsVolumeSlider") and the city file's two buttons,
-// "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the import question
-// "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice "CityNoticeWindow"
+// button ("LanguageButton"), the music's and the effects' volumes ("MusicVolumeSlider",
+// "EffectsVolumeSlider") and the city file's two buttons, "ExportCityButton" and "ImportCityButton"; over the
+// card, inside the window, open the import question "CityQuestionWindow" ("CityReplaceButton",
+// "CityCancelButton") and the notice "CityNoticeWindow"
 // ("CityNoticeButton") of what came of an export or an import. Where the city an import replaces is
 // kept as one undo, a last row holds "UndoImportButton".
 class SettingsWindowBuilder {

@@ -17,11 +17,11 @@
 #include "app/game_app.h"
 #include "app/game_content.h"
 #include "app/state_dump.h"
-#include "platform/text/language.h"
-#include "platform/text/words.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/pointer_input.h"
+#include "platform/text/language.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_query.h"
 #include "scene_names/scene_names.h"
 

@@ -112,8 +112,8 @@ class ScreenLayout : public ::testing::TestWithParam<Screen> {
     const Screen& s = GetParam();
     std::optional<ConstructRequest> construct;
     if (s.construction) construct = ConstructRequest{0, 8};
-    game = std::make_unique<SceneTestGame>(41, construct, std::vector<AdsSetting>{{"density", s.density}}, nullptr,
-                                           std::filesystem::path(), s.language);
+    game = std::make_unique<SceneTestGame>(41, construct, std::vector<AdsSetting>{{"density", s.density}},
+                                           nullptr, std::filesystem::path(), s.language);
     ASSERT_TRUE(game->started());
     game->world().SetScreenSize(s.size);
     game->Step(3);
@@ -286,19 +286,17 @@ TEST_P(ScreenLayout, HudControlsStandOnAnOpaqueGround) {
   }
 }
 
-const Screen kScreens[] = {Screen{{540, 960}, "auto", false}, Screen{{1080, 1920}, "auto", false},
-                      Screen{{1440, 3200}, "auto", false}, Screen{{1536, 2048}, "auto", false},
-                      Screen{{1920, 1080}, "auto", false}, Screen{{540, 960}, "1", false},
-                      Screen{{1920, 1080}, "1", false}, Screen{{540, 960}, "auto", true},
-                      Screen{{1440, 3200}, "auto", true}, Screen{{1536, 2048}, "auto", true},
-                      Screen{{1920, 1080}, "auto", true}, Screen{{1920, 1080}, "1", true},
-                      // Phones held sideways: in the browser, two pixels a CSS pixel; in a window, one.
-                      Screen{{1688, 780}, "2", false}, Screen{{1280, 720}, "2", false},
-                      Screen{{844, 390}, "1", false}, Screen{{640, 360}, "1", false},
-                      Screen{{1688, 780}, "2", true}, Screen{{1280, 720}, "2", true},
-                      Screen{{844, 390}, "1", true}, Screen{{640, 360}, "1", true},
-                      Screen{{844, 390}, "1", true, true}, Screen{{640, 360}, "1", true, true},
-                      Screen{{540, 960}, "auto", true, true}};
+const Screen kScreens[] = {
+    Screen{{540, 960}, "auto", false}, Screen{{1080, 1920}, "auto", false},
+    Screen{{1440, 3200}, "auto", false}, Screen{{1536, 2048}, "auto", false},
+    Screen{{1920, 1080}, "auto", false}, Screen{{540, 960}, "1", false}, Screen{{1920, 1080}, "1", false},
+    Screen{{540, 960}, "auto", true}, Screen{{1440, 3200}, "auto", true}, Screen{{1536, 2048}, "auto", true},
+    Screen{{1920, 1080}, "auto", true}, Screen{{1920, 1080}, "1", true},
+    // Phones held sideways: in the browser, two pixels a CSS pixel; in a window, one.
+    Screen{{1688, 780}, "2", false}, Screen{{1280, 720}, "2", false}, Screen{{844, 390}, "1", false},
+    Screen{{640, 360}, "1", false}, Screen{{1688, 780}, "2", true}, Screen{{1280, 720}, "2", true},
+    Screen{{844, 390}, "1", true}, Screen{{640, 360}, "1", true}, Screen{{844, 390}, "1", true, true},
+    Screen{{640, 360}, "1", true, true}, Screen{{540, 960}, "auto", true, true}};
 
 std::vector<Screen> InRussian() {
   std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
@@ -309,8 +307,8 @@ std::vector<Screen> InRussian() {
 std::string NameOf(const ::testing::TestParamInfo<Screen>& info) {
   const Screen& s = info.param;
   const std::string density(s.density);
-  return std::string(s.construction ? "Construction" : "Planning") + std::to_string(static_cast<int>(s.size.x)) +
-         "x" + std::to_string(static_cast<int>(s.size.y)) +
+  return std::string(s.construction ? "Construction" : "Planning") +
+         std::to_string(static_cast<int>(s.size.x)) + "x" + std::to_string(static_cast<int>(s.size.y)) +
          (density == "1"   ? "Desktop"
           : density == "2" ? "Browser"
                            : "") +

@@ -51,7 +51,8 @@ TEST_P(SettingsWindowInEveryScene, TheGearOpensItAndTheSwitchKeepsTheChoice) {
   ASSERT_TRUE(game.Click(SceneNames::kSettingsButton));
   nlohmann::json s = game.State();
   EXPECT_EQ(s["windows"][SceneNames::kSettingsWindow], true);
-  EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kVibrationButton)], VibrationSwitchUI::kOnCaption.str());
+  EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kVibrationButton)],
+            VibrationSwitchUI::kOnCaption.str());
   EXPECT_EQ(s["feedback"]["vibrationOn"], true);
   // The window covers what lies under it: the gear is no longer reachable.
   EXPECT_FALSE(UiQuery::IsReachable(game.world(), *game.world().FindByName(SceneNames::kSettingsButton)));

@@ -18,17 +18,22 @@ TEST(LanguageChoice, TheKeptChoiceComesFirstThenTheSystemsLocale) {
     Language chosen;
   };
   const Case cases[] = {
-      {nullptr, "", Language::English},         {nullptr, "ru-RU", Language::Russian},
-      {nullptr, "en-GB", Language::English},    {"ru", "en-US", Language::Russian},
-      {"en", "ru-RU", Language::English},       {"ru", "", Language::Russian},
+      {nullptr, "", Language::English},
+      {nullptr, "ru-RU", Language::Russian},
+      {nullptr, "en-GB", Language::English},
+      {"ru", "en-US", Language::Russian},
+      {"en", "ru-RU", Language::English},
+      {"ru", "", Language::Russian},
       // A code the game does not know (a newer game's, a hand edit) falls back to the system.
-      {"de", "ru", Language::Russian},          {"", "de-DE", Language::English},
+      {"de", "ru", Language::Russian},
+      {"", "de-DE", Language::English},
   };
   for (const Case& c : cases) {
     PreferenceMap stored;
     if (c.kept) stored[PreferenceKeys::kLanguage] = std::string(c.kept);
     const PreferenceStore prefs = PreferenceStore::InMemory(stored);
-    EXPECT_EQ(LanguageChoice::Choose(prefs, c.locale), c.chosen) << (c.kept ? c.kept : "-") << " " << c.locale;
+    EXPECT_EQ(LanguageChoice::Choose(prefs, c.locale), c.chosen)
+        << (c.kept ? c.kept : "-") << " " << c.locale;
   }
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "city_data/preference_keys.h"
+#include "platform/core/entity.h"
+#include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
 #include "platform/text/language.h"
 #include "platform/text/words.h"
-#include "platform/core/entity.h"
-#include "platform/core/world.h"
-#include "platform/ui/ui_text.h"
 #include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_text.h"
 #include "scene_names/scene_names.h"
 #include "scenes/scene_test_game.h"
 

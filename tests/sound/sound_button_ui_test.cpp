@@ -156,7 +156,8 @@ TEST(SoundButtonUIInConstructionScene, TheButtonSilencesTheDronesHumAndIsNoDrop)
   EXPECT_TRUE(log.ContainsInfo("Additional sounds disabled"));
   EXPECT_FALSE(hum->isPlaying());
   const nlohmann::json state = game.State();
-  EXPECT_EQ(state["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)], SoundButtonUI::kOffCaption.str());
+  EXPECT_EQ(state["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)],
+            SoundButtonUI::kOffCaption.str());
   EXPECT_EQ(state["construction"]["blockHanging"], true);
   const Color off = SoundButtonUI().offColor;
   EXPECT_EQ(state["buttons"][SceneNames::kSoundButton]["color"],

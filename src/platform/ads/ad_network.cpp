@@ -177,9 +177,9 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   overlay_ = Ref<Entity>(&panel);
 
   const bool rewarded = format == AdFormat::Rewarded;
-  UiBuilder::Label(world_, EngineUiNames::kAdOverlayTitle, panel.transform(),
-                   CentredAt({0.5f, 0.62f}, {960, 120}),
-                   Word(rewarded ? WordId::kRewardedAdvertisement : WordId::kAdvertisement), 72.0f, kOverlayInk);
+  UiBuilder::Label(
+      world_, EngineUiNames::kAdOverlayTitle, panel.transform(), CentredAt({0.5f, 0.62f}, {960, 120}),
+      Word(rewarded ? WordId::kRewardedAdvertisement : WordId::kAdvertisement), 72.0f, kOverlayInk);
   overlayText_ = Ref<UIText>(&UiBuilder::Label(world_, EngineUiNames::kAdOverlayText, panel.transform(),
                                                CentredAt({0.5f, 0.5f}, {960, 100}), "", 52.0f, kOverlayInk));
 
@@ -248,9 +248,9 @@ void AdNetwork::ShowBanner(BannerView& banner) {
           .entity();
   bannerElement_ = Ref<Entity>(&element);
   UIButton& button = element.Add<UIButton>();
-  UiBuilder::Label(world_, EngineUiNames::kAdBannerText, element.transform(),
-                   CentredAt({0.5f, 0.5f}, {1000, 60}),
-                   Word(ageRestrictedUser ? WordId::kAdFamilyOffer : WordId::kAdPartnerOffer), 40.0f, kBannerInk);
+  UiBuilder::Label(
+      world_, EngineUiNames::kAdBannerText, element.transform(), CentredAt({0.5f, 0.5f}, {1000, 60}),
+      Word(ageRestrictedUser ? WordId::kAdFamilyOffer : WordId::kAdPartnerOffer), 40.0f, kBannerInk);
   UpdateBannerLayout();
 
   std::weak_ptr<BannerView> link = banner_;

@@ -5,10 +5,10 @@
 namespace sky {
 
 Language Languages::FromLocale(std::string_view locale) {
-  const bool russian = locale.size() >= 2 && std::tolower(static_cast<unsigned char>(locale[0])) == 'r' &&
-                       std::tolower(static_cast<unsigned char>(locale[1])) == 'u' &&
-                       (locale.size() == 2 || locale[2] == '-' || locale[2] == '_' || locale[2] == '.' ||
-                        locale[2] == '@');
+  const bool russian =
+      locale.size() >= 2 && std::tolower(static_cast<unsigned char>(locale[0])) == 'r' &&
+      std::tolower(static_cast<unsigned char>(locale[1])) == 'u' &&
+      (locale.size() == 2 || locale[2] == '-' || locale[2] == '_' || locale[2] == '.' || locale[2] == '@');
   return russian ? Language::Russian : Language::English;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/text/words.h"
 
-#include <atomic>
 #include <fmt/args.h>
 #include <fmt/format.h>
+
+#include <atomic>
 
 #include "platform/core/log.h"
 #include "platform/text/culture.h"

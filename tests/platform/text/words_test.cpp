@@ -53,8 +53,8 @@ TEST(Words, PluralClassesOfEachLanguage) {
     size_t english;
     size_t russian;
   };
-  const Case cases[] = {{0, 1, 2},  {1, 0, 0},   {2, 1, 1},   {4, 1, 1},   {5, 1, 2},   {11, 1, 2},
-                        {12, 1, 2}, {14, 1, 2},  {21, 1, 0},  {22, 1, 1},  {25, 1, 2},  {101, 1, 0},
+  const Case cases[] = {{0, 1, 2},   {1, 0, 0},   {2, 1, 1},    {4, 1, 1},  {5, 1, 2},  {11, 1, 2},
+                        {12, 1, 2},  {14, 1, 2},  {21, 1, 0},   {22, 1, 1}, {25, 1, 2}, {101, 1, 0},
                         {111, 1, 2}, {112, 1, 2}, {1001, 1, 0}, {-1, 0, 0}, {-3, 1, 1}, {INT64_MIN, 1, 2}};
   for (const Case& c : cases) {
     EXPECT_EQ(Words::PluralClass(Language::English, c.count), c.english) << c.count;
@@ -99,12 +99,11 @@ TEST(Languages, LocalesCodesAndNames) {
     const char* locale;
     Language language;
   };
-  const Case cases[] = {{"ru", Language::Russian},          {"ru-RU", Language::Russian},
-                        {"RU_ru.UTF-8", Language::Russian}, {"ru@latin", Language::Russian},
-                        {"en-US", Language::English},       {"", Language::English},
-                        {"r", Language::English},           {"rus", Language::English},
-                        {"C.UTF-8", Language::English},     {"de-DE", Language::English},
-                        {"uk-UA", Language::English}};
+  const Case cases[] = {
+      {"ru", Language::Russian},       {"ru-RU", Language::Russian}, {"RU_ru.UTF-8", Language::Russian},
+      {"ru@latin", Language::Russian}, {"en-US", Language::English}, {"", Language::English},
+      {"r", Language::English},        {"rus", Language::English},   {"C.UTF-8", Language::English},
+      {"de-DE", Language::English},    {"uk-UA", Language::English}};
   for (const Case& c : cases) EXPECT_EQ(Languages::FromLocale(c.locale), c.language) << c.locale;
   for (const Language language : {Language::English, Language::Russian}) {
     EXPECT_EQ(Languages::FromCode(Languages::Code(language)), language);
