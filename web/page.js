@@ -85,11 +85,36 @@
     element.hidden = false;
   }
 
-  function hasWebGl2() {
+  // The game's WebGL2 context, made by the page on the game's canvas: the game takes it as it is (a
+  // canvas has one WebGL2 context), so these are the attributes the game asks for (a depth buffer, no
+  // alpha, no stencil, no multisampling, nothing kept between frames).
+  var GAME_CONTEXT = {
+    alpha: false,
+    depth: true,
+    stencil: false,
+    antialias: false,
+    premultipliedAlpha: true,
+    preserveDrawingBuffer: false,
+  };
+
+  function makeGameContext(canvas) {
     try {
-      return !!document.createElement('canvas').getContext('webgl2');
+      return !!canvas.getContext('webgl2', GAME_CONTEXT);
     } catch {
       return false;
+    }
+  }
+
+  // The game's sound takes the audio context it finds (a page's first one is a long wait for the
+  // browser's audio service); it stays suspended until the first touch resumes it.
+  function makeAudioContext() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      Module.SDL2 = Module.SDL2 || {};
+      if (!Module.SDL2.audioContext) Module.SDL2.audioContext = new Context();
+    } catch {
+      // no sound: the game opens its silent mixer
     }
   }
 
@@ -619,13 +644,23 @@
     document.body.appendChild(script);
   }
 
-  // Checked before the page is first drawn: creating the context is the slow part of a start's first
-  // moments, and the answer decides what the page shows.
-  var webGl2 = hasWebGl2();
-  if (!webGl2) document.documentElement.classList.add('no-webgl2');
+  // While the page's head runs, before anything is drawn: the answer decides what the page shows,
+  // and the two contexts are the slowest calls of a start (the first of each kind waits for a service
+  // of the browser), best made while nothing is on the screen to answer for yet. The game's canvas is
+  // made here with its context; it takes the place and the attributes of the page's own once the
+  // page is read.
+  var gameCanvas = document.createElement('canvas');
+  var webGl2 = makeGameContext(gameCanvas);
+  if (webGl2) makeAudioContext();
+  else document.documentElement.classList.add('no-webgl2');
 
   document.addEventListener('DOMContentLoaded', function () {
-    canvas = document.getElementById('canvas');
+    var placed = document.getElementById('canvas');
+    Array.prototype.forEach.call(placed.attributes, function (attribute) {
+      gameCanvas.setAttribute(attribute.name, attribute.value);
+    });
+    placed.replaceWith(gameCanvas);
+    canvas = gameCanvas;
     loading = document.getElementById('loading');
     bar = loading.querySelector('.bar');
     fill = loading.querySelector('.fill');
@@ -771,6 +806,10 @@
       // Resolves to whether the storage works, once every save so far is in IndexedDB.
       synced: function () {
         return Module.skyliftSynced ? Module.skyliftSynced() : Promise.resolve(false);
+      },
+      // Resolves to whether the storage works, once every file replaced so far is in IndexedDB.
+      stored: function () {
+        return Module.skyliftStored ? Module.skyliftStored() : Promise.resolve(false);
       },
       storage: function () {
         return { ok: storageOk, copies: Module.skyliftSyncs || 0 };

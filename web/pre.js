@@ -13,6 +13,17 @@
   var busy = false;
   var again = false;
   var waiting = [];
+  // Files handed to IndexedDB whose transactions have not completed yet, and who waits for them.
+  var storing = 0;
+  var storedWaiting = [];
+
+  function storeDone() {
+    storing -= 1;
+    if (storing > 0) return;
+    storedWaiting.splice(0).forEach(function (resolve) {
+      resolve(usable);
+    });
+  }
 
   function failed(why) {
     if (!usable) return;
@@ -35,7 +46,11 @@
     var db = IDBFS.dbs[dir];
     if (!db) return;
     try {
-      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      // Strict: complete only once the file is on the disk, so a browser killed after it keeps it.
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'strict' });
+      storing += 1;
+      transaction.oncomplete = storeDone;
+      transaction.onabort = storeDone;
       transaction.onerror = function (event) {
         failed(transaction.error);
         event.preventDefault();
@@ -74,6 +89,14 @@
 
   Module.skyliftSync = sync;
   // Resolves (to whether the storage works) once every copy asked for so far has reached IndexedDB.
+  // Resolves (to whether the storage works) once every file replaced so far is in IndexedDB on its
+  // own, without waiting for the copy of the whole directory.
+  Module.skyliftStored = function () {
+    return new Promise(function (resolve) {
+      if (storing === 0) resolve(usable);
+      else storedWaiting.push(resolve);
+    });
+  };
   Module.skyliftSynced = function () {
     return new Promise(function (resolve) {
       waiting.push(resolve);

@@ -29,6 +29,7 @@ GameContent GameContent::Default() {
   GameContent content;
   content.registerScenes = RegisterScenes;
   content.cityLimits = PersistentObjects::Limits();
+  content.workAhead = PersistentObjects::SoundsAhead();
   // The ads network's settings: the command line's on every launch, and what a script changed,
   // which a restart keeps.
   const AdsSettings::Kept scriptAds = std::make_shared<std::vector<AdsSetting>>();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
@@ -40,6 +41,10 @@ struct GameContent {
   // once its data directory is set, before prepareWorld (which may set the platform's instead); null
   // keeps Safekeeping's own (it records, as a test wants).
   std::function<std::unique_ptr<FileExchange>(World&)> makeFileExchange;
+  // Work the first world would do that may be done ahead, piece by piece (the sounds the game makes
+  // itself): a start in steps runs each piece in a step of its own before the world is made. None of
+  // it is needed: what is not done ahead is done where it is first used.
+  std::vector<std::function<void()>> workAhead;
 
   static GameContent Default();
 

@@ -404,9 +404,23 @@ void WindowCannotOpen(const std::string& error) {
              ". To play without a display, run: skylift --headless --autoplay 1");
 }
 
+// The content's work ahead from piece `next` on, each piece a step of its own, then `then`.
+void WorkAheadInSteps(const std::shared_ptr<WindowedRun>& run, size_t next, std::function<void()> then) {
+  if (next >= run->content.workAhead.size()) {
+    then();
+    return;
+  }
+  WindowedHost::Then([run, next, then = std::move(then)] {
+    run->content.workAhead[next]();
+    WorkAheadInSteps(run, next + 1, then);
+  });
+}
+
 // Without threads (the browser) the start runs in steps, each a task of its own so that the page
-// goes on answering between them: the window, the font, the renderer (WindowedHost::OpenInSteps);
-// then the game's world and first scene, and the frames. main() returns after the first step.
+// goes on answering between them: the window, the renderer's programs started, the font, the UI's
+// programs, the sound device (WindowedHost::OpenInSteps); the content's work ahead (the game's sounds
+// and music), a piece a step, while the programs compile; then whether they built; the game's world
+// and first scene; and the frames. main() returns after the first step.
 int StartInSteps(const std::shared_ptr<WindowedRun>& run, const WindowedHostConfig& config) {
   WindowedHost::OpenInSteps(config, [run](std::unique_ptr<WindowedHost> host, const std::string& error) {
     if (!host) {
@@ -415,11 +429,20 @@ int StartInSteps(const std::shared_ptr<WindowedRun>& run, const WindowedHostConf
     }
     run->host = std::move(host);
     run->session = std::make_unique<Session>(run->options, *run->host);
-    WindowedHost::Then([run] {
-      run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), false);
-      if (!run->game->Start()) return WindowedHost::StartFailed();
-      // The frame figures measure what the machine can draw: no idle pacing then.
-      RunInteractive(run, !run->options.frameReportSeconds.has_value());
+    WorkAheadInSteps(run, 0, [run] {
+      WindowedHost::Then([run] {
+        std::string error;
+        if (!run->host->CheckRenderer(&error)) {
+          WindowCannotOpen(error);
+          return WindowedHost::StartFailed();
+        }
+        WindowedHost::Then([run] {
+          run->game = MakeGame(*run, glm::vec2(run->host->drawableSize()), false);
+          if (!run->game->Start()) return WindowedHost::StartFailed();
+          // The frame figures measure what the machine can draw: no idle pacing then.
+          RunInteractive(run, !run->options.frameReportSeconds.has_value());
+        });
+      });
     });
   });
   return kExitOk;

@@ -161,13 +161,31 @@ void main() {
 }  // namespace
 
 bool LitPrograms::Init(const char* header, std::string* error) {
-  header_ = header;
-  // The others are built when first drawn with: a scene uses a few of them, and each one built before
-  // the first frame delays it.
-  return Build(programs_[0], error);
+  Start(header, false);
+  return Finish(error);
 }
 
-bool LitPrograms::Build(Program& p, std::string* error) const {
+void LitPrograms::Start(const char* header, bool all) {
+  header_ = header;
+  // Unless all of them are asked for, the others are built when first drawn with: a scene uses a
+  // few of them, and each one built before the first frame delays it.
+  for (Program& p : programs_) {
+    StartProgram(p);
+    if (!all) break;
+  }
+}
+
+bool LitPrograms::Finish(std::string* error) {
+  if (!FinishProgram(programs_[0], error)) return false;
+  for (Program& p : programs_) {
+    if (!p.shader.started()) continue;
+    std::string why;
+    if (!FinishProgram(p, &why)) LogUnbuilt(why);
+  }
+  return true;
+}
+
+void LitPrograms::StartProgram(Program& p) const {
   const auto index = static_cast<size_t>(&p - programs_.data());
   const size_t kind = index % kKinds, fog = index / kKinds % 2, shadow = index / (2 * kKinds) == 0;
   const size_t shading = kind == kFlatLit ? static_cast<size_t>(MeshShading::Lit) : kind;
@@ -175,7 +193,11 @@ bool LitPrograms::Build(Program& p, std::string* error) const {
                               std::to_string(kind == kFlatLit) + "\n#define FOG " + std::to_string(fog) +
                               "\n#define SHADOW " + std::to_string(shadow) + "\n";
   p.tried = true;
-  if (!p.shader.Build(variant.c_str(), kLitVertex, kLitFragment, error)) return false;
+  p.shader.Start(variant.c_str(), kLitVertex, kLitFragment);
+}
+
+bool LitPrograms::FinishProgram(Program& p, std::string* error) const {
+  if (!p.shader.Finish(error)) return false;
   const GlShader& g = p.shader;
   p.u.draw = DrawUniforms{g.Uniform("uModel"), g.Uniform("uNormalMatrix"), g.Uniform("uColor")};
   p.u.viewProjection = g.Uniform("uViewProjection");
@@ -203,10 +225,10 @@ const LitPrograms::DrawUniforms* LitPrograms::Use(MeshShading shading, bool flat
                                                   bool shadowed) {
   const size_t kind = flatCorners ? kFlatLit : static_cast<size_t>(shading);
   Program& program = programs_[kind + (fog ? kKinds : 0) + (shadowed ? 0 : 2 * kKinds)];
-  if (!program.tried) {
+  if (!program.tried) StartProgram(program);
+  if (program.shader.started()) {
     std::string error;
-    if (!Build(program, &error))
-      Log::Error("Renderer: a scene shader cannot be built (" + error + "); what it draws is left out.");
+    if (!FinishProgram(program, &error)) LogUnbuilt(error);
   }
   if (!program.built) return nullptr;
   if (&program != current_) {
@@ -219,6 +241,10 @@ const LitPrograms::DrawUniforms* LitPrograms::Use(MeshShading shading, bool flat
     program.stamp = stamp_;
   }
   return &program.u.draw;
+}
+
+void LitPrograms::LogUnbuilt(const std::string& error) {
+  Log::Error("Renderer: a scene shader cannot be built (" + error + "); what it draws is left out.");
 }
 
 void LitPrograms::SetFrameUniforms(const Uniforms& u) const {

@@ -41,6 +41,10 @@ class LitPrograms {
 
   // Builds the first program, which tells at once whether the source builds at all.
   bool Init(const char* header, std::string* error);
+  // Init in two halves (see GlShader::Start): the first program, or with `all` every one; then
+  // whether the first builds (a later one that does not is logged, and what it draws left out).
+  void Start(const char* header, bool all);
+  bool Finish(std::string* error);
   // A new pass with these values: each program gets them when first used in it.
   void Begin(const Frame& frame);
   // The program in use for the kind of mesh, with the pass's values; null when it cannot be built
@@ -60,7 +64,9 @@ class LitPrograms {
     bool built = false;
     uint64_t stamp = 0;  // the pass whose values it holds
   };
-  bool Build(Program& program, std::string* error) const;
+  void StartProgram(Program& program) const;
+  bool FinishProgram(Program& program, std::string* error) const;
+  static void LogUnbuilt(const std::string& error);
   void SetFrameUniforms(const Uniforms& u) const;
 
   // The kinds: one per MeshShading, and the lit one for meshes of flat faces.

@@ -9,16 +9,33 @@
 namespace sky {
 
 std::unique_ptr<Renderer> Renderer::Create(const char* header, FontAtlas::Baked font, std::string* error) {
+  std::unique_ptr<Renderer> renderer = StartScene(header, false);
+  renderer->StartUi(header, std::move(font));
+  if (!renderer->Finish(error)) return nullptr;
+  return renderer;
+}
+
+std::unique_ptr<Renderer> Renderer::StartScene(const char* header, bool allPrograms) {
   std::unique_ptr<Renderer> renderer(new Renderer());
+  renderer->scene_.Start(header, allPrograms);
+  return renderer;
+}
+
+void Renderer::StartUi(const char* header, FontAtlas::Baked font) {
+  fontError_ = std::move(font.error);
+  ui_.Start(header, std::move(font.atlas));
+}
+
+bool Renderer::Finish(std::string* error) {
   std::string sceneError;
-  if (!renderer->scene_.Init(header, &sceneError)) {
+  if (!scene_.Finish(&sceneError)) {
     if (error) *error = "scene shaders: " + sceneError;
-    return nullptr;
+    return false;
   }
   if (!sceneError.empty()) Log::Error("Renderer: " + sceneError + "; drawing without shadows.");
-  if (!renderer->ui_.Init(header, std::move(font.atlas), error)) return nullptr;
-  if (!font.error.empty()) Log::Error("Renderer: " + font.error + "; labels are not drawn.");
-  return renderer;
+  if (!ui_.Finish(error)) return false;
+  if (!fontError_.empty()) Log::Error("Renderer: " + fontError_ + "; labels are not drawn.");
+  return true;
 }
 
 bool Renderer::Draw(const World& world, glm::ivec2 size, bool keepUnchanged, bool inParts) {

@@ -25,6 +25,12 @@ class Renderer {
   // (FontAtlas::BakeDefault); one that failed leaves the labels out, with an error line.
   static std::unique_ptr<Renderer> Create(const char* shaderHeader, FontAtlas::Baked font,
                                           std::string* error);
+  // Create in steps, for a start in steps: the scene's programs started (with `allPrograms`, every
+  // one the meshes may use), then the UI's with the font; Finish then asks whether they built (see
+  // GlShader::Start), late enough that the answers are ready. Nothing is drawn before Finish.
+  static std::unique_ptr<Renderer> StartScene(const char* shaderHeader, bool allPrograms);
+  void StartUi(const char* shaderHeader, FontAtlas::Baked font);
+  bool Finish(std::string* error);
 
   // Draws the frame; true when it did. With keepUnchanged a frame that would show exactly what the
   // last one showed is not drawn at all (false): what is on screen already is that frame. With
@@ -50,6 +56,7 @@ class Renderer {
   void NoteSignature(uint64_t scene, uint64_t ui, glm::ivec2 size);
   void DrawLayers(const Camera* camera, glm::ivec2 size);
 
+  std::string fontError_;  // the baked font's, logged by Finish
   uint64_t sceneSignature_ = 0, uiSignature_ = 0;
   bool sceneChanged_ = true;
   PartialRedraw partial_;

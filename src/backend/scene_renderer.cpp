@@ -78,17 +78,17 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(const char* header, std::string* error) {
-  if (!lit_.Init(header, error)) return false;
-  if (!sky_.Build(header, kSkyVertex, kSkyFragment, error)) return false;
-  if (!particles_.Build(header, kParticleVertex, kParticleFragment, error)) return false;
-  if (!still_.Init(header, error)) return false;
-  skyTop_ = sky_.Uniform("uTop");
-  skyBottom_ = sky_.Uniform("uBottom");
-  particleViewProjection_ = particles_.Uniform("uViewProjection");
+  Start(header, false);
+  return Finish(error);
+}
+
+void SceneRenderer::Start(const char* header, bool allPrograms) {
+  lit_.Start(header, allPrograms);
+  sky_.Start(header, kSkyVertex, kSkyFragment);
+  particles_.Start(header, kParticleVertex, kParticleFragment);
+  still_.Start(header);
+  shadow_.Start(header);
   glGenVertexArrays(1, &emptyVao_);
-  GLint sampleBuffers = 0;
-  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-  windowMultisampled_ = sampleBuffers > 0;
 
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleBuffer_);
@@ -105,7 +105,18 @@ bool SceneRenderer::Init(const char* header, std::string* error) {
   glVertexAttribPointer(GlShader::kUv, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(ParticleBatch::Vertex, corner)));
   glBindVertexArray(0);
-  return shadow_.Init(header, error);
+}
+
+bool SceneRenderer::Finish(std::string* error) {
+  if (!lit_.Finish(error) || !sky_.Finish(error) || !particles_.Finish(error) || !still_.Finish(error))
+    return false;
+  skyTop_ = sky_.Uniform("uTop");
+  skyBottom_ = sky_.Uniform("uBottom");
+  particleViewProjection_ = particles_.Uniform("uViewProjection");
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  windowMultisampled_ = sampleBuffers > 0;
+  return shadow_.Finish(error);
 }
 
 void SceneRenderer::Prepare(const World& world, const Camera& camera, glm::ivec2 viewport) {

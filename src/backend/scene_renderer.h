@@ -49,6 +49,10 @@ class SceneRenderer {
   ~SceneRenderer();
 
   bool Init(const char* shaderHeader, std::string* error);
+  // Init in two halves (see GlShader::Start); with `allPrograms` every program of the meshes is
+  // started at once instead of when first drawn with.
+  void Start(const char* shaderHeader, bool allPrograms);
+  bool Finish(std::string* error);
 
   // Gathers the frame's meshes and renders the shadow map when it changed; leaves the default
   // framebuffer bound.

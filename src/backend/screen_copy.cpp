@@ -23,7 +23,7 @@ bool ScreenCopy::Prepare(glm::ivec2 size) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = RenderableFramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     glDeleteFramebuffers(1, &fbo_);

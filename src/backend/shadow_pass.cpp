@@ -33,8 +33,12 @@ ShadowPass::~ShadowPass() {
 }
 
 bool ShadowPass::Init(const char* header, std::string* error) {
-  if (!depth_.Build(header, kDepthVertex, kDepthFragment, error)) return false;
-  mvp_ = depth_.Uniform("uMvp");
+  Start(header);
+  return Finish(error);
+}
+
+void ShadowPass::Start(const char* header) {
+  depth_.Start(header, kDepthVertex, kDepthFragment);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kResolution, kResolution, 0, GL_DEPTH_COMPONENT,
@@ -51,9 +55,14 @@ bool ShadowPass::Init(const char* header, std::string* error) {
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  complete_ = RenderableFramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
+}
+
+bool ShadowPass::Finish(std::string* error) {
+  if (!depth_.Finish(error)) return false;
+  mvp_ = depth_.Uniform("uMvp");
+  if (!complete_) {
     if (error) *error = "the shadow map framebuffer is incomplete";
     fbo_ = 0;
   }

@@ -31,6 +31,9 @@ class ShadowPass {
   // False when its program does not build. A map that cannot be drawn into leaves `error` set and
   // returns true: the scene is then drawn without shadows rather than not at all.
   bool Init(const char* header, std::string* error);
+  // Init in two halves (see GlShader::Start).
+  void Start(const char* header);
+  bool Finish(std::string* error);
   bool available() const { return fbo_ != 0; }
 
   // Fits the map to what the camera sees of `list` and draws `casters` into it when its key
@@ -53,6 +56,7 @@ class ShadowPass {
   GLuint texture_ = 0, fbo_ = 0;
   glm::mat4 lightViewProjection_{1.0f};
   bool valid_ = false;
+  bool complete_ = false;  // the map's framebuffer, as Start found it
   uint64_t key_ = 0;
 };
 

@@ -32,7 +32,16 @@ StillLayer::~StillLayer() {
 }
 
 bool StillLayer::Init(const char* header, std::string* error) {
-  if (!restore_.Build(header, kScreenVertex, kRestoreFragment, error)) return false;
+  Start(header);
+  return Finish(error);
+}
+
+void StillLayer::Start(const char* header) {
+  restore_.Start(header, kScreenVertex, kRestoreFragment);
+}
+
+bool StillLayer::Finish(std::string* error) {
+  if (!restore_.Finish(error)) return false;
   colorUniform_ = restore_.Uniform("uColor");
   depthUniform_ = restore_.Uniform("uDepth");
   return true;
@@ -60,7 +69,7 @@ bool StillLayer::Prepare(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = RenderableFramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     glDeleteFramebuffers(1, &fbo_);

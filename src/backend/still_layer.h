@@ -19,6 +19,9 @@ class StillLayer {
   ~StillLayer();
 
   bool Init(const char* header, std::string* error);
+  // Init in two halves (see GlShader::Start).
+  void Start(const char* header);
+  bool Finish(std::string* error);
 
   // Makes the layer `size` large; false when it cannot be had (everything is then drawn every
   // frame, as it would be without the layer). A new size drops what it held.

@@ -67,13 +67,24 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(const char* header, FontAtlas font, std::string* error) {
-  for (size_t shading = 0; shading < programs_.size(); ++shading) {
-    Program& p = programs_[shading];
-    const std::string variant = std::string(header) + "#define SHADING " + std::to_string(shading) + "\n";
-    if (!p.shader.Build(variant.c_str(), kVertex, kFragment, error)) return false;
+  Start(header, std::move(font));
+  return Finish(error);
+}
+
+bool UiRenderer::Finish(std::string* error) {
+  for (Program& p : programs_) {
+    if (!p.shader.Finish(error)) return false;
     p.screen = p.shader.Uniform("uScreen");
     p.atlas = p.shader.Uniform("uAtlas");
     p.depth = p.shader.Uniform("uDepth");
+  }
+  return true;
+}
+
+void UiRenderer::Start(const char* header, FontAtlas font) {
+  for (size_t shading = 0; shading < programs_.size(); ++shading) {
+    const std::string variant = std::string(header) + "#define SHADING " + std::to_string(shading) + "\n";
+    programs_[shading].shader.Start(variant.c_str(), kVertex, kFragment);
   }
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
@@ -93,7 +104,6 @@ bool UiRenderer::Init(const char* header, FontAtlas font, std::string* error) {
   glBindVertexArray(0);
   font_ = std::move(font);
   if (font_.loaded()) UploadAtlas();
-  return true;
 }
 
 void UiRenderer::UploadAtlas() {

@@ -26,6 +26,9 @@ class UiRenderer {
 
   // Takes the baked font; without it the UI still draws, with no texts.
   bool Init(const char* shaderHeader, FontAtlas font, std::string* error);
+  // Init in two halves (see GlShader::Start).
+  void Start(const char* shaderHeader, FontAtlas font);
+  bool Finish(std::string* error);
 
   // Gathers this frame's UI and uploads it.
   void Prepare(const World& world, glm::ivec2 viewport, double seconds);

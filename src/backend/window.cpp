@@ -82,6 +82,12 @@ bool Window::Create(const WindowConfig& config, bool gles, std::string* error) {
     return false;
   }
   gles_ = gles;
+#ifdef __EMSCRIPTEN__
+  // The one extension the game turns on: where the browser has it, the GPU process compiles the
+  // programs on threads of its own while the start goes on, and the renderer asks for their status
+  // only once the start's other steps are done.
+  emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "KHR_parallel_shader_compile");
+#endif
   // Xvfb and some drivers refuse a swap interval; the frame loop then paces itself.
   if (config.vsync) {
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;

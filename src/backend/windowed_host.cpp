@@ -75,6 +75,12 @@ struct WindowedHost::Impl {
   // Baked while opening, until the renderer takes it.
   FontAtlas::Baked font;
   std::unique_ptr<Renderer> renderer;
+  // Opened in a start step of its own in the browser (making the page's audio context is a long
+  // call), until the first world takes it.
+  std::unique_ptr<SdlAudioMixer> mixer;
+  bool mixerOpened = false;
+  // Opened in steps, the renderer's programs are asked whether they built only by CheckRenderer.
+  bool rendererChecked = false;
   SdlInput input;
   FrameStats stats;
   std::filesystem::path screenshotDirectory;
@@ -119,11 +125,27 @@ void WindowedHost::OpenInSteps(const WindowedHostConfig& config,
     return;
   }
   Then([impl, opened] {
-    (*impl)->font = FontAtlas::BakeDefault();
+    // The scene's programs first, all that the meshes may use: the GPU compiles them while the rest
+    // of the start goes on (CheckRenderer asks how that went).
+    Impl& open = **impl;
+    open.renderer = Renderer::StartScene(open.window->shaderHeader(), true);
     Then([impl, opened] {
-      std::string error;
-      std::unique_ptr<WindowedHost> host = Finish(std::move(*impl), &error);
-      opened(std::move(host), error);
+      (*impl)->font = FontAtlas::BakeDefault();
+      Then([impl, opened] {
+        std::string error;
+        std::unique_ptr<WindowedHost> host = Finish(std::move(*impl), &error);
+        if (!host) {
+          opened(nullptr, error);
+          return;
+        }
+        auto held = std::make_shared<std::unique_ptr<WindowedHost>>(std::move(host));
+        Then([held, opened] {
+          Impl& ready = *(*held)->impl_;
+          ready.mixer = SdlAudioMixer::Open();
+          ready.mixerOpened = true;
+          opened(std::move(*held), std::string());
+        });
+      });
     });
   });
 }
@@ -140,7 +162,14 @@ bool WindowedHost::OpenWindow(Impl& impl, std::string* error) {
 
 std::unique_ptr<WindowedHost> WindowedHost::Finish(std::unique_ptr<Impl> impl, std::string* error) {
   std::string renderError;
-  impl->renderer = Renderer::Create(impl->window->shaderHeader(), std::move(impl->font), &renderError);
+  const char* header = impl->window->shaderHeader();
+  if (impl->renderer) {
+    // Started in steps: CheckRenderer finishes it.
+    impl->renderer->StartUi(header, std::move(impl->font));
+  } else {
+    impl->renderer = Renderer::Create(header, std::move(impl->font), &renderError);
+    impl->rendererChecked = true;
+  }
   if (!impl->renderer) {
     if (error) *error = "the renderer cannot start: " + renderError;
     return nullptr;
@@ -150,6 +179,15 @@ std::unique_ptr<WindowedHost> WindowedHost::Finish(std::unique_ptr<Impl> impl, s
   FileIo::SetReplacedListener([](const std::filesystem::path& path) { WebPage::Persist(path); });
 #endif
   return std::unique_ptr<WindowedHost>(new WindowedHost(std::move(impl)));
+}
+
+bool WindowedHost::CheckRenderer(std::string* error) {
+  if (impl_->rendererChecked) return true;
+  impl_->rendererChecked = true;
+  std::string renderError;
+  if (impl_->renderer->Finish(&renderError)) return true;
+  if (error) *error = "the renderer cannot start: " + renderError;
+  return false;
 }
 
 void WindowedHost::ReachDisplay() {
@@ -184,8 +222,11 @@ void WindowedHost::Attach(World& world, const std::filesystem::path& screenshotD
   world.SetScreenSize(glm::vec2(drawableSize()));
   // Pictures the game shares are read from the frames drawn here.
   world.System<PictureShare>().SetPainted(true);
-  // Without a device the world keeps its recording mixer and the game plays silent.
-  if (auto mixer = SdlAudioMixer::Open()) world.System<AudioOutput>().SetMixer(std::move(mixer));
+  // Without a device the world keeps its recording mixer and the game plays silent. The first world
+  // takes the one opened while the host opened, if it was.
+  std::unique_ptr<SdlAudioMixer> mixer = impl_->mixerOpened ? std::move(impl_->mixer) : SdlAudioMixer::Open();
+  impl_->mixerOpened = false;
+  if (mixer) world.System<AudioOutput>().SetMixer(std::move(mixer));
 }
 
 bool WindowedHost::HasThreads() {

@@ -30,9 +30,13 @@ class WindowedHost {
   // Null, with the reason, when there is no display or no usable GL.
   static std::unique_ptr<WindowedHost> Open(const WindowedHostConfig& config, std::string* error);
   // Open, in steps (see Then) where the platform has no threads: the window and its GL context, the
-  // font, the renderer. `opened` gets the host, or null and the reason.
+  // font, the renderer, the sound device. `opened` gets the host, or null and the reason.
   using Opened = std::function<void(std::unique_ptr<WindowedHost> host, const std::string& error)>;
   static void OpenInSteps(const WindowedHostConfig& config, Opened opened);
+  // After OpenInSteps, before the first frame: whether the renderer's programs built (false, with the
+  // reason, when not). Their compiling runs on while the start's later steps do; asked at once, the
+  // start would wait for it. A host that Open made is checked already.
+  bool CheckRenderer(std::string* error);
   // The first half of opening, done before the process starts any thread of its own: reaching the
   // display may fork a helper (the session bus launcher, where no bus is set), and a child forked
   // while another thread holds an allocator's lock can hang before it runs the helper (the

@@ -379,11 +379,10 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
                                       TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue,
                                       Word(WordId::kShare), 48.0f);
   UiBuilder::InLandscape(share, TopRight({-30.0f, -30.0f}, {210.0f, kMinTouch}));
-  // Under the title, clear of the share button.
-  UIText& status =
-      UiBuilder::Label(world, SceneNames::kShareStatusText, card, TopLeft({70.0f, -158.0f}, {560, 56}), "",
-                       38.0f, kMutedInk, TextAlignment::MiddleLeft);
-  UiBuilder::InLandscape(status, TopLeft({70.0f, -140.0f}, {560, 56}));
+  // Under the note, over the actions: a file's name needs the card's whole width to stay readable.
+  UIText& status = UiBuilder::Label(world, SceneNames::kShareStatusText, card,
+                                    {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -795}, {800, 60}}, "", 38.0f, kMutedInk);
+  UiBuilder::InLandscape(status, {{0.75f, 1.0f}, {0.5f, 1.0f}, {0, -360}, {760, 56}});
   // The picture's strip: across the top, over the HUD's bar, the game's name, the figures, the date.
   UIImage& strip =
       UiBuilder::Image(world, SceneNames::kShareStrip, *p.hud,
@@ -398,11 +397,13 @@ void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, T
   // Over the window, above its card: the moment of a record beaten.
   UIImage& moment =
       UiBuilder::Image(world, SceneNames::kRecordMoment, panel.transform(),
-                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -150}, {960, 250}}, UiPalette::kGold, false, 40.0f);
-  // Sideways the card leaves no room above it: the moment stands over the card's top edge.
-  UiBuilder::InLandscape(moment, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -20}, {960, 200}});
+                       {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, -70}, {960, 230}}, UiPalette::kGold, false, 40.0f);
+  // Sideways the card leaves no room above it: the moment takes the free foot of its left column,
+  // under the figures it speaks of.
+  UiBuilder::InLandscape(moment, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-430, -262}, {780, 160}});
   UIText& momentText = UiBuilder::Label(world, SceneNames::kRecordMomentText, moment.transform(),
-                                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, 230}}, "", 44.0f, kInk);
+                                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {920, 210}}, "", 44.0f, kInk);
+  UiBuilder::InLandscape(momentText, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {740, 150}});
   RecordMomentUI& record = world.Create("RecordMoment").Add<RecordMomentUI>();
   record.window = Ref<CompletionWindowUI>(p.window);
   record.panel = Ref<Entity>(&moment.entity());

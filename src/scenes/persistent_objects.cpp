@@ -40,6 +40,17 @@ CityLimits PersistentObjects::Limits() {
   return limits;
 }
 
+std::vector<std::function<void()>> PersistentObjects::SoundsAhead() {
+  std::vector<std::function<void()>> pieces = MusicArt::PiecesAhead();
+  pieces.insert(pieces.end(),
+                {[] { SoundArt::MergeSounds(); }, [] { SoundArt::DroneHum(); }, [] { SoundArt::Coins(); },
+                 [] {
+                   SoundArt::TouchSounds();
+                   SoundArt::Click();
+                 }});
+  return pieces;
+}
+
 void PersistentObjects::Create(World& world) {
   BuildingData& data = world.Create("BuildingData").Add<BuildingData>();
   data.cityLimits = Limits();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "city_data/city_limits.h"
 #include "city_data/record_limits.h"
 
@@ -19,6 +22,11 @@ class PersistentObjects {
   static RecordLimits CityRecordLimits();
   // The same, and the last stage the stages reach: what a city file brought in may hold.
   static CityLimits Limits();
+  // The sounds and music Create hands out, made by the game's own code the first time they are asked
+  // for: each piece makes some of them ahead. A start that cannot make them on a thread of its own
+  // (the browser) runs the pieces in tasks of their own before the first world, so that no single
+  // task holds the page long; skipped, Create makes what is missing itself.
+  static std::vector<std::function<void()>> SoundsAhead();
 };
 
 }  // namespace sky

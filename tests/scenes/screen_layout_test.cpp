@@ -135,6 +135,13 @@ class ScreenLayout : public ::testing::TestWithParam<Screen> {
         result->Show(record, s.paused ? ResultKind::Paused : ResultKind::Finished);
         result->panel->SetActive(false);
       }
+      // The longest lines the result window shows over its card: two records beaten, a shared file.
+      const std::pair<const char*, const char*> lines[] = {
+          {SceneNames::kRecordMomentText,
+           "New record!\nTallest tower: 1,000 blocks (was 999)\nPerfect drops in a row: 100 (was 99)"},
+          {SceneNames::kShareStatusText, "Saved as skylift-tower-20270104-144525.png"}};
+      for (const auto& [name, line] : lines)
+        if (Entity* e = world().FindByName(name)) e->Get<UIText>()->SetText(line);
       return;
     }
     if (BuildingParametersUI* params = world().FindFirst<BuildingParametersUI>()) {
@@ -243,6 +250,22 @@ TEST_P(ScreenLayout, NothingOfOneGroupCoversAnother) {
       EXPECT_FALSE(Overlap(t, control->Get<UIRect>()->ScreenRect()))
           << o->name() << " under " << control->name();
     }
+  }
+}
+
+// The moment of a record beaten stands over the result window: it hides none of the card's
+// figures, title or buttons.
+TEST_P(ScreenLayout, TheRecordMomentHidesNothingOfTheResult) {
+  if (!GetParam().construction) GTEST_SKIP() << "the result window is the construction's";
+  const Entity* moment = world().FindByName(SceneNames::kRecordMoment);
+  const Entity* card = world().FindByName("ResultCard");
+  ASSERT_TRUE(moment && card);
+  const Rect plate = moment->Get<UIRect>()->ScreenRect();
+  for (const auto& o : world().objects()) {
+    if (o->destroyed() || !o->Get<UIRect>() || !o->transform().IsChildOf(card->transform())) continue;
+    const UIText* text = o->Get<UIText>();
+    if (!(o->Get<UIButton>() || (text && !text->text().empty()))) continue;
+    EXPECT_FALSE(Overlap(plate, o->Get<UIRect>()->ScreenRect())) << o->name();
   }
 }
 

@@ -23,7 +23,20 @@ after(async () => {
 });
 
 const state = (tab) => tab.evaluate(() => window.skylift.state());
-const spoken = (tab) => tab.evaluate(() => document.getElementById('live').textContent);
+// Everything the status region has said since the page loaded, a line each: two announcements a
+// frame apart (the first hint, then the line about keeping the city) are both heard, whichever the
+// region shows last.
+const spoken = (tab) => tab.evaluate(() => window.saidAloud.join('\n'));
+const hearing = (tab) =>
+  tab.evaluateOnNewDocument(() => {
+    window.saidAloud = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const live = document.getElementById('live');
+      new MutationObserver(() => {
+        if (live.textContent) window.saidAloud.push(live.textContent);
+      }).observe(live, { childList: true, characterData: true, subtree: true });
+    });
+  });
 const mirror = (tab) =>
   tab.evaluate(() =>
     [...document.querySelectorAll('#controls button')].map((b) => ({
@@ -33,6 +46,19 @@ const mirror = (tab) =>
     })),
   );
 const focusedControl = (tab) => tab.evaluate(() => document.activeElement?.dataset?.control ?? null);
+
+// Each test is a new player: what an earlier test left in the profile (a construction it left
+// unfinished is offered again at the next start) must not stand in its way.
+async function openNew(options) {
+  const blank = await browser.newPage();
+  const storage = await blank.createCDPSession();
+  await storage.send('Storage.clearDataForOrigin', {
+    origin: new URL(server.url).origin,
+    storageTypes: 'all',
+  });
+  await blank.close();
+  return openGame(browser, server.url, options);
+}
 
 async function play(tab, script) {
   const result = await tab.evaluate((s) => window.skylift.run(s), script);
@@ -51,7 +77,7 @@ async function until(tab, check, what, seconds = 15) {
 
 describe('a screen reader', () => {
   test('hears the hint, finds the buttons over their pictures, and presses them', async () => {
-    const tab = await openGame(browser, server.url, { args: ['--seed', '5'] });
+    const tab = await openNew({ args: ['--seed', '5'], beforeLoad: hearing });
     await until(tab, async (t) => (await spoken(t)).includes('Choose a building'), 'the first hint said');
     const live = await tab.evaluate(() => {
       const region = document.getElementById('live');
@@ -97,7 +123,7 @@ describe('a screen reader', () => {
 
 describe('the keys', () => {
   test('Tab moves the focus over the buttons, Enter presses, Escape closes, Space drops', async () => {
-    const tab = await openGame(browser, server.url, { args: ['--seed', '6'] });
+    const tab = await openNew({ args: ['--seed', '6'], beforeLoad: hearing });
     await until(tab, async (t) => (await mirror(t)).length > 0, 'the mirrored buttons');
     await tab.keyboard.press('Tab');
     const first = await until(tab, (t) => focusedControl(t), 'the page focus on a control');
@@ -126,7 +152,7 @@ describe('the keys', () => {
 
 describe('a hidden page', () => {
   test('is silent and holds its clock, and takes up again when shown', async () => {
-    const tab = await openGame(browser, server.url, { args: ['--seed', '7'] });
+    const tab = await openNew({ args: ['--seed', '7'], beforeLoad: hearing });
     await play(tab, startConstruction());
     const other = await browser.newPage();
     await other.bringToFront();
@@ -156,7 +182,7 @@ describe('a hidden page', () => {
 
 describe('a browser that asks for reduced motion', () => {
   test('calms the game until the player chooses otherwise', async () => {
-    const tab = await openGame(browser, server.url, {
+    const tab = await openNew({
       args: ['--seed', '8'],
       beforeLoad: (t) => t.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]),
     });

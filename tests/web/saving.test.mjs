@@ -66,6 +66,9 @@ describe('a confirmed building', () => {
       const confirmed = (await play(tab, buildAndConfirm())).at(-1);
       assert.equal(confirmed.records.length, 1);
       assert.equal(confirmed.prefs.UnderConstruction, undefined, 'confirmed');
+      // The confirmation's files went to IndexedDB in the frame that wrote them; a kill after their
+      // own transactions ends (milliseconds, not the copy of the whole directory) keeps them.
+      assert.equal(await tab.evaluate(() => window.skylift.stored()), true);
       await v.kill();
       await v.start();
       tab = await openGame(v.browser, server.url);

@@ -1,5 +1,8 @@
 #include "platform/storage/faulty_file_system.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace sky {
 
 void FaultyFileSystem::SetPlan(Plan plan) {
@@ -40,6 +43,21 @@ std::vector<FaultyFileSystem::Call> FaultyFileSystem::trace() const {
   return trace_;
 }
 
+std::error_code FaultyFileSystem::Counted(std::error_code result) {
+  std::lock_guard lock(mutex_);
+  if (!result) {
+    innerRefusals_ = 0;
+    return result;
+  }
+  // A real disk cannot be healed: code that would try again for ever is stopped here, with a word.
+  if (++innerRefusals_ > kPatience) {
+    std::fprintf(stderr, "The disk refused %lld writes in a row and was asked again each time: %s\n",
+                 static_cast<long long>(innerRefusals_), result.message().c_str());
+    std::abort();
+  }
+  return result;
+}
+
 std::error_code FaultyFileSystem::Admit(FileOperation operation, const std::filesystem::path& path) {
   std::lock_guard lock(mutex_);
   if (stopped_) {
@@ -73,17 +91,17 @@ std::error_code FaultyFileSystem::Admit(FileOperation operation, const std::file
 
 std::error_code FaultyFileSystem::CreateNew(const std::filesystem::path& path, Handle* handle) {
   if (std::error_code error = Admit(FileOperation::CreateNew, path)) return error;
-  return inner_.CreateNew(path, handle);
+  return Counted(inner_.CreateNew(path, handle));
 }
 
 std::error_code FaultyFileSystem::Write(Handle handle, std::string_view bytes) {
   if (std::error_code error = Admit(FileOperation::Write, {})) return error;
-  return inner_.Write(handle, bytes);
+  return Counted(inner_.Write(handle, bytes));
 }
 
 std::error_code FaultyFileSystem::Flush(Handle handle) {
   if (std::error_code error = Admit(FileOperation::Flush, {})) return error;
-  return inner_.Flush(handle);
+  return Counted(inner_.Flush(handle));
 }
 
 std::error_code FaultyFileSystem::Close(Handle handle) {
@@ -109,17 +127,17 @@ std::error_code FaultyFileSystem::Read(Handle handle, char* buffer, size_t size,
 
 std::error_code FaultyFileSystem::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (std::error_code error = Admit(FileOperation::Rename, to)) return error;
-  return inner_.Rename(from, to);
+  return Counted(inner_.Rename(from, to));
 }
 
 std::error_code FaultyFileSystem::FlushFolder(const std::filesystem::path& folder) {
   if (std::error_code error = Admit(FileOperation::FlushFolder, folder)) return error;
-  return inner_.FlushFolder(folder);
+  return Counted(inner_.FlushFolder(folder));
 }
 
 std::error_code FaultyFileSystem::CreateFolders(const std::filesystem::path& folder) {
   if (std::error_code error = Admit(FileOperation::CreateFolders, folder)) return error;
-  return inner_.CreateFolders(folder);
+  return Counted(inner_.CreateFolders(folder));
 }
 
 std::error_code FaultyFileSystem::Remove(const std::filesystem::path& path) {

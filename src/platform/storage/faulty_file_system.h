@@ -16,7 +16,9 @@ namespace sky {
 // crashes the disk underneath (MemoryFileSystem::Crash) and starts the game again on it.
 // A disk that fails from then on, or a stopped one, gives in after refusing kPatience calls (it is
 // healed): code that tries again and again without waiting for a reason would otherwise never
-// return, and its test must fail rather than hang. No test that keeps to the rules comes near it.
+// return, and its test must fail rather than hang. A change the disk underneath refuses kPatience
+// times in a row ends the process with a line that says so, for the same reason. No test that keeps
+// to the rules comes near either.
 class FaultyFileSystem : public FileSystem {
  public:
   enum class Fault { None, FailOnce, FailFromThen, Stop };
@@ -62,6 +64,8 @@ class FaultyFileSystem : public FileSystem {
  private:
   // Numbers the call and says how it goes: an error to return instead of making it, or none.
   std::error_code Admit(FileOperation operation, const std::filesystem::path& path);
+  // Passes on what the disk underneath answered to a change, counting its refusals in a row.
+  std::error_code Counted(std::error_code result);
   // Past its patience: the plan is dropped, a stop included.
   void GiveIn();
 
@@ -70,8 +74,9 @@ class FaultyFileSystem : public FileSystem {
   Plan plan_;
   std::string onlyPath_;
   int64_t changes_ = 0;
-  int64_t matching_ = 0;  // calls on the plan's path since the plan was set
-  int64_t refused_ = 0;   // calls the plan failed since it was set
+  int64_t matching_ = 0;       // calls on the plan's path since the plan was set
+  int64_t refused_ = 0;        // calls the plan failed since it was set
+  int64_t innerRefusals_ = 0;  // changes the disk underneath refused in a row
   bool stopped_ = false;
   std::vector<Call> trace_;
 };

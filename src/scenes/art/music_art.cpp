@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <numbers>
 #include <string>
 
@@ -12,6 +14,7 @@ namespace sky {
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr double kTwoPiD = 2.0 * std::numbers::pi;
 
 // The frequency of a note, in semitones from the A below middle C.
 float Note(int semitones) {
@@ -29,23 +32,38 @@ class Loop {
   float beat() const { return beat_; }
 
   // A tone from `startBeat` for `seconds`, shaped by attack and an exponential decay, its partials
-  // given as amplitudes of the 1st, 2nd, ... harmonics.
+  // given as amplitudes of the 1st, 2nd, ... harmonics. Each partial turns a unit phasor by its step
+  // a sample and the decay is one factor a sample: no sine or exponential per sample, which made the
+  // two loops the slowest part of a start. In double precision the phasor keeps its length to within
+  // far less than a sample's least step over the longest tone.
   void AddTone(float startBeat, float seconds, float hz, float gain, float attack, float decay,
                std::initializer_list<float> partials) {
     const size_t first = static_cast<size_t>(startBeat * beat_ * rate_);
     const size_t count = static_cast<size_t>(seconds * rate_);
     const size_t release = std::max<size_t>(1, static_cast<size_t>(0.05f * rate_));
+    std::vector<double> tone(count, 0.0);
+    double harmonic = 0.0;
+    for (float amplitude : partials) {
+      harmonic += 1.0;
+      if (amplitude == 0.0f) continue;
+      const double step = kTwoPiD * static_cast<double>(hz) * harmonic / static_cast<double>(rate_);
+      const double c = std::cos(step), s = std::sin(step);
+      double re = 1.0, im = 0.0;  // the phasor at sample i: cos and sin of i * step
+      for (double& sample : tone) {
+        sample += static_cast<double>(amplitude) * im;
+        const double turned = re * c - im * s;
+        im = im * c + re * s;
+        re = turned;
+      }
+    }
+    const double fall = std::exp(-static_cast<double>(decay) / static_cast<double>(rate_));
+    double envelope = 1.0;
     for (size_t i = 0; i < count; ++i) {
       const float t = static_cast<float>(i) / rate_;
-      float envelope = std::min(1.0f, t / attack) * std::exp(-decay * t);
-      if (count - i < release) envelope *= static_cast<float>(count - i) / static_cast<float>(release);
-      float s = 0.0f;
-      float harmonic = 1.0f;
-      for (float a : partials) {
-        s += a * std::sin(kTwoPi * std::fmod(hz * harmonic * t, 1.0f));
-        harmonic += 1.0f;
-      }
-      samples_[(first + i) % samples_.size()] += gain * envelope * s;
+      float shape = std::min(1.0f, t / attack) * static_cast<float>(envelope);
+      if (count - i < release) shape *= static_cast<float>(count - i) / static_cast<float>(release);
+      samples_[(first + i) % samples_.size()] += gain * shape * static_cast<float>(tone[i]);
+      envelope *= fall;
     }
   }
 
@@ -95,19 +113,53 @@ class Loop {
 // Four chords of a bar each, as semitones from A220: C major 7, A minor 7, F major 7, G with a sixth.
 constexpr int kChords[4][4] = {{3, 7, 10, 14}, {0, 3, 7, 10}, {-4, 0, 3, 7}, {-2, 2, 5, 9}};
 
-std::shared_ptr<const AudioClip> MakeIsland() {
-  constexpr int kBeats = 16;
-  Loop loop(MusicArt::kSampleRate, 60.0f / 66.0f, kBeats);
+// A loop made in parts, each adding some of its notes in the order a single pass would; the clip is
+// the whole once every part has run. Parts may run ahead, one at a time (MusicArt::PiecesAhead).
+class Composition {
+ public:
+  using Part = std::function<void(Loop&)>;
+
+  Composition(const char* name, Loop loop, std::vector<Part> parts)
+      : name_(name), loop_(std::move(loop)), parts_(std::move(parts)) {}
+
+  void Step() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (next_ < parts_.size()) parts_[next_++](loop_);
+  }
+
+  std::shared_ptr<const AudioClip> Clip() {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    while (next_ < parts_.size()) parts_[next_++](loop_);
+    if (!clip_) clip_ = loop_.Finish(name_, MusicArt::kPeak, MusicArt::kSampleRate);
+    return clip_;
+  }
+
+  size_t parts() const { return parts_.size(); }
+
+ private:
+  const char* name_;
+  Loop loop_;
+  std::vector<Part> parts_;
+  size_t next_ = 0;
+  std::shared_ptr<const AudioClip> clip_;
+  std::mutex mutex_;
+};
+
+// The pad: each chord swells in and dies away over a little more than its bar, over its root an
+// octave down.
+void AddIslandBars(Loop& loop, int firstBar, int bars) {
   const float bar = 4.0f * loop.beat();
-  for (int b = 0; b < 4; ++b) {
-    // The pad: each chord swells in and dies away over a little more than its bar.
+  for (int b = firstBar; b < firstBar + bars; ++b) {
     for (int note : kChords[b])
       loop.AddTone(4.0f * static_cast<float>(b), bar * 1.25f, Note(note), 0.16f, 0.6f, 0.7f,
                    {1.0f, 0.25f, 0.08f});
     loop.AddTone(4.0f * static_cast<float>(b), bar, Note(kChords[b][0] - 12), 0.22f, 0.2f, 0.6f,
                  {1.0f, 0.3f});
   }
-  // Plucked notes of the pentatonic scale over the chords, sparse enough to stay out of the way.
+}
+
+// Plucked notes of the pentatonic scale over the chords, sparse enough to stay out of the way.
+void AddIslandMelody(Loop& loop) {
   struct Pluck {
     float beat;
     int note;
@@ -116,7 +168,14 @@ std::shared_ptr<const AudioClip> MakeIsland() {
                                {9.5f, 15}, {11.0f, 10}, {12.0f, 14}, {13.5f, 17}, {14.5f, 19}, {15.25f, 22}};
   for (const Pluck& p : kMelody)
     loop.AddTone(p.beat, 1.8f, Note(p.note), 0.2f, 0.005f, 2.6f, {1.0f, 0.4f, 0.15f, 0.05f});
-  return loop.Finish("music_island", MusicArt::kPeak, MusicArt::kSampleRate);
+}
+
+// The island's loop in three parts of about the same work: two bars of the pad each, the melody.
+Composition& IslandComposition() {
+  static Composition island("music_island", Loop(MusicArt::kSampleRate, 60.0f / 66.0f, 16),
+                            {[](Loop& loop) { AddIslandBars(loop, 0, 2); },
+                             [](Loop& loop) { AddIslandBars(loop, 2, 2); }, AddIslandMelody});
+  return island;
 }
 
 std::shared_ptr<const AudioClip> MakeConstruction() {
@@ -159,8 +218,17 @@ std::shared_ptr<const AudioClip> MakeStreak(int step) {
 }  // namespace
 
 std::shared_ptr<const AudioClip> MusicArt::Island() {
-  static const std::shared_ptr<const AudioClip> clip = MakeIsland();
-  return clip;
+  return IslandComposition().Clip();
+}
+
+std::vector<std::function<void()>> MusicArt::PiecesAhead() {
+  std::vector<std::function<void()>> pieces;
+  for (size_t i = 1; i < IslandComposition().parts(); ++i)
+    pieces.emplace_back([] { IslandComposition().Step(); });
+  pieces.emplace_back([] { Island(); });
+  pieces.emplace_back([] { Construction(); });
+  pieces.emplace_back([] { StreakSounds(); });
+  return pieces;
 }
 
 std::shared_ptr<const AudioClip> MusicArt::Construction() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,10 @@ class MusicArt {
   // A run of Perfect drops: a bright chime a step higher for each drop of the run, "streak_0" up to
   // "streak_7" (the highest repeats for longer runs).
   static const std::vector<std::shared_ptr<const AudioClip>>& StreakSounds();
+  // The music made ahead in pieces of about the same work, each to be run on its own (in order, on
+  // one thread at a time): after the last, every clip above is made. What is not made ahead is made
+  // when first asked for, and the same either way.
+  static std::vector<std::function<void()>> PiecesAhead();
 };
 
 }  // namespace sky
