@@ -25,6 +25,7 @@ constexpr std::pair<std::string_view, WordId> kButtonNames[] = {
     {SceneNames::kPauseButton, WordId::kPauseName},
     {SceneNames::kSettingsButton, WordId::kSettingsName},
     {SceneNames::kFrameAllButton, WordId::kShowWholeIsland},
+    {SceneNames::kRecordsButton, WordId::kRecordsTitle},
     {SceneNames::kAdvanceButton, WordId::kNextStage},
     {SceneNames::kBlocksMinusButton, WordId::kOneBlockLess},
     {SceneNames::kBlocksPlusButton, WordId::kOneBlockMore},

@@ -197,6 +197,7 @@ void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstR
     across.size = at.size;
     Entity& object = UiBuilder::InLandscape(UiBuilder::Element(world, row.name, card, at), across);
     UISlider& slider = object.Add<UISlider>();
+    slider.accessibleName = Word(row.caption);
     slider.fillColor = UiPalette::kBlue;
     slider.backgroundColor = UiPalette::kGrey;
     object.Add<VolumeSliderUI>().kind = row.kind;

@@ -53,6 +53,7 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetFloat(PreferenceKeys::kEffectsVolume, 0.5f);
   prefs.SetInt(PreferenceKeys::kConstructionsPlayed, 4);
   prefs.SetInt(PreferenceKeys::kLandingGuide, 1);
+  prefs.SetString(PreferenceKeys::kLanguage, "ru");
   prefs.Save();
 }
 
