@@ -217,7 +217,11 @@ describe('a browser whose first language is Russian', () => {
       'the mirrored controls are named in Russian',
     );
     await play(tab, 'click SettingsButton\nclick LanguageButton\nframes 3\nexpect access.language == "en"\n');
-    assert.ok((await mirror(tab)).some((c) => c.label === 'Settings'));
+    await until(
+      tab,
+      async (t) => (await mirror(t)).some((c) => c.label === 'Settings'),
+      'the mirror in English',
+    );
     await tab.close();
   });
 });
