@@ -52,6 +52,10 @@ mergeInto(LibraryManager.library, {
   skylift_page_text_scale: function (scale) {
     Module.skyliftPage.textScale(scale);
   },
+  // The browser's first language ("ru-RU"), written into `out` (at most `size` bytes with its end).
+  skylift_page_language: function (out, size) {
+    stringToUTF8(Module.skyliftPage.language(), out, size);
+  },
   skylift_page_visible: function () {
     return Module.skyliftPage.visible() ? 1 : 0;
   },

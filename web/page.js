@@ -26,6 +26,52 @@
   });
   var storageOk = true;
   var LOG_KEPT = 2000;
+
+  // The page speaks the browser's first language where the game speaks it too (Russian), else
+  // English: the rule the game follows while the player has chosen no language in its settings.
+  var browserLanguage = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  var pageLanguage = /^ru($|[-_.@])/i.test(browserLanguage) ? 'ru' : 'en';
+  var WORDS = {
+    en: {
+      canvasLabel: 'Skylift, the game',
+      canvasAbout:
+        'The game draws the island of your city here. Choose a building type with the buttons at the ' +
+        'bottom, tap a lit cell and build; in a construction, tap to drop the hanging block onto the tower.',
+      loadingLabel: 'Loading Skylift',
+      loading: 'Loading',
+      starting: 'Starting',
+      textBox: 'Text of the game',
+      couldNotLoad: 'Skylift could not load: ',
+      jsMissing: 'Skylift could not load: skylift.js did not arrive.',
+      couldNotStart: 'Skylift could not start. ',
+      stopped: 'Skylift stopped: ',
+      noSaving: 'This browser does not let Skylift save: your city lasts until the page is closed.',
+      downloads: 'Downloads: ',
+      noWebGl:
+        'Skylift needs WebGL 2, which this browser does not offer or has switched off. ' +
+        'Try a current Chrome, Firefox, Safari or Edge.',
+    },
+    ru: {
+      canvasLabel: 'Skylift, игра',
+      canvasAbout:
+        'Здесь игра рисует остров вашего города. Выберите тип здания кнопками внизу, нажмите на ' +
+        'светлую клетку и стройте; на стройке нажимайте, чтобы сбросить висящий блок на башню.',
+      loadingLabel: 'Загрузка Skylift',
+      loading: 'Загрузка',
+      starting: 'Запуск',
+      textBox: 'Текст для игры',
+      couldNotLoad: 'Skylift не загрузился: ',
+      jsMissing: 'Skylift не загрузился: файл skylift.js не пришёл.',
+      couldNotStart: 'Skylift не запустился. ',
+      stopped: 'Skylift остановился: ',
+      noSaving: 'Этот браузер не даёт Skylift сохранять: ваш город проживёт, пока открыта страница.',
+      downloads: 'Загрузки: ',
+      noWebGl:
+        'Skylift нужен WebGL 2, а этот браузер его не поддерживает или отключил. ' +
+        'Попробуйте свежий Chrome, Firefox, Safari или Edge.',
+    },
+  };
+  var words = WORDS[pageLanguage];
   var logLines = [];
 
   // The text size the game last chose (its settings), for the page's own texts: a CSS scale.
@@ -110,8 +156,8 @@
     bar.setAttribute('aria-valuenow', String(percent));
     if (got < total) return;
     starting = true;
-    loadingState.textContent = 'Starting';
-    bar.setAttribute('aria-valuetext', 'Starting');
+    loadingState.textContent = words.starting;
+    bar.setAttribute('aria-valuetext', words.starting);
   }
 
   function arrive(name, bytes) {
@@ -197,7 +243,7 @@
           receive(result.instance, result.module);
         },
         function (error) {
-          stopLoading('Skylift could not load: ' + (error && error.message ? error.message : error));
+          stopLoading(words.couldNotLoad + (error && error.message ? error.message : error));
         },
       );
     return {};
@@ -212,7 +258,7 @@
     box.setAttribute('autocorrect', 'off');
     box.setAttribute('autocapitalize', 'off');
     box.spellcheck = false;
-    box.setAttribute('aria-label', 'Text of the game');
+    box.setAttribute('aria-label', words.textBox);
     box.addEventListener('input', function () {
       if (Module._skylift_page_typed) Module.ccall('skylift_page_typed', null, ['string'], [box.value]);
     });
@@ -318,7 +364,7 @@
     storageFailed: function (why) {
       storageOk = false;
       log('E The city cannot be saved in this browser: ' + why);
-      show(notice, 'This browser does not let Skylift save: your city lasts until the page is closed.');
+      show(notice, words.noSaving);
       page.announce(notice.textContent);
       // It fades, then is hidden; from the start of the fade the taps go through to the game.
       setTimeout(function () {
@@ -330,7 +376,7 @@
     },
     // The game could not start: why, from its log.
     startFailed: function () {
-      stopLoading('Skylift could not start. ' + lastError());
+      stopLoading(words.couldNotStart + lastError());
     },
     vibrate: function (milliseconds) {
       if (navigator.vibrate) navigator.vibrate(milliseconds);
@@ -370,7 +416,7 @@
         setTimeout(function () {
           URL.revokeObjectURL(url);
         }, 60000);
-        where = 'Downloads: ' + name;
+        where = words.downloads + name;
       } catch (e) {
         return later(function () {
           answer(false, String(e && e.message ? e.message : e));
@@ -521,6 +567,9 @@
     gameAsked = true;
     return document.visibilityState !== 'hidden';
   };
+  page.language = function () {
+    return browserLanguage;
+  };
   page.calmMotion = function () {
     return !!(calmQuery && calmQuery.matches);
   };
@@ -566,14 +615,14 @@
       });
     },
     onAbort: function (what) {
-      stopLoading('Skylift stopped: ' + what);
+      stopLoading(words.stopped + what);
     },
     // main() hands the frames to the browser and returns 0; anything else is a start that failed.
     onRuntimeInitialized: function () {
       var main = Module._main;
       Module._main = function (argc, argv) {
         var status = main(argc, argv);
-        if (status !== 0) stopLoading('Skylift could not start. ' + lastError());
+        if (status !== 0) stopLoading(words.couldNotStart + lastError());
         return status;
       };
     },
@@ -612,7 +661,7 @@
       arrive('skylift.js', expectedBytes('skylift.js'));
     };
     script.onerror = function () {
-      stopLoading('Skylift could not load: skylift.js did not arrive.');
+      stopLoading(words.jsMissing);
     };
     document.body.appendChild(script);
   }
@@ -638,6 +687,11 @@
     bar = loading.querySelector('.bar');
     fill = loading.querySelector('.fill');
     loadingState = loading.querySelector('.state');
+    document.documentElement.lang = pageLanguage;
+    canvas.setAttribute('aria-label', words.canvasLabel);
+    document.getElementById('canvas-about').textContent = words.canvasAbout;
+    bar.setAttribute('aria-label', words.loadingLabel);
+    loadingState.textContent = words.loading;
     message = document.getElementById('message');
     notice = document.getElementById('notice');
     live = document.getElementById('live');
@@ -652,10 +706,7 @@
       showProgress();
       afterFirstPaint(loadGame);
     } else {
-      stopLoading(
-        'Skylift needs WebGL 2, which this browser does not offer or has switched off. ' +
-          'Try a current Chrome, Firefox, Safari or Edge.',
-      );
+      stopLoading(words.noWebGl);
     }
   });
 

@@ -6,6 +6,8 @@
 #include "platform/access/text_size.h"
 #include "platform/core/away_state.h"
 #include "platform/core/world.h"
+#include "platform/text/language.h"
+#include "platform/text/words.h"
 #include "platform/ui/accessible_controls.h"
 #include "platform/ui/keyboard_focus.h"
 
@@ -51,6 +53,7 @@ nlohmann::json Access(World& world) {
       {"calmMotion", motion && motion->calm()},
       {"textSize", TextSize::StepOf(text ? text->size() : TextSize::Size::Normal).name},
       {"textScale", TextSize::ScaleOf(world)},
+      {"language", Languages::Code(Words::language())},
       {"away", away && away->away()},
       {"hidden", away && away->hidden()},
   };

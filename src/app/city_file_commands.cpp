@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_io.h"
 #include "platform/storage/file_system.h"
+#include "platform/text/words.h"
 
 namespace sky {
 namespace fs = std::filesystem;
@@ -69,7 +70,8 @@ int CityFileCommands::Import(const CommandLineOptions& options, const GameConten
   }
   CityArchive::Opened opened = CityArchive::Open(file.filename().string(), read.text, content.cityLimits);
   if (opened.verdict != CityArchive::Opened::Verdict::Accepted) {
-    Log::Error("Import: " + opened.message + " " + CityArchive::kUnchanged);
+    Log::Error("Import: " + opened.message + " " +
+               std::string(Words::Text(CityArchive::kUnchanged.id(), Language::English)));
     return kExitFailed;
   }
   // The directory is taken before the question, so that a game running on it says so at once.
@@ -79,7 +81,7 @@ int CityFileCommands::Import(const CommandLineOptions& options, const GameConten
   std::string answer;
   std::getline(answers, answer);
   if (!IsYes(answer)) {
-    Log::Info(std::string("Import: ") + CityArchive::kUnchanged);
+    Log::Info("Import: " + std::string(Words::Text(CityArchive::kUnchanged.id(), Language::English)));
     return kExitFailed;
   }
   const FileIo io(game.fileSystem());

@@ -121,6 +121,10 @@ bool ParseOne(std::string_view arg, ArgumentCursor& in, CommandLineOptions& o) {
     if (!in.Value(arg, "a FILE or - for standard input", &text)) return false;
     if (text.empty()) return in.Bad(arg, "a FILE or - for standard input", text);
     o.script = std::string(text);
+  } else if (arg == "--language") {
+    if (!in.Value(arg, "en or ru", &text)) return false;
+    o.language = Languages::FromCode(text);
+    if (!o.language) return in.Bad(arg, "en or ru", text);
   } else if (arg == "--data-dir") {
     if (!in.Value(arg, "a DIR", &text)) return false;
     if (text.empty()) return in.Bad(arg, "a DIR", text);
@@ -208,6 +212,7 @@ std::string CommandLine::Usage() {
          "  --script FILE|-          play a script (- reads standard input)\n"
          "  --data-dir DIR           the folder of the save file and the preferences\n"
          "  --seed N                 seed of all randomness\n"
+         "  --language en|ru         the language of this game (default: the one chosen, else the system's)\n"
          "  --screen WxH             screen size in pixels (default 1080x1920 headless, a 540x960 window)\n"
          "  --construct TYPE BLOCKS  start in the construction scene with that construction\n"
          "  --utc-start ISO8601      start of the wall clock (headless: simulated; windowed: the real one, "

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/utc_clock.h"
+#include "platform/text/language.h"
 
 namespace sky {
 
@@ -45,6 +46,7 @@ struct CommandLineOptions {
   // --export FILE / --import FILE: write the city to a city file, or replace it by one, and stop.
   std::optional<std::filesystem::path> exportFile;
   std::optional<std::filesystem::path> importFile;
+  std::optional<Language> language;  // --language: this game speaks it, whatever is kept or the system says
 };
 
 // The command line of skylift. Bad input (an unknown option, a missing value, text in a number, a

@@ -12,8 +12,10 @@
 #include "platform/storage/file_io.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/storage_system.h"
+#include "platform/text/words.h"
 #include "scene_names/scene_names.h"
 #include "scenes/scene_registry.h"
+#include "settings/language_choice.h"
 
 namespace sky {
 
@@ -31,6 +33,7 @@ GameSettings GameSettings::FromOptions(const CommandLineOptions& options) {
   s.construct = options.construct;
   s.ads = options.ads;
   s.frameReportSeconds = options.frameReportSeconds;
+  s.language = options.language;
   return s;
 }
 
@@ -85,6 +88,9 @@ void GameApp::MakeWorld(UtcTime clockStart) {
   Safekeeping& keeping = world_->System<Safekeeping>();
   if (content_.makeFileExchange) keeping.SetFileExchange(content_.makeFileExchange(*world_));
   if (content_.prepareWorld) content_.prepareWorld(*world_, settings_);
+  // Before the first scene writes a text.
+  Words::SetLanguage(settings_.language.value_or(
+      LanguageChoice::Choose(world_->System<StorageSystem>().prefs(), settings_.systemLocale)));
   if (content_.registerScenes) {
     content_.registerScenes(*world_);
   } else {

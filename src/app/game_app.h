@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/command_line.h"
@@ -31,6 +32,10 @@ struct GameSettings {
   std::optional<ConstructRequest> construct;
   std::vector<AdsSetting> ads;
   std::optional<double> frameReportSeconds;
+  // The language the game speaks whatever the player chose (--language); unset: the player's choice,
+  // else the system's locale ("ru-RU"), which the windowed game reads from the system or the browser.
+  std::optional<Language> language;
+  std::string systemLocale;
   // Where the data directory lives: the disk when null; a test's file system must outlive the game.
   FileSystem* fileSystem = nullptr;
   // Saves are written on a thread of their own unless the platform has none.

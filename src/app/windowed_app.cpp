@@ -21,6 +21,7 @@
 #include "app/script_runner.h"
 #include "backend/idle_pacer.h"
 #include "backend/page_bridge.h"
+#include "backend/system_locale.h"
 #include "backend/window_frame_system.h"
 #include "backend/windowed_host.h"
 #include "platform/core/ambient_motion.h"
@@ -364,6 +365,7 @@ std::unique_ptr<GameApp> MakeGame(WindowedRun& run, glm::vec2 screenSize, bool s
   settings.simulatedClock = scripted;
   settings.frameReportSeconds.reset();
   settings.screenSize = screenSize;
+  settings.systemLocale = SystemLocale::Preferred();
   settings.saveWriting = WindowedHost::HasThreads() ? SaveWriter::Mode::Worker : SaveWriter::Mode::InLine;
   GameContent windowed = run.content;
   // The run owns the game, and so this function: a plain pointer back, not a cycle.

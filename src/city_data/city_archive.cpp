@@ -13,6 +13,7 @@
 #include "platform/storage/json_file.h"
 #include "platform/storage/preference_store.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 
 namespace sky {
 namespace {
@@ -64,10 +65,10 @@ class Opener {
     return std::move(opened_);
   }
 
-  void Refuse(Verdict verdict, const std::string& why, std::string message) {
+  void Refuse(Verdict verdict, const std::string& why, std::string_view message) {
     Log::Error("Import: " + name_ + " is refused: " + why);
     opened_.verdict = verdict;
-    opened_.message = std::move(message);
+    opened_.message = std::string(message);
   }
 
   std::optional<nlohmann::json> Parse(std::string_view text) {
@@ -75,10 +76,10 @@ class Opener {
     bool tooDeep = false;
     std::optional<nlohmann::json> root = JsonFile::Parse(text, &error, &tooDeep);
     if (tooDeep) {
-      Refuse(Verdict::Foreign, "it nests deeper than a city file", "This is not a Skylift city file.");
+      Refuse(Verdict::Foreign, "it nests deeper than a city file", Words::Text(WordId::kNotACityFile));
     } else if (!root) {
       Refuse(Verdict::Damaged, std::string("it is not JSON (") + error + ")",
-             "This file is damaged or cut short.");
+             Words::Text(WordId::kFileCutShort));
     }
     return root;
   }
@@ -86,7 +87,7 @@ class Opener {
   bool IsCityFile(const nlohmann::json& root) {
     const nlohmann::json* format = root.is_object() && root.contains("format") ? &root["format"] : nullptr;
     if (!format || !format->is_string() || format->get_ref<const std::string&>() != CityArchive::kFormat) {
-      Refuse(Verdict::Foreign, "it is not a Skylift city file", "This is not a Skylift city file.");
+      Refuse(Verdict::Foreign, "it is not a Skylift city file", Words::Text(WordId::kNotACityFile));
       return false;
     }
     // A number, as the game writes it: a text that reads as one is a hand's change or another program's.
@@ -97,12 +98,12 @@ class Opener {
       Refuse(Verdict::Newer,
              "it is of version " + std::to_string(*version) + ", this game reads version " +
                  std::to_string(CityArchive::kVersion),
-             "This city file is from a newer Skylift; update the game to bring it in.");
+             Words::Text(WordId::kNewerCityFile));
       return false;
     }
     if (!version || *version < 1) {
       Refuse(Verdict::Foreign, "its version is " + JsonFile::Excerpt(root.value("version", nlohmann::json())),
-             "This is not a Skylift city file.");
+             Words::Text(WordId::kNotACityFile));
       return false;
     }
     return true;
@@ -118,7 +119,7 @@ class Opener {
     if (stated.empty() || stated != ChecksumOf(rest)) {
       Refuse(Verdict::Damaged,
              stated.empty() ? "it has no checksum" : "its content does not match its checksum",
-             "This file is damaged: it was changed after it was made.");
+             Words::Text(WordId::kFileChanged));
       return false;
     }
     const nlohmann::json& exported = root.value("exported", nlohmann::json());
@@ -126,7 +127,7 @@ class Opener {
         exported.is_string() ? Culture::ParseIso8601(exported.get_ref<const std::string&>()) : std::nullopt;
     if (!time) {
       Refuse(Verdict::Damaged, "its export time " + JsonFile::Excerpt(exported) + " does not read",
-             "This file is damaged.");
+             Words::Text(WordId::kFileDamaged));
       return false;
     }
     // To the millisecond, as the file writes it: a city opened, written and opened again is the same.
@@ -208,14 +209,16 @@ CityArchive::Opened CityArchive::Open(std::string_view name, std::string_view te
   return Opener(name, limits).Run(text);
 }
 
-std::string CityArchive::Summary(const Content& content) {
+std::string CityArchive::Summary(const Content& content, Language language) {
   const PreferenceStore store = PreferenceStore::InMemory(content.preferences);
   const int32_t stage = store.GetInt(PreferenceKeys::kCurrentStage, PreferenceKeys::kDefaultCurrentStage);
   const int32_t coins = store.GetInt(PreferenceKeys::kCoins, PreferenceKeys::kDefaultCoins);
   const size_t buildings = content.records.size();
-  return "Stage " + Culture::FormatInt(static_cast<int64_t>(stage) + 1) + ", " +
-         Grouped(static_cast<int64_t>(buildings)) + (buildings == 1 ? " building, " : " buildings, ") +
-         Grouped(coins) + " coins";
+  const auto count = static_cast<int64_t>(buildings);
+  const std::string parts[] = {Culture::FormatInt(static_cast<int64_t>(stage) + 1),
+                               Words::CountShown(WordId::kBuildingsCount, count, Grouped(count), language),
+                               Words::CountShown(WordId::kCoinsCount, coins, Grouped(coins), language)};
+  return Words::FormatList(Words::Text(WordId::kCitySummary, language), parts);
 }
 
 }  // namespace sky

@@ -9,6 +9,8 @@
 #include "city_data/placed_building_record.h"
 #include "platform/core/utc_clock.h"
 #include "platform/storage/preference_file.h"
+#include "platform/text/language.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -25,7 +27,7 @@ class CityArchive {
   static constexpr const char* kFormat = "skylift-city";
   static constexpr int32_t kVersion = 1;
   // What every refusal ends with.
-  static constexpr const char* kUnchanged = "Your city is unchanged.";
+  static constexpr Word kUnchanged{WordId::kCityUnchanged};
   // Every city file's name starts and ends so: "skylift-city-2026-12-30.json".
   static constexpr const char* kFileNameStart = "skylift-city-";
   static constexpr const char* kFileNameEnd = ".json";
@@ -59,8 +61,9 @@ class CityArchive {
   // as something else: an import takes a city whole or not at all. Every refusal writes an error line.
   static Opened Open(std::string_view name, std::string_view text, const CityLimits& limits);
 
-  // "Stage 4, 23 buildings, 18,240 coins": what the content holds, as the player knows it.
-  static std::string Summary(const Content& content);
+  // "Stage 4, 23 buildings, 18,240 coins": what the content holds, as the player knows it. The log
+  // and the command line read it in English; the settings window in the player's language.
+  static std::string Summary(const Content& content, Language language = Language::English);
 };
 
 }  // namespace sky

@@ -84,6 +84,9 @@ struct PreferenceKeys {
   static constexpr const char* kDailyBestDay = "DailyBestDay";
   static constexpr const char* kDailyBestBlocks = "DailyBestBlocks";
   static constexpr const char* kDailyBestQuality = "DailyBestQuality";
+  // text: the language the player chose in the settings window, "en" or "ru". Absent (or anything
+  // else): the system's language.
+  static constexpr const char* kLanguage = "Language";
   // float 0 to 1: the player's music and sound-effect volumes. Absent: the defaults below.
   static constexpr const char* kMusicVolume = "MusicVolume";
   static constexpr const char* kEffectsVolume = "EffectsVolume";
@@ -109,7 +112,7 @@ struct PreferenceKeys {
   };
 
   // The whole table, in the order of the list above (state dumps list the keys that exist).
-  static constexpr std::array<Entry, 37> kAll = {{
+  static constexpr std::array<Entry, 38> kAll = {{
       {kCoins, Type::Int},
       {kFirstLaunch, Type::Int},
       {kLastIncomeTime, Type::Text},
@@ -142,6 +145,7 @@ struct PreferenceKeys {
       {kDailyBestDay, Type::Int},
       {kDailyBestBlocks, Type::Int},
       {kDailyBestQuality, Type::Int},
+      {kLanguage, Type::Text},
       {kMusicVolume, Type::Float},
       {kEffectsVolume, Type::Float},
       {kConstructionsPlayed, Type::Int},

@@ -6,6 +6,7 @@
 #include "platform/math/numbers.h"
 #include "platform/storage/preference_store.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 
 namespace sky {
 
@@ -27,20 +28,20 @@ const char* RecordBook::KeyOf(Record record) {
   return PreferenceKeys::kRecordTallestTower;
 }
 
-const char* RecordBook::CaptionOf(Record record) {
+std::string_view RecordBook::CaptionOf(Record record) {
   switch (record) {
     case Record::TallestTower:
-      return "Tallest tower";
+      return Words::Text(WordId::kTallestTower);
     case Record::BestQuality:
-      return "Best quality";
+      return Words::Text(WordId::kBestQuality);
     case Record::PerfectRun:
-      return "Perfect drops in a row";
+      return Words::Text(WordId::kPerfectRun);
     case Record::BuildingsBuilt:
-      return "Buildings built";
+      return Words::Text(WordId::kBuildingsBuilt);
     case Record::LargestPopulation:
-      return "Largest population";
+      return Words::Text(WordId::kLargestPopulation);
     case Record::DaysPlayed:
-      return "Days played";
+      return Words::Text(WordId::kDaysPlayed);
   }
   return "";
 }
@@ -49,11 +50,11 @@ std::string RecordBook::ValueText(Record record, int32_t value) {
   std::string number = Culture::FormatInt(value);
   switch (record) {
     case Record::TallestTower:
-      return number + (value == 1 ? " block" : " blocks");
+      return Words::Count(WordId::kBlocksCount, value);
     case Record::BestQuality:
       return number + "%";
     case Record::DaysPlayed:
-      return number + (value == 1 ? " day" : " days");
+      return Words::Count(WordId::kDaysCount, value);
     case Record::PerfectRun:
     case Record::BuildingsBuilt:
     case Record::LargestPopulation:
@@ -63,8 +64,8 @@ std::string RecordBook::ValueText(Record record, int32_t value) {
 }
 
 std::string RecordBook::BeatenText(const Beaten& beaten) {
-  return std::string(CaptionOf(beaten.record)) + ": " + ValueText(beaten.record, beaten.now) + " (was " +
-         Culture::FormatInt(beaten.was) + (beaten.record == Record::BestQuality ? "%)" : ")");
+  return Words::Format(WordId::kRecordBeaten, CaptionOf(beaten.record), ValueText(beaten.record, beaten.now),
+                       Culture::FormatInt(beaten.was) + (beaten.record == Record::BestQuality ? "%" : ""));
 }
 
 int32_t RecordBook::Get(const PreferenceStore& prefs, Record record) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sky {
@@ -36,7 +37,7 @@ class RecordBook {
 
   static const char* KeyOf(Record record);
   // "Tallest tower", for the records window and the result's moment.
-  static const char* CaptionOf(Record record);
+  static std::string_view CaptionOf(Record record);
   // The value as the player reads it: "18 blocks", "97%", "1240".
   static std::string ValueText(Record record, int32_t value);
   // "Tallest tower: 18 blocks (was 15)".

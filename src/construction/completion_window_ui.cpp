@@ -19,6 +19,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -29,16 +30,15 @@
 namespace sky {
 
 std::string CompletionWindowUI::Texts::PauseNote(int32_t quality, int32_t population) {
-  return "Finish now: the building ends here\nat half quality (" + Culture::FormatInt(quality) + "%, " +
-         Culture::FormatInt(population) + (population == 1 ? " citizen)" : " citizens)");
+  return Words::Format(WordId::kPauseNote, quality, Words::Count(WordId::kCitizensCount, population));
 }
 
 std::string CompletionWindowUI::Texts::FinishedNote(int32_t standing, int32_t planned, int32_t population,
                                                     int32_t expected) {
   if (standing >= planned) return {};
   const int64_t missed = static_cast<int64_t>(planned) - standing;
-  return Culture::FormatInt(missed) + (missed == 1 ? " block" : " blocks") +
-         " missed: " + Culture::FormatInt(population) + " of " + Culture::FormatInt(expected) + " citizens";
+  return Words::Format(WordId::kFinishedNote, Words::Count(WordId::kBlocksCount, missed), population,
+                       expected);
 }
 
 std::string CompletionWindowUI::Texts::Blocks(int32_t standing, int32_t planned) {
@@ -86,7 +86,7 @@ void CompletionWindowUI::UpdateUI() {
   const BuildingData* pending = BuildingData::Instance();
   const int32_t planned = pending ? pending->blockCount : r.blockCount;
   const bool paused = kind_ == ResultKind::Paused;
-  UIText::SetText(titleText, paused ? std::string(Texts::kPausedTitle) : finishedTitle);
+  UIText::SetText(titleText, paused ? Texts::kPausedTitle.str() : finishedTitle);
   UIText::SetText(blocksText, Texts::Blocks(r.blockCount, planned));
   UIText::SetText(qualityText, Culture::FormatInt(r.quality) + "%");
   UIText::SetText(populationText, Culture::FormatInt(r.actualPopulation));

@@ -10,6 +10,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/single_instance.h"
 #include "platform/render/color.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -56,23 +57,23 @@ class CompletionWindowUI : public ComponentOf<CompletionWindowUI>, public Single
 
   // Every text the window writes, in one place.
   struct Texts {
-    static constexpr const char* kFinishedTitle = "Building finished";
-    static constexpr const char* kPausedTitle = "Paused";
-    static constexpr const char* kBlocksCaption = "Blocks";
-    static constexpr const char* kQualityCaption = "Quality";
-    static constexpr const char* kCitizensCaption = "Citizens";
-    static constexpr const char* kIncomeCaption = "Income";
-    static constexpr const char* kContinue = "Keep building";
+    static constexpr Word kFinishedTitle{WordId::kFinishedTitle};
+    static constexpr Word kPausedTitle{WordId::kPausedTitle};
+    static constexpr Word kBlocksCaption{WordId::kBlocksCaption};
+    static constexpr Word kQualityCaption{WordId::kQualityCaption};
+    static constexpr Word kCitizensCaption{WordId::kCitizensCaption};
+    static constexpr Word kIncomeCaption{WordId::kIncomeCaption};
+    static constexpr Word kContinue{WordId::kKeepBuilding};
     // The confirm button: for a finished construction, for a pause, and while it waits.
-    static constexpr const char* kConfirm = "Confirm";
-    static constexpr const char* kFinishNow = "Finish now";
-    static constexpr const char* kNoBlockToConfirm = "No block to confirm";
-    static constexpr const char* kNoCitizensYet = "No citizens yet";
+    static constexpr Word kConfirm{WordId::kConfirm};
+    static constexpr Word kFinishNow{WordId::kFinishNow};
+    static constexpr Word kNoBlockToConfirm{WordId::kNoBlockToConfirm};
+    static constexpr Word kNoCitizensYet{WordId::kNoCitizensYet};
     // The rebuild button: with an advertisement, owed by a failed load, neither, and free.
-    static constexpr const char* kRebuildWithAd = "Rebuild (ad)";
-    static constexpr const char* kRebuildOwed = "Rebuild";
-    static constexpr const char* kNoAd = "No ad available";
-    static constexpr const char* kStartAgain = "Start again";
+    static constexpr Word kRebuildWithAd{WordId::kRebuildWithAd};
+    static constexpr Word kRebuildOwed{WordId::kRebuildOwed};
+    static constexpr Word kNoAd{WordId::kNoAd};
+    static constexpr Word kStartAgain{WordId::kStartAgain};
     // "Finish now: the building ends here\nat half quality (Q%, C citizens)"
     static std::string PauseNote(int32_t quality, int32_t population);
     // "2 blocks missed: 40 of 60 citizens" for a finished tower short of its plan, else nothing.

@@ -59,7 +59,7 @@ bool ConstructionHints::ShowDrop() {
   const glm::vec2 point(p.x, p.y + 0.1f * world().screenSize().y);
   if (p.z <= 0.0f || world().System<EventSystem>().RaycastAt(point)) return false;
   shown_ = Hint::Drop;
-  bubble->PointAt(point, HintBubble::Side::Above, kDropText, FirstRunHints::Name(Hint::Drop));
+  bubble->PointAt(point, HintBubble::Side::Above, kDropText.view(), FirstRunHints::Name(Hint::Drop));
   return true;
 }
 
@@ -71,7 +71,8 @@ bool ConstructionHints::ShowLives() {
   // Over an open window (the result, the settings) the line waits.
   if (world().System<EventSystem>().RaycastAt(r.center())) return false;
   shown_ = Hint::LivesAndProgress;
-  bubble->PointAt(point, HintBubble::Side::Below, kLivesText, FirstRunHints::Name(Hint::LivesAndProgress));
+  bubble->PointAt(point, HintBubble::Side::Below, kLivesText.view(),
+                  FirstRunHints::Name(Hint::LivesAndProgress));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "guidance/first_run_hints.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -18,10 +19,8 @@ class UIRect;
 class ConstructionHints : public ComponentOf<ConstructionHints> {
  public:
   // The block flies on along the drone's motion after the tap: the lead is the game's one skill.
-  static constexpr const char* kDropText =
-      "Tap to drop the block.\nIt flies on with the drone:\ntap early, before it is over the tower";
-  static constexpr const char* kLivesText =
-      "\u2665 Lives: each missed block costs one\nThe bar fills as blocks are placed";
+  static constexpr Word kDropText{WordId::kDropHint};
+  static constexpr Word kLivesText{WordId::kLivesHint};
 
   Ref<HintBubble> bubble;
   // What the second hint points at.

@@ -8,12 +8,13 @@
 #include "platform/access/announcer.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
+#include "platform/text/words.h"
 
 namespace sky {
 namespace {
 
 std::string LivesLeft(int lives) {
-  return lives == 1 ? "1 life left." : std::to_string(lives) + " lives left.";
+  return Words::Count(WordId::kLivesLeft, lives);
 }
 
 }  // namespace
@@ -42,14 +43,13 @@ void DropAnnouncer::OnFrame() {
   const size_t landed = tower->placedBlocks.size();
   Announcer& announcer = world().System<Announcer>();
   if (landed > landed_) {
-    std::string text = perfects_ > 0 ? std::string(DropFeedback::kPerfectText) + " " : std::string();
-    text += "Block " + std::to_string(landed) + " of " + std::to_string(manager->totalBlocks) + ". " +
+    std::string text = perfects_ > 0 ? DropFeedback::kPerfectText.str() + " " : std::string();
+    text += Words::Format(WordId::kBlockOfTotal, landed, manager->totalBlocks) +
             LivesLeft(manager->maxMisses - manager->missCount);
     announcer.Say(text);
   }
   for (; misses_ > 0; --misses_)
-    announcer.Say(std::string(DropFeedback::kMissText) + " " +
-                  LivesLeft(manager->maxMisses - manager->missCount));
+    announcer.Say(DropFeedback::kMissText.str() + " " + LivesLeft(manager->maxMisses - manager->missCount));
   // A rebuilt tower starts from nothing.
   landed_ = landed;
   perfects_ = 0;

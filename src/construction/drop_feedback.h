@@ -9,6 +9,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/render/color.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -23,8 +24,8 @@ class UIText;
 // on the top of the tower, where the eye follows the block, and never over the drone.
 class DropFeedback : public ComponentOf<DropFeedback> {
  public:
-  static constexpr const char* kPerfectText = "Perfect!";
-  static constexpr const char* kMissText = "Miss!";
+  static constexpr Word kPerfectText{WordId::kPerfect};
+  static constexpr Word kMissText{WordId::kMiss};
   static constexpr int32_t kPerfectPulseMilliseconds = 30;
   static constexpr int32_t kMissPulseMilliseconds = 120;
   // Canvas units kept free between the word's plate and the drone's centre.

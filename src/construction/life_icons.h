@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -18,7 +19,7 @@ class LifeIcons : public ComponentOf<LifeIcons> {
  public:
   static constexpr const char* kLit = "\u2665";
   static constexpr const char* kLost = "\u00D7";
-  static constexpr const char* kLastChanceText = "Last chance: the next miss ends it";
+  static constexpr Word kLastChanceText{WordId::kLastChance};
 
   // Entry i is the sign on life image i.
   std::vector<Ref<UIImage>> lives;

@@ -7,6 +7,7 @@
 #include "construction/tower_manager.h"
 #include "platform/math/numbers.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 #include "sound/sound_manager.h"
 
@@ -32,7 +33,7 @@ void PerfectStreak::OnSetUp() {
 }
 
 std::string PerfectStreak::Text(int32_t run) {
-  return "\u00D7" + Culture::FormatInt(run) + " in a row";
+  return Words::Format(WordId::kInARow, run);
 }
 
 void PerfectStreak::Scored(bool perfect) {

@@ -3,6 +3,7 @@
 #include "city_data/tower_of_the_day.h"
 #include "construction/completion_window_ui.h"
 #include "construction/result_confirm_lock.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
@@ -12,8 +13,10 @@ void PracticeCues::OnSetUp() {
   const bool practice = daily && daily->practising();
   if (Entity* p = plate.get()) p->SetActive(practice);
   if (!practice) return;
-  UIText::SetText(plateText, "Tower of the day \u00B7 " + TowerOfTheDay::DateText(daily->plan().day));
-  if (CompletionWindowUI* window = resultWindow.get()) window->finishedTitle = "Tower of the day";
+  UIText::SetText(plateText,
+                  Words::Format(WordId::kTowerOfTheDayPlate, TowerOfTheDay::DateText(daily->plan().day)));
+  if (CompletionWindowUI* window = resultWindow.get())
+    window->finishedTitle = Words::Text(WordId::kTowerOfTheDay);
   if (ResultConfirmLock* lock = confirmLock.get()) lock->confirmCaption = kDoneCaption;
 }
 

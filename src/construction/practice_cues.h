@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -15,7 +16,7 @@ class UIText;
 // nothing, reads "Done". A construction of the city leaves them as the scene made them.
 class PracticeCues : public ComponentOf<PracticeCues> {
  public:
-  static constexpr const char* kDoneCaption = "Done";
+  static constexpr Word kDoneCaption{WordId::kDone};
 
   Ref<Entity> plate;
   Ref<UIText> plateText;

@@ -27,10 +27,10 @@ void RebuildOffer::OnFrame() {
   if (UIButton* button = rebuildButton.get(); button && button->interactable() != open)
     button->SetInteractable(open);
   if (UIText* text = caption.get()) {
-    const char* wanted = loaded ? kWithAdCaption
-                         : owed ? kOwedCaption
-                         : free ? kStartAgainCaption
-                                : kNoAdCaption;
+    const std::string wanted = loaded ? kWithAdCaption
+                               : owed ? kOwedCaption
+                               : free ? kStartAgainCaption
+                                      : kNoAdCaption;
     if (text->text() != wanted) text->SetText(wanted);
   }
 }

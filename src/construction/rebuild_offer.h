@@ -17,10 +17,10 @@ class UIText;
 class RebuildOffer : public ComponentOf<RebuildOffer> {
  public:
   // The window's own texts.
-  static constexpr const char* kWithAdCaption = CompletionWindowUI::Texts::kRebuildWithAd;
-  static constexpr const char* kOwedCaption = CompletionWindowUI::Texts::kRebuildOwed;
-  static constexpr const char* kNoAdCaption = CompletionWindowUI::Texts::kNoAd;
-  static constexpr const char* kStartAgainCaption = CompletionWindowUI::Texts::kStartAgain;
+  static constexpr Word kWithAdCaption = CompletionWindowUI::Texts::kRebuildWithAd;
+  static constexpr Word kOwedCaption = CompletionWindowUI::Texts::kRebuildOwed;
+  static constexpr Word kNoAdCaption = CompletionWindowUI::Texts::kNoAd;
+  static constexpr Word kStartAgainCaption = CompletionWindowUI::Texts::kStartAgain;
 
   Ref<UIButton> rebuildButton;
   Ref<UIText> caption;

@@ -4,6 +4,7 @@
 #include "construction/tower_records.h"
 #include "construction/tower_share.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
@@ -18,10 +19,10 @@ std::string RecordMomentUI::Text() const {
   std::string lines;
   for (const RecordBook::Beaten& beaten : r->beaten()) lines += "\n" + RecordBook::BeatenText(beaten);
   if (r->day() && r->day()->newBest)
-    lines += "\nBest tower of the day: " +
-             RecordBook::ValueText(RecordBook::Record::TallestTower, r->day()->bestBlocks) + ", " +
-             Culture::FormatInt(r->day()->bestQuality) + "%";
-  return lines.empty() ? std::string() : kTitle + lines;
+    lines += Words::Format(WordId::kBestTowerOfTheDay,
+                           RecordBook::ValueText(RecordBook::Record::TallestTower, r->day()->bestBlocks),
+                           r->day()->bestQuality);
+  return lines.empty() ? std::string() : kTitle.str() + lines;
 }
 
 void RecordMomentUI::OnFrame() {

@@ -5,6 +5,7 @@
 #include "platform/core/component.h"
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -18,7 +19,7 @@ class UIText;
 // what it beat ("Tallest tower: 18 blocks (was 15)"). A tower that beat nothing shows nothing.
 class RecordMomentUI : public ComponentOf<RecordMomentUI> {
  public:
-  static constexpr const char* kTitle = "New record!";
+  static constexpr Word kTitle{WordId::kNewRecord};
 
   Ref<CompletionWindowUI> window;
   Ref<TowerRecords> records;

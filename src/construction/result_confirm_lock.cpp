@@ -25,10 +25,10 @@ void ResultConfirmLock::OnFrame() {
     button->SetInteractable(open);
   if (UIText* text = caption.get()) {
     const bool paused = shown && shown->shownKind() == ResultKind::Paused;
-    const char* wanted = !stands         ? kLockedCaption
-                         : !housesAnyone ? kNoCitizensCaption
-                         : paused        ? kFinishNowCaption
-                                         : confirmCaption;
+    const std::string wanted = !stands         ? kLockedCaption
+                               : !housesAnyone ? kNoCitizensCaption
+                               : paused        ? kFinishNowCaption
+                                               : confirmCaption;
     if (text->text() != wanted) text->SetText(wanted);
   }
 }

@@ -16,13 +16,13 @@ class UIText;
 class ResultConfirmLock : public ComponentOf<ResultConfirmLock> {
  public:
   // The window's own texts.
-  static constexpr const char* kConfirmCaption = CompletionWindowUI::Texts::kConfirm;
-  static constexpr const char* kFinishNowCaption = CompletionWindowUI::Texts::kFinishNow;
-  static constexpr const char* kLockedCaption = CompletionWindowUI::Texts::kNoBlockToConfirm;
-  static constexpr const char* kNoCitizensCaption = CompletionWindowUI::Texts::kNoCitizensYet;
+  static constexpr Word kConfirmCaption = CompletionWindowUI::Texts::kConfirm;
+  static constexpr Word kFinishNowCaption = CompletionWindowUI::Texts::kFinishNow;
+  static constexpr Word kLockedCaption = CompletionWindowUI::Texts::kNoBlockToConfirm;
+  static constexpr Word kNoCitizensCaption = CompletionWindowUI::Texts::kNoCitizensYet;
 
   // What the confirm says for a finished construction (a tower of the day's builds nothing: "Done").
-  const char* confirmCaption = kConfirmCaption;
+  Word confirmCaption = kConfirmCaption;
   Ref<UIButton> confirmButton;
   Ref<UIText> caption;
   // The window whose shown result decides; unset: the window on this object.

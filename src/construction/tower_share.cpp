@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/exchange/picture_share.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -21,9 +22,9 @@ namespace {
 
 // A line the card has room for: a file kept in a folder by its name alone.
 std::string Outcome(const FileExchange::Offered& answer) {
-  if (!answer.ok) return "Not shared: " + answer.failure;
+  if (!answer.ok) return Words::Format(WordId::kNotShared, answer.failure);
   const std::filesystem::path where(answer.where);
-  return where.has_parent_path() ? "Saved as " + where.filename().string() : answer.where;
+  return where.has_parent_path() ? Words::Format(WordId::kSavedAs, where.filename().string()) : answer.where;
 }
 
 }  // namespace
@@ -43,16 +44,15 @@ std::string TowerShare::Figures() const {
   const ConstructionManager* manager = ConstructionManager::Instance();
   const CompletionWindowUI* w = window.get();
   const int32_t quality = w && w->shownRecord() ? w->shownRecord()->quality : 0;
-  std::string text = Culture::FormatInt(standing);
-  if (manager) text += " of " + Culture::FormatInt(manager->totalBlocks);
-  return text + " blocks standing \u00B7 " + Culture::FormatInt(quality) + "%";
+  if (manager) return Words::Format(WordId::kStandingOfTotal, standing, manager->totalBlocks, quality);
+  return Words::Format(WordId::kStandingBlocks, standing, quality);
 }
 
 std::string TowerShare::Caption() const {
-  std::string caption = "My Skylift tower: " + Figures();
+  std::string caption = Words::Format(WordId::kMyTower, Figures());
   const TowerOfTheDay* daily = TowerOfTheDay::Instance();
   if (daily && daily->practising())
-    caption += " \u00B7 tower of the day " + TowerOfTheDay::DateText(daily->plan().day);
+    caption += Words::Format(WordId::kOfTheDaySuffix, TowerOfTheDay::DateText(daily->plan().day));
   return caption;
 }
 
@@ -62,9 +62,10 @@ void TowerShare::Share() {
   UIText::SetText(titleText, kTitle);
   UIText::SetText(figuresText, Figures());
   const TowerOfTheDay* daily = TowerOfTheDay::Instance();
-  UIText::SetText(dateText, daily && daily->practising()
-                                ? "Tower of the day " + TowerOfTheDay::DateText(daily->plan().day)
-                                : std::string());
+  UIText::SetText(dateText,
+                  daily && daily->practising()
+                      ? Words::Format(WordId::kTowerOfTheDayOn, TowerOfTheDay::DateText(daily->plan().day))
+                      : std::string());
   const std::string stamp = Culture::FormatIso8601(world().clock().Now());
   // "2026-01-01T10:22:03.000Z" -> "20260101-102203".
   std::string name = "skylift-tower-";

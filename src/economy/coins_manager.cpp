@@ -15,6 +15,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
@@ -139,7 +140,7 @@ int32_t CoinsManager::CalculateTotalPopulation() {
 }
 
 void CoinsManager::UpdatePriceUI(int32_t price) {
-  UIText::SetText(priceText, "Price: " + Culture::FormatInt(price));
+  UIText::SetText(priceText, Words::Format(WordId::kPriceAmount, price));
 }
 
 void CoinsManager::SpendCoins(int32_t cost) {

@@ -6,6 +6,7 @@
 #include "economy/ui_credit_manager.h"
 #include "platform/math/numbers.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
@@ -25,8 +26,8 @@ std::string CreditDetailsUI::Describe(int32_t cost, int32_t balance) {
   const int32_t after = Numbers::SaturatingSubtract(balance, cost);
   // What the balance cannot pay: the price less what the balance holds (a debt holds nothing).
   const int32_t borrowed = std::max(0, Numbers::SaturatingSubtract(cost, std::max(balance, 0)));
-  return "Price: " + Amount(cost) + "\nYour balance: " + Amount(balance) +
-         "\nYou borrow: " + Amount(borrowed) + "\nBalance after: " + Amount(after);
+  return Words::Format(WordId::kCreditDetails, Amount(cost), Amount(balance), Amount(borrowed),
+                       Amount(after));
 }
 
 void CreditDetailsUI::OnFrame() {

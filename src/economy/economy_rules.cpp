@@ -69,8 +69,8 @@ std::string EconomyRules::PerMinuteText(float perMinute) {
   // A small income keeps a figure that is not zero: two decimals below a twentieth, a bound below a
   // hundredth.
   if (size > 0.0f && size < 0.005f)
-    return std::string(perMinute > 0.0f ? "< 0.01" : "> \u22120.01") + kPerMinuteSuffix;
-  return Culture::FormatFixed(perMinute, size > 0.0f && size < 0.05f ? 2 : 1) + kPerMinuteSuffix;
+    return std::string(perMinute > 0.0f ? "< 0.01" : "> \u22120.01") + kPerMinuteSuffix.str();
+  return Culture::FormatFixed(perMinute, size > 0.0f && size < 0.05f ? 2 : 1) + kPerMinuteSuffix.str();
 }
 
 int32_t EconomyRules::MaxBlocks() {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/text/word.h"
+
 namespace sky {
 
 struct PlacedBuildingRecord;
@@ -39,7 +41,7 @@ struct EconomyRules {
 
   // An income as every label shows it, per minute with one decimal: "12.5 / min". An income that is
   // not zero never reads as zero: below a tenth it shows two decimals, below a hundredth "< 0.01".
-  static constexpr const char* kPerMinuteSuffix = " / min";
+  static constexpr Word kPerMinuteSuffix{WordId::kPerMinuteSuffix};
   static std::string PerMinuteText(float perMinute);
 
   // The largest block count whose expected population and price both fit in an int32 without

@@ -11,6 +11,7 @@
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
 #include "platform/text/text_lines.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -18,16 +19,14 @@
 namespace sky {
 
 std::string InterruptedConstructionUI::Message(const PaidConstruction& c, bool canRebuild) {
-  std::string text = "The game stopped before your type " + Culture::FormatInt(int64_t{c.type} + 1) +
-                     " building of " + Culture::FormatInt(c.blocks) + (c.blocks == 1 ? " block" : " blocks") +
-                     " was finished.";
-  text += canRebuild ? " Build it again for free, or take back its price."
-                     : " Its cell is taken now: take back its price.";
+  std::string text =
+      Words::Format(WordId::kInterruptedText, int64_t{c.type} + 1, Words::Count(WordId::kBlocksOf, c.blocks));
+  text += Words::Text(canRebuild ? WordId::kInterruptedRebuild : WordId::kInterruptedTaken);
   return text;
 }
 
 std::string InterruptedConstructionUI::RefundLabel(int32_t coins) {
-  return "Take back " + Culture::FormatInt(coins) + (coins == 1 ? " coin" : " coins");
+  return Words::Count(WordId::kTakeBackCoins, coins);
 }
 
 void InterruptedConstructionUI::OnSetUp() {

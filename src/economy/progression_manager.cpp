@@ -12,6 +12,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -107,8 +108,7 @@ int32_t ProgressionManager::LastStageIndex() const {
 void ProgressionManager::CheckProgression() {
   requiredCoins_ = CalculateRequiredCoins();
   if (UIText* text = confirmationText.get()) {
-    text->SetText("Go to stage " + Culture::FormatInt(static_cast<int64_t>(currentStage_) + 2) +
-                  "?\n\nCost: " + Culture::FormatInt(requiredCoins_));
+    text->SetText(Words::Format(WordId::kGoToStage, static_cast<int64_t>(currentStage_) + 2, requiredCoins_));
   }
   if (Entity* panel = confirmationPanel.get()) panel->SetActive(true);
   RefreshConfirmButton();

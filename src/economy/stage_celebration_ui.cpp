@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/math/numbers.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
@@ -12,10 +13,10 @@ std::string StageCelebrationUI::Describe(const ProgressionManager& progression, 
   // The player counts stages from 1.
   const std::string stage = Culture::FormatInt(Numbers::SaturatingAdd(progression.GetCurrentStage(), 1));
   const std::string side = Culture::FormatInt(progression.GetCurrentGridSize());
-  std::string line = "Stage " + stage + "!\nGrid " + side + "\u00D7" + side;
+  std::string line = Words::Format(WordId::kStageCelebration, stage, side);
   // The newest type is the last one the stage makes available.
   const int32_t type = progression.GetAvailableBuildings();
-  if (type >= 1 && type <= typeCount) line += " \u00B7 type " + Culture::FormatInt(type) + " unlocked";
+  if (type >= 1 && type <= typeCount) line += Words::Format(WordId::kTypeUnlocked, type);
   return line;
 }
 

@@ -10,28 +10,21 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
-namespace {
-
-std::string Count(int64_t n, const char* one, const char* many) {
-  return Culture::FormatInt(n) + (n == 1 ? one : many);
-}
-
-}  // namespace
-
 std::string WelcomeBackUI::FormatAway(double seconds) {
   const int64_t s = std::isfinite(seconds) && seconds > 0.0 ? static_cast<int64_t>(seconds) : 0;
   const int64_t days = s / 86400, hours = s % 86400 / 3600, minutes = s % 3600 / 60;
-  if (days > 0)
-    return Count(days, " day", " days") + (hours > 0 ? " " + Culture::FormatInt(hours) + " h" : "");
-  if (hours > 0)
-    return Culture::FormatInt(hours) + " h" + (minutes > 0 ? " " + Culture::FormatInt(minutes) + " min" : "");
-  if (minutes > 0) return Culture::FormatInt(minutes) + " min";
-  return Culture::FormatInt(s) + " s";
+  const auto h = [](int64_t n) { return Words::Format(WordId::kHoursShort, n); };
+  const auto min = [](int64_t n) { return Words::Format(WordId::kMinutesShort, n); };
+  if (days > 0) return Words::Count(WordId::kDaysCount, days) + (hours > 0 ? " " + h(hours) : "");
+  if (hours > 0) return h(hours) + (minutes > 0 ? " " + min(minutes) : "");
+  if (minutes > 0) return min(minutes);
+  return Words::Format(WordId::kSecondsShort, s);
 }
 
 void WelcomeBackUI::OnCreate() {
@@ -65,7 +58,7 @@ void WelcomeBackUI::OnSetUp() {
 
 void WelcomeBackUI::Open(double awaySeconds, int32_t coins) {
   coins_ = coins;
-  UIText::SetText(timeText, "You were away for " + FormatAway(awaySeconds));
+  UIText::SetText(timeText, Words::Format(WordId::kAwayFor, FormatAway(awaySeconds)));
   UIText::SetText(coinsText, "+ " + Culture::FormatInt(coins));
   if (Entity* p = panel.get()) p->SetActive(true);
   onOpened->Invoke();

@@ -8,6 +8,7 @@
 #include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/core/utc_clock.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -24,9 +25,7 @@ class UIButton;
 // waits.
 class KeepCityReminder : public ComponentOf<KeepCityReminder> {
  public:
-  static constexpr const char* kText =
-      "Your city lives only in this browser. To keep it, add Skylift to your home screen, or export "
-      "it in the settings (\u2699). Tap to close.";
+  static constexpr Word kText{WordId::kKeepCityReminder};
 
   Ref<Entity> panel;   // shown exactly while the line is
   Ref<UIButton> line;  // the whole line: a tap dismisses it

@@ -3,6 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/text_lines.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
@@ -12,7 +13,7 @@ std::string SavingNotice::Describe(const std::vector<SaveWriter::Unwritten>& fil
   std::string names;
   for (const SaveWriter::Unwritten& file : files)
     names += (names.empty() ? "" : ", ") + file.path.filename().string();
-  return "Not saved yet: " + names + " (" + files.front().why + "). The game keeps trying.";
+  return Words::Format(WordId::kNotSavedYet, names, files.front().why);
 }
 
 void SavingNotice::OnSetUp() {

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/math/numbers.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -56,11 +57,11 @@ void BuildingInfoUI::ShowInfo(PlacedBuildingRecordPtr record) {
 
   // The type factor is formed in 64 bits so that the largest index cannot overflow.
   const int64_t shownType = static_cast<int64_t>(r.buildingTypeIndex) + 1;  // players count from 1
-  UIText::SetText(typeText, "Type: " + Culture::FormatInt(shownType));
-  UIText::SetText(qualityText, "Quality: " + Culture::FormatInt(r.quality) + "%");
+  UIText::SetText(typeText, Words::Format(WordId::kInfoType, shownType));
+  UIText::SetText(qualityText, Words::Format(WordId::kInfoQuality, r.quality));
   // The citizens it holds out of those its plan was for: one word for them in every window.
-  UIText::SetText(populationText, "Citizens: " + Culture::FormatInt(r.actualPopulation) + " / " +
-                                      Culture::FormatInt(r.expectedPopulation));
+  UIText::SetText(populationText,
+                  Words::Format(WordId::kInfoCitizens, r.actualPopulation, r.expectedPopulation));
   const float perMinute = EconomyRules::IncomePerMinute(r);
   UIText::SetText(profitText, EconomyRules::PerMinuteText(perMinute));
   SetShown(panel, true);
@@ -70,7 +71,7 @@ void BuildingInfoUI::OnDeleteButtonClicked() {
   if (!currentRecord_) return;
   deletionCost_ =
       Numbers::RoundToInt(static_cast<float>(currentRecord_->actualPopulation) * CostPerPopulation);
-  UIText::SetText(confirmationText, "Cost: " + Culture::FormatInt(deletionCost_));
+  UIText::SetText(confirmationText, Words::Format(WordId::kCostAmount, deletionCost_));
   SetShown(confirmationPanel, true);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
@@ -153,9 +154,8 @@ void BuildingParametersUI::Recalc() {
 std::string BuildingParametersUI::DurationLine(int32_t blocks) {
   const double minutes = static_cast<double>(blocks) * kSecondsPerBlock / 60.0;
   if (!(minutes >= kLongMinutes)) return {};
-  if (minutes >= 120.0)
-    return "This takes about " + Culture::FormatInt(static_cast<int64_t>(minutes / 60.0)) + " hours to build";
-  return "This takes about " + Culture::FormatInt(Numbers::RoundToInt(minutes)) + " minutes to build";
+  if (minutes >= 120.0) return Words::Count(WordId::kBuildHours, static_cast<int64_t>(minutes / 60.0));
+  return Words::Count(WordId::kBuildMinutes, Numbers::RoundToInt(minutes));
 }
 
 void BuildingParametersUI::UpdateCoinsUI() {

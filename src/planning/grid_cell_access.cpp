@@ -12,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_drawer.h"
+#include "platform/text/words.h"
 #include "platform/ui/accessible_controls.h"
 #include "platform/ui/event_system.h"
 
@@ -58,8 +59,7 @@ void GridCellAccess::OnSetUp() {
             if (!rect || events.RaycastAt(rect->center())) continue;
             const int x = cell->x, y = cell->y;
             out.push_back({"cell " + std::to_string(x) + " " + std::to_string(y),
-                           "Cell " + std::to_string(x) + ", " + std::to_string(y),
-                           AccessibleControl::Role::Cell, *rect,
+                           Words::Format(WordId::kCellName, x, y), AccessibleControl::Role::Cell, *rect,
                            [grid, x, y] {
                              if (GridCellSelector* s = grid.get()) s->PickCell(x, y);
                            },

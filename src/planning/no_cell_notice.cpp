@@ -5,18 +5,18 @@
 #include "planning/grid_cell_selector.h"
 #include "platform/render/mesh_drawer.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
 
 std::string NoCellNotice::Reason(int32_t typeIndex, bool anyFreeCell) {
-  if (!anyFreeCell) return "No free cell left:\nevery cell has a building";
-  const std::string type = "Type " + Culture::FormatInt(static_cast<int64_t>(typeIndex) + 1);
-  if (typeIndex <= 0) return type + " has no free cell";
-  if (typeIndex == 1) return type + " needs a type 1 building\nbeside a free cell";
-  if (typeIndex == 2) return type + " needs a type 1 building and\na type 2 building side by side";
-  return type + " needs buildings of types 1 to " + Culture::FormatInt(typeIndex) +
-         "\nall around one free cell";
+  if (!anyFreeCell) return std::string(Words::Text(WordId::kNoFreeCellLeft));
+  const std::string type = Words::Format(WordId::kTypeNumber, static_cast<int64_t>(typeIndex) + 1);
+  if (typeIndex <= 0) return Words::Format(WordId::kTypeHasNoFreeCell, type);
+  if (typeIndex == 1) return Words::Format(WordId::kNoCellTypeOne, type);
+  if (typeIndex == 2) return Words::Format(WordId::kNoCellTypesOneTwo, type);
+  return Words::Format(WordId::kNoCellTypes, type, typeIndex);
 }
 
 bool NoCellNotice::AnyLitCell(const GridCellSelector& grid) {

@@ -13,6 +13,7 @@
 #include "platform/render/mesh_drawer.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_query.h"
@@ -22,10 +23,10 @@
 namespace sky {
 
 std::string PlanningHints::NeighbourRuleText(int32_t typeIndex) {
-  const std::string type = "Type " + Culture::FormatInt(static_cast<int64_t>(typeIndex) + 1);
-  if (typeIndex <= 1) return type + " needs type 1 beside it";
-  if (typeIndex == 2) return type + " needs types 1 and 2 beside it";
-  return type + " needs types 1 to " + Culture::FormatInt(typeIndex) + " beside it";
+  const std::string type = Words::Format(WordId::kTypeNumber, static_cast<int64_t>(typeIndex) + 1);
+  if (typeIndex <= 1) return Words::Format(WordId::kNeedsTypeOneBeside, type);
+  if (typeIndex == 2) return Words::Format(WordId::kNeedsTypesOneTwoBeside, type);
+  return Words::Format(WordId::kNeedsTypesBeside, type, typeIndex);
 }
 
 void PlanningHints::OnFrame() {

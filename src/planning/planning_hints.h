@@ -8,6 +8,7 @@
 #include "guidance/first_run_hints.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -24,9 +25,9 @@ class HintBubble;
 // for, or any other.
 class PlanningHints : public ComponentOf<PlanningHints> {
  public:
-  static constexpr const char* kChooseTypeText = "Choose a building: tap type 1";
-  static constexpr const char* kPickCellText = "Tap a lit cell to build there";
-  static constexpr const char* kBuildText = "Set the blocks, then tap Build";
+  static constexpr Word kChooseTypeText{WordId::kChooseTypeHint};
+  static constexpr Word kPickCellText{WordId::kPickCellHint};
+  static constexpr Word kBuildText{WordId::kBuildHint};
 
   Ref<HintBubble> bubble;
   Ref<BuildingSelectionUI> selection;

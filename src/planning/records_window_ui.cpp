@@ -13,6 +13,7 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -96,13 +97,13 @@ void RecordsWindowUI::Refresh() {
   UIText::SetText(dateText, TowerOfTheDay::DateText(today));
   int32_t blocks = 0, quality = 0;
   TowerOfTheDay::BestOn(prefs, today, &blocks, &quality);
-  UIText::SetText(bestText,
-                  TowerOfTheDay::PlayedOn(prefs, today)
-                      ? "Best today: " + RecordBook::ValueText(RecordBook::Record::TallestTower, blocks) +
-                            ", " + Culture::FormatInt(quality) + "%"
-                      : "Not played yet today");
+  UIText::SetText(
+      bestText, TowerOfTheDay::PlayedOn(prefs, today)
+                    ? Words::Format(WordId::kBestToday,
+                                    RecordBook::ValueText(RecordBook::Record::TallestTower, blocks), quality)
+                    : std::string(Words::Text(WordId::kNotPlayedToday)));
   const int32_t streak = TowerOfTheDay::StreakOn(prefs, today);
-  UIText::SetText(streakText, "Days in a row: " + Culture::FormatInt(streak));
+  UIText::SetText(streakText, Words::Format(WordId::kDaysInARow, streak));
 }
 
 void RecordsWindowUI::PlayTowerOfTheDay() {

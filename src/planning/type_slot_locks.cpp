@@ -4,6 +4,7 @@
 
 #include "economy/progression_manager.h"
 #include "platform/text/culture.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_text.h"
 
 namespace sky {
@@ -22,7 +23,7 @@ void TypeSlotLocks::Refresh() {
     UIText* label = stageLabels[i].get();
     if (!label) continue;
     const int32_t stage = UnlockStage(static_cast<int32_t>(i), *progression);
-    std::string text = "Stage " + Culture::FormatInt(stage);
+    std::string text = Words::Format(WordId::kStageNumber, stage);
     if (label->text() != text) label->SetText(std::move(text));
   }
 }

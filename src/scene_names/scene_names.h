@@ -137,6 +137,7 @@ struct SceneNames {
   static constexpr const char* kCalmMotionButton = "CalmMotionButton";
   static constexpr const char* kLandingGuideButton = "LandingGuideButton";
   static constexpr const char* kTextSizeButton = "TextSizeButton";
+  static constexpr const char* kLanguageButton = "LanguageButton";
   static constexpr const char* kExportCityButton = "ExportCityButton";
   static constexpr const char* kImportCityButton = "ImportCityButton";
   static constexpr const char* kUndoImportButton = "UndoImportButton";

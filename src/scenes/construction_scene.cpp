@@ -42,6 +42,7 @@
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/particle_effect.h"
+#include "platform/text/words.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/hint_bubble.h"
 #include "platform/ui/ui_builder.h"
@@ -336,16 +337,16 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
   lastChance.entity().SetActive(false);
 
   UiBuilder::InLandscape(
-      UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}), "Citizens",
-                       40.0f, kWhite, TextAlignment::MiddleRight),
+      UiBuilder::Label(world, "PopulationCaption", root, TopRight({-380.0f, -146.0f}, {280, 46}),
+                       Word(WordId::kCitizensCaption), 40.0f, kWhite, TextAlignment::MiddleRight),
       TopRight({-380.0f, -36.0f}, {280, 46}));
   p.populationText =
       &UiBuilder::Label(world, SceneNames::kPopulationText, root, TopRight({-380.0f, -186.0f}, {280, 64}),
                         "0", 60.0f, kWhite, TextAlignment::MiddleRight);
   UiBuilder::InLandscape(*p.populationText, TopRight({-380.0f, -80.0f}, {280, 64}));
   UiBuilder::InLandscape(
-      UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}), "Quality",
-                       40.0f, kWhite, TextAlignment::MiddleRight),
+      UiBuilder::Label(world, "QualityCaption", root, TopRight({-kHudInset, -146.0f}, {300, 46}),
+                       Word(WordId::kQualityCaption), 40.0f, kWhite, TextAlignment::MiddleRight),
       TopRight({-kHudInset, -36.0f}, {300, 46}));
   p.qualityText =
       &UiBuilder::Label(world, SceneNames::kQualityText, root, TopRight({-kHudInset, -186.0f}, {300, 64}),
@@ -377,9 +378,9 @@ void ConstructionScene::BuildHud(World& world, Parts& p) {
 
 void ConstructionScene::BuildTowerShare(World& world, Parts& p, Entity& panel, Transform& card) {
   // On the card, the share button in the title's row; the line of what came of it under the title.
-  UIButton& share =
-      UiBuilder::Button(world, SceneNames::kResultShareButton, card,
-                        TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue, "Share", 48.0f);
+  UIButton& share = UiBuilder::Button(world, SceneNames::kResultShareButton, card,
+                                      TopRight({-30.0f, -40.0f}, {210.0f, kMinTouch}), UiPalette::kBlue,
+                                      Word(WordId::kShare), 48.0f);
   UiBuilder::InLandscape(share, TopRight({-30.0f, -30.0f}, {210.0f, kMinTouch}));
   // Under the note, over the actions: a file's name needs the card's whole width to stay readable.
   UIText& status = UiBuilder::Label(world, SceneNames::kShareStatusText, card,
@@ -524,7 +525,7 @@ void ConstructionScene::BuildResultWindow(World& world, Parts& p) {
   constexpr float kLargeDrop = 60.0f;
 
   struct Row {
-    const char* caption;
+    Word caption;
     const char* captionName;
     const char* valueName;
     const char* initial;

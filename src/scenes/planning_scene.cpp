@@ -11,6 +11,7 @@
 #include "economy/coin_gain_ui.h"
 #include "economy/coins_manager.h"
 #include "economy/credit_details_ui.h"
+#include "economy/economy_rules.h"
 #include "economy/interrupted_construction_ui.h"
 #include "economy/progression_manager.h"
 #include "economy/stage_celebration_ui.h"
@@ -41,6 +42,7 @@
 #include "platform/render/mesh_drawer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/text/text_lines.h"
+#include "platform/text/words.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/hint_bubble.h"
@@ -530,14 +532,14 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
                            Centre({0, -40}, {960, 1100}), WideCard({1700, 820}));
   Entity& window = card.parent()->entity();
   Badge(world, "Params", card);
-  UiBuilder::Label(world, "ParamsTitle", card, TopLeft({190, -40}, {540, 110}), "New building", 64.0f, kInk,
-                   TextAlignment::MiddleLeft);
+  UiBuilder::Label(world, "ParamsTitle", card, TopLeft({190, -40}, {540, 110}), Word(WordId::kNewBuilding),
+                   64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = CloseButton(world, SceneNames::kParamsCloseButton, card);
 
   // The block count, stepped with minus and plus or typed.
   // Sideways: the count on the left, what it brings and the build button on the right.
   UiBuilder::InLandscape(UiBuilder::Label(world, "BlocksCaption", card, Top({0, -200}, {600, 60}),
-                                          "\u25A0 Blocks", 44.0f, kMutedInk),
+                                          Word(WordId::kBlocksRow), 44.0f, kMutedInk),
                          InColumn(0.25f, {0, -230}, {600, 60}));
   UIButton& minus =
       UiBuilder::Button(world, SceneNames::kBlocksMinusButton, card,
@@ -556,10 +558,12 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
   field.fontSize = 96.0f;
   field.textColor = kInk;
 
-  UIText& population = StatRow(world, card, "ParamsPopulation", -490.0f, "\u2665", kPeople, "Citizens",
-                               SceneNames::kParamsPopulationText, "0", 0.5f, -190.0f);
-  UIText& profit = StatRow(world, card, "ParamsProfit", -600.0f, "\u2191", kGreen, "Income",
-                           SceneNames::kParamsProfitText, "0.0 / min", 0.5f, -300.0f);
+  UIText& population =
+      StatRow(world, card, "ParamsPopulation", -490.0f, "\u2665", kPeople, Word(WordId::kCitizensCaption),
+              SceneNames::kParamsPopulationText, "0", 0.5f, -190.0f);
+  UIText& profit =
+      StatRow(world, card, "ParamsProfit", -600.0f, "\u2191", kGreen, Word(WordId::kIncomeCaption),
+              SceneNames::kParamsProfitText, "0.0" + EconomyRules::kPerMinuteSuffix.str(), 0.5f, -300.0f);
   // The coin manager writes "Price: ..." itself.
   p.priceText = &StatRow(world, card, "ParamsPrice", -710.0f, "\u25CF", kGold, "", SceneNames::kPriceText, "",
                          0.5f, -410.0f);
@@ -570,7 +574,7 @@ void PlanningScene::BuildParametersWindow(World& world, Parts& p) {
 
   UIButton& confirm =
       UiBuilder::Button(world, SceneNames::kParamsConfirmButton, card, Bottom({0, 50}, {760, kMinTouch + 20}),
-                        kGreen, "\u2713 Build", 72.0f);
+                        kGreen, Word(WordId::kBuildButton), 72.0f);
   UiBuilder::InLandscape(confirm, InColumn(0.75f, {0, 50}, {760, kMinTouch + 20}, /*bottom=*/true));
 
   p.params = &window.Add<BuildingParametersUI>();
@@ -594,17 +598,22 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
                            Centre({0, -40}, {940, 1000}), WideCard({1300, 800}));
   Entity& window = card.parent()->entity();
   TypeBadge& badge = Badge(world, "Info", card);
-  UIText& type = UiBuilder::Label(world, SceneNames::kInfoTypeText, card, TopLeft({190, -40}, {540, 110}),
-                                  "Type: 1", 64.0f, kInk, TextAlignment::MiddleLeft);
+  UIText& type =
+      UiBuilder::Label(world, SceneNames::kInfoTypeText, card, TopLeft({190, -40}, {540, 110}),
+                       Words::Format(WordId::kInfoType, 1), 64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = CloseButton(world, SceneNames::kInfoCloseButton, card);
-  UIText& quality = StatRow(world, card, "InfoQuality", -230.0f, "\u2605", kGold, "",
-                            SceneNames::kInfoQualityText, "Quality: 0%", 0.0f, -190.0f);
-  UIText& population = StatRow(world, card, "InfoPopulation", -370.0f, "\u2665", kPeople, "",
-                               SceneNames::kInfoPopulationText, "Citizens: 0 / 0", 0.0f, -310.0f);
-  UIText& profit = StatRow(world, card, "InfoProfit", -510.0f, "\u2191", kGreen, "Income",
-                           SceneNames::kInfoProfitText, "0.0 / min", 0.0f, -430.0f);
-  UIButton& demolish = UiBuilder::Button(world, SceneNames::kInfoDeleteButton, card,
-                                         Bottom({0, 60}, {760, kMinTouch + 20}), kRed, "Demolish", 64.0f);
+  UIText& quality =
+      StatRow(world, card, "InfoQuality", -230.0f, "\u2605", kGold, "", SceneNames::kInfoQualityText,
+              Words::Format(WordId::kInfoQuality, 0), 0.0f, -190.0f);
+  UIText& population =
+      StatRow(world, card, "InfoPopulation", -370.0f, "\u2665", kPeople, "", SceneNames::kInfoPopulationText,
+              Words::Format(WordId::kInfoCitizens, 0, 0), 0.0f, -310.0f);
+  UIText& profit =
+      StatRow(world, card, "InfoProfit", -510.0f, "\u2191", kGreen, Word(WordId::kIncomeCaption),
+              SceneNames::kInfoProfitText, "0.0" + EconomyRules::kPerMinuteSuffix.str(), 0.0f, -430.0f);
+  UIButton& demolish =
+      UiBuilder::Button(world, SceneNames::kInfoDeleteButton, card, Bottom({0, 60}, {760, kMinTouch + 20}),
+                        kRed, Word(WordId::kDemolish), 64.0f);
 
   // The demolition's confirmation covers the card it belongs to.
   Entity& confirmation = UiBuilder::Fill(world, SceneNames::kDeleteConfirmation, window.transform());
@@ -613,9 +622,10 @@ void PlanningScene::BuildInfoWindow(World& world, Parts& p) {
                                     Centre({0, -40}, {860, 660}), kCard, true, 48.0f)
                        .transform();
   UiBuilder::InLandscape(ask, WideCard({860, 660}));
-  UiBuilder::Label(world, "DeleteTitle", ask, Top({0, -50}, {760, 110}), "Demolish it?", 64.0f, kInk);
+  UiBuilder::Label(world, "DeleteTitle", ask, Top({0, -50}, {760, 110}), Word(WordId::kDemolishQuestion),
+                   64.0f, kInk);
   UIText& cost = UiBuilder::Label(world, SceneNames::kDeleteCostText, ask, Top({0, -200}, {760, 110}),
-                                  "Cost: 0", 60.0f, kInk);
+                                  Words::Format(WordId::kCostAmount, 0), 60.0f, kInk);
   UIButton& yes = UiBuilder::Button(world, SceneNames::kDeleteConfirmButton, ask,
                                     Bottom({-190, 60}, {340, kMinTouch + 20}), kRed, "\u2713", 96.0f);
   UIButton& no = UiBuilder::Button(world, SceneNames::kDeleteCancelButton, ask,
@@ -684,12 +694,11 @@ void PlanningScene::BuildCreditWindow(World& world, Parts& p) {
       UiBuilder::Label(world, "CreditIconLabel", card, Top({0, -50}, {170, 170}), "\u2212", 140.0f, kWhite),
       InColumn(0.25f, {0, -60}, {170, 170}));
   UiBuilder::InLandscape(UiBuilder::Label(world, "CreditTitle", card, Top({0, -250}, {800, 100}),
-                                          "Not enough coins", 64.0f, kInk),
+                                          Word(WordId::kNotEnoughCoins), 64.0f, kInk),
                          InColumn(0.25f, {0, -260}, {680, 100}));
-  UiBuilder::InLandscape(
-      UiBuilder::Label(world, "CreditBody", card, Top({0, -350}, {800, 170}),
-                       "Build on credit?\nWhile you owe,\nincome is 20% lower.", 44.0f, kMutedInk),
-      InColumn(0.25f, {0, -380}, {680, 170}));
+  UiBuilder::InLandscape(UiBuilder::Label(world, "CreditBody", card, Top({0, -350}, {800, 170}),
+                                          Word(WordId::kBuildOnCredit), 44.0f, kMutedInk),
+                         InColumn(0.25f, {0, -380}, {680, 170}));
   // The price, the balance, what the credit borrows and the balance it leaves.
   UIText& amount = UiBuilder::Label(world, SceneNames::kCreditAmountText, card, Top({0, -540}, {800, 260}),
                                     "", 48.0f, kInk);
@@ -718,7 +727,7 @@ void PlanningScene::BuildKeepReminder(World& world, Parts& p) {
   UiBuilder::InLargeText(line, UiPlacement{{0.5f, 1.0f}, {0.5f, 0.0f}, {0, 182}, {1008, 250}},
                          UiPlacement{{0.5f, 1.0f}, {0.0f, 0.0f}, {20, 16}, {916, 235}});
   if (UIText* text = line.entity().GetInChildren<UIText>()) {
-    text->SetText(TextLines::Wrap(KeepCityReminder::kText, 44));
+    text->SetText(TextLines::Wrap(KeepCityReminder::kText.view(), 44));
     text->SetColor(kWhite);
   }
   KeepCityReminder& reminder = world.Create("KeepCity").Add<KeepCityReminder>();
@@ -783,7 +792,7 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
                                      kCard, true, 48.0f)
                         .transform();
   UiBuilder::InLandscape(card, WideCard({860, 820}));
-  UiBuilder::Label(world, "WelcomeTitle", card, Top({0, -60}, {780, 100}), "While you were away", 64.0f,
+  UiBuilder::Label(world, "WelcomeTitle", card, Top({0, -60}, {780, 100}), Word(WordId::kWhileAway), 64.0f,
                    kInk);
   UIText& away = UiBuilder::Label(world, SceneNames::kWelcomeTimeText, card, Top({0, -180}, {780, 80}), "",
                                   48.0f, kMutedInk);
@@ -792,8 +801,8 @@ void PlanningScene::BuildWelcomeWindow(World& world, Parts& p) {
                    kGold * glm::vec4(0.85f, 0.8f, 0.6f, 1.0f), false, 42.0f);
   UIText& coins = UiBuilder::Label(world, SceneNames::kWelcomeCoinsText, card, Top({70, -290}, {480, 170}),
                                    "", 110.0f, kInk, TextAlignment::MiddleLeft);
-  UiBuilder::Label(world, "WelcomeCaption", card, Top({0, -480}, {780, 70}), "coins earned by your city",
-                   44.0f, kMutedInk);
+  UiBuilder::Label(world, "WelcomeCaption", card, Top({0, -480}, {780, 70}),
+                   Word(WordId::kCoinsEarnedCaption), 44.0f, kMutedInk);
   UIButton& ok = UiBuilder::Button(world, SceneNames::kWelcomeCloseButton, card,
                                    Bottom({0, 60}, {600, kMinTouch + 20}), kGreen, "\u2713 Collect", 64.0f);
   p.welcome = &world.Create("WelcomeBack").Add<WelcomeBackUI>();
@@ -815,16 +824,17 @@ void PlanningScene::BuildInterruptedWindow(World& world, Parts& p) {
   // Sideways: what happened on the left, the two answers on the right.
   UiBuilder::InLandscape(card, WideCard({1500, 760}));
   UiBuilder::InLandscape(UiBuilder::Label(world, "InterruptedTitle", card, Top({0, -50}, {800, 160}),
-                                          "Your last building\nwas not finished", 60.0f, kInk),
+                                          Word(WordId::kLastNotFinished), 60.0f, kInk),
                          InColumn(0.25f, {0, -70}, {680, 160}));
   UIText& message = UiBuilder::Label(world, SceneNames::kInterruptedText, card, Top({0, -240}, {800, 400}),
                                      "", 46.0f, kMutedInk);
   UiBuilder::InLandscape(message, InColumn(0.25f, {0, -260}, {680, 420}));
   UIButton& rebuild =
       UiBuilder::Button(world, SceneNames::kInterruptedRebuildButton, card,
-                        Bottom({0, 250}, {720, kMinTouch + 20}), kGreen, "Build it again", 60.0f);
-  UIButton& refund = UiBuilder::Button(world, SceneNames::kInterruptedRefundButton, card,
-                                       Bottom({0, 60}, {720, kMinTouch + 20}), kBlue, "Take back", 56.0f);
+                        Bottom({0, 250}, {720, kMinTouch + 20}), kGreen, Word(WordId::kBuildItAgain), 60.0f);
+  UIButton& refund =
+      UiBuilder::Button(world, SceneNames::kInterruptedRefundButton, card,
+                        Bottom({0, 60}, {720, kMinTouch + 20}), kBlue, Word(WordId::kTakeBack), 56.0f);
   UiBuilder::InLandscape(rebuild, InColumn(0.75f, {0, 250}, {640, kMinTouch + 20}, true));
   UiBuilder::InLandscape(refund, InColumn(0.75f, {0, 60}, {640, kMinTouch + 20}, true));
   p.interrupted = &world.Create("InterruptedConstruction").Add<InterruptedConstructionUI>();
@@ -839,8 +849,8 @@ void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
   Transform& card = Window(world, SceneNames::kRecordsWindow, "RecordsCard", *p.canvas,
                            Centre({0, 0}, {940, 1500}), WideCard({1700, 840}));
   Entity& window = card.parent()->entity();
-  UiBuilder::Label(world, "RecordsTitle", card, TopLeft({60, -40}, {600, 110}), "Records", 64.0f, kInk,
-                   TextAlignment::MiddleLeft);
+  UiBuilder::Label(world, "RecordsTitle", card, TopLeft({60, -40}, {600, 110}), Word(WordId::kRecordsTitle),
+                   64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = CloseButton(world, SceneNames::kRecordsCloseButton, card);
   // On an object of its own that stays active: it binds the button that opens the window.
   RecordsWindowUI& ui = world.Create("Records").Add<RecordsWindowUI>();
@@ -851,7 +861,8 @@ void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
     const std::string key = RecordBook::KeyOf(record);
     UiBuilder::InLandscape(
         UiBuilder::Label(world, key + "Caption", card, TopLeft({60.0f, y}, {520.0f, 90.0f}),
-                         RecordBook::CaptionOf(record), 46.0f, kMutedInk, TextAlignment::MiddleLeft),
+                         std::string(RecordBook::CaptionOf(record)), 46.0f, kMutedInk,
+                         TextAlignment::MiddleLeft),
         TopLeft({60.0f, across}, {500.0f, 90.0f}));
     ui.values.emplace_back(&UiBuilder::InLandscape(
         UiBuilder::Label(world, key + "Text", card, TopRight({-60.0f, y}, {320.0f, 90.0f}), "", 54.0f, kInk,
@@ -867,9 +878,10 @@ void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
   const auto right = [](float x, float rowY, glm::vec2 size) {
     return UiPlacement{{0.5f, 1.0f}, {0.0f, 1.0f}, {x, rowY}, size};
   };
-  UiBuilder::InLandscape(UiBuilder::Label(world, "DailyTitle", card, TopLeft({60.0f, y - 50.0f}, {520, 90}),
-                                          "Tower of the day", 54.0f, kInk, TextAlignment::MiddleLeft),
-                         right(60.0f, -170.0f, {460, 90}));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "DailyTitle", card, TopLeft({60.0f, y - 50.0f}, {520, 90}),
+                       Word(WordId::kTowerOfTheDay), 54.0f, kInk, TextAlignment::MiddleLeft),
+      right(60.0f, -170.0f, {460, 90}));
   UIText& date =
       UiBuilder::Label(world, SceneNames::kDailyDateText, card, TopRight({-60.0f, y - 50.0f}, {320, 90}), "",
                        46.0f, kMutedInk, TextAlignment::MiddleRight);
@@ -884,10 +896,10 @@ void PlanningScene::BuildRecordsWindow(World& world, Parts& p) {
   UiBuilder::InLandscape(streak, right(60.0f, -350.0f, {760, 80}));
   UIButton& play =
       UiBuilder::Button(world, SceneNames::kDailyPlayButton, card, Bottom({0, 60}, {820, kMinTouch + 20}),
-                        kGreen, "\u25B6 Play today's tower", 60.0f);
+                        kGreen, Word(WordId::kPlayTodaysTower), 60.0f);
   UiBuilder::InLandscape(play, InColumn(0.75f, {0, 60}, {760, kMinTouch + 20}, true));
   UiBuilder::InLandscape(UiBuilder::Label(world, "DailyNote", card, Bottom({0, 250}, {820, 70}),
-                                          "Free practice: no coins, no building", 40.0f, kMutedInk),
+                                          Word(WordId::kFreePractice), 40.0f, kMutedInk),
                          InColumn(0.75f, {0, 250}, {760, 70}, true));
   ui.panel = Ref<Entity>(&window);
   ui.openButton = Ref<UIButton>(p.recordsButton);
@@ -909,14 +921,15 @@ void PlanningScene::BuildDebugConsole(World& world, Parts& p) {
   UIImage& plate = console.Add<UIImage>(Color(0.05f, 0.06f, 0.08f, 0.92f));
   plate.cornerRadius = 32.0f;
   UiBuilder::InLandscape(UiBuilder::Label(world, "DebugTitle", console.transform(), Top({0, -30}, {700, 80}),
-                                          "Debug", 48.0f, kWhite),
+                                          Word(WordId::kDebugTitle), 48.0f, kWhite),
                          Top({0, -20}, {700, 70}));
   UIButton& hints =
       UiBuilder::Button(world, SceneNames::kDebugShowHintsButton, console.transform(),
-                        Bottom({0, 230}, {640, kMinTouch + 20}), kBlue, "Show hints again", 56.0f);
+                        Bottom({0, 230}, {640, kMinTouch + 20}), kBlue, Word(WordId::kShowHintsAgain), 56.0f);
   UiBuilder::InLandscape(hints, Bottom({-340, 30}, {640, kMinTouch + 20}));
-  UIButton& wipe = UiBuilder::Button(world, SceneNames::kDebugDelAllButton, console.transform(),
-                                     Bottom({0, 40}, {640, kMinTouch + 20}), kRed, "Delete all", 60.0f);
+  UIButton& wipe =
+      UiBuilder::Button(world, SceneNames::kDebugDelAllButton, console.transform(),
+                        Bottom({0, 40}, {640, kMinTouch + 20}), kRed, Word(WordId::kDeleteAll), 60.0f);
   UiBuilder::InLandscape(wipe, Bottom({340, 30}, {640, kMinTouch + 20}));
   DebugConsoleUI& ui = console.Add<DebugConsoleUI>();
   BindClick(&wipe, ui, &DebugConsoleUI::DelAll);

@@ -10,6 +10,7 @@
 #include "platform/access/spoken_window.h"
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
@@ -21,19 +22,20 @@ namespace sky {
 namespace {
 
 // Buttons whose caption is a sign, by object name, and what a reader calls them.
-constexpr std::pair<std::string_view, std::string_view> kButtonNames[] = {
-    {SceneNames::kPauseButton, "Pause"},
-    {SceneNames::kSettingsButton, "Settings"},
-    {SceneNames::kFrameAllButton, "Show the whole island"},
-    {SceneNames::kAdvanceButton, "Next stage"},
-    {SceneNames::kBlocksMinusButton, "One block less"},
-    {SceneNames::kBlocksPlusButton, "One block more"},
+constexpr std::pair<std::string_view, WordId> kButtonNames[] = {
+    {SceneNames::kPauseButton, WordId::kPauseName},
+    {SceneNames::kSettingsButton, WordId::kSettingsName},
+    {SceneNames::kFrameAllButton, WordId::kShowWholeIsland},
+    {SceneNames::kRecordsButton, WordId::kRecordsTitle},
+    {SceneNames::kAdvanceButton, WordId::kNextStage},
+    {SceneNames::kBlocksMinusButton, WordId::kOneBlockLess},
+    {SceneNames::kBlocksPlusButton, WordId::kOneBlockMore},
 };
 
 // Captions that are signs alone, and what a reader says for them.
-constexpr std::pair<std::string_view, std::string_view> kSignNames[] = {
-    {"\u00D7", "Close"},
-    {"\u2713", "Yes"},
+constexpr std::pair<std::string_view, WordId> kSignNames[] = {
+    {"\u00D7", WordId::kClose},
+    {"\u2713", WordId::kYes},
 };
 
 constexpr std::string_view kSpokenWindows[] = {
@@ -50,22 +52,23 @@ void NameButtons(World& world) {
     if (!button || !button->accessibleName.empty()) continue;
     const Entity& o = button->entity();
     for (const auto& [name, spoken] : kButtonNames)
-      if (o.name() == name) button->accessibleName = spoken;
+      if (o.name() == name) button->accessibleName = Words::Text(spoken);
     for (const Transform* child : o.transform().children()) {
       const UIText* caption = child->entity().Get<UIText>();
       if (!caption) continue;
       for (const auto& [sign, spoken] : kSignNames)
-        if (caption->text() == sign) button->accessibleName = spoken;
+        if (caption->text() == sign) button->accessibleName = Words::Text(spoken);
     }
   }
   for (int type = 0;; ++type) {
     Entity* slot = world.FindByName(SceneNames::BuildingButton(type));
     UIButton* button = slot ? slot->Get<UIButton>() : nullptr;
     if (!button) break;
-    button->accessibleName = "Building type " + std::to_string(type + 1);
+    button->accessibleName = Words::Format(WordId::kBuildingTypeName, type + 1);
   }
   Entity* blocks = world.FindByName(SceneNames::kBlocksInput);
-  if (UIInputField* field = blocks ? blocks->Get<UIInputField>() : nullptr) field->accessibleName = "Blocks";
+  if (UIInputField* field = blocks ? blocks->Get<UIInputField>() : nullptr)
+    field->accessibleName = Words::Text(WordId::kBlocksCaption);
 }
 
 }  // namespace

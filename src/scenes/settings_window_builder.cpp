@@ -6,6 +6,8 @@
 #include "platform/core/entity.h"
 #include "platform/core/world.h"
 #include "platform/exchange/safekeeping.h"
+#include "platform/text/language.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
@@ -15,6 +17,7 @@
 #include "scenes/ui_palette.h"
 #include "settings/city_archive_ui.h"
 #include "settings/landing_guide_switch_ui.h"
+#include "settings/language_switch_ui.h"
 #include "settings/motion_switch_ui.h"
 #include "settings/settings_window_ui.h"
 #include "settings/text_size_switch_ui.h"
@@ -26,8 +29,8 @@ namespace {
 
 constexpr Color kInk = UiPalette::kInk;
 constexpr float kTouch = UiPalette::kMinTouch;
-constexpr float kTitleHeight = 230.0f;
-constexpr float kRowHeight = 170.0f;
+constexpr float kTitleHeight = 200.0f;
+constexpr float kRowHeight = 160.0f;
 constexpr float kCardWidth = 860.0f;
 
 }  // namespace
@@ -71,6 +74,14 @@ UiPlacement SettingsWindowBuilder::LandscapeRowButton(int index) {
           {kCardWidth - 120.0f, kTouch}};
 }
 
+UiPlacement SettingsWindowBuilder::LandscapeRowHalfButton(int index, int side) {
+  const float half = (kCardWidth - 120.0f) * 0.5f;
+  return {{0.25f + 0.5f * static_cast<float>(ColumnOf(index)), 1.0f},
+          {0.5f, 0.5f},
+          {(static_cast<float>(side) - 0.5f) * (half + 20.0f), AcrossY(index)},
+          {half - 20.0f, kTouch}};
+}
+
 UiPlacement SettingsWindowBuilder::RowCaption(int index) {
   const float y = -kTitleHeight - kRowHeight * static_cast<float>(index) - kRowHeight * 0.5f;
   return {{0.0f, 1.0f}, {0.0f, 0.5f}, {60.0f, y}, {420.0f, 110.0f}};
@@ -84,6 +95,15 @@ UiPlacement SettingsWindowBuilder::RowControl(int index) {
 UiPlacement SettingsWindowBuilder::RowButton(int index) {
   const float y = -kTitleHeight - kRowHeight * static_cast<float>(index) - kRowHeight * 0.5f;
   return {{0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, y}, {kCardWidth - 120.0f, kTouch}};
+}
+
+UiPlacement SettingsWindowBuilder::RowHalfButton(int index, int side) {
+  const float y = -kTitleHeight - kRowHeight * static_cast<float>(index) - kRowHeight * 0.5f;
+  const float half = (kCardWidth - 120.0f) * 0.5f;
+  return {{0.5f, 1.0f},
+          {0.5f, 0.5f},
+          {(static_cast<float>(side) - 0.5f) * (half + 20.0f), y},
+          {half - 20.0f, kTouch}};
 }
 
 UIButton& SettingsWindowBuilder::Gear(World& world, Transform& hudParent, const UiPlacement& at) {
@@ -101,21 +121,23 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + 60.0f;
   const float wideHeight =
       kWideTitleHeight + kWideRowHeight * static_cast<float>(std::max(kLeftRows, rows - kLeftRows)) + 40.0f;
+  // A little over the middle: the banner's strip at the bottom stays clear of it.
   Transform& card = UiBuilder::Image(world, "SettingsCard", window.transform(),
-                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, height}},
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {kCardWidth, height}},
                                      UiPalette::kCard, true, 48.0f)
                         .transform();
   UiBuilder::InLandscape(card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 50}, {2.0f * kCardWidth, wideHeight}});
   UiBuilder::Label(world, "SettingsTitle", card, {{0.0f, 1.0f}, {0.0f, 1.0f}, {60, -50}, {560, 110}},
-                   "Settings", 64.0f, kInk, TextAlignment::MiddleLeft);
+                   Word(WordId::kSettingsTitle), 64.0f, kInk, TextAlignment::MiddleLeft);
   UIButton& close = UiBuilder::Button(world, SceneNames::kSettingsCloseButton, card,
                                       {{1.0f, 1.0f}, {1.0f, 1.0f}, {-24, -24}, {kTouch, kTouch}},
                                       UiPalette::kGrey, "\u00D7", 96.0f);
 
   // Row 0: vibration.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), "Vibration", 56.0f,
-                                          kInk, TextAlignment::MiddleLeft),
-                         LandscapeRowCaption(0));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "VibrationCaption", card, RowCaption(0), Word(WordId::kVibrationCaption), 56.0f,
+                       kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(0));
   UIButton& vibration = UiBuilder::Button(world, SceneNames::kVibrationButton, card, RowControl(0),
                                           UiPalette::kGrey, VibrationSwitchUI::kOnCaption, 56.0f);
   UiBuilder::InLandscape(vibration, LandscapeRowControl(0));
@@ -124,9 +146,10 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   vibrationSwitch.label = Ref<UIText>(vibration.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 1: calm motion.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), "Calm motion",
-                                          56.0f, kInk, TextAlignment::MiddleLeft),
-                         LandscapeRowCaption(1));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "CalmMotionCaption", card, RowCaption(1), Word(WordId::kCalmMotionCaption),
+                       56.0f, kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(1));
   UIButton& calm = UiBuilder::Button(world, SceneNames::kCalmMotionButton, card, RowControl(1),
                                      UiPalette::kGrey, MotionSwitchUI::kOffCaption, 56.0f);
   UiBuilder::InLandscape(calm, LandscapeRowControl(1));
@@ -135,9 +158,10 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   calmSwitch.label = Ref<UIText>(calm.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 2: the landing guide, which the first constructions show by themselves.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(2), "Landing guide",
-                                          56.0f, kInk, TextAlignment::MiddleLeft),
-                         LandscapeRowCaption(2));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "LandingGuideCaption", card, RowCaption(2), Word(WordId::kLandingGuideCaption),
+                       56.0f, kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(2));
   UIButton& guide = UiBuilder::Button(world, SceneNames::kLandingGuideButton, card, RowControl(2),
                                       UiPalette::kGrey, LandingGuideSwitchUI::kOffCaption, 56.0f);
   UiBuilder::InLandscape(guide, LandscapeRowControl(2));
@@ -146,18 +170,32 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   guideSwitch.label = Ref<UIText>(guide.entity().GetInChildren<UIText>(/*includeInactive=*/true));
 
   // Row 3: the text size.
-  UiBuilder::InLandscape(UiBuilder::Label(world, "TextSizeCaption", card, RowCaption(3), "Text size", 56.0f,
-                                          kInk, TextAlignment::MiddleLeft),
-                         LandscapeRowCaption(3));
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "TextSizeCaption", card, RowCaption(3), Word(WordId::kTextSizeCaption), 56.0f,
+                       kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(3));
   UIButton& textSize = UiBuilder::Button(world, SceneNames::kTextSizeButton, card, RowControl(3),
-                                         UiPalette::kGrey, "Normal", 56.0f);
+                                         UiPalette::kGrey, Word(WordId::kTextSizeNormal), 44.0f);
   UiBuilder::InLandscape(textSize, LandscapeRowControl(3));
   TextSizeSwitchUI& textSwitch = textSize.entity().Add<TextSizeSwitchUI>();
   textSwitch.button = Ref<UIButton>(&textSize);
   textSwitch.label = Ref<UIText>(textSize.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+  // Row 4: the language, named in itself.
+  UiBuilder::InLandscape(
+      UiBuilder::Label(world, "LanguageCaption", card, RowCaption(4), Word(WordId::kLanguageCaption), 56.0f,
+                       kInk, TextAlignment::MiddleLeft),
+      LandscapeRowCaption(4));
+  UIButton& language =
+      UiBuilder::Button(world, SceneNames::kLanguageButton, card, RowControl(4), UiPalette::kBlue,
+                        std::string(Languages::NativeName(Words::language())), 48.0f);
+  UiBuilder::InLandscape(language, LandscapeRowControl(4));
+  LanguageSwitchUI& languageSwitch = language.entity().Add<LanguageSwitchUI>();
+  languageSwitch.button = Ref<UIButton>(&language);
+  languageSwitch.label = Ref<UIText>(language.entity().GetInChildren<UIText>(/*includeInactive=*/true));
+  languageSwitch.reloadedScene = SceneNames::kPlanningScene;
 
-  VolumeRows(world, card, 4);
-  CityRows(world, window, card, gear, undo, 6);
+  VolumeRows(world, card, 5);
+  CityRows(world, window, card, gear, undo, 7);
 
   // On an object that stays active, so it can open the window it holds.
   SettingsWindowUI& ui = gear.entity().Add<SettingsWindowUI>();
@@ -171,15 +209,15 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
 void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstRow) {
   struct Row {
     const char* name;
-    const char* caption;
+    WordId caption;
     VolumeSliderUI::Kind kind;
   };
-  const Row rows[] = {{kMusicName, "Music", VolumeSliderUI::Kind::Music},
-                      {kEffectsName, "Effects", VolumeSliderUI::Kind::Effects}};
+  const Row rows[] = {{kMusicName, WordId::kMusicCaption, VolumeSliderUI::Kind::Music},
+                      {kEffectsName, WordId::kEffectsCaption, VolumeSliderUI::Kind::Effects}};
   int index = firstRow;
   for (const Row& row : rows) {
     UiBuilder::InLandscape(UiBuilder::Label(world, std::string(row.name) + "Caption", card, RowCaption(index),
-                                            row.caption, 56.0f, kInk, TextAlignment::MiddleLeft),
+                                            Word(row.caption), 56.0f, kInk, TextAlignment::MiddleLeft),
                            LandscapeRowCaption(index));
     // As wide as a finger can steer it, and as tall as it can catch it.
     UiPlacement at = RowControl(index);
@@ -188,6 +226,7 @@ void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstR
     across.size = at.size;
     Entity& object = UiBuilder::InLandscape(UiBuilder::Element(world, row.name, card, at), across);
     UISlider& slider = object.Add<UISlider>();
+    slider.accessibleName = Word(row.caption);
     slider.fillColor = UiPalette::kBlue;
     slider.backgroundColor = UiPalette::kGrey;
     object.Add<VolumeSliderUI>().kind = row.kind;
@@ -197,32 +236,35 @@ void SettingsWindowBuilder::VolumeRows(World& world, Transform& card, int firstR
 
 void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& card, UIButton& gear, bool undo,
                                      int firstRow) {
-  UIButton& exportButton = UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowButton(firstRow),
-                                             UiPalette::kBlue, "Export city", 56.0f);
-  UIButton& importButton = UiBuilder::Button(world, SceneNames::kImportCityButton, card,
-                                             RowButton(firstRow + 1), UiPalette::kBlue, "Import city", 56.0f);
+  // The city file's two buttons share a row; the undo of a replaced city has one of its own.
+  UIButton& exportButton =
+      UiBuilder::Button(world, SceneNames::kExportCityButton, card, RowHalfButton(firstRow, 0),
+                        UiPalette::kBlue, Word(WordId::kExportCity), 48.0f);
+  UIButton& importButton =
+      UiBuilder::Button(world, SceneNames::kImportCityButton, card, RowHalfButton(firstRow, 1),
+                        UiPalette::kBlue, Word(WordId::kImportCity), 48.0f);
 
   UIButton* undoButton =
-      undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(firstRow + 2),
-                                UiPalette::kGrey, "Undo import", 56.0f)
+      undo ? &UiBuilder::Button(world, SceneNames::kUndoImportButton, card, RowButton(firstRow + 1),
+                                UiPalette::kGrey, Word(WordId::kUndoImport), 56.0f)
            : nullptr;
-  UiBuilder::InLandscape(exportButton, LandscapeRowButton(firstRow));
-  UiBuilder::InLandscape(importButton, LandscapeRowButton(firstRow + 1));
-  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(firstRow + 2));
+  UiBuilder::InLandscape(exportButton, LandscapeRowHalfButton(firstRow, 0));
+  UiBuilder::InLandscape(importButton, LandscapeRowHalfButton(firstRow, 1));
+  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(firstRow + 1));
 
   const Popup question = MakePopup(world, window, SceneNames::kCityQuestionWindow, "CityQuestionCard",
                                    SceneNames::kCityQuestionText, 56.0f);
   UIButton& replace = UiBuilder::Button(world, SceneNames::kCityReplaceButton, *question.card,
                                         {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20, 60}, {380, kTouch}},
-                                        UiPalette::kRed, "Replace", 56.0f);
+                                        UiPalette::kRed, Word(WordId::kReplace), 56.0f);
   UIButton& cancel = UiBuilder::Button(world, SceneNames::kCityCancelButton, *question.card,
                                        {{0.5f, 0.0f}, {0.0f, 0.0f}, {20, 60}, {380, kTouch}},
-                                       UiPalette::kGrey, "Cancel", 56.0f);
+                                       UiPalette::kGrey, Word(WordId::kCancel), 56.0f);
   const Popup notice = MakePopup(world, window, SceneNames::kCityNoticeWindow, "CityNoticeCard",
                                  SceneNames::kCityNoticeText, 48.0f);
-  UIButton& ok =
-      UiBuilder::Button(world, SceneNames::kCityNoticeButton, *notice.card,
-                        {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {380, kTouch}}, UiPalette::kGreen, "OK", 56.0f);
+  UIButton& ok = UiBuilder::Button(world, SceneNames::kCityNoticeButton, *notice.card,
+                                   {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 60}, {380, kTouch}}, UiPalette::kGreen,
+                                   Word(WordId::kOk), 56.0f);
 
   CityArchiveUI& ui = gear.entity().Add<CityArchiveUI>();
   ui.window = Ref<Entity>(&window);

@@ -20,10 +20,10 @@ class World;
 // one row per setting, top down. A setting is a row: a caption on the left and its control on the
 // right; Row() places it. The card holds the vibration switch ("VibrationButton"), the calm-motion
 // switch ("CalmMotionButton"), the landing guide's switch ("LandingGuideButton"), the text size
-// ("TextSizeButton"), the music's and the
-// effects' volumes ("MusicVolumeSlider", "EffectsVolumeSlider") and the city file's two buttons,
-// "ExportCityButton" and "ImportCityButton"; over the card, inside the window, open the import question
-// "CityQuestionWindow" ("CityReplaceButton", "CityCancelButton") and the notice "CityNoticeWindow"
+// ("TextSizeButton"), the language button ("LanguageButton"), the music's and the effects' volumes
+// ("MusicVolumeSlider", "EffectsVolumeSlider") and the city file's two buttons, "ExportCityButton" and
+// "ImportCityButton"; over the card, inside the window, open the import question "CityQuestionWindow"
+// ("CityReplaceButton", "CityCancelButton") and the notice "CityNoticeWindow"
 // ("CityNoticeButton") of what came of an export or an import. Where the city an import replaces is
 // kept as one undo, a last row holds "UndoImportButton".
 class SettingsWindowBuilder {
@@ -32,7 +32,7 @@ class SettingsWindowBuilder {
   static constexpr const char* kMusicName = SceneNames::kMusicVolumeSlider;
   static constexpr const char* kEffectsName = SceneNames::kEffectsVolumeSlider;
   // The rows the card has room for; a new setting raises it.
-  static constexpr int kRows = 8;
+  static constexpr int kRows = 8;  // the city file's two buttons share the last
   // The characters a line of the question and the notice holds at their font size.
   static constexpr size_t kLineWidth = 36;
 
@@ -53,10 +53,13 @@ class SettingsWindowBuilder {
   static UiPlacement RowControl(int index);
   // A row that is one button across the card.
   static UiPlacement RowButton(int index);
+  // Half of row `index`, side 0 on the left and 1 on the right.
+  static UiPlacement RowHalfButton(int index, int side);
   // The same on a screen held sideways, where the card is wide and its rows stand in two columns.
   static UiPlacement LandscapeRowCaption(int index);
   static UiPlacement LandscapeRowControl(int index);
   static UiPlacement LandscapeRowButton(int index);
+  static UiPlacement LandscapeRowHalfButton(int index, int side);
 
  private:
   // A card with a text that opens over the settings card, inside the window.

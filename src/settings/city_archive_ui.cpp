@@ -9,6 +9,7 @@
 #include "platform/exchange/safekeeping.h"
 #include "platform/storage/storage_system.h"
 #include "platform/text/text_lines.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -59,20 +60,21 @@ void CityArchiveUI::Export() {
   if (waiting_) return;
   const CityArchive::Content city = CityTransfer::FromWorld(world());
   const std::string summary = CityArchive::Summary(city);
+  const std::string shown = CityArchive::Summary(city, Words::language());
   waiting_ = true;
   Ref<CityArchiveUI> self(this);
   world().System<Safekeeping>().files().Offer(
       CityArchive::FileName(city.exported), CityArchive::Write(city),
-      [self, summary](const FileExchange::Offered& offered) {
+      [self, summary, shown](const FileExchange::Offered& offered) {
         CityArchiveUI* ui = self.get();
         if (ui) ui->waiting_ = false;
         if (!offered.ok) {
           Log::Error("Export: the city file could not be kept (" + offered.failure + ")");
-          if (ui) ui->ShowNotice("Your city could not be exported: " + offered.failure);
+          if (ui) ui->ShowNotice(Words::Format(WordId::kCityNotExported, offered.failure));
           return;
         }
         Log::Info("Export: " + summary + " kept as \"" + offered.where + "\"");
-        if (ui) ui->ShowNotice("Your city is exported.\n" + summary + "\n" + offered.where);
+        if (ui) ui->ShowNotice(Words::Format(WordId::kCityExported, shown, offered.where));
       });
 }
 
@@ -87,7 +89,7 @@ void CityArchiveUI::Import() {
     if (picked.outcome == FileExchange::Picked::Outcome::Cancelled) return;
     if (picked.outcome == FileExchange::Picked::Outcome::Failed) {
       Log::Error("Import: no city file was picked (" + picked.failure + ")");
-      ui->ShowNotice("No city file could be read.\n" + picked.failure + "\n" + CityArchive::kUnchanged);
+      ui->ShowNotice(Words::Format(WordId::kCityFileUnread, picked.failure, CityArchive::kUnchanged));
       return;
     }
     ui->Picked(picked.name, picked.text);
@@ -97,14 +99,14 @@ void CityArchiveUI::Import() {
 void CityArchiveUI::Picked(const std::string& name, const std::string& text) {
   CityArchive::Opened opened = CityArchive::Open(name, text, limits);
   if (opened.verdict != CityArchive::Opened::Verdict::Accepted) {
-    ShowNotice(name + "\n" + opened.message + "\n" + CityArchive::kUnchanged);
+    ShowNotice(name + "\n" + opened.message + "\n" + CityArchive::kUnchanged.str());
     return;
   }
   incoming_ = std::move(opened.content);
   undoing_ = false;
-  const std::string question = CityArchive::Summary(incoming_) + kQuestionEnd;
-  Log::Info("Import: " + name + " holds " + question);
-  Ask(question);
+  Log::Info("Import: " + name + " holds " + CityArchive::Summary(incoming_) +
+            std::string(Words::Text(kQuestionEnd.id(), Language::English)));
+  Ask(CityArchive::Summary(incoming_, Words::language()) + kQuestionEnd.str());
 }
 
 void CityArchiveUI::Undo() {
@@ -116,12 +118,12 @@ void CityArchiveUI::Undo() {
   }
   CityArchive::Opened opened = CityArchive::Open(CityTransfer::kUndoName, file.text, limits);
   if (opened.verdict != CityArchive::Opened::Verdict::Accepted) {
-    ShowNotice(std::string("The city before the import cannot be brought back.\n") + opened.message);
+    ShowNotice(Words::Format(WordId::kCityNoUndo, opened.message));
     return;
   }
   incoming_ = std::move(opened.content);
   undoing_ = true;
-  Ask(CityArchive::Summary(incoming_) + kUndoQuestionEnd);
+  Ask(CityArchive::Summary(incoming_, Words::language()) + kUndoQuestionEnd.str());
 }
 
 void CityArchiveUI::Ask(const std::string& question) {
@@ -165,7 +167,7 @@ void CityArchiveUI::Cancel() {
   if (!questionOpen()) return;
   SetOpen(questionPanel, false);
   *incoming_ = {};
-  Log::Info(std::string("Import: ") + CityArchive::kUnchanged);
+  Log::Info("Import: " + std::string(Words::Text(CityArchive::kUnchanged.id(), Language::English)));
 }
 
 void CityArchiveUI::CloseNotice() {

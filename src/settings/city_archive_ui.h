@@ -9,6 +9,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -22,8 +23,8 @@ class UIText;
 // so that the files are replaced while nothing holds them, after which the game starts on the new city.
 class CityArchiveUI : public ComponentOf<CityArchiveUI> {
  public:
-  static constexpr const char* kQuestionEnd = " \u2014 replace your city?";
-  static constexpr const char* kUndoQuestionEnd = " \u2014 bring back the city you replaced?";
+  static constexpr Word kQuestionEnd{WordId::kCityReplaceQuestion};
+  static constexpr Word kUndoQuestionEnd{WordId::kCityUndoQuestion};
 
   // The settings window the buttons are in: closing it closes the question and the notice too.
   Ref<Entity> window;

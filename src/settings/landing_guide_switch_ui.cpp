@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -35,10 +36,12 @@ void LandingGuideSwitchUI::Toggle() {
 
 void LandingGuideSwitchUI::Refresh() {
   const bool on = IsOn(world().System<StorageSystem>().prefs());
-  if (UIButton* b = button.get())
+  if (UIButton* b = button.get()) {
     if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
+    b->accessibleName = Words::Text(on ? WordId::kLandingGuideOnName : WordId::kLandingGuideOffName);
+  }
   if (UIText* text = label.get()) {
-    const char* wanted = on ? kOnCaption : kOffCaption;
+    const std::string wanted = on ? kOnCaption : kOffCaption;
     if (text->text() != wanted) text->SetText(wanted);
   }
 }

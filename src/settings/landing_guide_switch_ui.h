@@ -6,6 +6,7 @@
 #include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -19,8 +20,8 @@ class UIText;
 // the button shows it.
 class LandingGuideSwitchUI : public ComponentOf<LandingGuideSwitchUI> {
  public:
-  static constexpr const char* kOnCaption = "On";
-  static constexpr const char* kOffCaption = "Off";
+  static constexpr Word kOnCaption{WordId::kOn};
+  static constexpr Word kOffCaption{WordId::kOff};
   // The constructions that show the guide whatever the switch says.
   static constexpr int32_t kGuidedConstructions = 3;
 

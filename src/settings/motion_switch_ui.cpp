@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -43,7 +44,7 @@ void MotionSwitchUI::Refresh() {
   const bool calm = ReducedMotion::IsCalm(world());
   if (UIButton* b = button.get()) {
     if (UIImage* image = b->targetImage()) image->SetColor(calm ? onColor : offColor);
-    b->accessibleName = calm ? "Calm motion on" : "Calm motion off";
+    b->accessibleName = Words::Text(calm ? WordId::kCalmMotionOnName : WordId::kCalmMotionOffName);
   }
   if (UIText* text = label.get()) text->SetText(calm ? kOnCaption : kOffCaption);
 }

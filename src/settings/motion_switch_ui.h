@@ -6,6 +6,7 @@
 #include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -19,8 +20,8 @@ class World;
 // way, kept under "CalmMotion" in the preference store.
 class MotionSwitchUI : public ComponentOf<MotionSwitchUI> {
  public:
-  static constexpr const char* kOnCaption = "On";
-  static constexpr const char* kOffCaption = "Off";
+  static constexpr Word kOnCaption{WordId::kOn};
+  static constexpr Word kOffCaption{WordId::kOff};
 
   Ref<UIButton> button;
   Ref<UIText> label;

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
@@ -39,9 +40,10 @@ void TextSizeSwitchUI::Step() {
 
 void TextSizeSwitchUI::Refresh() {
   const TextSize* text = world().FindSystem<TextSize>();
-  const char* name = TextSize::StepOf(text ? text->size() : TextSize::Size::Normal).name;
+  const bool large = text && text->size() == TextSize::Size::Large;
+  const std::string name(Words::Text(large ? WordId::kTextSizeLarge : WordId::kTextSizeNormal));
   if (UIButton* b = button.get()) {
-    const std::string spoken = std::string("Text size ") + name;
+    const std::string spoken = Words::Format(WordId::kTextSizeName, name);
     if (b->accessibleName != spoken) b->accessibleName = spoken;
   }
   if (UIText* t = label.get(); t && t->text() != name) t->SetText(name);

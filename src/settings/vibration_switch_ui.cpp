@@ -5,6 +5,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
@@ -43,7 +44,7 @@ void VibrationSwitchUI::Refresh() {
   const bool on = IsOn(world().System<StorageSystem>().prefs());
   if (UIButton* b = button.get()) {
     if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
-    b->accessibleName = on ? "Vibration on" : "Vibration off";
+    b->accessibleName = Words::Text(on ? WordId::kVibrationOnName : WordId::kVibrationOffName);
   }
   if (UIText* text = label.get()) text->SetText(on ? kOnCaption : kOffCaption);
 }

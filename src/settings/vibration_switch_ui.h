@@ -6,6 +6,7 @@
 #include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -19,8 +20,8 @@ class World;
 // short pulse, so the player feels what was switched on.
 class VibrationSwitchUI : public ComponentOf<VibrationSwitchUI> {
  public:
-  static constexpr const char* kOnCaption = "On";
-  static constexpr const char* kOffCaption = "Off";
+  static constexpr Word kOnCaption{WordId::kOn};
+  static constexpr Word kOffCaption{WordId::kOff};
   static constexpr int32_t kSamplePulseMilliseconds = 40;
 
   Ref<UIButton> button;

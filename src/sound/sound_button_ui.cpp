@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/entity.h"
+#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"

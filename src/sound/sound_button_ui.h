@@ -8,6 +8,7 @@
 #include "platform/core/not_copied.h"
 #include "platform/core/ref.h"
 #include "platform/render/color.h"
+#include "platform/text/word.h"
 
 namespace sky {
 
@@ -21,11 +22,11 @@ class UIText;
 // does not hear them come back in the next.
 class SoundButtonUI : public ComponentOf<SoundButtonUI> {
  public:
-  static constexpr const char* kOnCaption = "\u266A on";
-  static constexpr const char* kOffCaption = "\u266A off";
+  static constexpr Word kOnCaption{WordId::kSoundOnCaption};
+  static constexpr Word kOffCaption{WordId::kSoundOffCaption};
   // What a screen reader calls the button in each state.
-  static constexpr const char* kOnName = "Sound on";
-  static constexpr const char* kOffName = "Sound off";
+  static constexpr Word kOnName{WordId::kSoundOnName};
+  static constexpr Word kOffName{WordId::kSoundOffName};
 
   // The button and its caption; an empty button link means the button on this object.
   Ref<UIButton> button;

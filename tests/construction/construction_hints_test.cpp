@@ -30,7 +30,7 @@ TEST(ConstructionHints, TheFirstConstructionTeachesTheDropThenTheLives) {
   game.Step();
   nlohmann::json s = game.State();
   EXPECT_EQ(s["hints"]["shown"], "Drop");
-  EXPECT_EQ(s["labels"][SceneNames::kHintText], ConstructionHints::kDropText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], ConstructionHints::kDropText.str());
   // A tap while the drone travels drops nothing, and the hint stays.
   game.Tap(game.world().screenSize() * 0.5f);
   EXPECT_EQ(game.State()["hints"]["shown"], "Drop");
@@ -40,7 +40,7 @@ TEST(ConstructionHints, TheFirstConstructionTeachesTheDropThenTheLives) {
   game.Tap(game.world().screenSize() * 0.5f);
   s = game.State();
   EXPECT_EQ(s["hints"]["shown"], "LivesAndProgress");
-  EXPECT_EQ(s["labels"][SceneNames::kHintText], ConstructionHints::kLivesText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], ConstructionHints::kLivesText.str());
   game.Tap(game.world().screenSize() * 0.5f);
   s = game.State();
   EXPECT_EQ(s["hints"]["shown"], nullptr);

@@ -160,7 +160,7 @@ TEST_F(LandingGuideTest, AfterTheFirstConstructionsOnlyTheSwitchShowsIt) {
   ASSERT_TRUE(game->Click(SceneNames::kSettingsButton));
   ASSERT_TRUE(game->Click(SceneNames::kLandingGuideButton));
   EXPECT_EQ(game->State()["labels"][UiBuilder::CaptionName(SceneNames::kLandingGuideButton)],
-            LandingGuideSwitchUI::kOnCaption);
+            LandingGuideSwitchUI::kOnCaption.str());
   ASSERT_TRUE(game->Click(SceneNames::kSettingsCloseButton));
   ASSERT_TRUE(WaitForAMidSweep(20.0));
   game->Step();

@@ -48,7 +48,7 @@ TEST(LifeIcons, TheLastChanceIsSaidWhileNoLifeIsLeft) {
   manager.OnMiss();
   game.Step();
   EXPECT_TRUE(lastChanceShown());
-  EXPECT_EQ(game.State()["labels"][SceneNames::kLastChanceText], LifeIcons::kLastChanceText);
+  EXPECT_EQ(game.State()["labels"][SceneNames::kLastChanceText], LifeIcons::kLastChanceText.str());
   manager.AddHealth();  // a perfect drop gives a life back
   game.Step();
   EXPECT_FALSE(lastChanceShown());

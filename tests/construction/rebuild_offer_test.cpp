@@ -18,7 +18,7 @@ using testing::SceneTestGame;
 struct OfferCase {
   const char* name;
   std::vector<AdsSetting> ads;
-  const char* caption;
+  std::string caption;
   bool interactable;
 };
 
@@ -48,9 +48,9 @@ TEST_P(RebuildOfferCase, TheButtonSaysWhatAPressGets) {
 INSTANTIATE_TEST_SUITE_P(
     Ads, RebuildOfferCase,
     ::testing::Values(
-        OfferCase{"Loaded", {}, RebuildOffer::kWithAdCaption, true},
-        OfferCase{"FailedLoadOwesIt", {{"rewarded.fill", "0"}}, RebuildOffer::kOwedCaption, true},
-        OfferCase{"StillLoading", {{"rewarded.latency", "600"}}, RebuildOffer::kNoAdCaption, false}),
+        OfferCase{"Loaded", {}, RebuildOffer::kWithAdCaption.str(), true},
+        OfferCase{"FailedLoadOwesIt", {{"rewarded.fill", "0"}}, RebuildOffer::kOwedCaption.str(), true},
+        OfferCase{"StillLoading", {{"rewarded.latency", "600"}}, RebuildOffer::kNoAdCaption.str(), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(ResultConfirmLock, ConfirmWaitsForABlockToStand) {
   ASSERT_EQ(s["windows"][SceneNames::kResultWindow], true);
   EXPECT_EQ(s["buttons"][SceneNames::kResultConfirmButton]["interactable"], false);
   EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kResultConfirmButton)],
-            ResultConfirmLock::kLockedCaption);
+            ResultConfirmLock::kLockedCaption.str());
   ASSERT_TRUE(game.Click(SceneNames::kResultConfirmButton));
   game.Step();
   s = game.State();
@@ -41,7 +41,7 @@ TEST(ResultConfirmLock, ConfirmWaitsForABlockToStand) {
   s = game.State();
   EXPECT_EQ(s["buttons"][SceneNames::kResultConfirmButton]["interactable"], true);
   EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kResultConfirmButton)],
-            ResultConfirmLock::kFinishNowCaption);
+            ResultConfirmLock::kFinishNowCaption.str());
 }
 
 }  // namespace

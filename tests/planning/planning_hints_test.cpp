@@ -37,7 +37,7 @@ TEST(PlanningHints, LeadANewPlayerFromTypeToCellToBuild) {
   game.Step();
   nlohmann::json s = game.State();
   EXPECT_EQ(s["hints"]["shown"], "ChooseType");
-  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kChooseTypeText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kChooseTypeText.str());
   // The hint points at the first type button and leaves it free to press.
   const Rect button = game.world().FindByName(SceneNames::BuildingButton(0))->Get<UIRect>()->ScreenRect();
   const Rect hand = game.world().FindByName(SceneNames::kHintHand)->Get<UIRect>()->ScreenRect();
@@ -47,7 +47,7 @@ TEST(PlanningHints, LeadANewPlayerFromTypeToCellToBuild) {
   ASSERT_TRUE(game.Click(SceneNames::BuildingButton(0)));
   s = game.State();
   EXPECT_EQ(s["hints"]["shown"], "PickCell");
-  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kPickCellText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kPickCellText.str());
   EXPECT_EQ(s["hints"]["seen"], nlohmann::json::array({"ChooseType"}));
   // Every cell is still a tap target: the hint takes no press.
   for (int x = 0; x < 4; ++x)
@@ -57,7 +57,7 @@ TEST(PlanningHints, LeadANewPlayerFromTypeToCellToBuild) {
   s = game.State();
   ASSERT_EQ(s["windows"][SceneNames::kParametersWindow], true);
   EXPECT_EQ(s["hints"]["shown"], "Build");
-  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kBuildText);
+  EXPECT_EQ(s["labels"][SceneNames::kHintText], PlanningHints::kBuildText.str());
   ASSERT_TRUE(game.Click(SceneNames::kParamsConfirmButton));
   game.Step();
   s = game.State();

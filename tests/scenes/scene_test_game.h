@@ -20,6 +20,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/pointer_input.h"
+#include "platform/text/language.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_query.h"
 #include "scene_names/scene_names.h"
 
@@ -30,7 +32,7 @@ class SceneTestGame {
   // A test's own file system may name its own data directory too (one a second game opens again).
   explicit SceneTestGame(uint64_t seed, std::optional<ConstructRequest> construct = std::nullopt,
                          std::vector<AdsSetting> ads = {}, FileSystem* fileSystem = nullptr,
-                         std::filesystem::path dataDir = {})
+                         std::filesystem::path dataDir = {}, std::optional<Language> language = std::nullopt)
       : content_(GameContent::Default()), dump_(content_.MakeDump()) {
     Log::SetEcho(false);
     GameSettings settings;
@@ -42,10 +44,15 @@ class SceneTestGame {
     // In-line, what a frame saved is on disk when the frame ends: a test reads the files at once.
     settings.saveWriting = SaveWriter::Mode::InLine;
     settings.fileSystem = fileSystem;
+    settings.language = language;
     game_ = std::make_unique<GameApp>(settings, content_);
     started_ = game_->Start();
   }
-  ~SceneTestGame() { Log::SetEcho(true); }
+  // The next test reads English again, whatever this game spoke.
+  ~SceneTestGame() {
+    Log::SetEcho(true);
+    Words::SetLanguage(Languages::kDefault);
+  }
   SceneTestGame(const SceneTestGame&) = delete;
   SceneTestGame& operator=(const SceneTestGame&) = delete;
 

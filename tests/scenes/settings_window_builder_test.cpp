@@ -51,7 +51,8 @@ TEST_P(SettingsWindowInEveryScene, TheGearOpensItAndTheSwitchKeepsTheChoice) {
   ASSERT_TRUE(game.Click(SceneNames::kSettingsButton));
   nlohmann::json s = game.State();
   EXPECT_EQ(s["windows"][SceneNames::kSettingsWindow], true);
-  EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kVibrationButton)], VibrationSwitchUI::kOnCaption);
+  EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kVibrationButton)],
+            VibrationSwitchUI::kOnCaption.str());
   EXPECT_EQ(s["feedback"]["vibrationOn"], true);
   // The window covers what lies under it: the gear is no longer reachable.
   EXPECT_FALSE(UiQuery::IsReachable(game.world(), *game.world().FindByName(SceneNames::kSettingsButton)));
@@ -59,7 +60,7 @@ TEST_P(SettingsWindowInEveryScene, TheGearOpensItAndTheSwitchKeepsTheChoice) {
   ASSERT_TRUE(game.Click(SceneNames::kVibrationButton));
   s = game.State();
   EXPECT_EQ(s["labels"][UiBuilder::CaptionName(SceneNames::kVibrationButton)],
-            VibrationSwitchUI::kOffCaption);
+            VibrationSwitchUI::kOffCaption.str());
   EXPECT_EQ(s["prefs"][PreferenceKeys::kVibration], 0);
   EXPECT_EQ(s["feedback"]["vibrations"], 0) << "switching it off buzzes nothing";
   ASSERT_TRUE(game.Click(SceneNames::kVibrationButton));

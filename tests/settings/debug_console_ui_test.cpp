@@ -54,6 +54,7 @@ void StoreEveryKey(PreferenceStore& prefs) {
   prefs.SetInt(PreferenceKeys::kConstructionsPlayed, 4);
   prefs.SetInt(PreferenceKeys::kLandingGuide, 1);
   prefs.SetInt(PreferenceKeys::kTextSize, 130);
+  prefs.SetString(PreferenceKeys::kLanguage, "ru");
   prefs.Save();
 }
 

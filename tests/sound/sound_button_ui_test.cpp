@@ -68,7 +68,7 @@ class SoundButtonUITest : public ::testing::Test {
 
 TEST_F(SoundButtonUITest, AClickFlipsTheSwitchAndTheButtonShowsIt) {
   SoundManager& manager = *SoundManager::Instance();
-  EXPECT_EQ(Caption(), SoundButtonUI::kOnCaption);
+  EXPECT_EQ(Caption(), SoundButtonUI::kOnCaption.str());
   EXPECT_EQ(ButtonColor(), ui->onColor);
   ASSERT_TRUE(Ambience("a").isPlaying());
 
@@ -77,12 +77,12 @@ TEST_F(SoundButtonUITest, AClickFlipsTheSwitchAndTheButtonShowsIt) {
   button.Click();
   EXPECT_FALSE(manager.isAdditionalSoundsEnabled);
   EXPECT_FALSE(Ambience("a").isPlaying());
-  EXPECT_EQ(Caption(), SoundButtonUI::kOffCaption);
+  EXPECT_EQ(Caption(), SoundButtonUI::kOffCaption.str());
   EXPECT_EQ(ButtonColor(), ui->offColor);
   button.Click();
   EXPECT_TRUE(manager.isAdditionalSoundsEnabled);
   EXPECT_TRUE(Ambience("a").isPlaying());
-  EXPECT_EQ(Caption(), SoundButtonUI::kOnCaption);
+  EXPECT_EQ(Caption(), SoundButtonUI::kOnCaption.str());
   ASSERT_EQ(log.lines().size(), 2u);
   EXPECT_EQ(log.lines()[0].text, "Additional sounds disabled");
   EXPECT_EQ(log.lines()[1].text, "Additional sounds enabled");
@@ -91,7 +91,7 @@ TEST_F(SoundButtonUITest, AClickFlipsTheSwitchAndTheButtonShowsIt) {
 TEST_F(SoundButtonUITest, TheButtonFollowsASwitchSetByAnotherControl) {
   SoundManager::Instance()->SetAdditionalSoundsEnabled(false);
   world.Step(kFrame);
-  EXPECT_EQ(Caption(), SoundButtonUI::kOffCaption);
+  EXPECT_EQ(Caption(), SoundButtonUI::kOffCaption.str());
   EXPECT_EQ(ButtonColor(), ui->offColor);
 }
 
@@ -105,7 +105,7 @@ TEST_F(SoundButtonUITest, ASwitchedOffSceneStaysSilentInTheNextScene) {
   EXPECT_EQ(SoundManager::Instance(), &manager);
   EXPECT_FALSE(Ambience("b").enabled());
   EXPECT_FALSE(Ambience("b").isPlaying());
-  EXPECT_EQ(Caption(), SoundButtonUI::kOffCaption);
+  EXPECT_EQ(Caption(), SoundButtonUI::kOffCaption.str());
   ASSERT_EQ(manager.additionalAudioSources.size(), 1u);
   EXPECT_EQ(manager.additionalAudioSources[0].get(), &Ambience("b"));
 
@@ -122,7 +122,7 @@ TEST(SoundButtonUI, WithoutAManagerTheButtonShowsOnAndAClickDoesNothing) {
   LogCapture log;
   ui.entity().Get<UIButton>()->Click();
   world.Step(kFrame);
-  EXPECT_EQ(ui.label->text(), SoundButtonUI::kOnCaption);
+  EXPECT_EQ(ui.label->text(), SoundButtonUI::kOnCaption.str());
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -146,7 +146,7 @@ TEST(SoundButtonUIInConstructionScene, TheButtonSilencesTheDronesHumAndIsNoDrop)
   ASSERT_NE(hum, nullptr);
   EXPECT_TRUE(hum->isPlaying());
   EXPECT_EQ(game.State()["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)],
-            SoundButtonUI::kOnCaption);
+            SoundButtonUI::kOnCaption.str());
 
   // Wait for the sweep, when a tap anywhere else would release the block.
   for (int i = 0; i < 600 && game.State()["construction"]["droneState"] != "MovingBetween2And3"; ++i)
@@ -156,7 +156,8 @@ TEST(SoundButtonUIInConstructionScene, TheButtonSilencesTheDronesHumAndIsNoDrop)
   EXPECT_TRUE(log.ContainsInfo("Additional sounds disabled"));
   EXPECT_FALSE(hum->isPlaying());
   const nlohmann::json state = game.State();
-  EXPECT_EQ(state["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)], SoundButtonUI::kOffCaption);
+  EXPECT_EQ(state["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)],
+            SoundButtonUI::kOffCaption.str());
   EXPECT_EQ(state["construction"]["blockHanging"], true);
   const Color off = SoundButtonUI().offColor;
   EXPECT_EQ(state["buttons"][SceneNames::kSoundButton]["color"],
@@ -176,7 +177,7 @@ TEST(SoundButtonUIInConstructionScene, TheSwitchOutlivesASceneLoadButNotARestart
   EXPECT_FALSE(SoundManager::Instance()->isAdditionalSoundsEnabled);
   EXPECT_FALSE(DroneHum(game.world())->isPlaying());
   EXPECT_EQ(game.State()["labels"][UiBuilder::CaptionName(SceneNames::kSoundButton)],
-            SoundButtonUI::kOffCaption);
+            SoundButtonUI::kOffCaption.str());
   EXPECT_EQ(game.world().System<StorageSystem>().prefs().Keys(), keysBefore);
 
   ASSERT_TRUE(game.game().Restart());

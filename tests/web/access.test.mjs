@@ -214,3 +214,34 @@ describe('a browser that asks for reduced motion', () => {
     await tab.close();
   });
 });
+
+describe('a browser whose first language is Russian', () => {
+  test('the page and the game speak Russian, and the settings switch back to English', async () => {
+    const tab = await openGame(browser, server.url, {
+      args: ['--seed', '9'],
+      beforeLoad: (t) =>
+        t.evaluateOnNewDocument(() => {
+          Object.defineProperty(navigator, 'languages', { get: () => ['ru-RU', 'en-US'] });
+          Object.defineProperty(navigator, 'language', { get: () => 'ru-RU' });
+        }),
+    });
+    const page = await tab.evaluate(() => ({
+      lang: document.documentElement.lang,
+      name: document.getElementById('canvas').getAttribute('aria-label'),
+    }));
+    assert.deepEqual(page, { lang: 'ru', name: 'Skylift, игра' });
+    const s = await state(tab);
+    assert.equal(s.access.language, 'ru');
+    assert.ok(
+      (await mirror(tab)).some((c) => c.label === 'Настройки'),
+      'the mirrored controls are named in Russian',
+    );
+    await play(tab, 'click SettingsButton\nclick LanguageButton\nframes 3\nexpect access.language == "en"\n');
+    await until(
+      tab,
+      async (t) => (await mirror(t)).some((c) => c.label === 'Settings'),
+      'the mirror in English',
+    );
+    await tab.close();
+  });
+});

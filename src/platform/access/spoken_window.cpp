@@ -6,6 +6,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/text/words.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 
@@ -72,7 +73,7 @@ std::string SpokenWindow::Compose() const {
   std::vector<std::string> buttons;
   Collect(entity().transform(), texts, buttons);
   if (buttons.empty()) return texts;
-  std::string list = "Buttons: ";
+  std::string list(Words::Text(WordId::kButtonsList));
   for (size_t i = 0; i < buttons.size(); ++i) list += (i ? ", " : "") + buttons[i];
   Announcer::AppendSentence(texts, list);
   return texts;

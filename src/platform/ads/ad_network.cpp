@@ -11,6 +11,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
+#include "platform/text/words.h"
 #include "platform/ui/back_navigation.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/engine_ui_names.h"
@@ -176,9 +177,9 @@ void AdNetwork::BuildOverlay(AdFormat format) {
   overlay_ = Ref<Entity>(&panel);
 
   const bool rewarded = format == AdFormat::Rewarded;
-  UiBuilder::Label(world_, EngineUiNames::kAdOverlayTitle, panel.transform(),
-                   CentredAt({0.5f, 0.62f}, {960, 120}),
-                   rewarded ? "Rewarded advertisement" : "Advertisement", 72.0f, kOverlayInk);
+  UiBuilder::Label(
+      world_, EngineUiNames::kAdOverlayTitle, panel.transform(), CentredAt({0.5f, 0.62f}, {960, 120}),
+      Word(rewarded ? WordId::kRewardedAdvertisement : WordId::kAdvertisement), 72.0f, kOverlayInk);
   overlayText_ = Ref<UIText>(&UiBuilder::Label(world_, EngineUiNames::kAdOverlayText, panel.transform(),
                                                CentredAt({0.5f, 0.5f}, {960, 100}), "", 52.0f, kOverlayInk));
 
@@ -214,16 +215,16 @@ void AdNetwork::UpdateOverlayText() {
   UIText* text = overlayText_.get();
   if (!text || !showing_) return;
   if (showing_->format != AdFormat::Rewarded) {
-    text->SetText("Close the ad to go on");
+    text->SetText(Word(WordId::kCloseAdToGoOn));
     return;
   }
   if (!showing_->rewardDue) {
-    text->SetText("Reward earned: close the ad");
+    text->SetText(Word(WordId::kRewardEarned));
     return;
   }
   const double left = showing_->shownAt + settings.rewardedWatchSeconds - now();
   const int seconds = static_cast<int>(std::ceil(std::clamp(left, 0.0, AdNetworkSettings::kMaxSeconds)));
-  text->SetText("Reward in " + std::to_string(seconds) + " s");
+  text->SetText(Words::Format(WordId::kRewardIn, seconds));
 }
 
 // ---- banners
@@ -247,9 +248,9 @@ void AdNetwork::ShowBanner(BannerView& banner) {
           .entity();
   bannerElement_ = Ref<Entity>(&element);
   UIButton& button = element.Add<UIButton>();
-  UiBuilder::Label(world_, EngineUiNames::kAdBannerText, element.transform(),
-                   CentredAt({0.5f, 0.5f}, {1000, 60}),
-                   ageRestrictedUser ? "Ad: family-friendly offer" : "Ad: partner offer", 40.0f, kBannerInk);
+  UiBuilder::Label(
+      world_, EngineUiNames::kAdBannerText, element.transform(), CentredAt({0.5f, 0.5f}, {1000, 60}),
+      Word(ageRestrictedUser ? WordId::kAdFamilyOffer : WordId::kAdPartnerOffer), 40.0f, kBannerInk);
   UpdateBannerLayout();
 
   std::weak_ptr<BannerView> link = banner_;
