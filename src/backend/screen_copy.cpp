@@ -6,8 +6,15 @@
 namespace sky {
 
 ScreenCopy::~ScreenCopy() {
+  Release();
+}
+
+void ScreenCopy::Release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_) glDeleteRenderbuffers(1, &color_);
+  fbo_ = 0;
+  color_ = 0;
+  size_ = glm::ivec2(-1);
 }
 
 bool ScreenCopy::Prepare(glm::ivec2 size) {
@@ -25,11 +32,8 @@ bool ScreenCopy::Prepare(glm::ivec2 size) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
   const bool complete = RenderableFramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    glDeleteFramebuffers(1, &fbo_);
-    fbo_ = 0;
-    size_ = glm::ivec2(-1);
-  }
+  // Its attachment goes with it: the next try makes both anew.
+  if (!complete) Release();
   return complete;
 }
 

@@ -37,6 +37,8 @@ class ScreenCopy {
   void Drop() { valid_ = false; }
 
  private:
+  // Deletes the framebuffer and its attachments.
+  void Release();
   bool Prepare(glm::ivec2 size);
   static void Blit(GLuint from, GLuint to, const Rect& part);
 

@@ -26,9 +26,17 @@ void main() {
 }  // namespace
 
 StillLayer::~StillLayer() {
+  Release();
+}
+
+void StillLayer::Release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (color_) glDeleteTextures(1, &color_);
   if (depth_) glDeleteTextures(1, &depth_);
+  fbo_ = 0;
+  color_ = 0;
+  depth_ = 0;
+  size_ = glm::ivec2(-1);
 }
 
 bool StillLayer::Init(const char* header, std::string* error) {
@@ -71,10 +79,9 @@ bool StillLayer::Prepare(glm::ivec2 size) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
   const bool complete = RenderableFramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Its attachments go with it: the next try makes all three anew.
   if (!complete) {
-    glDeleteFramebuffers(1, &fbo_);
-    fbo_ = 0;
-    size_ = glm::ivec2(-1);
+    Release();
     return false;
   }
   return true;

@@ -40,6 +40,8 @@ class StillLayer {
   void Restore(GLuint emptyVao) const;
 
  private:
+  // Deletes the framebuffer and its attachments.
+  void Release();
   GlShader restore_;
   GLint colorUniform_ = -1, depthUniform_ = -1;
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
