@@ -4,11 +4,8 @@
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
-#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
-#include "platform/ui/ui_button.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_text.h"
+#include "settings/switch_look.h"
 
 namespace sky {
 
@@ -36,14 +33,8 @@ void LandingGuideSwitchUI::Toggle() {
 
 void LandingGuideSwitchUI::Refresh() {
   const bool on = IsOn(world().System<StorageSystem>().prefs());
-  if (UIButton* b = button.get()) {
-    if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
-    b->accessibleName = Words::Text(on ? WordId::kLandingGuideOnName : WordId::kLandingGuideOffName);
-  }
-  if (UIText* text = label.get()) {
-    const std::string wanted = on ? kOnCaption : kOffCaption;
-    if (text->text() != wanted) text->SetText(wanted);
-  }
+  SwitchLook{onColor, offColor, WordId::kLandingGuideOnName, WordId::kLandingGuideOffName}.Show(
+      button.get(), label.get(), on);
 }
 
 }  // namespace sky

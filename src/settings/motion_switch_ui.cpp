@@ -5,11 +5,8 @@
 #include "platform/core/world.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
-#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
-#include "platform/ui/ui_button.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_text.h"
+#include "settings/switch_look.h"
 
 namespace sky {
 
@@ -42,11 +39,8 @@ void MotionSwitchUI::Toggle() {
 
 void MotionSwitchUI::Refresh() {
   const bool calm = ReducedMotion::IsCalm(world());
-  if (UIButton* b = button.get()) {
-    if (UIImage* image = b->targetImage()) image->SetColor(calm ? onColor : offColor);
-    b->accessibleName = Words::Text(calm ? WordId::kCalmMotionOnName : WordId::kCalmMotionOffName);
-  }
-  if (UIText* text = label.get()) text->SetText(calm ? kOnCaption : kOffCaption);
+  SwitchLook{onColor, offColor, WordId::kCalmMotionOnName, WordId::kCalmMotionOffName}.Show(
+      button.get(), label.get(), calm);
 }
 
 }  // namespace sky

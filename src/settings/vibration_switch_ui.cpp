@@ -5,11 +5,8 @@
 #include "platform/haptics/haptics.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/storage_system.h"
-#include "platform/text/words.h"
 #include "platform/ui/bind_click.h"
-#include "platform/ui/ui_button.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_text.h"
+#include "settings/switch_look.h"
 
 namespace sky {
 
@@ -42,11 +39,8 @@ void VibrationSwitchUI::Toggle() {
 
 void VibrationSwitchUI::Refresh() {
   const bool on = IsOn(world().System<StorageSystem>().prefs());
-  if (UIButton* b = button.get()) {
-    if (UIImage* image = b->targetImage()) image->SetColor(on ? onColor : offColor);
-    b->accessibleName = Words::Text(on ? WordId::kVibrationOnName : WordId::kVibrationOffName);
-  }
-  if (UIText* text = label.get()) text->SetText(on ? kOnCaption : kOffCaption);
+  SwitchLook{onColor, offColor, WordId::kVibrationOnName, WordId::kVibrationOffName}.Show(button.get(),
+                                                                                          label.get(), on);
 }
 
 }  // namespace sky
