@@ -119,8 +119,9 @@ SettingsWindowBuilder::Parts SettingsWindowBuilder::Window(World& world, Transfo
   const bool undo = world.System<Safekeeping>().replaced() == Safekeeping::Replaced::OneUndo;
   const int rows = kRows + (undo ? 1 : 0);
   const float height = kTitleHeight + kRowHeight * static_cast<float>(rows) + 60.0f;
+  // Sideways the undo stands in the title's row, beside the close button: the columns keep kRows.
   const float wideHeight =
-      kWideTitleHeight + kWideRowHeight * static_cast<float>(std::max(kLeftRows, rows - kLeftRows)) + 40.0f;
+      kWideTitleHeight + kWideRowHeight * static_cast<float>(std::max(kLeftRows, kRows - kLeftRows)) + 40.0f;
   // A little over the middle: the banner's strip at the bottom stays clear of it.
   Transform& card = UiBuilder::Image(world, "SettingsCard", window.transform(),
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {kCardWidth, height}},
@@ -250,7 +251,10 @@ void SettingsWindowBuilder::CityRows(World& world, Entity& window, Transform& ca
            : nullptr;
   UiBuilder::InLandscape(exportButton, LandscapeRowHalfButton(firstRow, 0));
   UiBuilder::InLandscape(importButton, LandscapeRowHalfButton(firstRow, 1));
-  if (undoButton) UiBuilder::InLandscape(*undoButton, LandscapeRowButton(firstRow + 1));
+  // Sideways in the title's row, left of the close button: a fifth row would not fit the screen.
+  if (undoButton)
+    UiBuilder::InLandscape(*undoButton,
+                           {{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f - kTouch - 30.0f, -24.0f}, {460.0f, kTouch}});
 
   const Popup question = MakePopup(world, window, SceneNames::kCityQuestionWindow, "CityQuestionCard",
                                    SceneNames::kCityQuestionText, 56.0f);
